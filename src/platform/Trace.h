@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes "file:line: text\n" to stdout, or to the installed sink. Any thread.
+void trace(std::string_view text, std::source_location where = std::source_location::current());
+
+using TraceSink = std::function<void(const std::string& line)>;
+// Installs a sink that receives each whole line (without the final "\n"); an empty sink restores stdout.
+void setTraceSink(TraceSink sink);
+
+} // namespace platform
