@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Locale-independent number texts: the same output whatever the user's locale.
+
+// At most 15 significant digits, no trailing zeros; -0 gives "0", NaN "nan", infinities "inf"/"-inf".
+std::string formatNumber(double value);
+std::string formatInt(std::int64_t value);
+// "0x" and six lower-case hex digits.
+std::string formatColor(std::uint32_t rgb);
+
+// Leading blanks, optional sign, "0x"/"0X" for hex (never octal), the longest digit prefix, wrapped to 32 bits.
+// No digits gives nullopt.
+std::optional<std::int32_t> parseInt(std::string_view text);
+// strtod in the C locale: "2,5" gives 2; accepts exponents, "inf" and "nan". Nothing readable gives nullopt.
+std::optional<double> parseFloat(std::string_view text);
+
+} // namespace platform

@@ -1,0 +1,122 @@
+#include "platform/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AtomicFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("atomic-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static mode_t modeOf(const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 07777;
+    }
+
+    fs::path dir_;
+};
+
+} // namespace
+
+TEST_F(AtomicFile, NewFileGetsModeAndTime) {
+    const auto target = dir_ / "store.json";
+    const auto when = std::chrono::system_clock::from_time_t(1700000000) + std::chrono::milliseconds(250);
+    ASSERT_TRUE(platform::writeFileAtomic(target, "{}", {.mode = 0600, .mtime = when}));
+    EXPECT_EQ(read(target), "{}");
+    EXPECT_EQ(modeOf(target), 0600u);
+    struct stat st {};
+    ::stat(target.c_str(), &st);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1700000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 250000000);
+    EXPECT_EQ(entries(), std::vector<std::string>{"store.json"});
+}
+
+TEST_F(AtomicFile, ReplacingKeepsTheOldModeUnlessToldOtherwise) {
+    const auto target = dir_ / "a.drl";
+    ASSERT_TRUE(platform::writeFileAtomic(target, "one", {.fsync = false, .mode = 0640}));
+    ASSERT_TRUE(platform::writeFileAtomic(target, "two", {.mode = 0600}));
+    EXPECT_EQ(read(target), "two");
+    EXPECT_EQ(modeOf(target), 0640u);
+    ASSERT_TRUE(platform::writeFileAtomic(target, "", {.keepMode = false, .mode = 0600}));
+    EXPECT_EQ(read(target), "");
+    EXPECT_EQ(modeOf(target), 0600u);
+}
+
+TEST_F(AtomicFile, FailedWriteLeavesTargetAndNoTemporary) {
+    const auto target = dir_ / "doc.drl";
+    const std::string old = "old contents\n";
+    ASSERT_TRUE(platform::writeFileAtomic(target, old));
+
+    // A file-size limit makes the write fail half-way, which works even for root.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const auto result = platform::writeFileAtomic(target, std::string(100000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("doc.drl"), std::string::npos) << result.error;
+    EXPECT_EQ(read(target), old);
+    EXPECT_EQ(entries(), std::vector<std::string>{"doc.drl"});
+}
+
+TEST_F(AtomicFile, FailuresBeforeAndAtRename) {
+    fs::create_directory(dir_ / "folder.drl");
+    EXPECT_FALSE(platform::writeFileAtomic(dir_ / "folder.drl", "x"));
+    EXPECT_FALSE(platform::writeFileAtomic(dir_ / "missing" / "a.txt", "x"));
+    EXPECT_EQ(entries(), std::vector<std::string>{"folder.drl"});
+}
+
+TEST_F(AtomicFile, TemporaryIsHiddenAndNeverTakesTheExtension) {
+    // A folder watcher sees the temporary: it must not look like a document.
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(::inotify_add_watch(fd, dir_.c_str(), IN_CREATE), 0);
+    for (const char* name : {"a.drl", "b.tmp", "noext"}) ASSERT_TRUE(platform::writeFileAtomic(dir_ / name, "x"));
+    std::vector<std::string> created;
+    alignas(inotify_event) char buf[8192];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+            created.emplace_back(reinterpret_cast<inotify_event*>(p)->name);
+    ::close(fd);
+    ASSERT_EQ(created.size(), 3u);
+    EXPECT_TRUE(created[0].starts_with(".a.drl.") && !created[0].ends_with(".drl")) << created[0];
+    EXPECT_TRUE(created[1].starts_with(".b.tmp.") && !created[1].ends_with(".tmp")) << created[1];
+    EXPECT_TRUE(created[2].starts_with(".noext.")) << created[2];
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a.drl", "b.tmp", "noext"}));
+}

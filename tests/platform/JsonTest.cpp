@@ -1,0 +1,86 @@
+#include "platform/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using platform::Json;
+
+TEST(Json, WriterIsCompactOrderedAndIntegralises) {
+    Json v = Json::object();
+    v["zeta"] = 3.0;
+    v["alpha"] = 0.1;
+    v["big"] = 1e21;
+    v["neg"] = -0.0;
+    v["nan"] = std::nan("");
+    v["inf"] = std::numeric_limits<double>::infinity();
+    v["list"] = Json::array({1.5, 2.0, "é"});
+    v["edge"] = 9007199254740992.0;
+    v["beyond"] = 18014398509481984.0;
+    EXPECT_EQ(platform::writeJson(v),
+              R"({"zeta":3,"alpha":0.1,"big":1e+21,"neg":0,"nan":null,"inf":null,"list":[1.5,2,"é"],)"
+              R"("edge":9007199254740992,"beyond":1.8014398509481984e+16})");
+    EXPECT_EQ(platform::writeJson(Json("a\xff" "b")), "\"a\xEF\xBF\xBD" "b\"");
+}
+
+TEST(Json, ParserKeepsOrderAndLastDuplicateAtFirstPosition) {
+    const Json v = platform::parseJson(R"({"b":1,"a":2,"b":3})");
+    EXPECT_EQ(platform::writeJson(v), R"({"b":3,"a":2})");
+}
+
+TEST(Json, ParserErrorsCarryOffsetAndSizeLimit) {
+    try {
+        platform::parseJson(R"({"a": tru})");
+        FAIL();
+    } catch (const platform::JsonError& e) {
+        EXPECT_GT(e.offset(), 5u);
+        EXPECT_NE(std::string(e.what()).find("parse error"), std::string::npos);
+    }
+    EXPECT_THROW(platform::parseJson(std::string(100, ' ') + "1", 50), platform::JsonError);
+    EXPECT_EQ(platform::parseJson("[1]", 3), Json::array({1}));
+}
+
+TEST(Json, LooseReading) {
+    const Json v = platform::parseJson(
+        R"({"i":7,"f":-3.9,"big":4294967301,"t":true,"s":"12","n":null,"huge":1e300,"id":9007199254740993})");
+    using platform::member;
+    EXPECT_TRUE(member(v, "missing").is_null());
+    EXPECT_TRUE(member(Json::array(), "i").is_null());
+    EXPECT_EQ(platform::asInt(member(v, "i")), 7);
+    EXPECT_EQ(platform::asInt(member(v, "f")), -3);
+    EXPECT_EQ(platform::asInt(member(v, "big")), 5);
+    EXPECT_EQ(platform::asInt(member(v, "t")), 1);
+    EXPECT_EQ(platform::asInt(member(v, "s"), -1), -1); // numeric text only through asString + parseInt
+    EXPECT_EQ(platform::asInt(member(v, "n"), 9), 9);
+    EXPECT_EQ(platform::asInt(member(v, "huge")), 0);
+    EXPECT_EQ(platform::asInt64(member(v, "big")), 4294967301);
+    EXPECT_EQ(platform::asInt64(member(v, "huge")), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(platform::asInt64(member(v, "id")), 9007199254740993);
+    EXPECT_EQ(platform::asDouble(member(v, "f")), -3.9);
+    EXPECT_EQ(platform::asDouble(member(v, "s"), 0.5), 0.5);
+    EXPECT_EQ(platform::asString(member(v, "s")), "12");
+    EXPECT_EQ(platform::asString(member(v, "f")), "-3.9");
+    EXPECT_EQ(platform::asString(member(v, "id")), "9007199254740993");
+    EXPECT_EQ(platform::asString(member(v, "t")), "true");
+    EXPECT_EQ(platform::asString(member(v, "n")), std::nullopt);
+    EXPECT_EQ(platform::asString(member(v, "missing")), std::nullopt);
+}
+
+TEST(Json, TruthAndLooseEquality) {
+    EXPECT_TRUE(platform::isTruthy(Json(true)));
+    EXPECT_TRUE(platform::isTruthy(Json(2)));
+    EXPECT_TRUE(platform::isTruthy(Json(-0.5)));
+    EXPECT_FALSE(platform::isTruthy(Json(0)));
+    EXPECT_FALSE(platform::isTruthy(Json("true")));
+    EXPECT_FALSE(platform::isTruthy(Json()));
+    EXPECT_FALSE(platform::isTruthy(Json(std::nan(""))));
+
+    EXPECT_TRUE(platform::looseEquals(Json(3), Json(3.0)));
+    EXPECT_TRUE(platform::looseEquals(Json("a"), Json("a")));
+    EXPECT_TRUE(platform::looseEquals(Json(), Json()));
+    EXPECT_FALSE(platform::looseEquals(Json(1), Json(true)));
+    EXPECT_FALSE(platform::looseEquals(Json("3"), Json(3)));
+    EXPECT_FALSE(platform::looseEquals(Json::array(), Json::array()));
+    EXPECT_FALSE(platform::looseEquals(Json::object(), Json::object()));
+}
