@@ -1,0 +1,274 @@
+#include "platform/DisplayObject.h"
+
+#include "platform/DisplayObjectContainer.h"
+#include "platform/FrameBroadcast.h"
+#include "platform/Stage.h"
+
+#include <atomic>
+#include <cmath>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+std::string nextInstanceName() {
+    static std::atomic<uint64_t> counter{0};
+    return "instance" + std::to_string(++counter);
+}
+
+double normaliseDegrees(double d) {
+    if (!std::isfinite(d)) return 0;
+    d = std::fmod(d, 360.0);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
+} // namespace
+
+DisplayObject::DisplayObject() : name_(nextInstanceName()) {}
+
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::setTransformFields(double x, double y, double sx, double sy, double rot) {
+    if (transformLocked()) return;
+    if (x == x_ && y == y_ && sx == scaleX_ && sy == scaleY_ && rot == rotation_) return;
+    x_ = x;
+    y_ = y;
+    scaleX_ = sx;
+    scaleY_ = sy;
+    rotation_ = rot;
+    invalidate();
+}
+
+void DisplayObject::setX(double v) {
+    if (!std::isfinite(v)) return;
+    if (skewed_ && !transformLocked()) skewMatrix_.tx = v;
+    setTransformFields(v, y_, scaleX_, scaleY_, rotation_);
+}
+
+void DisplayObject::setY(double v) {
+    if (!std::isfinite(v)) return;
+    if (skewed_ && !transformLocked()) skewMatrix_.ty = v;
+    setTransformFields(x_, v, scaleX_, scaleY_, rotation_);
+}
+
+void DisplayObject::setScaleX(double v) {
+    if (!std::isfinite(v)) return;
+    skewed_ = false;
+    setTransformFields(x_, y_, v, scaleY_, rotation_);
+}
+
+void DisplayObject::setScaleY(double v) {
+    if (!std::isfinite(v)) return;
+    skewed_ = false;
+    setTransformFields(x_, y_, scaleX_, v, rotation_);
+}
+
+void DisplayObject::setRotation(double degrees) {
+    if (!std::isfinite(degrees)) return;
+    skewed_ = false;
+    setTransformFields(x_, y_, scaleX_, scaleY_, normaliseDegrees(degrees));
+}
+
+void DisplayObject::setAlpha(double v) {
+    if (std::isnan(v)) return;
+    v = std::clamp(v, 0.0, 1.0);
+    if (v == alpha_) return;
+    alpha_ = v;
+    invalidate();
+}
+
+void DisplayObject::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    invalidate();
+}
+
+Stage* DisplayObject::stage() const {
+    const DisplayObject* top = this;
+    while (top->parent_) top = top->parent_;
+    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
+}
+
+DisplayObject* DisplayObject::root() const {
+    Stage* s = stage();
+    if (!s) return nullptr;
+    DisplayObject* main = s->mainChild();
+    for (const DisplayObject* o = this; o; o = o->parent_)
+        if (o == main) return main;
+    return s;
+}
+
+void DisplayObject::setMask(const std::shared_ptr<DisplayObject>& m) {
+    auto old = mask_.lock();
+    if (old == m) return;
+    if (old) {
+        old->maskOf_.reset();
+        old->invalidate();
+    }
+    mask_.reset();
+    if (m) {
+        if (auto previousOwner = m->maskOf_.lock()) {
+            previousOwner->mask_.reset();
+            previousOwner->invalidate();
+        }
+        m->maskOf_ = std::static_pointer_cast<DisplayObject>(shared_from_this());
+        mask_ = m;
+        m->invalidate();
+    }
+    invalidate();
+}
+
+Matrix DisplayObject::localMatrix() const {
+    if (skewed_) return skewMatrix_;
+    Matrix m;
+    m.createBox(scaleX_, scaleY_, rotation_ * std::numbers::pi / 180.0, x_, y_);
+    return m;
+}
+
+Matrix DisplayObject::transformMatrix() const { return localMatrix(); }
+
+void DisplayObject::setTransformMatrix(const Matrix& m) {
+    if (transformLocked()) return;
+    if (!std::isfinite(m.a) || !std::isfinite(m.b) || !std::isfinite(m.c) || !std::isfinite(m.d) ||
+        !std::isfinite(m.tx) || !std::isfinite(m.ty))
+        return;
+    const double sx = std::hypot(m.a, m.b);
+    double sy = std::hypot(m.c, m.d);
+    const double det = m.a * m.d - m.b * m.c;
+    if (det < 0) sy = -sy;
+    const double rot = std::atan2(m.b, m.a);
+    Matrix rebuilt;
+    rebuilt.createBox(sx, sy, rot, m.tx, m.ty);
+    const double eps = 1e-9 * std::max({1.0, std::fabs(m.a), std::fabs(m.b), std::fabs(m.c), std::fabs(m.d)});
+    skewed_ = std::fabs(rebuilt.c - m.c) > eps || std::fabs(rebuilt.d - m.d) > eps;
+    skewMatrix_ = m;
+    setTransformFields(m.tx, m.ty, sx, sy, normaliseDegrees(rot * 180.0 / std::numbers::pi));
+    invalidate();
+}
+
+Matrix DisplayObject::concatenatedMatrix() const {
+    Matrix m = localMatrix();
+    for (const DisplayObject* p = parent_; p; p = p->parent_) m.concat(p->localMatrix());
+    return m;
+}
+
+double DisplayObject::mouseX() const {
+    Stage* s = stage() ? stage() : Stage::active();
+    return s ? globalToLocal(s->pointer()).x : 0;
+}
+
+double DisplayObject::mouseY() const {
+    Stage* s = stage() ? stage() : Stage::active();
+    return s ? globalToLocal(s->pointer()).y : 0;
+}
+
+Matrix DisplayObject::maskMatrix() const {
+    if (parent_) return concatenatedMatrix();
+    auto owner = maskOf_.lock();
+    Matrix m = localMatrix();
+    if (owner && owner->parent_) m.concat(owner->parent_->concatenatedMatrix());
+    return m;
+}
+
+Rectangle DisplayObject::boundsUnder(const Matrix& m, bool withStrokes) const {
+    Rectangle r = m.transformRect(contentBounds(withStrokes));
+    if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(this)) {
+        for (const auto& child : c->children()) {
+            if (child->isMask() || child->isHitArea()) continue;
+            r = r.unionWith(child->boundsUnder(Matrix::multiply(child->localMatrix(), m), withStrokes));
+        }
+    }
+    if (auto mk = mask_.lock()) {
+        // The mask's placement relative to this object, then into the requested space.
+        Matrix toMask = Matrix::multiply(mk->maskMatrix(), concatenatedMatrix().inverted());
+        r = r.intersection(mk->boundsUnder(Matrix::multiply(toMask, m), true));
+    }
+    return r;
+}
+
+Rectangle DisplayObject::measure(const DisplayObject* targetSpace, bool withStrokes) const {
+    Matrix m;
+    if (targetSpace && targetSpace != this)
+        m = Matrix::multiply(concatenatedMatrix(), targetSpace->concatenatedMatrix().inverted());
+    Rectangle r = boundsUnder(m, withStrokes);
+    if (r.isEmpty()) {
+        // Nothing drawn: a zero-size box at the origin.
+        const Point o = m.transformPoint({0, 0});
+        return {o.x, o.y, 0, 0};
+    }
+    return r;
+}
+
+double DisplayObject::width() const { return boundsUnder(localMatrix(), true).width; }
+double DisplayObject::height() const { return boundsUnder(localMatrix(), true).height; }
+
+void DisplayObject::setWidth(double v) {
+    if (!std::isfinite(v)) return;
+    if (rotation_ == 0 && !skewed_) {
+        const double w = boundsUnder(Matrix{}, true).width;
+        if (w > 0) setScaleX(v / w);
+        return;
+    }
+    const double w = width();
+    if (w > 0) setScaleX(scaleX_ * v / w);
+}
+
+void DisplayObject::setHeight(double v) {
+    if (!std::isfinite(v)) return;
+    if (rotation_ == 0 && !skewed_) {
+        const double h = boundsUnder(Matrix{}, true).height;
+        if (h > 0) setScaleY(v / h);
+        return;
+    }
+    const double h = height();
+    if (h > 0) setScaleY(scaleY_ * v / h);
+}
+
+bool DisplayObject::hitTestObject(const DisplayObject& other) const {
+    return boundsUnder(concatenatedMatrix(), true).intersects(other.boundsUnder(other.concatenatedMatrix(), true));
+}
+
+bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) const {
+    const Matrix m = concatenatedMatrix();
+    if (!shapeFlag) return boundsUnder(m, true).contains(stageX, stageY);
+    const Point local = m.inverted().transformPoint({stageX, stageY});
+    return const_cast<DisplayObject*>(this)->hitSurface(local.x, local.y, HitMode::Shape) != nullptr;
+}
+
+bool DisplayObject::insideMask(double localX, double localY) const {
+    auto mk = mask_.lock();
+    if (!mk) return true;
+    const Matrix toMask = Matrix::multiply(concatenatedMatrix(), mk->maskMatrix().inverted());
+    const Point p = toMask.transformPoint({localX, localY});
+    return mk->hitSurface(p.x, p.y, HitMode::Coverage) != nullptr;
+}
+
+DisplayObject* DisplayObject::hitSurface(double localX, double localY, HitMode mode) {
+    if (mode != HitMode::Coverage && !visible_) return nullptr;
+    if (!insideMask(localX, localY)) return nullptr;
+    return hitTestContent(localX, localY) ? this : nullptr;
+}
+
+void DisplayObject::renderContent(RenderContext&) {}
+Rectangle DisplayObject::contentBounds(bool) const { return {}; }
+bool DisplayObject::hitTestContent(double, double) const { return false; }
+
+void DisplayObject::invalidateContent() {
+    ++contentVersion_;
+    invalidate();
+}
+
+void DisplayObject::invalidate() {
+    if (auto owner = maskOf_.lock()) owner->invalidate();
+    if (queuedDirty) return;
+    if (Stage* s = stage()) s->queueDirty(*this);
+}
+
+EventDispatcher* DisplayObject::eventParent() const { return parent_; }
+
+void DisplayObject::listenerAdded(const std::string& type) {
+    if (type == Event::ENTER_FRAME) FrameBroadcast::instance().enroll(*this);
+}
+
+} // namespace platform

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "platform/EventDispatcher.h"
+#include "platform/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class DisplayObjectContainer;
+class Stage;
+struct RenderContext;
+
+// Declares a display class's short name (put it first in the class body; it leaves the section public).
+#define PLATFORM_CLASS(Name)                                                                                          \
+public:                                                                                                               \
+    std::string_view className() const override { return #Name; }
+
+// What hitSurface honours: Mouse = visibility, masks and the mouse flags; Shape = visibility and masks;
+// Coverage = masks only (a mask's or hitArea's own visibility does not matter).
+enum class HitMode { Mouse, Shape, Coverage };
+
+// Anything in the display tree. Local matrix = scale, then rotate, then translate by (x, y).
+class DisplayObject : public EventDispatcher {
+public:
+    ~DisplayObject() override;
+
+    virtual std::string_view className() const { return "DisplayObject"; }
+    std::string toString() const { return "[object " + std::string(className()) + "]"; }
+
+    double x() const { return x_; }
+    void setX(double v);
+    double y() const { return y_; }
+    void setY(double v);
+    double scaleX() const { return scaleX_; }
+    void setScaleX(double v);
+    double scaleY() const { return scaleY_; }
+    void setScaleY(double v);
+    // Degrees, clockwise, normalised to (-180, 180].
+    double rotation() const { return rotation_; }
+    void setRotation(double degrees);
+    double alpha() const { return alpha_; }
+    void setAlpha(double v);
+    bool visible() const { return visible_; }
+    void setVisible(bool v);
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    bool cacheAsBitmap() const { return cacheAsBitmap_; }
+    void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
+    // Stored only; everything is drawn "normal".
+    const std::string& blendMode() const { return blendMode_; }
+    void setBlendMode(std::string m) { blendMode_ = std::move(m); }
+
+    DisplayObjectContainer* parent() const { return parent_; }
+    Stage* stage() const;
+    // The application's main object for objects inside it, the stage for other objects on the stage, else null.
+    DisplayObject* root() const;
+
+    std::shared_ptr<DisplayObject> mask() const { return mask_.lock(); }
+    void setMask(const std::shared_ptr<DisplayObject>& m);
+    // This object clips another one, or serves as a sprite's hitArea: never drawn, measured or targeted.
+    bool isMask() const { return !maskOf_.expired(); }
+    bool isHitArea() const { return !hitAreaOf_.expired(); }
+
+    Matrix transformMatrix() const;
+    // A skewed matrix is kept as given.
+    void setTransformMatrix(const Matrix& m);
+    // Local to stage space (off-list: to the space of the topmost ancestor's parent).
+    Matrix concatenatedMatrix() const;
+    Point localToGlobal(const Point& p) const { return concatenatedMatrix().transformPoint(p); }
+    Point globalToLocal(const Point& p) const { return concatenatedMatrix().inverted().transformPoint(p); }
+    // The pointer's last stage position in local coordinates.
+    double mouseX() const;
+    double mouseY() const;
+
+    // Drawn-content bounds in targetSpace (null = own space). Virtual so views can report a declared size.
+    virtual Rectangle getBounds(const DisplayObject* targetSpace) const { return measure(targetSpace, true); }
+    // The same without stroke widths.
+    Rectangle getRect(const DisplayObject* targetSpace) const { return measure(targetSpace, false); }
+    virtual double width() const;
+    virtual void setWidth(double v);
+    virtual double height() const;
+    virtual void setHeight(double v);
+    bool hitTestObject(const DisplayObject& other) const;
+    // Stage point inside the stage bounding box, or (shapeFlag) inside the drawn shape.
+    bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
+
+    // Layer internals (renderer, hit testing): the non-virtual measure in the space that `m` maps local
+    // coordinates to. Masks and hitArea objects among the children do not count.
+    Rectangle boundsUnder(const Matrix& m, bool withStrokes) const;
+    // The deepest object under a local point whose drawn surface is hit, honouring visibility, masks and the
+    // mouse flags; null when nothing is hit.
+    virtual DisplayObject* hitSurface(double localX, double localY, HitMode mode);
+    Matrix localMatrix() const;
+    // Bumped on every content change; caches key on it.
+    uint64_t contentVersion() const { return contentVersion_; }
+    void renderOwnContent(RenderContext& ctx) { renderContent(ctx); }
+    Rectangle ownContentBounds(bool withStrokes) const { return contentBounds(withStrokes); }
+    bool hitsOwnContent(double localX, double localY) const { return hitTestContent(localX, localY); }
+    // Mask placement in stage space (a parentless mask is taken in the masked object's parent space).
+    Matrix maskMatrix() const;
+    // Renderer bookkeeping: the device area this subtree covered when last drawn.
+    Rectangle renderedBounds;
+    bool queuedDirty = false;
+
+protected:
+    DisplayObject();
+
+    // Own content (children are drawn by the container). ctx.cr maps local space to device pixels.
+    virtual void renderContent(RenderContext& ctx);
+    // Local bounds of own content; an empty rectangle means none.
+    virtual Rectangle contentBounds(bool withStrokes) const;
+    virtual bool hitTestContent(double localX, double localY) const;
+    // Own content changed: redraw and drop caches.
+    void invalidateContent();
+    // Appearance or placement changed: redraw the old and new areas.
+    void invalidate();
+
+    EventDispatcher* eventParent() const override;
+    void listenerAdded(const std::string& type) override;
+    // Stage ignores transform writes.
+    virtual bool transformLocked() const { return false; }
+
+private:
+    friend class DisplayObjectContainer;
+    friend class Sprite;
+    Rectangle measure(const DisplayObject* targetSpace, bool withStrokes) const;
+    bool insideMask(double localX, double localY) const;
+    void setTransformFields(double x, double y, double sx, double sy, double rot);
+
+    double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+    bool visible_ = true;
+    bool cacheAsBitmap_ = false;
+    bool skewed_ = false;
+    Matrix skewMatrix_;
+    std::string name_;
+    std::string blendMode_ = "normal";
+    DisplayObjectContainer* parent_ = nullptr;
+    std::weak_ptr<DisplayObject> mask_;
+    std::weak_ptr<DisplayObject> maskOf_;
+    std::weak_ptr<DisplayObject> hitAreaOf_;
+    uint64_t contentVersion_ = 0;
+};
+
+} // namespace platform

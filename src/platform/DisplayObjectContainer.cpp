@@ -1,0 +1,166 @@
+#include "platform/DisplayObjectContainer.h"
+
+#include "platform/Stage.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+void collectPreOrder(const std::shared_ptr<DisplayObject>& o, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    out.push_back(o);
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o.get()))
+        for (const auto& child : c->children()) collectPreOrder(child, out);
+}
+
+// Sends "addedToStage" (after attaching) or "removedFromStage" (before detaching) to a whole subtree, pre-order.
+// Recipients are listed first; one whose stage membership changed again before its turn is skipped.
+void announce(const std::shared_ptr<DisplayObject>& subtree, const char* type, bool expectOnStage) {
+    std::vector<std::shared_ptr<DisplayObject>> recipients;
+    collectPreOrder(subtree, recipients);
+    for (const auto& o : recipients) {
+        if ((o->stage() != nullptr) != expectOnStage) continue;
+        Event e(type);
+        o->dispatchEvent(e);
+    }
+}
+} // namespace
+
+std::shared_ptr<DisplayObjectContainer> DisplayObjectContainer::create() {
+    return std::shared_ptr<DisplayObjectContainer>(new DisplayObjectContainer());
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::addChild(const std::shared_ptr<DisplayObject>& child) {
+    return addChildAt(child, numChildren());
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(const std::shared_ptr<DisplayObject>& child,
+                                                                  int index) {
+    if (!child) throw std::invalid_argument("addChild: null child");
+    if (child.get() == this || (dynamic_cast<DisplayObjectContainer*>(child.get()) &&
+                                static_cast<DisplayObjectContainer*>(child.get())->contains(this)))
+        throw std::invalid_argument("addChild: an object cannot contain itself");
+    if (child->parent_ == this) {
+        // Already ours: only the position changes.
+        const int from = getChildIndex(child.get());
+        index = std::clamp(index, 0, numChildren());
+        if (index > from) --index;
+        children_.erase(children_.begin() + from);
+        children_.insert(children_.begin() + index, child);
+        child->invalidate();
+        return child;
+    }
+    if (child->parent_) child->parent_->removeChild(child);
+    attach(child, std::clamp(index, 0, numChildren()));
+    if (stage()) announce(child, Event::ADDED_TO_STAGE, true);
+    return child;
+}
+
+void DisplayObjectContainer::attach(const std::shared_ptr<DisplayObject>& child, int index) {
+    children_.insert(children_.begin() + index, child);
+    child->parent_ = this;
+    if (Stage* s = stage()) s->subtreeJoined(*child);
+    child->invalidate();
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const std::shared_ptr<DisplayObject>& child) {
+    if (!child || child->parent_ != this) return nullptr;
+    std::shared_ptr<DisplayObject> keep = child;
+    if (Stage* s = stage()) {
+        s->subtreeLeaving(*child);
+        announce(child, Event::REMOVED_FROM_STAGE, true);
+    }
+    // A handler may already have moved it elsewhere.
+    if (child->parent_ == this) detach(child.get());
+    return keep;
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* child) {
+    const int i = getChildIndex(child);
+    return i < 0 ? nullptr : removeChild(children_[i]);
+}
+
+void DisplayObjectContainer::detach(DisplayObject* child) {
+    if (Stage* s = stage()) s->addDamage(child->renderedBounds);
+    const int i = getChildIndex(child);
+    children_[i]->parent_ = nullptr;
+    children_.erase(children_.begin() + i);
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) {
+    auto c = getChildAt(index);
+    return c ? removeChild(c) : nullptr;
+}
+
+void DisplayObjectContainer::removeChildren(int begin, int end) {
+    begin = std::max(begin, 0);
+    end = std::min(end, numChildren() - 1);
+    if (begin > end) return;
+    std::vector<std::shared_ptr<DisplayObject>> doomed(children_.begin() + begin, children_.begin() + end + 1);
+    for (const auto& c : doomed) removeChild(c);
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildAt(int index) const {
+    if (index < 0 || index >= numChildren()) return nullptr;
+    return children_[index];
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildByName(const std::string& name) const {
+    for (const auto& c : children_)
+        if (c->name() == name) return c;
+    return nullptr;
+}
+
+int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
+    for (int i = 0; i < numChildren(); ++i)
+        if (children_[i].get() == child) return i;
+    return -1;
+}
+
+void DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>& child, int index) {
+    const int from = getChildIndex(child.get());
+    if (from < 0 || index < 0 || index > numChildren()) return;
+    if (index == numChildren()) index = numChildren() - 1;
+    if (index == from) return;
+    children_.erase(children_.begin() + from);
+    children_.insert(children_.begin() + index, child);
+    child->invalidate();
+}
+
+void DisplayObjectContainer::swapChildren(const std::shared_ptr<DisplayObject>& a,
+                                          const std::shared_ptr<DisplayObject>& b) {
+    swapChildrenAt(getChildIndex(a.get()), getChildIndex(b.get()));
+}
+
+void DisplayObjectContainer::swapChildrenAt(int a, int b) {
+    if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren() || a == b) return;
+    std::swap(children_[a], children_[b]);
+    children_[a]->invalidate();
+    children_[b]->invalidate();
+}
+
+bool DisplayObjectContainer::contains(const DisplayObject* o) const {
+    for (; o; o = o->parent())
+        if (o == this) return true;
+    return false;
+}
+
+DisplayObject* DisplayObjectContainer::hitChildren(double localX, double localY, HitMode mode) {
+    for (int i = numChildren() - 1; i >= 0; --i) {
+        const auto& c = children_[i];
+        if (c->isMask() || c->isHitArea()) continue;
+        const Point p = c->localMatrix().inverted().transformPoint({localX, localY});
+        if (DisplayObject* hit = c->hitSurface(p.x, p.y, mode)) return hit;
+    }
+    return nullptr;
+}
+
+DisplayObject* DisplayObjectContainer::hitSurface(double localX, double localY, HitMode mode) {
+    if (mode != HitMode::Coverage && !visible()) return nullptr;
+    if (mode == HitMode::Mouse && !mouseEnabled() && !mouseChildren_) return nullptr;
+    if (!insideMask(localX, localY)) return nullptr;
+    if (DisplayObject* hit = hitChildren(localX, localY, mode)) return hit;
+    return hitTestContent(localX, localY) ? this : nullptr;
+}
+
+} // namespace platform

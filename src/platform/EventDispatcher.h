@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/Event.h"
+#include "platform/Listener.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class FrameBroadcast;
+
+// Listener registry and capture/target/bubble dispatch. Stands alone or is the base of every display object.
+class EventDispatcher : public Trackable, public std::enable_shared_from_this<EventDispatcher> {
+public:
+    EventDispatcher() = default;
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+    virtual ~EventDispatcher() = default;
+
+    // `weak` is accepted and ignored: the registry never keeps a listener's object alive anyway.
+    ListenerId addEventListener(const std::string& type, Listener listener, bool useCapture = false, int priority = 0,
+                                bool weak = false);
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, Listener>)
+    ListenerId addEventListener(const std::string& type, F&& fn, bool useCapture = false, int priority = 0,
+                                bool weak = false) {
+        return addEventListener(type, Listener::bare(std::forward<F>(fn)), useCapture, priority, weak);
+    }
+    void removeEventListener(const std::string& type, const ListenerId& id, bool useCapture = false);
+    void removeEventListener(const std::string& type, const Listener& l, bool useCapture = false) {
+        removeEventListener(type, l.id(), useCapture);
+    }
+    bool hasEventListener(const std::string& type) const;
+    // This object or any ancestor listens for the type.
+    bool willTrigger(const std::string& type) const;
+
+    // Returns false when a listener prevented the default. Exceptions from listeners propagate.
+    bool dispatchEvent(Event& event);
+    bool dispatchEvent(Event&& event) { return dispatchEvent(event); }
+
+    template <class T> std::shared_ptr<T> sharedAs() { return std::dynamic_pointer_cast<T>(shared_from_this()); }
+
+protected:
+    // The next object up the propagation path (a display object's parent).
+    virtual EventDispatcher* eventParent() const { return nullptr; }
+    // Called after a registration for `type` was added.
+    virtual void listenerAdded(const std::string& /*type*/) {}
+
+private:
+    friend class FrameBroadcast;
+    struct Registration {
+        Listener listener;
+        bool capture;
+        int priority;
+        bool removed = false;
+        bool live() const { return !removed && !(listener.tracked() && listener.life().expired()); }
+    };
+    using Snapshot = std::vector<std::shared_ptr<Registration>>;
+
+    Snapshot snapshot(const std::string& type, bool capture) const;
+    // Runs a snapshot of this object's listeners at the given phase; false once propagation was stopped.
+    bool deliver(Event& event, EventPhase phase, const Snapshot& list);
+    void prune(const std::string& type) const;
+
+    mutable std::map<std::string, Snapshot, std::less<>> listeners_;
+};
+
+} // namespace platform

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "platform/Event.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+namespace platform {
+
+// Base of objects whose member-function listeners must stop running once the object is destroyed.
+class Trackable {
+public:
+    Trackable() : life_(std::make_shared<char>()) {}
+    Trackable(const Trackable&) : Trackable() {}
+    Trackable& operator=(const Trackable&) { return *this; }
+    std::weak_ptr<void> lifetime() const { return life_; }
+
+private:
+    std::shared_ptr<char> life_;
+};
+
+// The identity of a registration: (object, key). Adding the same identity twice is a no-op.
+struct ListenerId {
+    const void* owner = nullptr;
+    std::string key;
+    bool operator==(const ListenerId&) const = default;
+};
+
+namespace detail {
+template <class F> struct CallArg : CallArg<decltype(&F::operator())> {};
+template <class C, class R, class A> struct CallArg<R (C::*)(A) const> { using type = A; };
+template <class C, class R, class A> struct CallArg<R (C::*)(A)> { using type = A; };
+template <class R, class A> struct CallArg<R (*)(A)> { using type = A; };
+
+template <class E> E& castEvent(Event& e) {
+    if constexpr (std::is_same_v<E, Event>) {
+        return e;
+    } else {
+        auto* typed = dynamic_cast<E*>(&e);
+        if (!typed) throw std::logic_error("listener for \"" + e.type() + "\" expects " + typeid(E).name());
+        return *typed;
+    }
+}
+
+ListenerId freshListenerId();
+} // namespace detail
+
+// A callable with its identity. Made by the listener(...) functions below or from a bare callable.
+class Listener {
+public:
+    using Fn = std::function<void(Event&)>;
+
+    Listener(ListenerId id, Fn fn) : id_(std::move(id)), fn_(std::move(fn)) {}
+    Listener(ListenerId id, Fn fn, std::weak_ptr<void> life) : Listener(std::move(id), std::move(fn)) {
+        life_ = std::move(life);
+        tracked_ = true;
+    }
+
+    // Wraps any callable taking nothing, an Event& or a reference to an Event subclass.
+    template <class F> static Fn adapt(F&& f) {
+        using D = std::decay_t<F>;
+        if constexpr (std::is_invocable_v<D&, Event&>) {
+            return Fn(std::forward<F>(f));
+        } else if constexpr (std::is_invocable_v<D&>) {
+            return [f = D(std::forward<F>(f))](Event&) mutable { f(); };
+        } else {
+            using E = std::remove_cvref_t<typename detail::CallArg<D>::type>;
+            return [f = D(std::forward<F>(f))](Event& e) mutable { f(detail::castEvent<E>(e)); };
+        }
+    }
+
+    // A bare callable gets a fresh identity.
+    template <class F> static Listener bare(F&& f) { return Listener(detail::freshListenerId(), adapt(std::forward<F>(f))); }
+
+    const ListenerId& id() const { return id_; }
+    const Fn& fn() const { return fn_; }
+    bool tracked() const { return tracked_; }
+    const std::weak_ptr<void>& life() const { return life_; }
+
+private:
+    ListenerId id_;
+    Fn fn_;
+    std::weak_ptr<void> life_;
+    bool tracked_ = false;
+};
+
+namespace detail {
+template <class T> std::weak_ptr<void> lifetimeOf(T* obj) {
+    if constexpr (std::is_base_of_v<Trackable, T>) {
+        return obj->lifetime();
+    } else {
+        static_assert(requires { obj->weak_from_this(); },
+                      "member listeners need an object that is Trackable or shared (enable_shared_from_this)");
+        auto w = obj->weak_from_this();
+        if (w.expired()) throw std::logic_error("member listener on an object not yet owned by a shared_ptr");
+        return w;
+    }
+}
+
+template <class M> std::string memberKey(M method) {
+    std::string key = "\x01m:";
+    key.append(reinterpret_cast<const char*>(&method), sizeof(method));
+    return key;
+}
+} // namespace detail
+
+// Member form: identity = (object, member function); removed automatically when the object is destroyed.
+template <class T, class C, class E>
+    requires std::is_base_of_v<C, T> && std::is_base_of_v<Event, E>
+Listener listener(T* obj, void (C::*method)(E&)) {
+    C* target = obj;
+    return Listener({obj, detail::memberKey(method)},
+                    [target, method](Event& e) { (target->*method)(detail::castEvent<E>(e)); },
+                    detail::lifetimeOf(obj));
+}
+
+template <class T, class C>
+    requires std::is_base_of_v<C, T>
+Listener listener(T* obj, void (C::*method)()) {
+    C* target = obj;
+    return Listener({obj, detail::memberKey(method)}, [target, method](Event&) { (target->*method)(); },
+                    detail::lifetimeOf(obj));
+}
+
+// Keyed form: identity = (owner, name), chosen by the caller.
+template <class F> Listener listener(const void* owner, std::string name, F&& fn) {
+    return Listener({owner, std::move(name)}, Listener::adapt(std::forward<F>(fn)));
+}
+
+} // namespace platform

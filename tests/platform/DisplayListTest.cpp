@@ -1,0 +1,214 @@
+#include "platform/EventLog.h"
+#include "platform/FocusEvent.h"
+#include "platform/Stage.h"
+#include "support/Box.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::Box;
+
+TEST(DisplayList, AddedAndRemovedFromStageReachTheWholeSubtreePreOrder) {
+    auto stage = Stage::create(100, 100);
+    auto a = Box::create("a"), b = Box::create("b"), c = Box::create("c"), d = Box::create("d");
+    a->addChild(b);
+    b->addChild(c);
+    a->addChild(d);
+    EventLog log;
+    bool stageSetWhileRemoving = true;
+    for (auto& o : {a, b, c, d}) {
+        log.attach(*o, {Event::ADDED_TO_STAGE, Event::REMOVED_FROM_STAGE}, false);
+        o->addEventListener(Event::REMOVED_FROM_STAGE,
+                            [&, raw = o.get()] { stageSetWhileRemoving &= raw->stage() == stage.get(); });
+    }
+    stage->addChild(a);
+    EXPECT_EQ(log.text(), "addedToStage@a phase=2, addedToStage@b phase=2, addedToStage@c phase=2, "
+                          "addedToStage@d phase=2");
+    log.clear();
+    stage->removeChild(a);
+    EXPECT_EQ(log.text(), "removedFromStage@a phase=2, removedFromStage@b phase=2, removedFromStage@c phase=2, "
+                          "removedFromStage@d phase=2");
+    EXPECT_TRUE(stageSetWhileRemoving);
+    EXPECT_EQ(a->stage(), nullptr);
+    // Reparenting on the stage sends both, in order.
+    auto p1 = Box::create("p1"), p2 = Box::create("p2");
+    stage->addChild(p1);
+    stage->addChild(p2);
+    p1->addChild(b);
+    log.clear();
+    p2->addChild(b);
+    EXPECT_EQ(log.text(), "removedFromStage@b phase=2, removedFromStage@c phase=2, addedToStage@b phase=2, "
+                          "addedToStage@c phase=2");
+}
+
+TEST(DisplayList, ObjectRemovedAgainBeforeItsTurnIsSkipped) {
+    auto stage = Stage::create(100, 100);
+    auto a = Box::create("a"), b = Box::create("b");
+    a->addChild(b);
+    EventLog log;
+    log.attach(*b, {Event::ADDED_TO_STAGE}, false);
+    a->addEventListener(Event::ADDED_TO_STAGE, [&] { a->removeChild(b); });
+    stage->addChild(a);
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST(DisplayList, ChildIndexEdgeCases) {
+    auto p = Box::create("p");
+    auto a = Box::create("a"), b = Box::create("b"), c = Box::create("c");
+    p->addChild(a);
+    p->addChild(b);
+    p->addChild(c);
+    auto order = [&] {
+        std::string s;
+        for (auto& ch : p->children()) s += ch->name();
+        return s;
+    };
+    struct Case {
+        int index;
+        const char* expected;
+    };
+    for (const Case& k : {Case{-1, "abc"}, Case{4, "abc"}, Case{3, "bca"}, Case{1, "bac"}, Case{0, "abc"}}) {
+        p->setChildIndex(a, k.index);
+        EXPECT_EQ(order(), k.expected) << k.index;
+    }
+    p->addChild(a); // already a child: moves to the top
+    EXPECT_EQ(order(), "bca");
+    p->addChildAt(a, -5);
+    EXPECT_EQ(order(), "abc");
+    EXPECT_EQ(p->removeChild(Box::create("stranger")), nullptr);
+    EXPECT_EQ(p->getChildAt(3), nullptr);
+    EXPECT_EQ(p->removeChildAt(-1), nullptr);
+    EXPECT_EQ(p->getChildIndex(Box::create("x")), -1);
+    p->swapChildren(a, c);
+    EXPECT_EQ(order(), "cba");
+    EXPECT_EQ(p->getChildByName("b"), b);
+    EXPECT_TRUE(p->contains(p.get()));
+    p->removeChildren(1, 99);
+    EXPECT_EQ(order(), "c");
+    auto q = Box::create("q");
+    q->addChild(c);
+    EXPECT_EQ(p->numChildren(), 0);
+    EXPECT_EQ(c->parent(), q.get());
+    EXPECT_THROW(c->addChild(q), std::invalid_argument);
+}
+
+TEST(DisplayList, PropertiesNormaliseAndStageIgnoresTransform) {
+    auto o = Box::create("o");
+    o->setRotation(270);
+    EXPECT_DOUBLE_EQ(o->rotation(), -90);
+    o->setRotation(-180);
+    EXPECT_DOUBLE_EQ(o->rotation(), 180);
+    o->setAlpha(3);
+    EXPECT_EQ(o->alpha(), 1);
+    o->setScaleX(-2);
+    EXPECT_EQ(o->scaleX(), -2);
+    EXPECT_EQ(DisplayObjectContainer::create()->name().rfind("instance", 0), 0u);
+    auto stage = Stage::create(10, 10);
+    stage->setX(5);
+    stage->setScaleX(3);
+    EXPECT_EQ(stage->x(), 0);
+    EXPECT_EQ(stage->scaleX(), 1);
+    EXPECT_EQ(o->toString(), "[object Box]");
+}
+
+TEST(DisplayList, TransformMatrixRoundTripAndSkewKept) {
+    auto o = Box::create("o");
+    o->setX(10);
+    o->setScaleX(2);
+    o->setRotation(90);
+    const Point p = o->transformMatrix().transformPoint({1, 0});
+    EXPECT_NEAR(p.x, 10, 1e-9);
+    EXPECT_NEAR(p.y, 2, 1e-9);
+    Matrix skew{1, 0, 0.5, 1, 3, 4};
+    o->setTransformMatrix(skew);
+    EXPECT_EQ(o->transformMatrix(), skew);
+    EXPECT_EQ(o->x(), 3);
+    Matrix m;
+    m.createBox(-2, 3, 0.5, 7, 8);
+    o->setTransformMatrix(m);
+    EXPECT_NEAR(o->scaleX(), 2, 1e-9); // a mirror is expressed on one axis
+    EXPECT_NEAR(o->scaleY(), -3, 1e-9);
+    const Point q = o->transformMatrix().transformPoint({1, 1});
+    const Point r = m.transformPoint({1, 1});
+    EXPECT_NEAR(q.x, r.x, 1e-9);
+    EXPECT_NEAR(q.y, r.y, 1e-9);
+}
+
+TEST(DisplayList, BoundsCountInvisibleChildrenButNotMasks) {
+    auto p = Box::create("p", {0, 0, 10, 10});
+    auto hidden = Box::create("hidden", {0, 0, 5, 5});
+    hidden->setX(50);
+    hidden->setVisible(false);
+    p->addChild(hidden);
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 55, 10}));
+    auto m = Box::create("m", {0, 0, 4, 4});
+    p->addChild(m);
+    m->setX(-100);
+    p->setMask(m);
+    // The mask does not add itself, and clips everything to its coverage.
+    EXPECT_EQ(p->getBounds(nullptr), Rectangle{});
+    m->setX(2);
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{2, 0, 4, 4}));
+    p->setMask(nullptr);
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 55, 10}));
+
+    auto empty = Box::create("empty");
+    empty->setX(7);
+    auto holder = Box::create("holder");
+    holder->addChild(empty);
+    EXPECT_EQ(empty->getBounds(holder.get()), (Rectangle{7, 0, 0, 0}));
+    EXPECT_EQ(empty->width(), 0);
+}
+
+TEST(DisplayList, WidthWritesRescale) {
+    auto o = Box::create("o", {0, 0, 20, 10});
+    o->setWidth(40);
+    EXPECT_DOUBLE_EQ(o->scaleX(), 2);
+    EXPECT_DOUBLE_EQ(o->width(), 40);
+    o->setRotation(90);
+    o->setHeight(20); // rotated: scaleY is multiplied by value / current height (40)
+    EXPECT_NEAR(o->scaleY(), 0.5, 1e-9);
+    auto empty = Box::create("e");
+    empty->setWidth(30);
+    EXPECT_EQ(empty->scaleX(), 1);
+}
+
+TEST(DisplayList, LocalGlobalAndRoot) {
+    auto stage = Stage::create(100, 100);
+    auto main = Box::create("main"), inside = Box::create("inside"), overlay = Box::create("overlay");
+    stage->addChild(main);
+    main->addChild(inside);
+    stage->addChild(overlay);
+    main->setX(10);
+    inside->setScaleX(2);
+    inside->setY(5);
+    const Point g = inside->localToGlobal({1, 1});
+    EXPECT_EQ(g, (Point{12, 6}));
+    EXPECT_EQ(inside->globalToLocal(g), (Point{1, 1}));
+    EXPECT_EQ(inside->root(), main.get());
+    EXPECT_EQ(overlay->root(), stage.get());
+    EXPECT_EQ(Box::create("off")->root(), nullptr);
+}
+
+TEST(DisplayList, FocusEventsAndFocusLeavingTheStage) {
+    auto stage = Stage::create(100, 100);
+    auto a = Box::create("a"), b = Box::create("b");
+    stage->addChild(a);
+    stage->addChild(b);
+    EventLog log;
+    log.attach(*a, {FocusEvent::FOCUS_IN, FocusEvent::FOCUS_OUT, Event::REMOVED_FROM_STAGE}, false);
+    log.attach(*b, {FocusEvent::FOCUS_IN, FocusEvent::FOCUS_OUT}, false);
+    InteractiveObject* related = nullptr;
+    a->addEventListener(FocusEvent::FOCUS_OUT, [&](FocusEvent& e) { related = e.relatedObject; });
+    stage->setFocus(a.get());
+    stage->setFocus(b.get());
+    EXPECT_EQ(related, b.get());
+    EXPECT_EQ(log.text(), "focusIn@a phase=2, focusOut@a phase=2, focusIn@b phase=2");
+    log.clear();
+    stage->setFocus(a.get());
+    stage->removeChild(a);
+    EXPECT_EQ(log.text(), "focusOut@b phase=2, focusIn@a phase=2, focusOut@a phase=2, removedFromStage@a phase=2");
+    EXPECT_EQ(stage->focus(), nullptr);
+    stage->setFocus(a.get()); // off-list: ignored
+    EXPECT_EQ(stage->focus(), nullptr);
+}

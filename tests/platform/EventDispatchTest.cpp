@@ -1,0 +1,196 @@
+#include "platform/EventLog.h"
+#include "platform/MouseEvent.h"
+#include "platform/Stage.h"
+#include "support/Box.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::Box;
+
+namespace {
+
+// stage > outer > inner > leaf
+struct Tree {
+    std::shared_ptr<Stage> stage = Stage::create(200, 100);
+    std::shared_ptr<Box> outer = Box::create("outer");
+    std::shared_ptr<Box> inner = Box::create("inner");
+    std::shared_ptr<Box> leaf = Box::create("leaf");
+    Tree() {
+        stage->addChild(outer);
+        outer->addChild(inner);
+        inner->addChild(leaf);
+    }
+};
+
+} // namespace
+
+TEST(EventDispatch, CaptureTargetBubbleAndCaptureNeverAtTarget) {
+    Tree t;
+    EventLog log;
+    for (DisplayObject* o : {static_cast<DisplayObject*>(t.stage.get()), static_cast<DisplayObject*>(t.outer.get()),
+                             static_cast<DisplayObject*>(t.inner.get()), static_cast<DisplayObject*>(t.leaf.get())})
+        log.attach(*o, {"ping"});
+    t.leaf->dispatchEvent(Event("ping", true));
+    EXPECT_EQ(log.text(), "ping@stage phase=1, ping@outer phase=1, ping@inner phase=1, ping@leaf phase=2, "
+                          "ping@inner phase=3, ping@outer phase=3, ping@stage phase=3");
+    log.clear();
+    t.leaf->dispatchEvent(Event("ping", false));
+    EXPECT_EQ(log.text(), "ping@stage phase=1, ping@outer phase=1, ping@inner phase=1, ping@leaf phase=2");
+}
+
+TEST(EventDispatch, PriorityThenRegistrationOrderAndDeduplication) {
+    EventDispatcher d;
+    std::string order;
+    auto a = listener(&d, "a", [&] { order += "a"; });
+    d.addEventListener("x", a);
+    d.addEventListener("x", listener(&d, "b", [&] { order += "b"; }), false, 5);
+    d.addEventListener("x", listener(&d, "c", [&] { order += "c"; }), false, -1);
+    d.addEventListener("x", listener(&d, "d", [&] { order += "d"; }));
+    d.addEventListener("x", a, false, 100); // duplicate: ignored, priority unchanged
+    d.removeEventListener("x", ListenerId{&d, "absent"});
+    d.dispatchEvent(Event("x"));
+    EXPECT_EQ(order, "badc");
+    d.removeEventListener("x", a);
+    order.clear();
+    d.dispatchEvent(Event("x"));
+    EXPECT_EQ(order, "bdc");
+    // The same identity as a capture listener is a separate registration.
+    EXPECT_TRUE(d.hasEventListener("x"));
+}
+
+TEST(EventDispatch, ListenersAddedOrRemovedDuringDispatch) {
+    Tree t;
+    std::string order;
+    ListenerId late;
+    t.inner->addEventListener("ping", [&] {
+        order += "inner ";
+        // Not reached yet: runs for this event.
+        t.stage->addEventListener("ping", [&] { order += "stage-late "; });
+        // The object being processed: only from the next dispatch.
+        late = t.inner->addEventListener("ping", [&] { order += "inner-late "; });
+    });
+    auto skipped = t.outer->addEventListener("ping", [&] { order += "outer-removed "; });
+    t.leaf->addEventListener("ping", [&] {
+        order += "leaf ";
+        t.outer->removeEventListener("ping", skipped);
+    });
+    t.leaf->dispatchEvent(Event("ping", true));
+    EXPECT_EQ(order, "leaf inner stage-late ");
+}
+
+TEST(EventDispatch, StopPropagationVersusImmediate) {
+    struct Case {
+        bool immediate;
+        const char* expected;
+    };
+    for (const Case& c : {Case{false, "inner1 inner2 "}, Case{true, "inner1 "}}) {
+        Tree t;
+        std::string order;
+        t.inner->addEventListener("ping", [&](Event& e) {
+            order += "inner1 ";
+            c.immediate ? e.stopImmediatePropagation() : e.stopPropagation();
+        });
+        t.inner->addEventListener("ping", [&] { order += "inner2 "; });
+        t.outer->addEventListener("ping", [&] { order += "outer "; });
+        t.leaf->dispatchEvent(Event("ping", true));
+        EXPECT_EQ(order, c.expected);
+    }
+}
+
+TEST(EventDispatch, TargetAndCurrentTarget) {
+    Tree t;
+    std::vector<std::pair<EventDispatcher*, EventDispatcher*>> seen;
+    auto rec = [&](Event& e) { seen.emplace_back(e.target(), e.currentTarget()); };
+    t.outer->addEventListener("ping", rec);
+    t.leaf->addEventListener("ping", rec);
+    t.leaf->dispatchEvent(Event("ping", true));
+    ASSERT_EQ(seen.size(), 2u);
+    using Pair = std::pair<EventDispatcher*, EventDispatcher*>;
+    EXPECT_EQ(seen[0], Pair(t.leaf.get(), t.leaf.get()));
+    EXPECT_EQ(seen[1], Pair(t.leaf.get(), t.outer.get()));
+}
+
+TEST(EventDispatch, RedispatchWithoutCloneKeepsFieldsAndOuterState) {
+    Tree t;
+    EventDispatcher relay;
+    int relayedDelta = 0;
+    EventDispatcher* relayTarget = nullptr;
+    relay.addEventListener("wheel", [&](MouseEvent& e) {
+        relayedDelta = e.delta;
+        relayTarget = e.target();
+        e.stopPropagation();
+    });
+    std::vector<EventDispatcher*> outerSaw;
+    t.inner->addEventListener("wheel", [&](Event& e) { relay.dispatchEvent(e); });
+    t.outer->addEventListener("wheel", [&](Event& e) { outerSaw.push_back(e.target()); });
+    MouseEvent e("wheel", true);
+    e.delta = 7;
+    t.leaf->dispatchEvent(e);
+    EXPECT_EQ(relayedDelta, 7);
+    EXPECT_EQ(relayTarget, &relay);
+    // The nested stop did not leak into the outer dispatch, whose target was restored.
+    EXPECT_EQ(outerSaw, std::vector<EventDispatcher*>{t.leaf.get()});
+}
+
+TEST(EventDispatch, DefaultPreventedOnlyWhenCancelableAndReturned) {
+    EventDispatcher d;
+    d.addEventListener("x", [](Event& e) { e.preventDefault(); });
+    EXPECT_TRUE(d.dispatchEvent(Event("x", false, false)));
+    EXPECT_FALSE(d.dispatchEvent(Event("x", false, true)));
+}
+
+TEST(EventDispatch, MemberListenerStopsWhenItsObjectDies) {
+    struct Counter : Trackable {
+        int n = 0;
+        void onPing() { ++n; }
+    };
+    EventDispatcher d;
+    auto c = std::make_unique<Counter>();
+    d.addEventListener("ping", listener(c.get(), &Counter::onPing));
+    d.addEventListener("ping", listener(c.get(), &Counter::onPing));
+    d.dispatchEvent(Event("ping"));
+    EXPECT_EQ(c->n, 1);
+    c.reset();
+    EXPECT_FALSE(d.hasEventListener("ping"));
+    d.dispatchEvent(Event("ping")); // must not touch the destroyed object
+}
+
+TEST(EventDispatch, PathIsFixedAtStartAndListenersOfRemovedObjectsStillRun) {
+    Tree t;
+    std::string order;
+    t.leaf->addEventListener("ping", [&] {
+        order += "leaf1 ";
+        t.inner->removeChild(t.leaf);
+    });
+    t.leaf->addEventListener("ping", [&] { order += "leaf2 "; });
+    t.outer->addEventListener("ping", [&] { order += "outer "; });
+    t.leaf->dispatchEvent(Event("ping", true));
+    EXPECT_EQ(order, "leaf1 leaf2 outer ");
+}
+
+TEST(EventDispatch, ListenerOfWrongEventTypeThrowsAndExceptionsPropagate) {
+    EventDispatcher d;
+    d.addEventListener("click", [](MouseEvent&) {});
+    EXPECT_THROW(d.dispatchEvent(Event("click")), std::logic_error);
+    EventDispatcher e;
+    e.addEventListener("boom", [] { throw std::runtime_error("boom"); });
+    EXPECT_THROW(e.dispatchEvent(Event("boom")), std::runtime_error);
+}
+
+TEST(EventDispatch, WillTriggerLooksAtAncestors) {
+    Tree t;
+    t.outer->addEventListener("ping", [] {});
+    EXPECT_TRUE(t.leaf->willTrigger("ping"));
+    EXPECT_FALSE(t.leaf->hasEventListener("ping"));
+    EXPECT_FALSE(t.stage->willTrigger("ping"));
+}
+
+TEST(EventDispatch, EventToStringAndClone) {
+    Event e("change");
+    EXPECT_EQ(e.toString(), "[Event type=\"change\" bubbles=false cancelable=false eventPhase=0]");
+    MouseEvent m("click", true);
+    m.delta = 3;
+    auto copy = m.clone();
+    EXPECT_EQ(static_cast<MouseEvent&>(*copy).delta, 3);
+}
