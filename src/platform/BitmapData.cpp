@@ -1,0 +1,228 @@
+#include "platform/BitmapData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+// A premultiplied pixel with every channel times f / 255.
+uint32_t scaled(uint32_t pixel, uint32_t f) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= ((((pixel >> shift) & 0xFF) * f + 127) / 255) << shift;
+    return out;
+}
+
+} // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillARGB)
+    : width_(width), height_(height), transparent_(transparent) {
+    if (width < 1 || height < 1 || width > MaxSide || height > MaxSide || int64_t{width} * height > MaxPixels)
+        throw std::invalid_argument("BitmapData: invalid size " + std::to_string(width) + " x " +
+                                    std::to_string(height));
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface_);
+        throw std::bad_alloc();
+    }
+    fillRect(rect(), fillARGB);
+    version_ = 1;
+}
+
+BitmapData::~BitmapData() {
+    if (surface_)
+        cairo_surface_destroy(surface_);
+}
+
+uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
+    cairo_surface_flush(surface_);
+    return unpremultiply(row(y)[x]);
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    cairo_surface_flush(surface_);
+    row(y)[x] = premultiply(transparent_ ? argb : argb | 0xFF000000);
+    changed();
+}
+
+void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
+    const Span s = clampedSpan(r);
+    if (!surface_ || s.w <= 0 || s.h <= 0)
+        return;
+    cairo_surface_flush(surface_);
+    const uint32_t pixel = premultiply(transparent_ ? argb : argb | 0xFF000000);
+    for (int y = s.y; y < s.y + s.h; ++y)
+        std::fill_n(row(y) + s.x, s.w, pixel);
+    changed();
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+    if (!surface_)
+        return nullptr;
+    auto copy = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
+    copy->copyPixels(*this, rect(), {});
+    return copy;
+}
+
+Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor) const {
+    if (!surface_)
+        return {};
+    cairo_surface_flush(surface_);
+    int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* p = row(y);
+        for (int x = 0; x < width_; ++x) {
+            if (((unpremultiply(p[x]) & mask) == color) == findColor) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = y;
+            }
+        }
+    }
+    if (x1 < 0)
+        return {};
+    return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
+}
+
+void BitmapData::dispose() {
+    if (!surface_)
+        return;
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+    width_ = height_ = 0;
+    changed();
+}
+
+void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform* colorTransform,
+                      std::string_view, const Rectangle* clipRect, bool smoothing, std::string_view quality) {
+    if (!source.surface_)
+        return;
+    // Drawing a bitmap into itself reads from a snapshot.
+    std::shared_ptr<BitmapData> snapshot = &source == this ? clone() : nullptr;
+    cairo_surface_t* src = snapshot ? snapshot->surface_ : source.surface_;
+    drawWith(matrix, colorTransform, clipRect, quality, [&](cairo_t* cr) {
+        cairo_set_source_surface(cr, src, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+    });
+}
+
+void BitmapData::drawWith(const Matrix& m, const ColorTransform* colorTransform, const Rectangle* clipRect,
+                          std::string_view quality, const std::function<void(cairo_t*)>& paint) {
+    if (!surface_)
+        return;
+    const bool transformed = colorTransform && !colorTransform->isIdentity();
+    // A colour transform applies to the whole drawn result, so that is rendered apart first.
+    cairo_surface_t* layer = transformed ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_) : surface_;
+    cairo_t* cr = cairo_create(layer);
+    if (clipRect) {
+        cairo_rectangle(cr, clipRect->x, clipRect->y, clipRect->width, clipRect->height);
+        cairo_clip(cr);
+    }
+    cairo_set_antialias(cr, quality == "low" ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GOOD);
+    const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    cairo_set_matrix(cr, &cm);
+    paint(cr);
+    cairo_destroy(cr);
+    if (transformed) {
+        colorTransform->applyTo(layer);
+        cr = cairo_create(surface_);
+        cairo_set_source_surface(cr, layer, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(layer);
+    }
+    changed();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                            const BitmapData* alphaBitmap, const Point* alphaPoint, bool mergeAlpha) {
+    if (!surface_ || !source.surface_ || (alphaBitmap && !alphaBitmap->surface_))
+        return;
+    int sx = int(std::floor(sourceRect.x)), sy = int(std::floor(sourceRect.y));
+    int w = int(sourceRect.width), h = int(sourceRect.height);
+    int dx = int(std::floor(destPoint.x)), dy = int(std::floor(destPoint.y));
+    int ax = alphaPoint ? int(std::floor(alphaPoint->x)) : 0, ay = alphaPoint ? int(std::floor(alphaPoint->y)) : 0;
+    // Shift the origins together so that the copied block lies inside both bitmaps.
+    auto trim = [](int& s, int& d, int& a, int& len, int sourceSize, int destSize) {
+        const int skip = std::max({0, -s, -d});
+        s += skip, d += skip, a += skip, len -= skip;
+        len = std::min({len, sourceSize - s, destSize - d});
+    };
+    trim(sx, dx, ax, w, source.width_, width_);
+    trim(sy, dy, ay, h, source.height_, height_);
+    if (w <= 0 || h <= 0)
+        return;
+    cairo_surface_flush(source.surface_);
+    cairo_surface_flush(surface_);
+    // Rows of a self-copy may overlap, so the source rows are taken first.
+    std::vector<uint32_t> rows(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&rows[size_t(y) * w], source.row(sy + y) + sx, size_t(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* d = row(dy + y) + dx;
+        const uint32_t* s = &rows[size_t(y) * w];
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = s[x];
+            if (alphaBitmap)
+                p = scaled(p, alphaBitmap->getPixel32(ax + x, ay + y) >> 24);
+            if (mergeAlpha) {
+                const uint32_t below = scaled(d[x], 255 - (p >> 24));
+                uint32_t out = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    out |= std::min<uint32_t>(255, ((p >> shift) & 0xFF) + ((below >> shift) & 0xFF)) << shift;
+                d[x] = out;
+            } else {
+                d[x] = transparent_ ? p : premultiply(unpremultiply(p) | 0xFF000000);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(surface_);
+    changed();
+}
+
+void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& transform) {
+    const Span s = clampedSpan(r);
+    if (!surface_ || s.w <= 0 || s.h <= 0)
+        return;
+    cairo_surface_flush(surface_);
+    ColorTransform t = transform;
+    if (!transparent_)
+        t.alphaMultiplier = 1, t.alphaOffset = 0;
+    t.applyTo(cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_), s.x, s.y, s.w, s.h);
+    cairo_surface_mark_dirty(surface_);
+    changed();
+}
+
+BitmapData::Span BitmapData::clampedSpan(const Rectangle& r) const {
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height))
+        return {};
+    const double x0 = std::max(std::floor(r.x), 0.0), y0 = std::max(std::floor(r.y), 0.0);
+    const double x1 = std::min(std::floor(r.x) + std::trunc(r.width), double(width_));
+    const double y1 = std::min(std::floor(r.y) + std::trunc(r.height), double(height_));
+    return {int(x0), int(y0), int(std::max(x1 - x0, 0.0)), int(std::max(y1 - y0, 0.0))};
+}
+
+uint32_t* BitmapData::row(int y) const {
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_) +
+                                       static_cast<size_t>(y) * cairo_image_surface_get_stride(surface_));
+}
+
+void BitmapData::changed() {
+    if (surface_)
+        cairo_surface_mark_dirty(surface_);
+    ++version_;
+}
+
+} // namespace platform

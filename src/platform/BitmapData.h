@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/ColorTransform.h"
+#include "platform/Geometry.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct PngOptions {
+    bool fastCompression = false; // zlib level 1 instead of 6
+};
+
+struct JpegOptions {
+    int quality = 80; // 1–100; 4:2:0 chroma below 90, 4:4:4 from 90
+};
+
+struct ImageLimits {
+    int maxWidth = 8192;
+    int maxHeight = 8192;
+    int64_t maxPixels = int64_t{1} << 25;
+};
+
+// Pixels in a Cairo ARGB32 image surface (premultiplied inside). Colours in and out are unpremultiplied 0xAARRGGBB.
+// An opaque bitmap keeps every pixel opaque.
+class BitmapData {
+public:
+    static constexpr int MaxSide = 16384;
+    static constexpr int64_t MaxPixels = int64_t{1} << 26;
+
+    // Throws std::invalid_argument for a side outside 1–MaxSide or more than MaxPixels pixels.
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillARGB = 0xFFFFFFFF);
+    ~BitmapData();
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
+    bool transparent() const { return transparent_; }
+    // Null once disposed.
+    cairo_surface_t* surface() const { return surface_; }
+    // Changes with every pixel change.
+    uint64_t version() const { return version_; }
+
+    uint32_t getPixel(int x, int y) const;   // 0xRRGGBB
+    uint32_t getPixel32(int x, int y) const; // 0xAARRGGBB; 0 outside
+    void setPixel32(int x, int y, uint32_t argb);
+    // Replaces the pixels (no blending).
+    void fillRect(const Rectangle& rect, uint32_t argb);
+    std::shared_ptr<BitmapData> clone() const;
+    void lock() {}
+    void unlock() {}
+    // Bounds of the pixels whose (argb & mask) == color (findColor) or != color.
+    Rectangle getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor = true) const;
+    void dispose();
+    void releaseSoftwareCopy() {}
+
+    // Renders source into this bitmap, source-over. matrix maps source space to pixels; clipRect (pixels) limits
+    // what changes; smoothing picks bilinear over nearest for bitmaps; quality "low" turns off antialiasing.
+    void draw(const BitmapData& source, const Matrix& matrix = {}, const ColorTransform* colorTransform = nullptr,
+              std::string_view blendMode = "normal", const Rectangle* clipRect = nullptr, bool smoothing = false,
+              std::string_view quality = "best");
+    // A 1:1 copy. mergeAlpha false replaces destination pixels, true composites source-over. Fractional input:
+    // x, y and destPoint floored, width and height truncated; clipped to both bitmaps.
+    void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                    const BitmapData* alphaBitmap = nullptr, const Point* alphaPoint = nullptr,
+                    bool mergeAlpha = false);
+    void colorTransform(const Rectangle& rect, const ColorTransform& transform);
+
+    // rect is clamped to the bitmap; an empty one gives no bytes.
+    std::vector<uint8_t> encode(const Rectangle& rect, const PngOptions& options) const;
+    // Composited over opaque white; baseline JFIF.
+    std::vector<uint8_t> encode(const Rectangle& rect, const JpegOptions& options) const;
+
+private:
+    struct Span {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    Span clampedSpan(const Rectangle& rect) const;
+    uint32_t* row(int y) const;
+    void drawWith(const Matrix& matrix, const ColorTransform* colorTransform, const Rectangle* clipRect,
+                  std::string_view quality, const std::function<void(cairo_t*)>& paint);
+    void changed();
+
+    cairo_surface_t* surface_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    bool transparent_ = true;
+    uint64_t version_ = 1;
+};
+
+// PNG (every colour type, 16-bit, palette, interlaced), JPEG (grey, RGB, CMYK) or GIF (first frame). The
+// dimensions are checked against the limits from the header before any pixel is allocated. Bad or oversized
+// data gives null and, when asked, the reason. Never throws.
+std::shared_ptr<BitmapData> decodeImage(std::span<const uint8_t> bytes, const ImageLimits& limits = {},
+                                        std::string* reason = nullptr);
+
+} // namespace platform
