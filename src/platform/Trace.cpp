@@ -15,10 +15,14 @@ std::string_view baseName(std::string_view path) {
 } // namespace
 
 void trace(std::string_view text, std::source_location where) {
+    traceAt(where.file_name(), static_cast<int>(where.line()), text);
+}
+
+void traceAt(std::string_view fileName, int lineNumber, std::string_view text) {
     std::string line;
-    line.append(baseName(where.file_name()));
+    line.append(baseName(fileName));
     line.push_back(':');
-    line.append(std::to_string(where.line()));
+    line.append(std::to_string(lineNumber));
     line.append(": ");
     line.append(text);
     std::lock_guard lock(g_traceMutex);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace utils {
+
+// Base64 with the standard alphabet and "=" padding, on one line.
+class Base64 {
+public:
+    static std::string encodeByteArray(std::span<const uint8_t> bytes);
+    // White space trimmed, then one leading double quote and the white space after it dropped.
+    static std::string_view prepareString(std::string_view text);
+    // Decoding stops quietly at the first character outside the alphabet (padding is optional); an absent text, or
+    // one that decodes to fewer than 5 bytes, gives nothing.
+    static std::optional<std::vector<uint8_t>> decodeToByteArray(std::optional<std::string_view> text);
+};
+
+} // namespace utils

@@ -1,0 +1,26 @@
+#include "utils/TextScan.h"
+
+namespace utils::text {
+
+std::string_view trimEnd(std::string_view s) {
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    return trimEnd(s);
+}
+
+size_t utf8Length(unsigned char c) {
+    if (c >= 0xF0 && c < 0xF8) return 4;
+    if (c >= 0xE0 && c < 0xF0) return 3;
+    if (c >= 0xC0 && c < 0xE0) return 2;
+    return 1;
+}
+
+int utf16Units(std::string_view s, size_t i) {
+    return utf8Length(static_cast<unsigned char>(s[i])) == 4 ? 2 : 1;
+}
+
+} // namespace utils::text
