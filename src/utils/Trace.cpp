@@ -1,8 +1,7 @@
 #include "utils/Trace.h"
 
+#include "platform/Numbers.h"
 #include "platform/Trace.h"
-
-#include <cmath>
 
 namespace utils {
 
@@ -17,10 +16,7 @@ void writeTrace(const PositionRecord& pos, std::string_view line) {
 }
 
 void appendNumber(std::string& out, double value) {
-    if (value == 0) value = 0; // no "-0"
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    out.append(buf, res.ptr);
+    out += platform::formatNumber(value);
 }
 
 } // namespace detail

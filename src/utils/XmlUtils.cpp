@@ -1,30 +1,31 @@
 #include "utils/XmlUtils.h"
 
+#include "platform/Xml.h"
+
 #include <stdexcept>
 
 namespace utils {
 namespace {
 
-std::string_view kindName(pugi::xml_node_type type) {
-    switch (type) {
-    case pugi::node_document: return "Document";
-    case pugi::node_element: return "Element";
-    case pugi::node_pcdata: return "PCData";
-    case pugi::node_cdata: return "CData";
-    case pugi::node_comment: return "Comment";
-    case pugi::node_doctype: return "DocType";
-    case pugi::node_pi:
-    case pugi::node_declaration: return "ProcessingInstruction";
-    case pugi::node_null: break;
+std::string_view kindName(platform::XmlKind kind) {
+    switch (kind) {
+    case platform::XmlKind::Document: return "Document";
+    case platform::XmlKind::Element: return "Element";
+    case platform::XmlKind::PCData: return "PCData";
+    case platform::XmlKind::CData: return "CData";
+    case platform::XmlKind::Comment: return "Comment";
+    case platform::XmlKind::DocType: return "DocType";
+    case platform::XmlKind::ProcessingInstruction: return "ProcessingInstruction";
+    case platform::XmlKind::None: break;
     }
     return "null";
 }
 
 void requireContainer(pugi::xml_node node) {
-    const auto type = node.type();
-    if (type != pugi::node_element && type != pugi::node_document)
+    const auto kind = platform::xmlKind(node);
+    if (kind != platform::XmlKind::Element && kind != platform::XmlKind::Document)
         throw std::runtime_error("Bad node type, expected Element or Document but found " +
-                                 std::string(kindName(type)));
+                                 std::string(kindName(kind)));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "utils/XmlUtils.h"
 
+#include "platform/Xml.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,11 +10,7 @@ using utils::XmlUtils;
 
 namespace {
 pugi::xml_document parse(const char* text) {
-    pugi::xml_document doc;
-    const auto result =
-        doc.load_string(text, pugi::parse_full | pugi::parse_ws_pcdata);
-    EXPECT_TRUE(result) << result.description();
-    return doc;
+    return platform::parseXml(text);
 }
 
 std::string kindError(pugi::xml_node node) {
