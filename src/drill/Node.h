@@ -1,0 +1,87 @@
+#pragma once
+
+#include "drill/Fielded.h"
+#include "drill/Target.h"
+#include "drill/transforms/Transform.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace drill {
+
+// A node of a drill document: mirrors one XML element. Which fields are attributes and which hold child nodes is
+// said by the lists the constructors fill; the field table says how each one is read and written.
+class Node : public Fielded, public std::enable_shared_from_this<Node> {
+    DRILL_DESCRIBED
+public:
+    // The state of a node's attributes and, nested, of its child nodes.
+    struct Snapshot {
+        std::map<std::string, Value> values;
+        std::map<std::string, std::shared_ptr<const Snapshot>> children;
+    };
+
+    std::shared_ptr<Target> get_targetObject() const { return targetObject_.lock(); }
+    std::shared_ptr<Target> set_targetObject(const std::shared_ptr<Target>& value);
+
+    // The class's full name and one "  name: value" line per attribute.
+    virtual std::string toString() const;
+    // Generic transfers by field name; only a target that is a Fielded record takes part.
+    virtual void toTarget();
+    virtual void fromTarget();
+    // Reads the element's listed attributes and named child elements; throws on a field the class lacks.
+    virtual void parse(const pugi::xml_node& xml);
+    // Appends the node's element to `parent` and returns it.
+    virtual pugi::xml_node serialize(pugi::xml_node parent) const;
+
+    Snapshot snapshot() const;
+    void restore(const Snapshot& state);
+
+    // The first key, in the map's order and not in `exclude`, whose value equals `obj`.
+    template <class V>
+    static std::optional<std::string> reverseMapSearch(const std::vector<std::pair<std::string, V>>& map, const V& obj,
+                                                       const std::vector<std::string>& exclude = {});
+
+protected:
+    Node();
+    // The field name of an XML attribute.
+    std::string attr(const std::string& att) const;
+    // Finishes a factory: a class without its own field description cannot be made.
+    template <class T> static std::shared_ptr<T> described(std::shared_ptr<T> node) {
+        checkDescribed(*node, typeid(T));
+        return node;
+    }
+
+public:
+    std::vector<std::string> attributes;
+    std::map<std::string, std::string> attributesMap;
+    std::vector<std::string> virtualAttributes;
+    std::vector<std::string> childNodes;
+    std::string tagName;
+    const transforms::TransformMap& transforms;
+
+private:
+    static void checkDescribed(const Node& node, std::type_index type);
+    Value readValue(const DeclaredType& type, const std::string& text) const;
+    std::optional<std::string> writeValue(const DeclaredType& type, const Value& value) const;
+    std::shared_ptr<Node> childNode(const ClassField& field) const;
+
+    std::weak_ptr<Target> targetObject_;
+};
+
+template <class V>
+std::optional<std::string> Node::reverseMapSearch(const std::vector<std::pair<std::string, V>>& map, const V& obj,
+                                                  const std::vector<std::string>& exclude) {
+    for (const auto& [key, value] : map)
+        if (value == obj && std::find(exclude.begin(), exclude.end(), key) == exclude.end()) return key;
+    return std::nullopt;
+}
+
+} // namespace drill

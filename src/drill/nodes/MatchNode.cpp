@@ -1,0 +1,38 @@
+#include "drill/nodes/MatchNode.h"
+
+#include "drill/nodes/Today.h"
+
+namespace drill::nodes {
+
+const ClassDescription& MatchNode::rtti() {
+    static const ClassDescription d("drill.nodes.MatchNode", typeid(MatchNode),
+                                    FieldsOf<MatchNode>()
+                                        .field("date", &MatchNode::date)
+                                        .field("formation", &MatchNode::formation)
+                                        .field("hour", &MatchNode::hour)
+                                        .field("min", &MatchNode::min)
+                                        .field("coachName", &MatchNode::coachName)
+                                        .field("notes", &MatchNode::notes)
+                                        .field("opposition", &MatchNode::opposition)
+                                        .field("title", &MatchNode::title)
+                                        .field("venue", &MatchNode::venue)
+                                        .list(),
+                                    &Node::rtti());
+    return d;
+}
+
+std::shared_ptr<MatchNode> MatchNode::create() { return described(std::shared_ptr<MatchNode>(new MatchNode())); }
+
+MatchNode::MatchNode()
+    : date(todayText()),
+      coachName(TextNode::create("coachName")),
+      notes(TextNode::create("notes")),
+      opposition(TextNode::create("opposition")),
+      title(TextNode::create("title")),
+      venue(TextNode::create("venue")) {
+    tagName = "match";
+    attributes = {"date", "formation", "hour", "min"};
+    childNodes = {"coachName", "notes", "opposition", "title", "venue"};
+}
+
+} // namespace drill::nodes

@@ -1,0 +1,20 @@
+#include "drill/nodes/NotesNode.h"
+
+namespace drill::nodes {
+
+const ClassDescription& NotesNode::rtti() {
+    static const ClassDescription d(
+        "drill.nodes.NotesNode", typeid(NotesNode),
+        FieldsOf<NotesNode>().field("training", &NotesNode::training).field("match", &NotesNode::match).list(),
+        &Node::rtti());
+    return d;
+}
+
+std::shared_ptr<NotesNode> NotesNode::create() { return described(std::shared_ptr<NotesNode>(new NotesNode())); }
+
+NotesNode::NotesNode() : training(TrainingNode::create()), match(MatchNode::create()) {
+    tagName = "notes";
+    childNodes = {"training", "match"};
+}
+
+} // namespace drill::nodes

@@ -1,0 +1,41 @@
+#include "drill/nodes/TrainingNode.h"
+
+#include "drill/nodes/Today.h"
+
+namespace drill::nodes {
+
+const ClassDescription& TrainingNode::rtti() {
+    static const ClassDescription d("drill.nodes.TrainingNode", typeid(TrainingNode),
+                                    FieldsOf<TrainingNode>()
+                                        .field("date", &TrainingNode::date)
+                                        .field("duration", &TrainingNode::duration)
+                                        .field("hour", &TrainingNode::hour)
+                                        .field("level", &TrainingNode::level)
+                                        .field("measurement", &TrainingNode::measurement)
+                                        .field("min", &TrainingNode::min)
+                                        .field("playersNo", &TrainingNode::playersNo)
+                                        .field("coachingPoints", &TrainingNode::coachingPoints)
+                                        .field("description", &TrainingNode::description)
+                                        .field("objective", &TrainingNode::objective)
+                                        .field("progression", &TrainingNode::progression)
+                                        .field("title", &TrainingNode::title)
+                                        .list(),
+                                    &Node::rtti());
+    return d;
+}
+
+std::shared_ptr<TrainingNode> TrainingNode::create() { return described(std::shared_ptr<TrainingNode>(new TrainingNode())); }
+
+TrainingNode::TrainingNode()
+    : date(todayText()),
+      coachingPoints(TextNode::create("coachingPoints")),
+      description(TextNode::create("description")),
+      objective(TextNode::create("objective")),
+      progression(TextNode::create("progression")),
+      title(TextNode::create("title")) {
+    tagName = "training";
+    attributes = {"date", "duration", "hour", "level", "measurement", "min", "playersNo"};
+    childNodes = {"coachingPoints", "description", "objective", "progression", "title"};
+}
+
+} // namespace drill::nodes

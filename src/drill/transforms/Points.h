@@ -1,0 +1,14 @@
+#pragma once
+
+#include "drill/transforms/Transform.h"
+
+namespace drill::transforms {
+
+// Through types::Points.
+class Points : public Transform {
+public:
+    Value fromString(std::string_view text) const override;
+    std::optional<std::string> toString(const Value& value) const override;
+};
+
+} // namespace drill::transforms
