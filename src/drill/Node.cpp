@@ -3,6 +3,7 @@
 #include "drill/XmlText.h"
 #include "platform/Numbers.h"
 #include "platform/Trace.h"
+#include "utils/XmlUtils.h"
 
 #include <cxxabi.h>
 #include <limits>
@@ -130,7 +131,7 @@ void Node::parse(const pugi::xml_node& xml) {
         const auto field = table.find(name);
         if (field == table.end()) continue;
         const auto child = childNode(field->second);
-        if (const auto element = xml::element(xml, child->tagName)) child->parse(element);
+        if (const auto element = utils::XmlUtils::element(xml, child->tagName)) child->parse(element);
         field->second.set(*this, child);
     }
 }

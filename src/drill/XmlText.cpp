@@ -35,12 +35,6 @@ std::string kindName(const pugi::xml_node& node) {
     return "None";
 }
 
-pugi::xml_node element(const pugi::xml_node& parent, std::string_view name) {
-    for (auto child = parent.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && name == child.name()) return child;
-    return {};
-}
-
 std::string elementText(const pugi::xml_node& element) {
     auto child = element.first_child();
     if (!child) return {};

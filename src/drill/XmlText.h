@@ -15,9 +15,6 @@ inline constexpr std::size_t kMaxDocumentBytes = 64u << 20;
 // this program printed prints back byte for byte. Throws platform::XmlError.
 pugi::xml_document parse(std::string_view text);
 
-// The first direct child element named `name`, or a null node.
-pugi::xml_node element(const pugi::xml_node& parent, std::string_view name);
-
 // The kind of a node as error texts name it: "Element", "PCData", "CData", "Comment", "DocType",
 // "ProcessingInstruction" (the declaration too) or "Document".
 std::string kindName(const pugi::xml_node& node);
