@@ -1,11 +1,11 @@
 #include "drill/Printer.h"
 
+#include "utils/TextScan.h"
+
 #include <string_view>
 
 namespace drill {
 namespace {
-
-constexpr std::string_view kBlank = " \t\n\v\f\r";
 
 std::string escaped(std::string_view text, bool quotes) {
     std::string out;
@@ -23,13 +23,7 @@ std::string escaped(std::string_view text, bool quotes) {
     return out;
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlank);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
-}
-
-bool blankAfterLeading(const char* text) { return std::string_view(text).find_first_not_of(kBlank) == std::string_view::npos; }
+bool blankAfterLeading(const char* text) { return utils::text::trim(text).empty(); }
 
 // A comment loses its line breaks and tabs.
 std::string commentText(std::string_view text) {
@@ -72,7 +66,7 @@ void Printer::writeNode(const pugi::xml_node& value, const std::string& tabs) {
         return write("]]>");
     case pugi::node_comment:
         write(tabs);
-        write(trimmed(commentText(value.value())));
+        write(utils::text::trim(commentText(value.value())));
         return newline();
     case pugi::node_doctype:
         write("<!DOCTYPE ");

@@ -1,6 +1,7 @@
 #include "types/Points.h"
 
 #include "platform/Numbers.h"
+#include "types/Split.h"
 
 #include <limits>
 
@@ -11,20 +12,10 @@ double readNumber(std::string_view piece) {
     return platform::parseFloat(piece).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
-std::vector<std::string_view> splitAtCommas(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = text.find(',', start);
-        pieces.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos) return pieces;
-        start = comma + 1;
-    }
-}
-
 } // namespace
 
 Points Points::fromString(std::string_view text) {
-    const auto pieces = splitAtCommas(text);
+    const auto pieces = splitAt(text, ',');
     Points result;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (std::size_t i = 0; i < pieces.size(); i += 2)

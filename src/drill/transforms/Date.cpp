@@ -1,23 +1,13 @@
 #include "drill/transforms/Date.h"
 
 #include "platform/Numbers.h"
+#include "types/Split.h"
 
 #include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 namespace drill::transforms {
 namespace {
-
-std::vector<std::string_view> splitAtSlashes(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    for (std::size_t start = 0;;) {
-        const std::size_t slash = text.find('/', start);
-        pieces.push_back(text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-        if (slash == std::string_view::npos) return pieces;
-        start = slash + 1;
-    }
-}
 
 int monthIndex(std::string_view name) {
     for (std::size_t i = 0; i < Date::months.size(); ++i)
@@ -28,7 +18,7 @@ int monthIndex(std::string_view name) {
 } // namespace
 
 Value Date::fromString(std::string_view text) const {
-    const auto pieces = splitAtSlashes(text);
+    const auto pieces = types::splitAt(text, '/');
     const auto piece = [&](std::size_t i) { return i < pieces.size() ? pieces[i] : std::string_view(); };
     std::tm tm{};
     // Years far outside any calendar would overflow the C library's fields.
