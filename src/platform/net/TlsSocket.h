@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/net/NetError.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::net {
+
+// A blocking TLS client connection over TCP. The server's chain is verified against the trust anchors of a CA
+// bundle file (read once per file for the run) and its name against the host name, which is also sent for SNI;
+// there is no way to weaken that. Every wait is bounded by the time-out and ends at once when another thread
+// calls shutdown(). Failures throw NetError. One owner thread; shutdown() from any thread.
+class TlsSocket {
+public:
+    TlsSocket(std::string caBundlePath, int timeoutMs);
+    ~TlsSocket();
+    TlsSocket(const TlsSocket&) = delete;
+    TlsSocket& operator=(const TlsSocket&) = delete;
+
+    void setTimeoutMs(int ms);
+    // TCP connect and TLS handshake.
+    void connect(const std::string& host, std::uint16_t port);
+    // Writes bytes until all are taken; `written` counts what was accepted even when it throws.
+    void writeAll(std::string_view bytes, std::size_t& written);
+    // Reads up to `size` bytes; 0 at the end of the stream.
+    std::size_t read(char* buffer, std::size_t size);
+    // Any thread: every blocked or later call fails at once with "Socket shut down".
+    void shutdown();
+    bool isShutDown() const;
+    // Sends the TLS close alert when possible and closes the descriptor; errors are ignored.
+    void close();
+
+private:
+    struct Tls;
+    void connectTcp(const std::string& host, std::uint16_t port);
+    void handshake(const std::string& host);
+    // Waits until the descriptor is ready for `events` (poll flags); throws on time-out or shutdown.
+    void waitFor(short events);
+
+    std::string caBundlePath_;
+    int timeoutMs_;
+    int fd_ = -1;
+    int wakeFd_ = -1;
+    std::atomic<bool> shutDown_{false};
+    std::unique_ptr<Tls> tls_;
+};
+
+} // namespace platform::net
