@@ -1,0 +1,76 @@
+#include "Faults.h"
+#include "Service.h"
+
+#include <csignal>
+
+namespace fake {
+namespace {
+
+void sendJson(httplib::Response& response, const Json& body, int status = 200) {
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+// Runs a control action on the request's JSON body; a bad body gets 400 with the reason.
+template <typename Action>
+httplib::Server::Handler withJson(Action action) {
+    return [action](const httplib::Request& request, httplib::Response& response) {
+        try {
+            const Json body = request.body.empty() ? Json::object() : Json::parse(request.body);
+            sendJson(response, action(body));
+        } catch (const std::exception& e) {
+            sendJson(response, {{"error", e.what()}}, 400);
+        }
+    };
+}
+
+} // namespace
+
+// The test-only control interface, plain HTTP on loopback.
+void installControl(httplib::Server& server, Service& service, Recorder& recorder, Faults& faults,
+                    const Json& ports) {
+    server.Get("/ports", [ports](const httplib::Request&, httplib::Response& response) { sendJson(response, ports); });
+    server.Get("/requests", [&](const httplib::Request& request, httplib::Response& response) {
+        sendJson(response, recorder.list(request.get_param_value("front")));
+    });
+    server.Delete("/requests", [&](const httplib::Request&, httplib::Response& response) {
+        recorder.clear();
+        sendJson(response, Json::object());
+    });
+    server.Post("/faults", withJson([&](const Json& body) {
+        faults.add(body);
+        return Json::object();
+    }));
+    server.Delete("/faults", [&](const httplib::Request&, httplib::Response& response) {
+        faults.clear();
+        sendJson(response, Json::object());
+    });
+    server.Post("/clock", withJson([&](const Json& body) {
+        service.setClock(body);
+        return Json{{"now", service.now()}};
+    }));
+    server.Post("/accounts", withJson([&](const Json& body) {
+        const auto& account = service.addAccount(body.at("userName"), body.at("password"));
+        return Json{{"id", account.id}};
+    }));
+    server.Post("/tokens", withJson([&](const Json& body) {
+        if (body.contains("lifetime")) service.setTokenLifetime(body["lifetime"]);
+        if (body.value("expireAll", false)) service.expireAccessTokens();
+        return Json::object();
+    }));
+    server.Get("/secrets", [&](const httplib::Request&, httplib::Response& response) {
+        sendJson(response, service.secrets());
+    });
+    server.Post("/reset", withJson([&](const Json&) {
+        service.reset();
+        faults.clear();
+        recorder.clear();
+        return Json::object();
+    }));
+    server.Post("/quit", [](const httplib::Request&, httplib::Response& response) {
+        sendJson(response, Json::object());
+        ::kill(::getpid(), SIGTERM);
+    });
+}
+
+} // namespace fake

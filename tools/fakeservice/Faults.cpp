@@ -1,0 +1,40 @@
+#include "Faults.h"
+
+#include <set>
+#include <stdexcept>
+
+namespace fake {
+
+void Faults::add(const Json& spec) {
+    static const std::set<std::string> actions = {"reply",    "raw",   "dropBeforeStatus", "dropAfterStatus",
+                                                  "truncate", "reset", "stall",            "delay",
+                                                  "trickle"};
+    if (!spec.is_object() || !spec.contains("action") || !actions.count(spec["action"].get<std::string>())) {
+        throw std::invalid_argument("unknown fault action");
+    }
+    Rule rule{spec, std::nullopt, spec.value("times", 1)};
+    if (spec.contains("path")) rule.path = std::regex(spec["path"].get<std::string>());
+    std::lock_guard lock(mutex_);
+    rules_.push_back(std::move(rule));
+}
+
+void Faults::clear() {
+    std::lock_guard lock(mutex_);
+    rules_.clear();
+}
+
+std::optional<Fault> Faults::take(const RecordedRequest& request) {
+    std::lock_guard lock(mutex_);
+    for (auto it = rules_.begin(); it != rules_.end(); ++it) {
+        const Json& s = it->spec;
+        if (s.contains("front") && s["front"] != request.front) continue;
+        if (s.contains("index") && s["index"] != request.index) continue;
+        if (it->path && !std::regex_search(request.target, *it->path)) continue;
+        Fault fault{s["action"].get<std::string>(), s};
+        if (it->times > 0 && --it->times == 0) rules_.erase(it);
+        return fault;
+    }
+    return std::nullopt;
+}
+
+} // namespace fake

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Faults.h"
+#include "Recorder.h"
+
+#include <openssl/ssl.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace fake {
+
+// A public HTTPS port: it records each request's raw bytes, applies armed faults, and hands the request to a
+// plain-HTTP backend on loopback, whose reply it relays. A front without a backend is "silent": it accepts TCP
+// connections and never says a word (a handshake that never completes).
+class TlsFront {
+public:
+    TlsFront(std::string name, const std::string& certFile, const std::string& keyFile, int backendPort,
+             Recorder& recorder, Faults& faults);
+    static std::unique_ptr<TlsFront> silent(std::string name, Recorder& recorder, Faults& faults);
+    TlsFront(TlsFront&&) = delete;
+
+    int port() const { return port_; }
+    int connections() const { return connections_.load(); }
+    const std::string& name() const { return name_; }
+    void start();
+
+private:
+    TlsFront(std::string name, int backendPort, Recorder& recorder, Faults& faults);
+    void listen();
+    void serve(int fd);
+    void handle(SSL* ssl, int fd);
+    bool readRequest(SSL* ssl, RecordedRequest& request);
+    std::string forward(const RecordedRequest& request) const;
+    void reply(SSL* ssl, const std::string& response, const Json& fault, const std::string& action);
+
+    std::string name_;
+    int backendPort_;
+    Recorder& recorder_;
+    Faults& faults_;
+    SSL_CTX* context_ = nullptr;
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::atomic<int> connections_{0};
+};
+
+} // namespace fake
