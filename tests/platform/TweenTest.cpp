@@ -12,6 +12,7 @@ namespace {
 // Steps the facility on its own frame clock; times only grow, as the real clock's do.
 class TweenTest : public ::testing::Test {
 protected:
+    void SetUp() override { frame(0); }
     void TearDown() override { Tween::stopAll(); }
     static void frame(double ms) {
         clock_ += ms;
