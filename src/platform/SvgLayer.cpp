@@ -1,0 +1,106 @@
+#include "platform/SvgLayer.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+// Without width, height and viewBox the root adds no transform and no clip: user space is the given matrix.
+constexpr RsvgRectangle kViewport{0, 0, 1, 1};
+
+double quarter(double v) { return std::round(v * 4) / 4; }
+
+} // namespace
+
+SvgLayer::SvgLayer(const std::string& svgText) {
+    GError* error = nullptr;
+    handle_ = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(), &error);
+    if (!handle_) {
+        const std::string message = error ? error->message : "unreadable SVG";
+        if (error) g_error_free(error);
+        throw std::runtime_error(message);
+    }
+    RsvgRectangle ink{}, logical{};
+    if (rsvg_handle_get_geometry_for_layer(handle_, nullptr, &kViewport, &ink, &logical, &error)) {
+        ink_ = {ink.x, ink.y, ink.width, ink.height};
+        logical_ = {logical.x, logical.y, logical.width, logical.height};
+    } else if (error) {
+        g_error_free(error);
+    }
+}
+
+SvgLayer::~SvgLayer() {
+    for (auto& r : rasters_) cairo_surface_destroy(r.surface);
+    if (handle_) g_object_unref(handle_);
+}
+
+void SvgLayer::renderDirect(cairo_t* cr) {
+    GError* error = nullptr;
+    if (!rsvg_handle_render_document(handle_, cr, &kViewport, &error) && error) g_error_free(error);
+}
+
+const SvgLayer::Raster* SvgLayer::raster(const cairo_matrix_t& m, double fx, double fy) {
+    for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
+        if (it->a == m.xx && it->b == m.yx && it->c == m.xy && it->d == m.yy && it->fx == fx && it->fy == fy) {
+            rasters_.splice(rasters_.begin(), rasters_, it);
+            return &rasters_.front();
+        }
+    }
+    if (ink_.isEmpty()) return nullptr;
+    const Matrix linear{m.xx, m.yx, m.xy, m.yy, fx, fy};
+    const Rectangle device = linear.transformRect(ink_);
+    const int x0 = static_cast<int>(std::floor(device.x)), y0 = static_cast<int>(std::floor(device.y));
+    const int w = static_cast<int>(std::ceil(device.right())) - x0;
+    const int h = static_cast<int>(std::ceil(device.bottom())) - y0;
+    if (w <= 0 || h <= 0 || double(w) * h > kMaxRasterPixels) return nullptr;
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_matrix_t local{m.xx, m.yx, m.xy, m.yy, fx - x0, fy - y0};
+    cairo_set_matrix(cr, &local);
+    renderDirect(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+
+    if (rasters_.size() >= kCachedRasters) {
+        cairo_surface_destroy(rasters_.back().surface);
+        rasters_.pop_back();
+    }
+    rasters_.push_front({m.xx, m.yx, m.xy, m.yy, fx, fy, x0, y0, surface});
+    return &rasters_.front();
+}
+
+void SvgLayer::draw(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double ix = std::floor(m.x0), iy = std::floor(m.y0);
+    const Raster* r = raster(m, quarter(m.x0 - ix), quarter(m.y0 - iy));
+    if (!r) {
+        if (!ink_.isEmpty()) renderDirect(cr);
+        return;
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, r->surface, ix + r->originX, iy + r->originY);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+bool SvgLayer::hits(double x, double y) {
+    if (!ink_.contains(x, y)) return false;
+    const cairo_matrix_t identity{1, 0, 0, 1, 0, 0};
+    const Raster* r = raster(identity, 0, 0);
+    if (!r) return true; // too large to sample: its box counts
+    const int px = static_cast<int>(std::floor(x)) - r->originX, py = static_cast<int>(std::floor(y)) - r->originY;
+    if (px < 0 || py < 0 || px >= cairo_image_surface_get_width(r->surface) ||
+        py >= cairo_image_surface_get_height(r->surface))
+        return false;
+    const auto* row = cairo_image_surface_get_data(r->surface) + py * cairo_image_surface_get_stride(r->surface);
+    return (reinterpret_cast<const uint32_t*>(row)[px] >> 24) != 0;
+}
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <cairo.h>
+
+#include <list>
+#include <memory>
+#include <string>
+
+typedef struct _RsvgHandle RsvgHandle;
+
+namespace platform {
+
+// One standalone piece of a symbol's SVG, drawn by librsvg in its own user space (1 unit = 1 stage pixel,
+// origin kept). Rasters are cached per device scale/rotation and quarter-pixel offset and shared by every
+// instance of the symbol. Main thread.
+class SvgLayer {
+public:
+    // Throws std::runtime_error when librsvg refuses the text.
+    explicit SvgLayer(const std::string& svgText);
+    ~SvgLayer();
+    SvgLayer(const SvgLayer&) = delete;
+    SvgLayer& operator=(const SvgLayer&) = delete;
+
+    // Ink bounds (strokes included) and bounds without strokes, in user space; empty when nothing is drawn.
+    const Rectangle& inkRect() const { return ink_; }
+    const Rectangle& logicalRect() const { return logical_; }
+    // cr's matrix maps user space to device pixels.
+    void draw(cairo_t* cr);
+    // True where the layer's rendering at scale 1 has non-zero alpha.
+    bool hits(double x, double y);
+
+private:
+    struct Raster {
+        double a, b, c, d, fx, fy;
+        int originX, originY;
+        cairo_surface_t* surface;
+    };
+    static constexpr std::size_t kCachedRasters = 4;
+    static constexpr double kMaxRasterPixels = 4096.0 * 4096.0;
+
+    // Null when the layer is empty or too large to cache at this matrix.
+    const Raster* raster(const cairo_matrix_t& m, double fx, double fy);
+    void renderDirect(cairo_t* cr);
+
+    RsvgHandle* handle_ = nullptr;
+    Rectangle ink_;
+    Rectangle logical_;
+    std::list<Raster> rasters_; // most recently used first
+};
+
+} // namespace platform
