@@ -14,7 +14,8 @@ pugi::xml_document parse(std::string_view text) {
                                  pugi::parse_declaration | pugi::parse_doctype | pugi::parse_ws_pcdata;
     pugi::xml_document doc;
     const auto result = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
-    if (!result) {
+    // A text without an element is a document without a root; the callers name that failure themselves.
+    if (!result && result.status != pugi::status_no_document_element) {
         const auto offset = static_cast<std::size_t>(result.offset);
         throw platform::XmlError(std::string(result.description()) + " at offset " + std::to_string(offset), offset);
     }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace utils {
+
+// The door through which the stores read drill (.drl) and session (.ses) files: reads, repairs a fixed list of
+// attributes, writes the repair back when the file is still the one read, and returns the repaired text. Failures
+// to read are utils::CorruptFile. Stateless; any thread.
+class DrillValidator {
+public:
+    // Repaired text of the file; with `save`, the repair replaces the file (modification time kept) unless the file
+    // changed since it was read. Throws CorruptFile.
+    static std::string getContent(const std::string& path, bool save = true);
+    // Parse, repair and print the root element compactly. Let the parser's failure and "First xml element not
+    // exists" through.
+    static std::string validateDrill(std::string_view text);
+    static std::string validateSession(std::string_view text);
+    // Writes the new file name, without its extension, as the session's name; no write when nothing changes.
+    static void renameSession(const std::string& path, const std::string& newFileName);
+
+    static bool attributeIsNotValid(pugi::xml_node element, const char* name);
+    static bool attributeIsNotValidOrContains(pugi::xml_node element, const char* name,
+                                              const std::vector<std::string_view>& parts, bool integer = false);
+    static void changeNotValidAttribute(pugi::xml_node element, const char* name, const char* value);
+    static void changeNotValidOrContainsPartAttribute(pugi::xml_node element, const char* name,
+                                                      const std::vector<std::string_view>& parts, bool integer,
+                                                      const char* value);
+
+    // Backslashes become slashes, "." segments go, ".." removes the segment before it, slash runs become one.
+    static std::string normalizePath(std::string_view path);
+};
+
+} // namespace utils
