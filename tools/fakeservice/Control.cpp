@@ -28,8 +28,11 @@ httplib::Server::Handler withJson(Action action) {
 
 // The test-only control interface, plain HTTP on loopback.
 void installControl(httplib::Server& server, Service& service, Recorder& recorder, Faults& faults,
-                    const Json& ports) {
+                    const Json& ports, std::function<Json()> connections) {
     server.Get("/ports", [ports](const httplib::Request&, httplib::Response& response) { sendJson(response, ports); });
+    server.Get("/connections", [connections](const httplib::Request&, httplib::Response& response) {
+        sendJson(response, connections());
+    });
     server.Get("/requests", [&](const httplib::Request& request, httplib::Response& response) {
         sendJson(response, recorder.list(request.get_param_value("front")));
     });

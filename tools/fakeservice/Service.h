@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -56,7 +57,8 @@ private:
 };
 
 void installApiRoutes(httplib::Server& server, Service& service);
+// `connections` gives each front's count of accepted connections.
 void installControl(httplib::Server& server, Service& service, Recorder& recorder, class Faults& faults,
-                    const Json& ports);
+                    const Json& ports, std::function<Json()> connections);
 
 } // namespace fake

@@ -45,7 +45,7 @@ int serve(const std::string& folder, const std::vector<std::pair<std::string, st
     const int apiBackend = startBackend(api);
     const int pdfBackend = startBackend(pdf);
 
-    std::vector<std::unique_ptr<fake::TlsFront>> fronts;
+    static std::vector<std::unique_ptr<fake::TlsFront>> fronts;
     auto front = [&](const char* name, const char* cert, int backend) {
         fronts.push_back(std::make_unique<fake::TlsFront>(name, folder + "/" + cert + ".crt",
                                                           folder + "/" + cert + ".key", backend, recorder, faults));
@@ -59,7 +59,11 @@ int serve(const std::string& folder, const std::vector<std::pair<std::string, st
 
     fake::Json ports = fake::Json::object();
     for (const auto& f : fronts) ports[f->name()] = f->port();
-    fake::installControl(control, service, recorder, faults, ports);
+    fake::installControl(control, service, recorder, faults, ports, [] {
+        fake::Json counts = fake::Json::object();
+        for (const auto& f : fronts) counts[f->name()] = f->connections();
+        return counts;
+    });
     ports["control"] = startBackend(control);
     ports["ca"] = std::filesystem::absolute(folder + "/ca.pem").string();
     for (const auto& f : fronts) f->start();

@@ -99,13 +99,11 @@ struct TlsSocket::Tls {
 
 TlsSocket::TlsSocket(std::string caBundlePath, int timeoutMs)
     : caBundlePath_(std::move(caBundlePath)), timeoutMs_(timeoutMs),
-      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-    if (wakeFd_ < 0) throw NetError(std::string("eventfd: ") + std::strerror(errno));
-}
+      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 TlsSocket::~TlsSocket() {
     close();
-    ::close(wakeFd_);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 void TlsSocket::setTimeoutMs(int ms) { timeoutMs_ = ms; }
@@ -134,6 +132,7 @@ void TlsSocket::waitFor(short events) {
 
 void TlsSocket::connect(const std::string& host, std::uint16_t port) {
     if (fd_ >= 0) throw NetError("Socket already connected");
+    if (wakeFd_ < 0) throw NetError("No wake descriptor for the socket");
     connectTcp(host, port);
     handshake(host);
 }

@@ -1,0 +1,144 @@
+#include "net/BaseNativeURLLoader.h"
+#include "net/TransportIdentity.h"
+#include "platform/net/TransportConfig.h"
+
+#include "support/TransportFixture.h"
+
+#include <gtest/gtest.h>
+
+using platform::net::TlsSocket;
+using platform::net::UrlRequest;
+using platform::net::UrlVariables;
+
+namespace {
+
+// Performs its attempts on the test's thread instead of a queue.
+class DirectLoader : public net::BaseNativeURLLoader {
+public:
+    static std::shared_ptr<DirectLoader> create() { return std::shared_ptr<DirectLoader>(new DirectLoader()); }
+    void errorHandler(const std::string& text) override { errors.push_back(text); }
+    // Attempts until the exchange is over; returns how many were made.
+    int run() {
+        int attempts = 0;
+        bool over = false;
+        while (!over) {
+            TlsSocket socket(platform::net::transportConfig().caBundlePath, 5000);
+            over = request(socket);
+            ++attempts;
+        }
+        return attempts;
+    }
+    std::vector<std::string> errors;
+};
+
+class BaseNativeURLLoaderTest : public testsupport::TransportFixture {
+protected:
+    void SetUp() override {
+        TransportFixture::SetUp();
+        net::TransportIdentity::set({"4.4.1", 2});
+    }
+
+    // The raw head and body the fake received for one exchange of `request`.
+    nlohmann::ordered_json exchange(const UrlRequest& request) {
+        fake().addFault({{"action", "reply"}, {"status", 200}, {"body", "ok"}});
+        auto loader = DirectLoader::create();
+        loader->load(request);
+        EXPECT_EQ(loader->run(), 1);
+        EXPECT_EQ(loader->responseCode, 200);
+        EXPECT_EQ(loader->data, "ok");
+        EXPECT_TRUE(loader->get_responseHeaders().empty());
+        auto requests = fake().requests();
+        EXPECT_EQ(requests.size(), 1u);
+        fake().reset();
+        return requests.empty() ? nlohmann::ordered_json() : requests[0];
+    }
+
+    std::string header(const nlohmann::ordered_json& r, const std::string& name) {
+        for (const auto& h : r["headers"]) {
+            if (h[0] == name) return h[1];
+        }
+        return "(none)";
+    }
+};
+
+TEST_F(BaseNativeURLLoaderTest, PreparesTheRequestAsTheServiceExpects) {
+    const std::string base = fake().baseUrl() + "/items";
+    const UrlVariables ab = {{"a", "1"}, {"b", "x y"}};
+    struct Case {
+        UrlRequest request;
+        std::string target, body, contentType;
+    };
+    std::vector<Case> cases = {
+        {{base, "GET", ab}, "/items?a=1&b=x%20y", "", "application/octet-stream"},
+        {{base + "?z=0", "GET", ab}, "/items?z=0&a=1&b=x%20y", "", "application/octet-stream"},
+        {{base, "POST", ab}, "/items", "a=1&b=x%20y", "application/x-www-form-urlencoded"},
+        {{base, "POST", UrlVariables{{"t", "~*'"}}}, "/items", "t=%7E*'", "application/x-www-form-urlencoded"},
+        {{base, "GET", {}}, "/items", "", "(none)"},
+        {{base, "PUT", std::string("<x/>"), "application/xml"}, "/items", "<x/>", "application/xml"},
+        {{base, "POST", std::string("{}"), std::nullopt, {{"Content-Type", "text/a"}, {"Content-Type", "text/b"}}},
+         "/items", "{}", "text/b"},
+        {{base, "POST", std::string("{}"), "application/json", {{"Content-Type", "text/a"}}}, "/items", "{}",
+         "application/json"},
+        {{base, "DELETE", UrlVariables{}}, "/items", "", "application/octet-stream"},
+    };
+    for (const auto& c : cases) {
+        const auto r = exchange(c.request);
+        EXPECT_EQ(r["method"], c.request.method);
+        EXPECT_EQ(r["target"], c.target);
+        EXPECT_EQ(r["body"], c.body) << c.target;
+        EXPECT_EQ(header(r, "Content-Type"), c.contentType) << c.target;
+        int contentTypes = 0;
+        for (const auto& h : r["headers"]) contentTypes += h[0] == "Content-Type";
+        EXPECT_LE(contentTypes, 1);
+    }
+}
+
+TEST_F(BaseNativeURLLoaderTest, AddsTheTransportHeadersInOrder) {
+    UrlRequest request{fake().baseUrl() + "/p", "GET", {}, std::nullopt, {{"Accept", "application/json"}}};
+    auto r = exchange(request);
+    std::vector<std::string> names;
+    for (const auto& h : r["headers"]) names.push_back(h[0]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Host", "Connection", "Accept", "User-Agent", "app-version",
+                                               "device-type-id"}));
+    EXPECT_EQ(header(r, "User-Agent"), "libcurl-agent/1.0");
+    EXPECT_EQ(header(r, "app-version"), "4.4.1");
+    EXPECT_EQ(header(r, "device-type-id"), "2");
+    request.userAgent = "agent/2";
+    EXPECT_EQ(header(exchange(request), "User-Agent"), "agent/2");
+}
+
+TEST_F(BaseNativeURLLoaderTest, RetriesOnlyWhenNothingWasSent) {
+    auto refused = DirectLoader::create();
+    refused->load({"https://localhost:1/x", "POST", std::string("b")});
+    EXPECT_EQ(refused->run(), 4);
+    EXPECT_EQ(refused->responseCode, 0);
+    EXPECT_FALSE(refused->data);
+    EXPECT_EQ(refused->errors.size(), 4u);
+
+    for (const char* action : {"dropBeforeStatus", "dropAfterStatus", "reset"}) {
+        fake().reset();
+        fake().addFault({{"action", action}});
+        auto dropped = DirectLoader::create();
+        dropped->load({fake().baseUrl() + "/x", "POST", std::string("b")});
+        EXPECT_EQ(dropped->run(), 1) << action;
+        EXPECT_EQ(dropped->responseCode, 0) << action;
+        EXPECT_EQ(fake().requests().size(), 1u) << action;
+    }
+
+    fake().reset();
+    fake().addFault({{"action", "reply"}, {"status", 500}, {"body", "oops"}});
+    auto failed = DirectLoader::create();
+    failed->load({fake().baseUrl() + "/x", "POST", std::string("b")});
+    EXPECT_EQ(failed->run(), 1);
+    EXPECT_EQ(failed->responseCode, 500);
+    EXPECT_EQ(failed->data, "oops");
+    EXPECT_EQ(failed->errors, std::vector<std::string>{"Http Error #500"});
+}
+
+TEST_F(BaseNativeURLLoaderTest, RequestWithoutLoadIsAnError) {
+    auto loader = DirectLoader::create();
+    TlsSocket socket(fake().caFile(), 1000);
+    EXPECT_THROW(loader->request(socket), std::logic_error);
+}
+
+} // namespace
