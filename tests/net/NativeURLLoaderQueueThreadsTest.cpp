@@ -64,9 +64,11 @@ protected:
 
 TEST_F(NativeURLLoaderQueueThreads, ServesWorkerRequestsFirstMostRecentFirst) {
     net::NativeURLLoaderQueue queue;
-    fake().addFault({{"action", "delay"}, {"ms", 300}, {"path", "/busy"}, {"times", 2}});
-    auto busy1 = TestLoader::create(fake().baseUrl() + "/busy");
-    auto busy2 = TestLoader::create(fake().baseUrl() + "/busy");
+    // One worker stays busy throughout, so the other serves the rest one by one in the queue's order.
+    fake().addFault({{"action", "delay"}, {"ms", 200}, {"path", "/busy1"}});
+    fake().addFault({{"action", "delay"}, {"ms", 3000}, {"path", "/busy2"}});
+    auto busy1 = TestLoader::create(fake().baseUrl() + "/busy1");
+    auto busy2 = TestLoader::create(fake().baseUrl() + "/busy2");
     queue.add(busy1);
     queue.add(busy2);
     waitForRequests(2);
@@ -76,10 +78,11 @@ TEST_F(NativeURLLoaderQueueThreads, ServesWorkerRequestsFirstMostRecentFirst) {
     queue.add(a, true);
     queue.add(b, true);
     queue.add(c);
-    for (auto* l : {busy1.get(), busy2.get(), a.get(), b.get(), c.get()}) EXPECT_EQ(l->outcome(), "complete");
+    for (auto* l : {busy1.get(), a.get(), b.get(), c.get()}) EXPECT_EQ(l->outcome(), "complete");
     std::vector<std::string> order;
     for (const auto& r : fake().requests()) order.push_back(r["target"]);
     ASSERT_EQ(order.size(), 5u);
+    queue.shutdown();  // lets the test end without waiting for busy2
     EXPECT_EQ(std::vector<std::string>(order.begin() + 2, order.end()), (std::vector<std::string>{"/b", "/a", "/c"}));
 }
 
