@@ -1,0 +1,317 @@
+#include "platform/TextLayout.h"
+
+#include <fribidi.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr double Gutter = 2;
+
+double px(int pangoUnits) { return double(pangoUnits) / PANGO_SCALE; }
+
+// Length of the line break starting at text[i], 0 when there is none.
+size_t breakAt(const std::string& text, size_t i) {
+    if (text[i] == '\r')
+        return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    return text[i] == '\n' ? 1 : 0;
+}
+
+void addFormatAttributes(PangoAttrList* list, const ResolvedFormat& f, unsigned begin, unsigned end) {
+    auto add = [&](PangoAttribute* a) {
+        a->start_index = begin;
+        a->end_index = end;
+        pango_attr_list_insert(list, a);
+    };
+    PangoFontDescription* d = FontRegistry::describe(*f.face, f.size);
+    add(pango_attr_font_desc_new(d));
+    pango_font_description_free(d);
+    add(pango_attr_foreground_new(guint16(((f.color >> 16) & 0xFF) * 257), guint16(((f.color >> 8) & 0xFF) * 257),
+                                  guint16((f.color & 0xFF) * 257)));
+    if (f.underline)
+        add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (f.letterSpacing != 0)
+        add(pango_attr_letter_spacing_new(int(std::lround(f.letterSpacing * PANGO_SCALE))));
+}
+
+// Byte offset of character `offset` of a paragraph and back.
+size_t byteOfChar(const char* text, int offset) {
+    return size_t(g_utf8_offset_to_pointer(text, offset) - text);
+}
+int charOfByte(const char* text, size_t byte) { return int(g_utf8_pointer_to_offset(text, text + byte)); }
+
+} // namespace
+
+ResolvedFormat::ResolvedFormat(const TextFormat& f)
+    : face(&FontRegistry::resolve(f.font.value_or(""), f.bold.value_or(false), f.italic.value_or(false))),
+      size(std::isfinite(f.size.value_or(12)) ? std::max(f.size.value_or(12), 0.0) : 12),
+      letterSpacing(f.letterSpacing.value_or(0)), leading(f.leading.value_or(0)), leftMargin(f.leftMargin.value_or(0)),
+      rightMargin(f.rightMargin.value_or(0)), indent(f.indent.value_or(0)), color(f.color.value_or(0)),
+      underline(f.underline.value_or(false)) {
+    const std::string a = f.align.value_or("left");
+    align = a == "center" || a == "right" || a == "justify" ? a : a == "end" ? "right" : "left";
+}
+
+TextLayout::~TextLayout() { clear(); }
+
+void TextLayout::clear() {
+    for (Paragraph& p : paragraphs_)
+        g_object_unref(p.layout);
+    paragraphs_.clear();
+    lines_.clear();
+}
+
+void TextLayout::layout(const std::string& text, const std::vector<TextRun>& runs, const TextFormat& emptyFormat,
+                        double boxWidth, bool wordWrap) {
+    clear();
+    text_ = text;
+    textWidth_ = textHeight_ = 0;
+    double top = Gutter;
+    for (size_t begin = 0;;) {
+        size_t end = begin;
+        while (end < text.size() && !breakAt(text, end))
+            ++end;
+        const size_t breakLength = end < text.size() ? breakAt(text, end) : 0;
+        PangoLayout* pl = pango_layout_new(FontRegistry::context());
+        pango_layout_set_text(pl, text.data() + begin, int(end - begin));
+        PangoAttrList* attrs = pango_attr_list_new();
+        for (const TextRun& r : runs)
+            if (r.end > begin && r.begin < end)
+                addFormatAttributes(attrs, ResolvedFormat(r.format), unsigned(std::max(r.begin, begin) - begin),
+                                    unsigned(std::min(r.end, end) - begin));
+        pango_layout_set_attributes(pl, attrs);
+        pango_attr_list_unref(attrs);
+        const ResolvedFormat pf(runs::at(runs, begin, emptyFormat));
+        const double avail = boxWidth - 2 * Gutter - pf.leftMargin - pf.rightMargin;
+        if (wordWrap) {
+            pango_layout_set_width(pl, int(std::max(avail, 1.0) * PANGO_SCALE));
+            pango_layout_set_wrap(pl, PANGO_WRAP_WORD_CHAR);
+        }
+        pango_layout_set_indent(pl, int(pf.indent * PANGO_SCALE));
+        pango_layout_set_justify(pl, pf.align == "justify");
+        paragraphs_.push_back({pl, begin, end});
+
+        bool first = true;
+        for (GSList* l = pango_layout_get_lines_readonly(pl); l; l = l->next, first = false) {
+            auto* pline = static_cast<PangoLayoutLine*>(l->data);
+            Line line;
+            line.pango = pline;
+            line.begin = begin + size_t(pline->start_index);
+            line.textEnd = line.begin + size_t(pline->length);
+            line.end = l->next ? begin + size_t(static_cast<PangoLayoutLine*>(l->next->data)->start_index)
+                               : end + breakLength;
+            LineMetrics& m = line.metrics;
+            for (const TextRun& r : runs) {
+                if (r.end > line.begin && r.begin < std::max(line.textEnd, line.begin + 1)) {
+                    const ResolvedFormat f(r.format);
+                    m.ascent = std::max(m.ascent, f.ascent());
+                    m.descent = std::max(m.descent, f.descent());
+                }
+            }
+            const ResolvedFormat lf(runs::at(runs, line.begin, emptyFormat));
+            if (m.ascent == 0 && m.descent == 0)
+                m.ascent = lf.ascent(), m.descent = lf.descent();
+            m.leading = lf.leading;
+            m.height = m.ascent + m.descent + m.leading;
+            PangoRectangle logical;
+            pango_layout_line_get_extents(pline, nullptr, &logical);
+            m.width = px(logical.width);
+            const double indent = first ? pf.indent : 0, room = avail - indent - m.width;
+            const double offset = pf.align == "right" ? room : pf.align == "center" ? room / 2 : 0;
+            m.x = Gutter + pf.leftMargin + indent + std::max(offset, 0.0);
+            line.originX = m.x - px(logical.x);
+            line.top = top;
+            top += m.ascent + m.descent + m.leading;
+            textWidth_ = std::max(textWidth_, m.width);
+            textHeight_ += m.ascent + m.descent + m.leading;
+            lines_.push_back(line);
+        }
+        if (end >= text.size())
+            break;
+        begin = end + breakLength;
+    }
+    textHeight_ -= lines_.back().metrics.leading;
+}
+
+int TextLayout::lineOf(size_t at) const {
+    int found = 0;
+    for (size_t i = 1; i < lines_.size() && lines_[i].begin <= at; ++i)
+        found = int(i);
+    return found;
+}
+
+double TextLayout::caretX(size_t at) const {
+    const Line& line = lines_[lineOf(at)];
+    const Paragraph* p = paragraphOf(line.begin);
+    int x = 0;
+    pango_layout_line_index_to_x(line.pango, int(std::min(at, line.textEnd) - p->begin), FALSE, &x);
+    return line.originX + px(x);
+}
+
+std::optional<size_t> TextLayout::charAt(double x, double y) const {
+    for (const Line& line : lines_) {
+        if (y < line.top || y >= line.top + line.metrics.height)
+            continue;
+        if (x < line.metrics.x || x >= line.metrics.x + line.metrics.width || line.textEnd == line.begin)
+            return std::nullopt;
+        int index = 0, trailing = 0;
+        pango_layout_line_x_to_index(line.pango, int((x - line.originX) * PANGO_SCALE), &index, &trailing);
+        return paragraphOf(line.begin)->begin + size_t(index);
+    }
+    return std::nullopt;
+}
+
+size_t TextLayout::caretAt(double x, double y) const {
+    const Line* line = &lines_.front();
+    for (const Line& l : lines_)
+        if (y >= l.top)
+            line = &l;
+    const Paragraph* p = paragraphOf(line->begin);
+    int index = 0, trailing = 0;
+    pango_layout_line_x_to_index(line->pango, int((x - line->originX) * PANGO_SCALE), &index, &trailing);
+    const char* para = text_.data() + p->begin;
+    const size_t at = p->begin + byteOfChar(para, charOfByte(para, size_t(index)) + trailing);
+    // A wrapped line's last caret spot is the next line's first one.
+    const size_t last = line->end == line->textEnd || line + 1 == lines_.data() + lines_.size() ||
+                                paragraphOf((line + 1)->begin) != p
+                            ? line->textEnd
+                            : std::max(line->begin, previousCursor(line->end, false));
+    return std::clamp(at, line->begin, std::max(last, line->begin));
+}
+
+size_t TextLayout::nextCursor(size_t at, bool word) const {
+    const Paragraph* p = paragraphOf(at);
+    if (at >= p->end)
+        return p + 1 < paragraphs_.data() + paragraphs_.size() ? (p + 1)->begin : text_.size();
+    int n = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(p->layout, &n);
+    const char* para = text_.data() + p->begin;
+    int c = charOfByte(para, at - p->begin) + 1;
+    while (c < n - 1 && !(word ? attrs[c].is_word_start : attrs[c].is_cursor_position))
+        ++c;
+    return p->begin + byteOfChar(para, std::min(c, n - 1));
+}
+
+size_t TextLayout::previousCursor(size_t at, bool word) const {
+    const Paragraph* p = paragraphOf(at);
+    if (at <= p->begin)
+        return p > paragraphs_.data() ? (p - 1)->end : 0;
+    int n = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(p->layout, &n);
+    const char* para = text_.data() + p->begin;
+    int c = charOfByte(para, std::min(at, p->end) - p->begin) - 1;
+    while (c > 0 && !(word ? attrs[c].is_word_start : attrs[c].is_cursor_position))
+        --c;
+    return p->begin + byteOfChar(para, std::max(c, 0));
+}
+
+std::string TextLayout::direction() const {
+    for (size_t i = 0; i < text_.size(); i = size_t(g_utf8_next_char(text_.data() + i) - text_.data())) {
+        const FriBidiCharType type = fribidi_get_bidi_type(g_utf8_get_char(text_.data() + i));
+        if (FRIBIDI_IS_STRONG(type))
+            return FRIBIDI_IS_RTL(type) ? "rtl" : "ltr";
+    }
+    return "ltr";
+}
+
+void TextLayout::draw(cairo_t* cr) const {
+    for (const Line& line : lines_) {
+        cairo_move_to(cr, line.originX, line.top + line.metrics.ascent);
+        pango_cairo_show_layout_line(cr, line.pango);
+    }
+}
+
+// The paragraph holding byte `at`; a line break belongs to the paragraph it closes.
+const TextLayout::Paragraph* TextLayout::paragraphOf(size_t at) const {
+    const Paragraph* found = paragraphs_.data();
+    for (const Paragraph& p : paragraphs_)
+        if (p.begin <= at)
+            found = &p;
+    return found;
+}
+
+namespace runs {
+
+namespace {
+
+void normalise(std::vector<TextRun>& runs) {
+    std::vector<TextRun> out;
+    for (TextRun& r : runs) {
+        if (r.begin >= r.end)
+            continue;
+        if (!out.empty() && out.back().end == r.begin && out.back().format == r.format)
+            out.back().end = r.end;
+        else
+            out.push_back(std::move(r));
+    }
+    runs = std::move(out);
+}
+
+} // namespace
+
+void replace(std::vector<TextRun>& runs, size_t begin, size_t end, size_t length, const TextFormat& format) {
+    std::vector<TextRun> out;
+    const std::ptrdiff_t delta = std::ptrdiff_t(length) - std::ptrdiff_t(end - begin);
+    bool inserted = false;
+    auto insert = [&] {
+        if (!inserted)
+            out.push_back({begin, begin + length, format});
+        inserted = true;
+    };
+    for (const TextRun& r : runs) {
+        if (r.begin < begin)
+            out.push_back({r.begin, std::min(r.end, begin), r.format});
+        if (r.end > end) {
+            insert();
+            out.push_back({size_t(std::ptrdiff_t(std::max(r.begin, end)) + delta), size_t(std::ptrdiff_t(r.end) + delta),
+                           r.format});
+        }
+    }
+    insert();
+    std::stable_sort(out.begin(), out.end(), [](const TextRun& a, const TextRun& b) { return a.begin < b.begin; });
+    runs = std::move(out);
+    normalise(runs);
+}
+
+void apply(std::vector<TextRun>& runs, size_t begin, size_t end, const TextFormat& format) {
+    std::vector<TextRun> out;
+    for (const TextRun& r : runs) {
+        const size_t cuts[] = {r.begin, std::clamp(begin, r.begin, r.end), std::clamp(end, r.begin, r.end), r.end};
+        for (int i = 0; i < 3; ++i) {
+            TextRun part{cuts[i], cuts[i + 1], r.format};
+            if (i == 1)
+                part.format.merge(format);
+            out.push_back(std::move(part));
+        }
+    }
+    runs = std::move(out);
+    normalise(runs);
+}
+
+TextFormat at(const std::vector<TextRun>& runs, size_t at, const TextFormat& fallback) {
+    for (const TextRun& r : runs)
+        if (at >= r.begin && at < r.end)
+            return r.format;
+    return runs.empty() ? fallback : runs.back().format;
+}
+
+TextFormat common(const std::vector<TextRun>& runs, size_t begin, size_t end, const TextFormat& fallback) {
+    std::optional<TextFormat> result;
+    for (const TextRun& r : runs) {
+        if (r.end <= begin || r.begin >= end)
+            continue;
+        if (result)
+            result->intersect(r.format);
+        else
+            result = r.format;
+    }
+    return result ? *result : at(runs, begin, fallback);
+}
+
+} // namespace runs
+
+} // namespace platform

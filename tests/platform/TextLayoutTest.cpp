@@ -1,0 +1,228 @@
+#include "platform/TextLayout.h"
+
+#include "platform/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using platform::FontRegistry;
+using platform::Matrix;
+using platform::Rectangle;
+using platform::TextFormat;
+using platform::TextLayout;
+using platform::TextRun;
+using testing_canvas::Canvas;
+
+namespace {
+
+const std::string LiberationSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+// Liberation Sans: ascender 1854, descender 434 of 2048 units.
+double ascent(double size) { return 1854.0 / 2048 * size; }
+double descent(double size) { return 434.0 / 2048 * size; }
+
+struct Laid {
+    TextLayout layout;
+    Laid(const std::string& text, const TextFormat& format, double width = 400, bool wrap = false) {
+        layout.layout(text, {{0, text.size(), format}}, format, width, wrap);
+    }
+};
+
+// Bounds of the drawn ink.
+Rectangle ink(const TextLayout& layout, int w, int h, double scale = 1) {
+    Canvas c(w, h);
+    Matrix m;
+    m.scale(scale, scale);
+    c.paint([&](cairo_t* cr) { layout.draw(cr); }, m);
+    return c.bitmap->getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false);
+}
+
+} // namespace
+
+TEST(TextLayout, LinesArePlacedByTheMetricFormulas) {
+    const TextFormat f(LiberationSans, 20);
+    Laid one("Hello", f);
+    ASSERT_EQ(one.layout.lines().size(), 1u);
+    const auto& m = one.layout.lines()[0].metrics;
+    EXPECT_NEAR(m.ascent, ascent(20), 1e-9);
+    EXPECT_NEAR(m.descent, descent(20), 1e-9);
+    EXPECT_EQ(m.leading, 0);
+    EXPECT_EQ(m.x, 2);
+    EXPECT_NEAR(one.layout.textHeight(), ascent(20) + descent(20), 1e-9);
+    EXPECT_NEAR(one.layout.textWidth(), m.width, 1e-9);
+    EXPECT_GT(m.width, 40);
+
+    for (double leading : {5.0, -3.0}) {
+        TextFormat spaced = f;
+        spaced.leading = leading;
+        Laid three("a\nb\r\nc", spaced);
+        const auto& lines = three.layout.lines();
+        ASSERT_EQ(lines.size(), 3u);
+        const double step = ascent(20) + descent(20) + leading;
+        EXPECT_NEAR(lines[1].top, 2 + step, 1e-9);
+        EXPECT_NEAR(lines[2].top, 2 + 2 * step, 1e-9);
+        EXPECT_NEAR(lines[2].metrics.height, step, 1e-9);
+        EXPECT_NEAR(three.layout.textHeight(), 3 * (ascent(20) + descent(20)) + 2 * leading, 1e-9);
+        EXPECT_EQ(lines[1].begin, 2u);
+        EXPECT_EQ(lines[1].end, 5u);  // the "\r\n" closes line 1
+    }
+}
+
+TEST(TextLayout, MixedSizesAndEmptyText) {
+    const std::string text = "small BIG";
+    TextLayout mixed;
+    mixed.layout(text, {{0, 6, TextFormat(LiberationSans, 10)}, {6, 9, TextFormat(LiberationSans, 30)}},
+                 TextFormat(LiberationSans, 10), 400, false);
+    EXPECT_NEAR(mixed.lines()[0].metrics.ascent, ascent(30), 1e-9);
+    EXPECT_NEAR(mixed.lines()[0].metrics.descent, descent(30), 1e-9);
+
+    TextFormat spaced(LiberationSans, 16);
+    spaced.leading = 4;
+    Laid empty("", spaced);
+    ASSERT_EQ(empty.layout.lines().size(), 1u);
+    EXPECT_EQ(empty.layout.lines()[0].metrics.width, 0);
+    EXPECT_NEAR(empty.layout.lines()[0].metrics.ascent, ascent(16), 1e-9);
+    EXPECT_NEAR(empty.layout.textHeight(), ascent(16) + descent(16), 1e-9);
+
+    Laid trailing("x\n", spaced);  // a final break opens an empty last line
+    EXPECT_EQ(trailing.layout.lines().size(), 2u);
+}
+
+TEST(TextLayout, WordWrapBreaksAtSpacesAndInsideLongWords) {
+    const TextFormat f(LiberationSans, 14);
+    Laid wrapped("the quick brown fox jumps over the lazy dog", f, 100, true);
+    const auto& lines = wrapped.layout.lines();
+    EXPECT_GT(lines.size(), 2u);
+    for (const auto& l : lines)
+        EXPECT_LE(l.metrics.width - 5, 96) << l.begin;  // a trailing space may hang over
+    EXPECT_EQ(lines[1].begin, 10u);  // "the quick " | "brown fox "
+    Laid longWord("abcdefghijklmnopqrstuvwxyzabcdefghijklmnop", f, 100, true);
+    EXPECT_GT(longWord.layout.lines().size(), 2u);
+    Laid unwrapped("the quick brown fox jumps over the lazy dog", f, 100, false);
+    EXPECT_EQ(unwrapped.layout.lines().size(), 1u);
+    EXPECT_GT(unwrapped.layout.textWidth(), 200);
+}
+
+TEST(TextLayout, AlignmentMarginsAndIndentByPixels) {
+    struct Case { const char* align; double left, right, indent; double inkCentre; };
+    const double w = 300;
+    for (const Case& c : {Case{"left", 0, 0, 0, -1}, Case{"right", 0, 0, 0, -1}, Case{"center", 0, 0, 0, 150},
+                          Case{"left", 30, 0, 20, -1}, Case{"right", 0, 40, 0, -1}, Case{"end", 0, 0, 0, -1}}) {
+        TextFormat f(LiberationSans, 20, 0, {}, {}, {}, {}, {}, c.align, c.left, c.right, c.indent);
+        Laid l("Wide", f, w);
+        const Rectangle box = ink(l.layout, int(w), 40);
+        const auto& m = l.layout.lines()[0].metrics;
+        const std::string align = c.align;
+        if (align == "left") {
+            EXPECT_NEAR(m.x, 2 + c.left + c.indent, 1e-9);
+            EXPECT_NEAR(box.x, m.x, 2) << align;
+        } else if (align == "center") {
+            EXPECT_NEAR(box.x + box.width / 2, c.inkCentre, 2);
+        } else {
+            EXPECT_NEAR(m.x + m.width, w - 2 - c.right, 1e-9);
+            EXPECT_NEAR(box.right(), w - 2 - c.right, 3) << align;
+        }
+    }
+}
+
+TEST(TextLayout, CaretPositionsAndCharacterHits) {
+    const TextFormat f(LiberationSans, 20);
+    const std::string text = "ab cd\n\xF0\x9F\x98\x80z";  // an emoji outside the basic plane
+    Laid l(text, f);
+    EXPECT_EQ(l.layout.caretX(0), 2);
+    EXPECT_LT(l.layout.caretX(1), l.layout.caretX(2));
+    EXPECT_EQ(l.layout.lineOf(6), 1);
+    EXPECT_EQ(l.layout.nextCursor(6, false), 10u);  // over the whole 4-byte character
+    EXPECT_EQ(l.layout.previousCursor(10, false), 6u);
+    EXPECT_EQ(l.layout.nextCursor(5, false), 6u);      // across the line break
+    EXPECT_EQ(l.layout.previousCursor(6, false), 5u);
+    EXPECT_EQ(l.layout.nextCursor(0, true), 3u);       // to the next word
+    EXPECT_EQ(l.layout.previousCursor(5, true), 3u);
+    const double midB = (l.layout.caretX(1) + l.layout.caretX(2)) / 2;
+    EXPECT_EQ(l.layout.charAt(midB, 10), 1u);
+    EXPECT_FALSE(l.layout.charAt(1, 10));    // in the gutter
+    EXPECT_FALSE(l.layout.charAt(300, 10));  // beside the line
+    EXPECT_FALSE(l.layout.charAt(10, 200));  // below the text
+    EXPECT_EQ(l.layout.caretAt(300, 10), 5u);
+    EXPECT_EQ(l.layout.caretAt(-5, 40), 6u);
+    EXPECT_EQ(l.layout.caretAt(midB + 0.3, 10), 2u);
+    EXPECT_EQ(l.layout.direction(), "ltr");
+    Laid rtl("123 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", f);  // digits, then Hebrew
+    EXPECT_EQ(rtl.layout.direction(), "rtl");
+}
+
+TEST(TextLayout, CjkRendersWithGlyphsAndTextScalesAsVectors) {
+    const TextFormat f(LiberationSans, 20);
+    Laid cjk("中文字体", f);
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(cjk.layout.lines()[0].pango->layout), 0);
+    const Rectangle box = ink(cjk.layout, 200, 40);
+    EXPECT_GT(box.width, 60);
+
+    Laid word("Sharp", f);
+    const Rectangle one = ink(word.layout, 120, 40, 1), four = ink(word.layout, 480, 160, 4);
+    EXPECT_NEAR(four.width / one.width, 4, 0.15);
+    // Drawn at 4x the glyph edges stay crisp: most ink pixels are solid.
+    auto solidShare = [](const TextLayout& layout, int w, int h, double scale) {
+        Canvas c(w, h);
+        Matrix m;
+        m.scale(scale, scale);
+        c.paint([&](cairo_t* cr) { layout.draw(cr); }, m);
+        int inked = 0, solid = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = c.at(x, y) & 0xFF;
+                inked += p < 0xF0;
+                solid += p < 0x20;
+            }
+        return double(solid) / inked;
+    };
+    EXPECT_GT(solidShare(word.layout, 480, 160, 4), solidShare(word.layout, 120, 40, 1) + 0.2);
+}
+
+TEST(TextLayout, BoldIsNeverSynthesised) {
+    ASSERT_TRUE(FontRegistry::registerFont("Only Regular", "/usr/share/fonts/truetype/paratype/PTS55F.ttf"));
+    ASSERT_TRUE(FontRegistry::registerFont("Pair", "/usr/share/fonts/truetype/paratype/PTS55F.ttf"));
+    ASSERT_TRUE(FontRegistry::registerFont("Pair Bold", "/usr/share/fonts/truetype/paratype/PTS75F.ttf"));
+    auto picture = [](const char* font, bool bold) {
+        TextFormat f(font, 24);
+        f.bold = bold;
+        Laid l("Heavy", f);
+        auto c = std::make_shared<Canvas>(160, 40);
+        c->paint([&](cairo_t* cr) { l.layout.draw(cr); });
+        return c;
+    };
+    auto same = [](const Canvas& a, const Canvas& b) {
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 160; ++x)
+                if (a.at(x, y) != b.at(x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(same(*picture("Only Regular", false), *picture("Only Regular", true)));
+    EXPECT_FALSE(same(*picture("Pair", false), *picture("Pair", true)));
+}
+
+TEST(TextLayout, RunsEditing) {
+    namespace runs = platform::runs;
+    const TextFormat a("A"), b("B");
+    std::vector<TextRun> r{{0, 10, a}};
+    runs::replace(r, 3, 5, 4, b);  // 10 bytes → 12
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[1].begin, 3u);
+    EXPECT_EQ(r[1].end, 7u);
+    EXPECT_EQ(r[2].end, 12u);
+    runs::replace(r, 3, 7, 0, b);  // removing the middle joins the two halves
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].end, 8u);
+    TextFormat bold;
+    bold.bold = true;
+    runs::apply(r, 2, 4, bold);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(runs::at(r, 2, {}).font, "A");
+    EXPECT_TRUE(runs::at(r, 3, {}).bold.value_or(false));
+    EXPECT_FALSE(runs::common(r, 0, 4, {}).bold.has_value());
+    EXPECT_EQ(runs::common(r, 0, 4, {}).font, "A");
+    std::vector<TextRun> none;
+    runs::replace(none, 0, 0, 3, b);
+    EXPECT_EQ(none.size(), 1u);
+}
