@@ -1,5 +1,6 @@
 #include "utils/DateUtils.h"
 
+#include "types/Split.h"
 #include "utils/TextScan.h"
 
 #include <cctype>
@@ -75,16 +76,6 @@ double leadingFraction(std::string_view piece) {
     return value;
 }
 
-std::vector<std::string_view> split(std::string_view s, char sep) {
-    std::vector<std::string_view> pieces;
-    for (size_t pos = 0;;) {
-        const size_t hit = s.find(sep, pos);
-        pieces.push_back(s.substr(pos, hit - pos));
-        if (hit == std::string_view::npos) return pieces;
-        pos = hit + 1;
-    }
-}
-
 std::string_view piece(const std::vector<std::string_view>& pieces, size_t i) {
     return i < pieces.size() ? pieces[i] : std::string_view();
 }
@@ -147,10 +138,10 @@ std::string DateUtils::toRFC3339(Date date) {
 Date DateUtils::parseRFC3339(std::string_view text) {
     std::string s(text::trim(text));
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    const auto parts = split(s, s.find('T') != std::string::npos ? 'T' : ' ');
+    const auto parts = types::splitAt(s, s.find('T') != std::string::npos ? 'T' : ' ');
     if (parts.size() < 2) return readShortDate(text);
 
-    const auto date = split(parts[0], '-');
+    const auto date = types::splitAt(parts[0], '-');
     std::string_view timePart = parts[1];
     std::string_view zone;
     int sign = 0;
@@ -168,13 +159,13 @@ Date DateUtils::parseRFC3339(std::string_view text) {
             timePart = timePart.substr(0, cut);
         }
     }
-    const auto time = split(timePart, ':');
-    const auto seconds = split(time.back(), '.');
+    const auto time = types::splitAt(timePart, ':');
+    const auto seconds = types::splitAt(time.back(), '.');
     const std::vector<std::string_view> hourMinute(time.begin(), time.end() - 1);
     const double local = utcTime(leadingInt(piece(date, 0)), leadingInt(piece(date, 1)), leadingInt(piece(date, 2)),
                                  leadingInt(piece(hourMinute, 0)), leadingInt(piece(hourMinute, 1)),
                                  leadingInt(piece(seconds, 0)));
-    const auto zoneFields = split(zone, ':');
+    const auto zoneFields = types::splitAt(zone, ':');
     const double offset =
         sign * double(leadingInt(piece(zoneFields, 0)) * 60 + leadingInt(piece(zoneFields, 1))) * 60000;
     return {local + leadingFraction(piece(seconds, 1)) * 1000 - offset};
