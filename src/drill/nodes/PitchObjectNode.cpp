@@ -1,13 +1,6 @@
 #include "drill/nodes/PitchObjectNode.h"
 
 namespace drill::nodes {
-namespace {
-
-template <class T> void copyIfSet(Fielded& record, const char* name, const std::optional<T>& value) {
-    if (value) record.setField(name, Value(*value));
-}
-
-} // namespace
 
 const ClassDescription& PitchObjectNode::rtti() {
     using P = PitchObjectNode;

@@ -27,6 +27,10 @@ public:
 
 protected:
     PitchObjectNode();
+    // Sets the record's field when the node's value is set.
+    template <class T> static void copyIfSet(Fielded& record, const char* name, const std::optional<T>& value) {
+        if (value) record.setField(name, Value(*value));
+    }
 
 public:
     std::optional<double> alpha;

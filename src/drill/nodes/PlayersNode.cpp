@@ -1,0 +1,23 @@
+#include "drill/nodes/PlayersNode.h"
+
+#include "drill/nodes/PlayerNode.h"
+
+namespace drill::nodes {
+
+const ClassDescription& PlayersNode::rtti() {
+    static const ClassDescription d("drill.nodes.PlayersNode", typeid(PlayersNode),
+                                    FieldsOf<PlayersNode>().field("showName", &PlayersNode::showName).list(),
+                                    &ListNode::rtti());
+    return d;
+}
+
+std::shared_ptr<PlayersNode> PlayersNode::create() { return described(std::shared_ptr<PlayersNode>(new PlayersNode())); }
+
+PlayersNode::PlayersNode() {
+    tagName = "players";
+    attributes = {"showName"};
+}
+
+std::shared_ptr<Node> PlayersNode::nodeFactory() const { return PlayerNode::create(); }
+
+} // namespace drill::nodes

@@ -1,0 +1,30 @@
+#include "drill/nodes/SubNode.h"
+
+#include <algorithm>
+
+namespace drill::nodes {
+
+const ClassDescription& SubNode::rtti() {
+    static const ClassDescription d("drill.nodes.SubNode", typeid(SubNode), {}, &PlayerNode::rtti());
+    return d;
+}
+
+std::shared_ptr<SubNode> SubNode::create() { return described(std::shared_ptr<SubNode>(new SubNode())); }
+
+SubNode::SubNode() {
+    tagName = "sub";
+    for (const char* a : {"gender", "angle", "switch", "action"})
+        if (const auto it = std::find(attributes.begin(), attributes.end(), a); it != attributes.end()) attributes.erase(it);
+}
+
+const FieldTable& SubNode::getRttiFields() const {
+    static const FieldTable table = ClassDescription::merge({&rtti(), &PitchObjectNode::rtti(), &PlayerNode::rtti()});
+    return table;
+}
+
+void SubNode::toObjectData(Fielded* record) {
+    PlayerNode::toObjectData(record);
+    if (record && !scale) record->setField("scale", BENCH_SCALE);
+}
+
+} // namespace drill::nodes
