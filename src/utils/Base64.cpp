@@ -1,7 +1,9 @@
 #include "utils/Base64.h"
 
+#include "platform/BitmapData.h"
 #include "utils/TextScan.h"
 
+#include <algorithm>
 #include <array>
 
 namespace utils {
@@ -37,6 +39,15 @@ size_t decodeLastGroups(std::string_view s, size_t i, uint8_t* out) {
         i += 4;
     }
     return size_t(out - start);
+}
+
+bool isPngOrJpeg(const std::vector<uint8_t>& bytes) {
+    static constexpr uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static constexpr uint8_t jpeg[] = {0xFF, 0xD8, 0xFF};
+    const auto startsWith = [&](std::span<const uint8_t> magic) {
+        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+    };
+    return startsWith(png) || startsWith(jpeg);
 }
 
 } // namespace
@@ -95,6 +106,12 @@ std::optional<std::vector<uint8_t>> Base64::decodeToByteArray(std::optional<std:
     bytes.resize(size_t(out - bytes.data()));
     if (bytes.size() < 5) return std::nullopt;
     return bytes;
+}
+
+std::shared_ptr<platform::BitmapData> Base64::decodeToBitmapData(std::optional<std::string_view> text) {
+    const auto bytes = decodeToByteArray(text);
+    if (!bytes || !isPngOrJpeg(*bytes)) return nullptr;
+    return platform::decodeImage(*bytes, {.maxWidth = 4096, .maxHeight = 4096, .maxPixels = int64_t{1} << 24});
 }
 
 } // namespace utils

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace platform {
+class BitmapData;
+}
 
 namespace utils {
 
@@ -18,6 +23,9 @@ public:
     // Decoding stops quietly at the first character outside the alphabet (padding is optional); an absent text, or
     // one that decodes to fewer than 5 bytes, gives nothing.
     static std::optional<std::vector<uint8_t>> decodeToByteArray(std::optional<std::string_view> text);
+    // The decoded bytes as a bitmap when they are a PNG or JPEG image within the limits for outside data
+    // (4096 x 4096, 2^24 pixels); null otherwise.
+    static std::shared_ptr<platform::BitmapData> decodeToBitmapData(std::optional<std::string_view> text);
 };
 
 } // namespace utils

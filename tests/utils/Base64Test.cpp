@@ -1,5 +1,7 @@
 #include "utils/Base64.h"
 
+#include "platform/BitmapData.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,4 +64,24 @@ TEST(Base64, ALineBreakEndsTheData) {
     const auto decoded = Base64::decodeToByteArray(text);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->size(), 57u);
+}
+
+TEST(Base64, DecodesPngAndJpegImagesOnly) {
+    platform::BitmapData red(3, 2, false, 0xFFFF0000);
+    const platform::Rectangle all{0, 0, 3, 2};
+    for (const auto& bytes : {red.encode(all, platform::PngOptions{}), red.encode(all, platform::JpegOptions{90})}) {
+        const auto bitmap = Base64::decodeToBitmapData("\"" + Base64::encodeByteArray(bytes) + "\"");
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->width(), 3);
+        EXPECT_EQ(bitmap->height(), 2);
+    }
+    static constexpr char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00!\xF9\x04\x01\x00\x00\x00"
+                                  "\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    EXPECT_EQ(Base64::decodeToBitmapData(Base64::encodeByteArray(bytesOf({gif, sizeof gif - 1}))), nullptr);
+    platform::BitmapData wide(4097, 1);
+    const auto tooWide = wide.encode({0, 0, 4097, 1}, platform::PngOptions{true});
+    EXPECT_EQ(Base64::decodeToBitmapData(Base64::encodeByteArray(tooWide)), nullptr);
+    EXPECT_EQ(Base64::decodeToBitmapData(Base64::encodeByteArray(bytesOf("\x89PNG\r\n\x1a\ntruncated"))), nullptr);
+    EXPECT_EQ(Base64::decodeToBitmapData(std::nullopt), nullptr);
+    EXPECT_EQ(Base64::decodeToBitmapData("   "), nullptr);
 }
