@@ -120,7 +120,7 @@ TEST(DrillConformanceRead, EveryValueIsReachableThroughTheNodes) {
     const char* kinds[] = {"ball", "cone", "disc", "goal", "goal_3d", "hurdle", "ladder", "pole", "ring", "wallman"};
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(equipment[i]->type, kinds[i]);
     EXPECT_EQ(equipment[4]->angle, 117);
-    EXPECT_FALSE(equipment[3]->color);
+    EXPECT_EQ(equipment[3]->color, 0);
 
     const auto tools = drill->tools->itemsAs<drill::nodes::ToolNode>();
     ASSERT_EQ(tools.size(), 10u);

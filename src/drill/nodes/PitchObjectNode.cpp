@@ -35,6 +35,8 @@ void PitchObjectNode::toObjectData(Fielded* record) {
     copyIfSet(*record, "angle", angle);
     copyIfSet(*record, "childIndex", childIndex);
     copyIfSet(*record, "scale", scale);
+    // The stored flag travels with the record so that it survives a save; the lock shown is the object's own.
+    copyIfSet(*record, "isLocked", isLocked);
     if (xPos && yPos) {
         record->setField("xPos", *xPos);
         record->setField("yPos", *yPos);
