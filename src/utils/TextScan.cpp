@@ -1,5 +1,7 @@
 #include "utils/TextScan.h"
 
+#include <algorithm>
+
 namespace utils::text {
 
 std::string_view trimEnd(std::string_view s) {
@@ -21,6 +23,16 @@ size_t utf8Length(unsigned char c) {
 
 int utf16Units(std::string_view s, size_t i) {
     return utf8Length(static_cast<unsigned char>(s[i])) == 4 ? 2 : 1;
+}
+
+size_t prefixOfUtf16Units(std::string_view s, long units) {
+    size_t bytes = 0;
+    while (bytes < s.size()) {
+        units -= utf16Units(s, bytes);
+        if (units < 0) break;
+        bytes += utf8Length(static_cast<unsigned char>(s[bytes]));
+    }
+    return std::min(bytes, s.size());
 }
 
 } // namespace utils::text

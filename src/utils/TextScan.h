@@ -17,6 +17,9 @@ size_t utf8Length(unsigned char c);
 // UTF-16 units of the character that starts at s[i] (2 beyond the basic plane).
 int utf16Units(std::string_view s, size_t i);
 
+// The byte length of the longest prefix of s that has at most `units` UTF-16 units and ends between characters.
+size_t prefixOfUtf16Units(std::string_view s, long units);
+
 // Calls fn with each UTF-8 character of s in turn (a cut-off sequence at the end as it stands).
 template <class Fn>
 void forEachChar(std::string_view s, Fn fn) {
