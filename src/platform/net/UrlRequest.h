@@ -15,7 +15,7 @@ namespace platform::net {
 struct UrlRequest {
     std::string url;
     std::string method = "GET";
-    std::variant<std::monostate, std::string, UrlVariables> data;
+    std::variant<std::monostate, std::string, UrlVariables> data{};
     std::optional<std::string> contentType{};
     std::vector<std::pair<std::string, std::string>> requestHeaders{};
     std::optional<std::string> userAgent{};

@@ -1,0 +1,44 @@
+#include "api/APIFileUpload.h"
+
+#include "api/API.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace api {
+
+APIFileUpload::APIFileUpload(std::string fieldName, const std::filesystem::path& file, std::string bytes)
+    : APIFileUploadBase(std::move(fieldName), file.filename().string(), getMimeType(file), std::move(bytes)) {}
+
+std::string APIFileUpload::getMimeType(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const auto lookup = API::services().mimeType;
+    if (extension.empty() || !lookup) return "application/octet-stream";
+    return lookup(extension).value_or("application/octet-stream");
+}
+
+void APIFileUpload::readFile(std::string fieldName, std::filesystem::path file, Ready ready, Failed failed) {
+    const auto post = API::services().postToMainThread;
+    std::thread([fieldName = std::move(fieldName), file = std::move(file), ready = std::move(ready),
+                 failed = std::move(failed), post] {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        if (in) bytes << in.rdbuf();
+        if (!in || in.bad()) {
+            const std::string error = "Could not read " + file.string();
+            post([failed, error] { failed(error); });
+            return;
+        }
+        auto part = std::make_shared<APIFileUpload>(fieldName, file, bytes.str());
+        post([ready, part] { ready(part); });
+    }).detach();
+}
+
+} // namespace api
+

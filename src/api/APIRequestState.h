@@ -1,0 +1,7 @@
+#pragma once
+
+namespace api {
+
+enum class APIRequestState { READY, IN_PROGRESS, SUCCESS, ERROR };
+
+} // namespace api
