@@ -5,11 +5,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace utils {
 namespace {
 
 constexpr std::string_view encodeChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Two characters for every 12-bit value: one lookup per half of a group.
+constexpr std::array<std::array<char, 2>, 4096> encodePairs = [] {
+    std::array<std::array<char, 2>, 4096> table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = {encodeChars[i >> 6], encodeChars[i & 0x3F]};
+    return table;
+}();
 
 constexpr std::array<int8_t, 256> decodeChars = [] {
     std::array<int8_t, 256> table{};
@@ -60,10 +68,8 @@ std::string Base64::encodeByteArray(std::span<const uint8_t> bytes) {
     size_t i = 0;
     for (; i + 3 <= n; i += 3, o += 4) {
         const uint32_t v = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8) | in[i + 2];
-        o[0] = encodeChars[v >> 18];
-        o[1] = encodeChars[(v >> 12) & 0x3F];
-        o[2] = encodeChars[(v >> 6) & 0x3F];
-        o[3] = encodeChars[v & 0x3F];
+        std::memcpy(o, encodePairs[v >> 12].data(), 2);
+        std::memcpy(o + 2, encodePairs[v & 0xFFF].data(), 2);
     }
     if (n - i == 2) {
         o[0] = encodeChars[in[i] >> 2];

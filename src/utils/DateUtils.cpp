@@ -162,13 +162,13 @@ Date DateUtils::parseRFC3339(std::string_view text) {
     const auto time = types::splitAt(timePart, ':');
     const auto seconds = types::splitAt(time.back(), '.');
     const std::vector<std::string_view> hourMinute(time.begin(), time.end() - 1);
-    const double local = utcTime(leadingInt(piece(date, 0)), leadingInt(piece(date, 1)), leadingInt(piece(date, 2)),
+    const double fields = utcTime(leadingInt(piece(date, 0)), leadingInt(piece(date, 1)), leadingInt(piece(date, 2)),
                                  leadingInt(piece(hourMinute, 0)), leadingInt(piece(hourMinute, 1)),
                                  leadingInt(piece(seconds, 0)));
     const auto zoneFields = types::splitAt(zone, ':');
     const double offset =
         sign * double(leadingInt(piece(zoneFields, 0)) * 60 + leadingInt(piece(zoneFields, 1))) * 60000;
-    return {local + leadingFraction(piece(seconds, 1)) * 1000 - offset};
+    return {fields + leadingFraction(piece(seconds, 1)) * 1000 - offset};
 }
 
 } // namespace utils
