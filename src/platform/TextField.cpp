@@ -210,7 +210,6 @@ void TextField::setType(std::string_view type) {
     type_ = type == "input" ? "input" : "dynamic";
     preedit_.clear();
     changed();
-    textInputChanged();
 }
 
 void TextField::setDisplayAsPassword(bool v) {
@@ -605,6 +604,7 @@ bool TextField::focused() const {
 void TextField::changed() {
     dirty_ = true;
     invalidateContent();
+    textInputChanged();
 }
 
 const TextLayout& TextField::laid() const {
