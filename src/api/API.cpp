@@ -360,7 +360,8 @@ void API::apiSharedUnlock() { client().apiMutex.unlockShared(); }
 
 int API::get_userId() {
     if (!get_loggedIn()) return USERID_NOTLOGGEDIN;
-    const Json& info = platform::member(setting("profile.cache.userAccount"), "UserInfo");
+    const Json account = setting("profile.cache.userAccount");
+    const Json& info = platform::member(account, "UserInfo");
     if (!info.is_object()) return USERID_NOTLOGGEDIN;
     return platform::asInt(platform::member(info, "id"), 0);
 }

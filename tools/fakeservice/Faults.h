@@ -14,8 +14,8 @@ namespace fake {
 // JSON form: {"action": ..., "path": regex on the target, "index": request index, "front": name,
 //             "times": how often (default 1, -1 for ever), and the action's own members}.
 // Actions: "reply" {status, body, contentType, framing: "length"|"chunked"|"close"}; "raw" {bytes};
-//          "dropBeforeStatus"; "dropAfterStatus"; "truncate"; "reset"; "stall"; "delay" {ms};
-//          "trickle" {chunk, ms}.
+//          "dropBeforeStatus"; "dropAfterStatus"; "truncate"; "reset"; "stall"; "delay" (the service's reply);
+//          "trickle" {chunk, ms}. Every action but the trickle waits "ms" first when given.
 struct Fault {
     std::string action;
     Json spec;

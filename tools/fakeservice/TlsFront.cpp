@@ -194,7 +194,8 @@ void TlsFront::handle(SSL* ssl, int fd) {
         holdUntilPeerCloses(fd, ssl);
         return;
     }
-    if (action == "delay") std::this_thread::sleep_for(std::chrono::milliseconds(spec.value("ms", 100)));
+    // "ms" delays any action but the trickle, whose pauses it sets.
+    if (action != "trickle" && spec.contains("ms")) std::this_thread::sleep_for(std::chrono::milliseconds(spec["ms"].get<int>()));
     std::string response;
     if (action == "reply") {
         response = cannedReply(spec);
