@@ -221,8 +221,13 @@ TEST_F(SignInThreads, WaitingRequestsAreSentInOrderAfterTheRefresh) {
     }
     EXPECT_TRUE(handled.empty());
     ASSERT_TRUE(pumpUntil([&] { return handled.size() == 3; }));
-    EXPECT_EQ(targets(), (std::vector<std::string>{"POST /Token", "GET /api/fs/1", "GET /api/fs/2", "GET /api/fs/3"}));
-    EXPECT_EQ(handled, (std::vector<std::string>{"1", "2", "3"}));
+    // Sent in the order they waited (two workers may then finish them in any order).
+    const std::string log = apiLog();
+    const auto at = [&](const std::string& id) { return log.find("GET " + fake().apiUrl() + "fs/" + id + ": : initiated"); };
+    EXPECT_LT(log.find("POST " + fake().baseUrl() + "/Token: : finished"), at("1"));
+    EXPECT_LT(at("1"), at("2"));
+    EXPECT_LT(at("2"), at("3"));
+    EXPECT_NE(at("3"), std::string::npos);
 }
 
 TEST_F(SignInThreads, AFailedBlockingRefreshSignsOutOnTheMainThreadWithoutWaiting) {
