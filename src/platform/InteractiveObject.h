@@ -27,6 +27,8 @@ class InteractiveObject : public DisplayObject {
     // While focused: whether the platform should run text input (IME), and where the caret is (local space).
     virtual bool wantsTextInput() const { return false; }
     virtual Rectangle textInputRect() const { return {}; }
+    // Runs after a "keyDown" aimed at this focused object went through its listeners without preventDefault.
+    virtual void keyDownDefault(class KeyboardEvent& /*e*/) {}
     // A left press on this object focuses it (text fields); a press on anything else clears the focus.
     virtual bool takesFocusOnPress() const { return false; }
     // The cursor this object asks for when met first on the way up from the pointer's target.

@@ -8,7 +8,9 @@ namespace platform {
 // pixels; the clip is already set.
 struct RenderContext {
     cairo_t* cr = nullptr;
-    // Filter used for bitmaps: false = nearest, true = good (mip level + bilinear).
+    // Inside an offscreen draw (BitmapData::draw) bitmaps use `smoothing` instead of their own flag:
+    // false = nearest, true = good (mip level + bilinear).
+    bool offscreen = false;
     bool smoothing = false;
     // Device pixels per stage pixel (filters are measured in device pixels).
     double deviceScale = 1;

@@ -107,6 +107,33 @@ InteractiveObject* Stage::mouseTargetAt(double stageX, double stageY) {
     return target ? target : this;
 }
 
+void Stage::startDrag(DisplayObject& o, bool lockCenter, std::optional<Rectangle> bounds) {
+    drag_.target = o.sharedAs<DisplayObject>();
+    drag_.bounds = bounds;
+    drag_.offset = {};
+    if (!lockCenter) {
+        const Point p = o.parent() ? o.parent()->globalToLocal(pointer_) : pointer_;
+        drag_.offset = {o.x() - p.x, o.y() - p.y};
+    }
+    updateDrag();
+}
+
+void Stage::stopDrag() { drag_.target.reset(); }
+
+void Stage::updateDrag() {
+    auto o = drag_.target.lock();
+    if (!o) return;
+    const Point p = o->parent() ? o->parent()->globalToLocal(pointer_) : pointer_;
+    double x = p.x + drag_.offset.x, y = p.y + drag_.offset.y;
+    if (drag_.bounds) {
+        const Rectangle& b = *drag_.bounds;
+        x = std::clamp(x, std::min(b.left(), b.right()), std::max(b.left(), b.right()));
+        y = std::clamp(y, std::min(b.top(), b.bottom()), std::max(b.top(), b.bottom()));
+    }
+    o->setX(x);
+    o->setY(y);
+}
+
 void Stage::queueDirty(DisplayObject& o) {
     auto w = o.weak_from_this();
     if (w.expired()) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -41,6 +42,13 @@ class Stage : public DisplayObjectContainer {
     // The mouse target for a stage point (the stage when nothing eligible is hit).
     InteractiveObject* mouseTargetAt(double stageX, double stageY);
 
+    // One drag at a time: the object follows the pointer (keeping its offset, or with its origin under the pointer
+    // when lockCenter), clamped to bounds in its parent's space. A new drag ends the previous one.
+    void startDrag(DisplayObject& o, bool lockCenter, std::optional<Rectangle> bounds);
+    void stopDrag();
+    DisplayObject* dragTarget() const { return drag_.target.lock().get(); }
+    void updateDrag();
+
     // Layer internals.
     void setSize(int width, int height);
     void setPointer(Point p) { pointer_ = p; }
@@ -73,6 +81,11 @@ private:
     std::weak_ptr<DisplayObject> mainChild_;
     std::vector<std::weak_ptr<DisplayObject>> dirty_;
     std::vector<Rectangle> damage_;
+    struct Drag {
+        std::weak_ptr<DisplayObject> target;
+        Point offset;
+        std::optional<Rectangle> bounds;
+    } drag_;
 };
 
 } // namespace platform

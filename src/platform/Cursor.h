@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The pointer shape. "auto" follows the object under the pointer (hand over button-mode sprites, I-beam over
+// text fields, else the arrow); "arrow", "hand" or "ibeam" override that until set back to "auto".
+class Cursor {
+public:
+    static void set(const std::string& name);
+    static const std::string& current();
+};
+
+} // namespace platform

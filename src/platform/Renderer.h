@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <cairo.h>
+
+#include <vector>
+
+namespace platform {
+
+class DisplayObject;
+class Stage;
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Draws obj as if it stood alone at the origin: its own matrix, mask, alpha, colour transform, filters and visible
+// flag are ignored; everything below it applies. m maps obj's local space to cr's user space.
+void renderDisplayObject(cairo_t* cr, DisplayObject& obj, const Matrix& m, bool smoothing);
+
+// Keeps a back buffer of the stage and redraws only what changed since the previous frame.
+class StageRenderer {
+public:
+    explicit StageRenderer(Stage& stage);
+    ~StageRenderer();
+    StageRenderer(const StageRenderer&) = delete;
+    StageRenderer& operator=(const StageRenderer&) = delete;
+
+    // Device pixels per stage pixel; a change redraws everything.
+    void setDeviceScale(double scale);
+    // Redraws the damaged area; returns the device rectangles redrawn (empty when nothing changed).
+    std::vector<PixelRect> render();
+    cairo_surface_t* backBuffer() const { return buffer_; }
+
+private:
+    void ensureBuffer();
+    std::vector<Rectangle> collectDamage();
+    std::vector<PixelRect> toDeviceRects(const std::vector<Rectangle>& damage) const;
+
+    Stage& stage_;
+    double scale_ = 1;
+    cairo_surface_t* buffer_ = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Backend.h"
+
+#include <SDL.h>
+
+#include <array>
+
+namespace platform {
+
+struct WindowAttributes;
+
+// The real window: SDL2 events in, the frame presented through a streaming texture.
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(const WindowAttributes& attributes);
+    ~SdlBackend() override;
+
+    void wait(int timeoutMs, std::vector<InputEvent>& out) override;
+    void wake() override;
+    void present(cairo_surface_t* frame, const std::vector<PixelRect>& damage) override;
+    void setTitle(const std::string& title) override;
+    void maximize() override { SDL_MaximizeWindow(window_); }
+    void minimize() override { SDL_MinimizeWindow(window_); }
+    void restore() override { SDL_RestoreWindow(window_); }
+    void setFullScreen(bool on) override;
+    bool isFullScreen() const override;
+    double contentScale() const override;
+    void setCursor(CursorKind kind) override;
+    void setTextInput(bool on, const Rectangle& caret) override;
+    void captureMouse(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+private:
+    void translate(const SDL_Event& e, std::vector<InputEvent>& out);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0, textureHeight_ = 0;
+    uint32_t wakeEvent_ = 0;
+    std::array<SDL_Cursor*, 3> cursors_{};
+};
+
+} // namespace platform
