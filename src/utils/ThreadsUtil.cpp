@@ -1,5 +1,8 @@
 #include "utils/ThreadsUtil.h"
 
+#include "platform/Application.h"
+#include "platform/Error.h"
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -14,14 +17,14 @@ const std::thread::id g_mainThread = std::this_thread::get_id();
 std::mutex g_tasksMutex;
 std::vector<std::function<void()>> g_mainThreadTasks;
 
+// The application's uncaught-error path (the crash kit listens there); without one, standard error.
 void reportUncaught(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Uncaught error in a main-thread function: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "Uncaught error in a main-thread function\n");
+    if (auto* app = platform::Application::current()) {
+        app->reportUncaughtError(error);
+        return;
     }
+    const auto info = platform::describeException(error);
+    std::fprintf(stderr, "Uncaught error: %s%s\n", info.message.c_str(), info.stack.c_str());
 }
 
 } // namespace

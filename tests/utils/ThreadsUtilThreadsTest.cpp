@@ -1,5 +1,8 @@
 #include "utils/ThreadsUtil.h"
 
+#include "platform/Application.h"
+#include "platform/UncaughtErrorEvent.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,22 +16,28 @@ using utils::ThreadsUtil;
 
 namespace {
 
-// Drains once every few milliseconds, as the frame loop would, until told to stop.
-class FrameDriver {
-public:
-    void runUntil(const std::function<bool()>& done) {
+// The headless stage with the drain attached to its frames, as the application object attaches it.
+class ThreadsUtilThreads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = platform::Application::create({.backend = platform::BackendKind::Headless});
+        app->stage().addEventListener(platform::Event::ENTER_FRAME, [] { ThreadsUtil::enterFrameHandler(); });
+    }
+    // Frames until done, with real time between them for the workers' polls.
+    void framesUntil(const std::function<bool()>& done) {
         while (!done()) {
-            ThreadsUtil::enterFrameHandler();
-            ++frames;
+            app->runFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
-    int frames = 0;
+    static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    std::shared_ptr<platform::Application> app;
 };
 
 } // namespace
 
-TEST(ThreadsUtilThreads, RunsAtOnceOnTheMainThread) {
+TEST_F(ThreadsUtilThreads, RunsAtOnceOnTheMainThread) {
     EXPECT_TRUE(ThreadsUtil::get_isMainThread());
     bool ran = false;
     ThreadsUtil::runInMainThread([&] { ran = true; });
@@ -38,22 +47,23 @@ TEST(ThreadsUtilThreads, RunsAtOnceOnTheMainThread) {
     EXPECT_FALSE(onWorker);
 }
 
-TEST(ThreadsUtilThreads, AWorkerReturnsOnlyAfterTheDrainRanItsFunction) {
+TEST_F(ThreadsUtilThreads, AWorkerReturnsOnlyAfterAFrameRanItsFunction) {
     std::atomic<bool> returned{false};
     std::atomic<bool> ranOnMain{false};
     std::thread worker([&] {
         ThreadsUtil::runInMainThread([&] { ranOnMain = ThreadsUtil::get_isMainThread(); });
         returned = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(returned); // no frame yet
-    FrameDriver frames;
-    frames.runUntil([&] { return returned.load(); });
+    pause(50);
+    app->runUntilIdle(); // timers and posted functions, but no frame
+    EXPECT_FALSE(returned);
+    EXPECT_FALSE(ranOnMain);
+    framesUntil([&] { return returned.load(); });
     worker.join();
     EXPECT_TRUE(ranOnMain);
 }
 
-TEST(ThreadsUtilThreads, OneDrainServesEveryWorkerInQueueOrder) {
+TEST_F(ThreadsUtilThreads, OneFrameServesEveryWorkerInQueueOrder) {
     std::vector<std::string> order; // touched on the main thread only
     std::atomic<int> returned{0};
     std::thread late;
@@ -66,17 +76,17 @@ TEST(ThreadsUtilThreads, OneDrainServesEveryWorkerInQueueOrder) {
                 ThreadsUtil::runInMainThread([&] { order.push_back("late"); });
                 ++returned;
             });
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            pause(200);
         });
         ++returned;
     });
     std::thread second([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pause(50);
         ThreadsUtil::runInMainThread([&] { order.push_back("second"); });
         ++returned;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ThreadsUtil::enterFrameHandler(); // one frame
+    pause(200);
+    app->runFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "nested", "second", "late"}));
     first.join();
     second.join();
@@ -84,24 +94,32 @@ TEST(ThreadsUtilThreads, OneDrainServesEveryWorkerInQueueOrder) {
     EXPECT_EQ(returned, 3);
 }
 
-TEST(ThreadsUtilThreads, AThrowingFunctionDoesNotStopTheDrain) {
+TEST_F(ThreadsUtilThreads, AThrowingFunctionGoesToTheUncaughtErrorPathAndTheRestRun) {
+    std::vector<std::string> errors;
+    app->stage().setUncaughtErrorEvents(true);
+    app->stage().addEventListener(platform::UncaughtErrorEvent::UNCAUGHT_ERROR, [&](platform::UncaughtErrorEvent& e) {
+        errors.push_back(e.error.message);
+        e.preventDefault();
+    });
     std::atomic<int> ran{0};
     std::atomic<int> returned{0};
-    std::vector<std::thread> workers;
-    workers.emplace_back([&] {
+    std::thread failing([&] {
         ThreadsUtil::runInMainThread([] { throw std::runtime_error("queued failure"); });
         ++returned;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    workers.emplace_back([&] {
+    pause(30);
+    std::thread fine([&] {
         ThreadsUtil::runInMainThread([&] { ++ran; });
         ++returned;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    FrameDriver frames;
-    frames.runUntil([&] { return returned == 2; });
-    for (auto& w : workers) w.join();
+    pause(30);
+    app->runFrames(1);
+    framesUntil([&] { return returned == 2; });
+    failing.join();
+    fine.join();
     EXPECT_EQ(ran, 1);
-    ThreadsUtil::enterFrameHandler(); // nothing runs twice
+    EXPECT_EQ(errors, (std::vector<std::string>{"queued failure"}));
+    app->runFrames(3); // nothing runs twice
     EXPECT_EQ(ran, 1);
+    EXPECT_EQ(errors.size(), 1u);
 }
