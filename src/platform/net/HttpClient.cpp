@@ -88,7 +88,8 @@ private:
 struct ReplyHead {
     int status = 0;
     bool chunked = false;
-    std::optional<std::uint64_t> contentLength;
+    bool hasLength = false;
+    std::uint64_t contentLength = 0;
 };
 
 int parseStatusLine(const std::string& line) {
@@ -122,9 +123,10 @@ void readHeaders(ReplyReader& reader, ReplyHead& head) {
             std::uint64_t length = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
             if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
-                (head.contentLength && *head.contentLength != length)) {
+                (head.hasLength && head.contentLength != length)) {
                 throw NetError("Malformed Content-Length");
             }
+            head.hasLength = true;
             head.contentLength = length;
         }
     }
@@ -291,8 +293,8 @@ HttpClient::Outcome HttpClient::readReply(TlsSocket& socket, const std::string& 
             // no body
         } else if (head.chunked) {
             body.chunked();
-        } else if (head.contentLength) {
-            body.byLength(*head.contentLength);
+        } else if (head.hasLength) {
+            body.byLength(head.contentLength);
         } else {
             body.untilClose();
         }
