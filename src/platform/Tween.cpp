@@ -1,5 +1,7 @@
 #include "platform/Tween.h"
 
+#include "platform/Application.h"
+#include "platform/Clock.h"
 #include "platform/DisplayObject.h"
 
 #include <algorithm>
@@ -41,12 +43,24 @@ namespace {
 struct Engine {
     std::vector<std::shared_ptr<TweenState>> tweens;
     std::uint64_t tick = 0;
-    double now = 0; // the frame clock of the last tick
+    std::weak_ptr<EventDispatcher> app; // the application whose frames step us
 };
 
 Engine& engine() {
     static Engine e;
     return e;
+}
+
+double clockNow() { return static_cast<double>(Clock::msSinceStart()); }
+
+// Tweens step on the frames of the running application, once per frame before "enterFrame".
+void ensureTicker() {
+    Application* app = Application::current();
+    if (!app) return;
+    auto& e = engine();
+    if (const auto current = e.app.lock(); current.get() == app) return;
+    e.app = app->weak_from_this();
+    app->addFrameTicker([] { Tween::step(clockNow()); });
 }
 
 std::optional<double> displayProperty(const DisplayObject& d, std::string_view name) {
@@ -159,8 +173,9 @@ TweenHandle start(std::shared_ptr<TweenState> t, double seconds, TweenProperties
         t->props.push_back({name, end});
     }
     t->durationMs = std::isfinite(seconds) ? std::max(0.0, seconds * 1000) : 0;
+    ensureTicker();
     t->createdTick = engine().tick;
-    t->createdAt = engine().now;
+    t->createdAt = clockNow();
     std::vector<std::string> names;
     for (const auto& p : t->props) names.push_back(p.name);
     if (overwrite)
@@ -283,7 +298,7 @@ void Tween::pause(TweenTarget target) {
     forTarget(target, [](const std::shared_ptr<TweenState>& t) {
         if (t->paused) return;
         t->paused = true;
-        t->pausedAt = engine().now;
+        t->pausedAt = clockNow();
     });
 }
 
@@ -291,7 +306,7 @@ void Tween::resume(TweenTarget target) {
     forTarget(target, [](const std::shared_ptr<TweenState>& t) {
         if (!t->paused) return;
         t->paused = false;
-        const double frozen = engine().now - t->pausedAt;
+        const double frozen = clockNow() - t->pausedAt;
         t->createdAt += frozen;
         t->startedAt += frozen;
     });
@@ -311,7 +326,6 @@ bool Tween::isTweening(TweenTarget target) {
 void Tween::step(double nowMs) {
     auto& e = engine();
     ++e.tick;
-    e.now = nowMs;
     const auto list = e.tweens; // tweens started during this step wait for the next one
     for (const auto& t : list) {
         if (t->phase == TweenState::Phase::Done || t->paused || t->createdTick >= e.tick) continue;
@@ -320,7 +334,14 @@ void Tween::step(double nowMs) {
             t->phase = TweenState::Phase::Done;
             continue;
         }
-        advance(t, nowMs);
+        try {
+            advance(t, nowMs);
+        } catch (...) {
+            // Each tween's step is an entry point of its own: the others still run.
+            t->phase = TweenState::Phase::Done;
+            if (Application* app = Application::current()) app->reportUncaughtError(std::current_exception());
+            else throw;
+        }
     }
     removeDone();
 }
