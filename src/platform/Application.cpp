@@ -1,13 +1,16 @@
 #include "platform/Application.h"
 
+#include "platform/Bitmap.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/Error.h"
 #include "platform/FrameBroadcast.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Input.h"
+#include "platform/MovieClip.h"
 #include "platform/Scheduler.h"
 #include "platform/SdlBackend.h"
+#include "platform/Tween.h"
 #include "platform/UncaughtErrorEvent.h"
 
 #include <cmath>
@@ -212,11 +215,14 @@ void Application::doFrame(int64_t now) {
     // The next frame is the first grid point after now: a late loop skips missed frames.
     const double period = 1000.0 / frameRate_;
     frameIndex_ = int64_t(std::floor((double(now) - gridStartMs_) / period + 1e-9)) + 1;
+    entry([] { MovieClip::advancePlayingClips(); });
+    entry([now] { Tween::step(double(now)); });
     for (auto& [id, fn] : std::map(tickers_))
         if (tickers_.contains(id)) entry(fn);
     FrameBroadcast::instance().broadcast([this](const std::function<void()>& fn) { entry(fn); });
     if (stage_->hasPendingChanges()) entry([this] { router_->refreshHover(); });
     applyCursor();
+    Bitmap::checkDataVersions();
     const std::vector<PixelRect> damage = renderer_->render();
     if (!damage.empty()) backend_->present(renderer_->backBuffer(), damage);
 }
@@ -282,6 +288,7 @@ void Application::runUntilIdle() {
 }
 
 Image Application::renderFrame() {
+    Bitmap::checkDataVersions();
     if (stage_->hasPendingChanges()) entry([this] { router_->refreshHover(); });
     const std::vector<PixelRect> damage = renderer_->render();
     if (!damage.empty()) backend_->present(renderer_->backBuffer(), damage);

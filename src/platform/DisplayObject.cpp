@@ -84,6 +84,27 @@ void DisplayObject::setVisible(bool v) {
     invalidate();
 }
 
+void DisplayObject::setColorTransform(const ColorTransform& ct) {
+    if (ct == colorTransform_) return;
+    colorTransform_ = ct;
+    invalidate();
+}
+
+std::vector<std::shared_ptr<BitmapFilter>> DisplayObject::filters() const {
+    std::vector<std::shared_ptr<BitmapFilter>> out;
+    for (const auto& f : filters_) out.push_back(f->clone());
+    return out;
+}
+
+void DisplayObject::setFilters(const std::vector<std::shared_ptr<BitmapFilter>>& list) {
+    // Old extents are damaged now; the new ones once the renderer measures again.
+    invalidate();
+    filters_.clear();
+    for (const auto& f : list)
+        if (f) filters_.push_back(f->clone());
+    invalidate();
+}
+
 Stage* DisplayObject::stage() const {
     const DisplayObject* top = this;
     while (top->parent_) top = top->parent_;
@@ -166,6 +187,7 @@ double DisplayObject::mouseY() const {
 Matrix DisplayObject::maskMatrix() const {
     if (parent_) return concatenatedMatrix();
     auto owner = maskOf_.lock();
+    if (!owner) owner = hitAreaOf_.lock();
     Matrix m = localMatrix();
     if (owner && owner->parent_) m.concat(owner->parent_->concatenatedMatrix());
     return m;
@@ -260,7 +282,9 @@ void DisplayObject::invalidateContent() {
 }
 
 void DisplayObject::invalidate() {
+    for (DisplayObject* o = this; o; o = o->parent_) ++o->subtreeVersion_;
     if (auto owner = maskOf_.lock()) owner->invalidate();
+    if (auto owner = hitAreaOf_.lock()) ++owner->subtreeVersion_;
     if (queuedDirty) return;
     if (Stage* s = stage()) s->queueDirty(*this);
 }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "platform/ColorTransform.h"
 #include "platform/EventDispatcher.h"
+#include "platform/Filters.h"
 #include "platform/Geometry.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 class DisplayObjectContainer;
 class Stage;
 struct RenderContext;
+struct RenderCache;
 
 // Declares a display class's short name (put it first in the class body; it leaves the section public).
 #define PLATFORM_CLASS(Name)                                                                                          \
@@ -53,6 +57,14 @@ public:
     // Stored only; everything is drawn "normal".
     const std::string& blendMode() const { return blendMode_; }
     void setBlendMode(std::string m) { blendMode_ = std::move(m); }
+
+    // A copy; assigning redraws. Separate from alpha: the drawn opacity is alpha x alphaMultiplier (+ offset).
+    ColorTransform colorTransform() const { return colorTransform_; }
+    void setColorTransform(const ColorTransform& ct);
+    // Copies both ways: changing a filter after assigning has no effect until it is assigned again.
+    std::vector<std::shared_ptr<BitmapFilter>> filters() const;
+    void setFilters(const std::vector<std::shared_ptr<BitmapFilter>>& list);
+    const std::vector<std::shared_ptr<const BitmapFilter>>& filterList() const { return filters_; }
 
     DisplayObjectContainer* parent() const { return parent_; }
     Stage* stage() const;
@@ -100,11 +112,14 @@ public:
     void renderOwnContent(RenderContext& ctx) { renderContent(ctx); }
     Rectangle ownContentBounds(bool withStrokes) const { return contentBounds(withStrokes); }
     bool hitsOwnContent(double localX, double localY) const { return hitTestContent(localX, localY); }
-    // Mask placement in stage space (a parentless mask is taken in the masked object's parent space).
+    // Mask or hitArea placement in stage space (a parentless one is taken in its owner's parent space).
     Matrix maskMatrix() const;
-    // Renderer bookkeeping: the device area this subtree covered when last drawn.
+    // Bumped when anything in this subtree changes (offscreen caches key on it).
+    uint64_t subtreeVersion() const { return subtreeVersion_; }
+    // Renderer bookkeeping: the stage area this subtree covered when last drawn, and the renderer's caches.
     Rectangle renderedBounds;
     bool queuedDirty = false;
+    std::shared_ptr<RenderCache> renderCache;
 
 protected:
     DisplayObject();
@@ -138,11 +153,14 @@ private:
     Matrix skewMatrix_;
     std::string name_;
     std::string blendMode_ = "normal";
+    ColorTransform colorTransform_;
+    std::vector<std::shared_ptr<const BitmapFilter>> filters_;
     DisplayObjectContainer* parent_ = nullptr;
     std::weak_ptr<DisplayObject> mask_;
     std::weak_ptr<DisplayObject> maskOf_;
     std::weak_ptr<DisplayObject> hitAreaOf_;
     uint64_t contentVersion_ = 0;
+    uint64_t subtreeVersion_ = 0;
 };
 
 } // namespace platform

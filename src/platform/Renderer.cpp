@@ -9,6 +9,18 @@
 
 namespace platform {
 
+// Per-object offscreen result of a filtered subtree, kept until the subtree, filters or device matrix change.
+struct RenderCache {
+    uint64_t version = 0;
+    Matrix matrix;
+    PixelRect region;
+    cairo_surface_t* image = nullptr;
+    int offsetX = 0, offsetY = 0;
+    ~RenderCache() {
+        if (image) cairo_surface_destroy(image);
+    }
+};
+
 namespace {
 
 struct DrawState {
@@ -17,6 +29,8 @@ struct DrawState {
     double deviceScale = 1;
     // Stage-space area being redrawn (null: draw everything).
     const Rectangle* cull = nullptr;
+    // Device area worth producing offscreen (the whole target, plus filter margins).
+    Rectangle limit;
 };
 
 void setMatrix(cairo_t* cr, const Matrix& m) {
@@ -24,12 +38,43 @@ void setMatrix(cairo_t* cr, const Matrix& m) {
     cairo_set_matrix(cr, &cm);
 }
 
-void drawBody(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha, bool withMask);
+void drawBody(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha, bool withEffects);
 
 void drawNode(cairo_t* cr, DisplayObject& o, const Matrix& parent, const DrawState& st) {
     if (!o.visible() || o.isMask() || o.isHitArea() || o.alpha() <= 0) return;
     if (st.cull && !o.renderedBounds.intersects(*st.cull)) return;
     drawBody(cr, o, Matrix::multiply(o.localMatrix(), parent), st, o.alpha(), true);
+}
+
+// Own content, then the children.
+void drawContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st) {
+    cairo_save(cr);
+    setMatrix(cr, m);
+    RenderContext ctx{cr, st.offscreen, st.smoothing, st.deviceScale};
+    o.renderOwnContent(ctx);
+    cairo_restore(cr);
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
+        for (const auto& child : c->children()) drawNode(cr, *child, m, st);
+}
+
+// A mask's colour and alpha do not matter, only where it draws: scale its alpha so the most opaque pixel is full
+// (antialiased edges keep their ramp).
+void normaliseCoverage(cairo_pattern_t* coverage) {
+    cairo_surface_t* s = nullptr;
+    if (cairo_pattern_get_surface(coverage, &s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE || cairo_image_surface_get_format(s) != CAIRO_FORMAT_A8)
+        return;
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    int peak = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) peak = std::max(peak, int(data[y * stride + x]));
+    if (peak == 0 || peak == 255) return;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) data[y * stride + x] = uint8_t(std::min(255, data[y * stride + x] * 255 / peak));
+    cairo_surface_mark_dirty(s);
 }
 
 // The mask's coverage as an alpha pattern, placed relative to the masked object drawn with matrix m.
@@ -40,41 +85,112 @@ cairo_pattern_t* maskCoverage(cairo_t* cr, DisplayObject& masked, DisplayObject&
     DrawState inner = st;
     inner.cull = nullptr;
     drawBody(cr, mask, Matrix::multiply(toMasked, m), inner, 1, false);
+    cairo_pattern_t* coverage = cairo_pop_group(cr);
+    normaliseCoverage(coverage);
+    return coverage;
+}
+
+// Colour transform and mask on a pushed group; returns the finished pattern.
+cairo_pattern_t* finishGroup(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st,
+                             cairo_pattern_t* content, const ColorTransform& ct, DisplayObject* mask) {
+    if (!ct.isIdentity()) {
+        cairo_surface_t* s = nullptr;
+        if (cairo_pattern_get_surface(content, &s) == CAIRO_STATUS_SUCCESS &&
+            cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE) {
+            cairo_surface_flush(s);
+            ct.applyTo(s);
+            cairo_surface_mark_dirty(s);
+        }
+    }
+    if (!mask) return content;
+    cairo_pattern_t* coverage = maskCoverage(cr, o, *mask, m, st);
+    cairo_push_group(cr);
+    cairo_set_source(cr, content);
+    cairo_mask(cr, coverage);
+    cairo_pattern_destroy(coverage);
+    cairo_pattern_destroy(content);
     return cairo_pop_group(cr);
 }
 
-void drawBody(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha, bool withMask) {
-    auto mask = withMask ? o.mask() : nullptr;
-    const bool group = alpha < 1 || mask;
-    if (group) cairo_push_group(cr);
-    cairo_save(cr);
-    setMatrix(cr, m);
-    RenderContext ctx{cr, st.offscreen, st.smoothing, st.deviceScale};
-    o.renderOwnContent(ctx);
-    cairo_restore(cr);
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
-        for (const auto& child : c->children()) drawNode(cr, *child, m, st);
-    if (!group) return;
-    cairo_pattern_t* content = cairo_pop_group(cr);
+PixelRect roundOut(const Rectangle& r) {
+    const int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    return {x0, y0, int(std::ceil(r.right())) - x0, int(std::ceil(r.bottom())) - y0};
+}
+
+// A filtered subtree is drawn whole into its own image (filters need pixels beyond any clip), then filtered.
+void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha,
+                  const ColorTransform& ct, DisplayObject* mask) {
+    const auto& filters = o.filterList();
+    const PixelRect region = roundOut(o.boundsUnder(m, true).intersection(st.limit));
+    if (region.width <= 0 || region.height <= 0) return;
+    auto& cache = o.renderCache;
+    if (!cache || cache->version != o.subtreeVersion() || !(cache->matrix == m) || !(cache->region == region)) {
+        cache = std::make_shared<RenderCache>();
+        cache->version = o.subtreeVersion();
+        cache->matrix = m;
+        cache->region = region;
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height);
+        cairo_t* off = cairo_create(image);
+        DrawState inner = st;
+        inner.cull = nullptr;
+        const Matrix shifted = Matrix::multiply(m, Matrix{1, 0, 0, 1, -double(region.x), -double(region.y)});
+        cairo_push_group(off);
+        drawContent(off, o, shifted, inner);
+        cairo_pattern_t* finished = finishGroup(off, o, shifted, inner, cairo_pop_group(off), ct, mask);
+        cairo_set_source(off, finished);
+        cairo_set_operator(off, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(off);
+        cairo_pattern_destroy(finished);
+        cairo_destroy(off);
+        for (const auto& f : filters) {
+            int dx = 0, dy = 0;
+            cairo_surface_flush(image);
+            cairo_surface_t* next = f->apply(image, st.deviceScale, dx, dy);
+            if (!next) continue;
+            cairo_surface_destroy(image);
+            image = next;
+            cache->offsetX += dx;
+            cache->offsetY += dy;
+        }
+        cache->image = image;
+    }
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    if (mask) {
-        cairo_pattern_t* coverage = maskCoverage(cr, o, *mask, m, st);
-        cairo_push_group(cr);
-        cairo_set_source(cr, content);
-        cairo_mask(cr, coverage);
-        cairo_pattern_destroy(coverage);
-        cairo_pattern_destroy(content);
-        content = cairo_pop_group(cr);
-    }
-    cairo_set_source(cr, content);
+    cairo_set_source_surface(cr, cache->image, region.x + cache->offsetX, region.y + cache->offsetY);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
-    cairo_pattern_destroy(content);
+}
+
+void drawBody(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha, bool withEffects) {
+    DisplayObject* mask = withEffects ? o.mask().get() : nullptr;
+    const ColorTransform ct = withEffects ? o.colorTransform() : ColorTransform{};
+    if (withEffects && !o.filterList().empty()) {
+        drawFiltered(cr, o, m, st, alpha, ct, mask);
+        return;
+    }
+    if (alpha >= 1 && !mask && ct.isIdentity()) {
+        drawContent(cr, o, m, st);
+        return;
+    }
+    cairo_push_group(cr);
+    drawContent(cr, o, m, st);
+    cairo_pattern_t* finished = finishGroup(cr, o, m, st, cairo_pop_group(cr), ct, mask);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source(cr, finished);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_pattern_destroy(finished);
+}
+
+// Device area of a subtree including its filters' reach.
+Rectangle withFilterReach(const DisplayObject& o, Rectangle deviceRect, double deviceScale) {
+    for (const auto& f : o.filterList()) deviceRect = f->extend(deviceRect, deviceScale);
+    return deviceRect;
 }
 
 // Stage-space bounds of a subtree as it will be drawn; records them on every node for culling and damage.
-Rectangle updateBounds(DisplayObject& o, const Matrix& m) {
+Rectangle updateBounds(DisplayObject& o, const Matrix& m, double scale) {
     if (!o.visible() || o.isMask() || o.isHitArea()) {
         o.renderedBounds = {};
         return {};
@@ -82,7 +198,11 @@ Rectangle updateBounds(DisplayObject& o, const Matrix& m) {
     Rectangle r = m.transformRect(o.ownContentBounds(true));
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
         for (const auto& child : c->children())
-            r = r.unionWith(updateBounds(*child, Matrix::multiply(child->localMatrix(), m)));
+            r = r.unionWith(updateBounds(*child, Matrix::multiply(child->localMatrix(), m), scale));
+    if (!r.isEmpty() && !o.filterList().empty()) {
+        const Rectangle d = withFilterReach(o, {r.x * scale, r.y * scale, r.width * scale, r.height * scale}, scale);
+        r = {d.x / scale, d.y / scale, d.width / scale, d.height / scale};
+    }
     // Antialiased edges reach one pixel beyond the geometry.
     if (!r.isEmpty()) r.inflate(1, 1);
     o.renderedBounds = r;
@@ -96,7 +216,11 @@ void renderDisplayObject(cairo_t* cr, DisplayObject& obj, const Matrix& m, bool 
     DrawState st;
     st.offscreen = true;
     st.smoothing = smoothing;
-    st.deviceScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    cairo_identity_matrix(cr);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    st.limit = {x0, y0, x1 - x0, y1 - y0};
+    st.limit.inflate(256, 256);
     drawBody(cr, obj, m, st, 1, false);
     cairo_restore(cr);
 }
@@ -132,10 +256,17 @@ std::vector<Rectangle> StageRenderer::collectDamage() {
             continue;
         }
         damage.push_back(o->renderedBounds);
-        const Rectangle now = updateBounds(*o, o->concatenatedMatrix());
+        const Rectangle now = updateBounds(*o, o->concatenatedMatrix(), scale_);
         damage.push_back(now);
         // Ancestors' recorded areas must cover the new place for culling.
-        for (DisplayObject* p = o->parent(); p; p = p->parent()) p->renderedBounds = p->renderedBounds.unionWith(now);
+        for (DisplayObject* p = o->parent(); p; p = p->parent()) {
+            if (!p->filterList().empty()) {
+                // A filter spreads the change: the whole filtered ancestor is redrawn.
+                damage.push_back(p->renderedBounds);
+                damage.push_back(updateBounds(*p, p->concatenatedMatrix(), scale_));
+            }
+            p->renderedBounds = p->renderedBounds.unionWith(now);
+        }
     }
     std::erase_if(damage, [](const Rectangle& r) { return r.isEmpty(); });
     return damage;
@@ -144,8 +275,7 @@ std::vector<Rectangle> StageRenderer::collectDamage() {
 std::vector<PixelRect> StageRenderer::toDeviceRects(const std::vector<Rectangle>& damage) const {
     const int bw = cairo_image_surface_get_width(buffer_), bh = cairo_image_surface_get_height(buffer_);
     std::vector<PixelRect> rects;
-    PixelRect box{bw, bh, 0, 0};
-    int right = 0, bottom = 0;
+    int left = bw, top = bh, right = 0, bottom = 0;
     double area = 0;
     for (const Rectangle& r : damage) {
         const int x0 = std::clamp(int(std::floor(r.x * scale_)), 0, bw);
@@ -154,15 +284,14 @@ std::vector<PixelRect> StageRenderer::toDeviceRects(const std::vector<Rectangle>
         const int y1 = std::clamp(int(std::ceil(r.bottom() * scale_)), 0, bh);
         if (x1 <= x0 || y1 <= y0) continue;
         rects.push_back({x0, y0, x1 - x0, y1 - y0});
-        box.x = std::min(box.x, x0);
-        box.y = std::min(box.y, y0);
+        left = std::min(left, x0);
+        top = std::min(top, y0);
         right = std::max(right, x1);
         bottom = std::max(bottom, y1);
         area += double(x1 - x0) * (y1 - y0);
     }
     if (rects.empty()) return rects;
-    box.width = right - box.x;
-    box.height = bottom - box.y;
+    const PixelRect box{left, top, right - left, bottom - top};
     // Many or mostly overlapping rectangles: one box is cheaper to draw and to present.
     if (rects.size() > 8 || area >= 0.6 * double(box.width) * box.height) return {box};
     return rects;
@@ -173,22 +302,24 @@ std::vector<PixelRect> StageRenderer::render() {
     const std::vector<PixelRect> rects = toDeviceRects(collectDamage());
     if (rects.empty()) return rects;
     cairo_t* cr = cairo_create(buffer_);
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
     for (const PixelRect& r : rects) {
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-        minX = std::min(minX, double(r.x));
-        minY = std::min(minY, double(r.y));
-        maxX = std::max(maxX, double(r.x + r.width));
-        maxY = std::max(maxY, double(r.y + r.height));
+        left = std::min(left, r.x);
+        top = std::min(top, r.y);
+        right = std::max(right, r.x + r.width);
+        bottom = std::max(bottom, r.y + r.height);
     }
     cairo_clip(cr);
     const uint32_t c = stage_.color();
     cairo_set_source_rgb(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
     cairo_paint(cr);
-    const Rectangle cull{minX / scale_, minY / scale_, (maxX - minX) / scale_, (maxY - minY) / scale_};
+    const Rectangle cull{left / scale_, top / scale_, (right - left) / scale_, (bottom - top) / scale_};
     DrawState st;
     st.deviceScale = scale_;
     st.cull = &cull;
+    st.limit = {0, 0, double(cairo_image_surface_get_width(buffer_)), double(cairo_image_surface_get_height(buffer_))};
+    st.limit.inflate(256, 256);
     Matrix device;
     device.scale(scale_, scale_);
     for (const auto& child : stage_.children()) drawNode(cr, *child, device, st);

@@ -1,0 +1,199 @@
+#include "platform/Bitmap.h"
+
+#include "platform/RenderContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+struct LiveBitmap {
+    Bitmap* bitmap;
+    std::weak_ptr<void> life;
+};
+std::vector<LiveBitmap>& liveBitmaps() {
+    static std::vector<LiveBitmap> all;
+    return all;
+}
+
+cairo_surface_t* halve(cairo_surface_t* src) {
+    const int w = std::max(1, cairo_image_surface_get_width(src) / 2);
+    const int h = std::max(1, cairo_image_surface_get_height(src) / 2);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(out);
+    cairo_scale(cr, double(w) / cairo_image_surface_get_width(src), double(h) / cairo_image_surface_get_height(src));
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return out;
+}
+} // namespace
+
+std::shared_ptr<Bitmap> Bitmap::create(std::shared_ptr<BitmapData> data, std::string pixelSnapping, bool smoothing) {
+    auto b = std::shared_ptr<Bitmap>(new Bitmap());
+    b->data_ = std::move(data);
+    b->pixelSnapping_ = std::move(pixelSnapping);
+    b->smoothing_ = smoothing;
+    b->drawnVersion_ = b->data_ ? b->data_->version() : 0;
+    return b;
+}
+
+Bitmap::Bitmap() { liveBitmaps().push_back({this, lifetime()}); }
+
+Bitmap::~Bitmap() {
+    dropCaches();
+    std::erase_if(liveBitmaps(), [this](const LiveBitmap& e) { return e.bitmap == this; });
+}
+
+void Bitmap::checkDataVersions() {
+    for (const LiveBitmap& e : liveBitmaps()) {
+        if (e.life.expired()) continue;
+        Bitmap& b = *e.bitmap;
+        const uint64_t v = b.data_ ? b.data_->version() : 0;
+        if (v != b.drawnVersion_ || (b.data_ && !b.data_->surface() && !b.pyramid_.empty())) {
+            b.drawnVersion_ = v;
+            b.dropCaches();
+            b.invalidateContent();
+        }
+    }
+}
+
+void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
+    if (data == data_) return;
+    data_ = std::move(data);
+    drawnVersion_ = data_ ? data_->version() : 0;
+    dropCaches();
+    invalidateContent();
+}
+
+void Bitmap::setSmoothing(bool v) {
+    if (v == smoothing_) return;
+    smoothing_ = v;
+    invalidateContent();
+}
+
+void Bitmap::setPixelSnapping(std::string v) {
+    pixelSnapping_ = std::move(v);
+    invalidateContent();
+}
+
+void Bitmap::dropCaches() {
+    for (cairo_surface_t* s : pyramid_) cairo_surface_destroy(s);
+    pyramid_.clear();
+    if (resampled_) cairo_surface_destroy(resampled_);
+    resampled_ = nullptr;
+    askedWidth_ = askedHeight_ = 0;
+}
+
+Rectangle Bitmap::contentBounds(bool) const {
+    if (!hasPixels()) return {};
+    return {0, 0, double(data_->width()), double(data_->height())};
+}
+
+bool Bitmap::hitTestContent(double x, double y) const { return contentBounds(false).contains(x, y); }
+
+void Bitmap::buildPyramid() {
+    if (!pyramid_.empty()) return;
+    cairo_surface_t* level = data_->surface();
+    while (cairo_image_surface_get_width(level) > 1 || cairo_image_surface_get_height(level) > 1) {
+        level = halve(level);
+        pyramid_.push_back(level);
+        if (cairo_image_surface_get_width(level) <= 16 && cairo_image_surface_get_height(level) <= 16) break;
+    }
+}
+
+cairo_surface_t* Bitmap::levelFor(double scaleX, double scaleY, double& levelScale) {
+    // The smallest level still at least as large as the target.
+    cairo_surface_t* best = data_->surface();
+    levelScale = 1;
+    if (std::max(scaleX, scaleY) >= 0.5) return best;
+    buildPyramid();
+    for (cairo_surface_t* level : pyramid_) {
+        const double s = double(cairo_image_surface_get_width(level)) / data_->width();
+        const double sy = double(cairo_image_surface_get_height(level)) / data_->height();
+        if (s < scaleX || sy < scaleY) break;
+        best = level;
+        levelScale = s;
+    }
+    return best;
+}
+
+cairo_surface_t* Bitmap::resample(int width, int height) {
+    const double sx = double(width) / data_->width(), sy = double(height) / data_->height();
+    double levelScale = 1;
+    cairo_surface_t* src = levelFor(sx, sy, levelScale);
+    const double lsx = double(cairo_image_surface_get_width(src)) / data_->width();
+    const double lsy = double(cairo_image_surface_get_height(src)) / data_->height();
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(out);
+    cairo_scale(cr, sx / lsx, sy / lsy);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return out;
+}
+
+void Bitmap::drawScaled(cairo_t* cr, const cairo_matrix_t& m) {
+    const bool axisAligned = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+    if (axisAligned) {
+        const int w = std::max(1, int(std::lround(data_->width() * m.xx)));
+        const int h = std::max(1, int(std::lround(data_->height() * m.yy)));
+        const bool cached = resampled_ && cairo_image_surface_get_width(resampled_) == w &&
+                            cairo_image_surface_get_height(resampled_) == h;
+        if (!cached && w == askedWidth_ && h == askedHeight_) {
+            // The size held still since the previous draw: resample once and keep it.
+            if (resampled_) cairo_surface_destroy(resampled_);
+            resampled_ = resample(w, h);
+        }
+        askedWidth_ = w;
+        askedHeight_ = h;
+        if (resampled_ && cairo_image_surface_get_width(resampled_) == w &&
+            cairo_image_surface_get_height(resampled_) == h) {
+            cairo_identity_matrix(cr);
+            cairo_set_source_surface(cr, resampled_, std::round(m.x0), std::round(m.y0));
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_paint(cr);
+            return;
+        }
+    }
+    const double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+    double levelScale = 1;
+    cairo_surface_t* src = levelFor(sx, sy, levelScale);
+    const double lsx = double(cairo_image_surface_get_width(src)) / data_->width();
+    const double lsy = double(cairo_image_surface_get_height(src)) / data_->height();
+    cairo_scale(cr, 1 / lsx, 1 / lsy);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(src), cairo_image_surface_get_height(src));
+    cairo_fill(cr);
+}
+
+void Bitmap::renderContent(RenderContext& ctx) {
+    if (!hasPixels()) return;
+    cairo_t* cr = ctx.cr;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const bool unitScale = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
+    if (unitScale && pixelSnapping_ != "never") {
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, std::round(m.x0), std::round(m.y0));
+    }
+    const bool smooth = ctx.offscreen ? ctx.smoothing : smoothing_;
+    if (smooth && !unitScale) {
+        drawScaled(cr, m);
+        return;
+    }
+    cairo_set_source_surface(cr, data_->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, 0, 0, data_->width(), data_->height());
+    cairo_fill(cr);
+}
+
+} // namespace platform

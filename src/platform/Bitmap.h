@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/BitmapData.h"
+#include "platform/DisplayObject.h"
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Shows a BitmapData; never a mouse target. Scaled, smoothed bitmaps are drawn from a mip pyramid, and a size
+// that holds still is resampled once and kept.
+class Bitmap : public DisplayObject {
+    PLATFORM_CLASS(Bitmap)
+
+    static std::shared_ptr<Bitmap> create(std::shared_ptr<BitmapData> data = nullptr,
+                                          std::string pixelSnapping = "auto", bool smoothing = false);
+    ~Bitmap() override;
+
+    const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
+    void setBitmapData(std::shared_ptr<BitmapData> data);
+    bool smoothing() const { return smoothing_; }
+    void setSmoothing(bool v);
+    const std::string& pixelSnapping() const { return pixelSnapping_; }
+    void setPixelSnapping(std::string v);
+
+    // The frame loop: bitmaps whose data changed since they were drawn redraw.
+    static void checkDataVersions();
+
+protected:
+    Bitmap();
+    void renderContent(RenderContext& ctx) override;
+    Rectangle contentBounds(bool withStrokes) const override;
+    bool hitTestContent(double x, double y) const override;
+
+private:
+    bool hasPixels() const { return data_ && data_->surface() && data_->width() > 0; }
+    void dropCaches();
+    void buildPyramid();
+    cairo_surface_t* levelFor(double scaleX, double scaleY, double& levelScale);
+    void drawScaled(cairo_t* cr, const cairo_matrix_t& m);
+    cairo_surface_t* resample(int width, int height);
+
+    std::shared_ptr<BitmapData> data_;
+    std::string pixelSnapping_ = "auto";
+    bool smoothing_ = false;
+    uint64_t drawnVersion_ = 0;
+    // Halvings of the data, level 1 first (level 0 is the data itself).
+    std::vector<cairo_surface_t*> pyramid_;
+    // The last smoothed device size asked for, and the resampled copy once it held still.
+    int askedWidth_ = 0, askedHeight_ = 0;
+    cairo_surface_t* resampled_ = nullptr;
+};
+
+} // namespace platform

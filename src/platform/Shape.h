@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/DisplayObject.h"
+#include "platform/Graphics.h"
+
+#include <memory>
+
+namespace platform {
+
+// Vector drawing only; never a mouse target (hits go to its nearest interactive ancestor).
+class Shape : public DisplayObject {
+    PLATFORM_CLASS(Shape)
+
+    static std::shared_ptr<Shape> create();
+
+    Graphics& graphics() { return graphics_; }
+    const Graphics& graphics() const { return graphics_; }
+
+protected:
+    Shape();
+    void renderContent(RenderContext& ctx) override;
+    Rectangle contentBounds(bool withStrokes) const override { return graphics_.bounds(withStrokes); }
+    bool hitTestContent(double x, double y) const override { return graphics_.hitTest(x, y); }
+
+private:
+    Graphics graphics_;
+};
+
+} // namespace platform

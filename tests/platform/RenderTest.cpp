@@ -1,0 +1,173 @@
+#include "platform/Application.h"
+#include "platform/Bitmap.h"
+#include "platform/Filters.h"
+#include "platform/Renderer.h"
+#include "platform/Shape.h"
+#include "platform/Sprite.h"
+#include "support/ImageMatch.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+
+std::shared_ptr<Shape> rect(Rectangle r, uint32_t rgb, double alpha = 1) {
+    auto s = Shape::create();
+    s->graphics().beginFill(rgb, alpha);
+    s->graphics().drawRect(r.x, r.y, r.width, r.height);
+    s->graphics().endFill();
+    return s;
+}
+
+struct Render : ::testing::Test {
+    std::shared_ptr<Application> app = Application::create({.width = 120, .height = 80, .backend = BackendKind::Headless});
+    Stage& stage = app->stage();
+};
+
+Image renderAlone(DisplayObject& o, int w, int h, const Matrix& m = {}, bool smoothing = false) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    renderDisplayObject(cr, o, m, smoothing);
+    cairo_destroy(cr);
+    Image img = Image::fromSurface(s);
+    cairo_surface_destroy(s);
+    return img;
+}
+
+} // namespace
+
+TEST_F(Render, OnlyChangedAreasAreRedrawnAndAnIdleFrameDrawsNothing) {
+    auto a = rect({0, 0, 10, 10}, 0xFF0000);
+    auto b = rect({0, 0, 10, 10}, 0x0000FF);
+    b->setX(80);
+    stage.addChild(a);
+    stage.addChild(b);
+    Image first = app->renderFrame();
+    EXPECT_EQ(pixelAt(first, 5, 5), kRed);
+    EXPECT_EQ(pixelAt(first, 85, 5), kBlue);
+    EXPECT_TRUE(app->renderer().render().empty());
+    a->setX(30);
+    const auto damage = app->renderer().render();
+    ASSERT_FALSE(damage.empty());
+    for (const PixelRect& r : damage) EXPECT_LT(r.x + r.width, 80) << "the blue square was not touched";
+    Image moved = Image::fromSurface(app->renderer().backBuffer());
+    EXPECT_EQ(pixelAt(moved, 5, 5), kWhite);
+    EXPECT_EQ(pixelAt(moved, 35, 5), kRed);
+    stage.removeChild(b);
+    EXPECT_EQ(pixelAt(app->renderFrame(), 85, 5), kWhite);
+}
+
+TEST_F(Render, ChildMovesWithItsParentAndHiddenObjectsVanish) {
+    auto parent = Sprite::create();
+    auto child = rect({0, 0, 10, 10}, 0xFF0000);
+    parent->addChild(child);
+    stage.addChild(parent);
+    app->renderFrame();
+    parent->setX(50);
+    Image img = app->renderFrame();
+    EXPECT_EQ(pixelAt(img, 5, 5), kWhite);
+    EXPECT_EQ(pixelAt(img, 55, 5), kRed);
+    child->setX(20); // the child's recorded area moved with its parent
+    img = app->renderFrame();
+    EXPECT_EQ(pixelAt(img, 55, 5), kWhite);
+    EXPECT_EQ(pixelAt(img, 75, 5), kRed);
+    parent->setVisible(false);
+    EXPECT_EQ(countPixels(app->renderFrame(), kRed), 0);
+}
+
+TEST_F(Render, AlphaMaskAndColourTransform) {
+    auto half = rect({0, 0, 20, 20}, 0x000000);
+    half->setAlpha(0.5);
+    stage.addChild(half);
+
+    auto masked = Sprite::create();
+    masked->addChild(rect({40, 0, 40, 40}, 0x0000FF));
+    auto m = rect({50, 10, 10, 10}, 0x00FF00, 0.3); // colour of the mask does not show
+    masked->addChild(m);
+    masked->setMask(m);
+    stage.addChild(masked);
+
+    auto tinted = rect({90, 0, 20, 20}, 0x00FF00, 0.5);
+    ColorTransform ct;
+    ct.setColor(0xFF0000);
+    tinted->setColorTransform(ct);
+    tinted->setAlpha(0.5);
+    stage.addChild(tinted);
+
+    Image img = app->renderFrame();
+    EXPECT_TRUE(colorMatches(pixelAt(img, 10, 10), 0xFF808080, 2)) << std::hex << pixelAt(img, 10, 10);
+    EXPECT_EQ(colorBounds(img, kBlue, 0).x, 50);
+    EXPECT_EQ(colorBounds(img, kBlue, 0).width, 10);
+    EXPECT_EQ(countPixels(img, 0xFF00FF00, 10), 0);
+    // Tint keeps the fill's alpha (0.5) and multiplies with the object's alpha (0.5).
+    EXPECT_TRUE(colorMatches(pixelAt(img, 100, 10), 0xFFFFBFBF, 2)) << std::hex << pixelAt(img, 100, 10);
+}
+
+TEST_F(Render, GlowDrawsAroundTheObjectAndIsRemovedAgain) {
+    auto s = rect({40, 30, 20, 20}, 0x0000FF);
+    stage.addChild(s);
+    s->setFilters({std::make_shared<GlowFilter>(0xFF0000, 1, 8, 8, 2)});
+    Image img = app->renderFrame();
+    EXPECT_EQ(pixelAt(img, 50, 40), kBlue);
+    const uint32_t near = pixelAt(img, 38, 40);
+    EXPECT_GT((near >> 16) & 255, (near >> 8) & 255) << std::hex << near; // reddish halo
+    s->setFilters({});
+    EXPECT_EQ(pixelAt(app->renderFrame(), 38, 40), kWhite);
+}
+
+TEST_F(Render, SubtreeRenderIgnoresTheObjectsOwnTransformAndEffects) {
+    auto root = Sprite::create();
+    root->setX(500);
+    root->setScaleX(3);
+    root->setAlpha(0.2);
+    root->setVisible(false);
+    root->setColorTransform([] { ColorTransform c; c.setColor(0x00FF00); return c; }());
+    auto child = rect({0, 0, 10, 10}, 0xFF0000);
+    child->setX(5);
+    root->addChild(child);
+    auto hidden = rect({0, 0, 5, 5}, 0x0000FF);
+    hidden->setVisible(false);
+    root->addChild(hidden);
+    Image img = renderAlone(*root, 40, 40, Matrix{2, 0, 0, 2, 0, 0});
+    EXPECT_EQ(colorBounds(img, kRed), (Rectangle{10, 0, 20, 20}));
+    EXPECT_EQ(countPixels(img, kBlue), 0);
+}
+
+TEST_F(Render, BitmapShowsItsDataScaledAndFollowsVersionChanges) {
+    auto data = std::make_shared<BitmapData>(40, 20, false, 0xFF00FF00);
+    data->fillRect({0, 0, 20, 20}, 0xFFFF0000);
+    auto bmp = Bitmap::create(data, "auto", true);
+    bmp->setScaleX(0.5);
+    bmp->setScaleY(0.5);
+    stage.addChild(bmp);
+    for (int frame = 0; frame < 3; ++frame) { // direct, then resampled once, then from the kept copy
+        bmp->setX(frame);
+        Image img = app->renderFrame();
+        EXPECT_EQ(pixelAt(img, frame + 3, 5), kRed) << frame;
+        EXPECT_EQ(pixelAt(img, frame + 17, 5), 0xFF00FF00) << frame;
+        EXPECT_EQ(pixelAt(img, frame + 25, 5), kWhite) << frame;
+    }
+    data->fillRect({0, 0, 40, 20}, 0xFF0000FF);
+    EXPECT_EQ(pixelAt(app->renderFrame(), 5, 5), kBlue);
+    EXPECT_EQ(bmp->width(), 20);
+}
+
+TEST_F(Render, SceneMatchesGolden) {
+    auto frame = Sprite::create();
+    frame->graphics().lineStyle(2, 0x1E5AA8);
+    frame->graphics().beginFill(0xF2C14E);
+    frame->graphics().drawRoundRect(10, 10, 100, 60, 20);
+    frame->graphics().endFill();
+    auto dot = Shape::create();
+    dot->graphics().beginFill(0xC0392B, 0.8);
+    dot->graphics().drawCircle(0, 0, 14);
+    dot->setX(60);
+    dot->setY(40);
+    frame->addChild(dot);
+    frame->setRotation(5);
+    stage.addChild(frame);
+    testing_support::expectImageMatches(app->renderFrame(), "tests/golden/render_scene.png");
+}
