@@ -10,7 +10,6 @@
 #include "platform/MovieClip.h"
 #include "platform/Scheduler.h"
 #include "platform/SdlBackend.h"
-#include "platform/Tween.h"
 #include "platform/UncaughtErrorEvent.h"
 
 #include <cmath>
@@ -216,7 +215,6 @@ void Application::doFrame(int64_t now) {
     const double period = 1000.0 / frameRate_;
     frameIndex_ = int64_t(std::floor((double(now) - gridStartMs_) / period + 1e-9)) + 1;
     entry([] { MovieClip::advancePlayingClips(); });
-    entry([now] { Tween::step(double(now)); });
     for (auto& [id, fn] : std::map(tickers_))
         if (tickers_.contains(id)) entry(fn);
     FrameBroadcast::instance().broadcast([this](const std::function<void()>& fn) { entry(fn); });
