@@ -1,6 +1,8 @@
 #include "platform/CrashKit.h"
 
+#include "platform/Application.h"
 #include "platform/AtomicFile.h"
+#include "platform/UncaughtErrorEvent.h"
 
 #include <SDL.h>
 
@@ -181,6 +183,23 @@ CrashKit::CrashKit(std::string runIdPrefix, std::string folder, bool closeOnCras
 
 CrashKit::~CrashKit() { setActive(false); }
 
+// The stage's "uncaughtError" events: recorded, stopped and marked handled so the loop runs on.
+void CrashKit::listen(bool on) {
+    if (auto stage = stage_.lock()) stage->removeEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR, {this, "crashKit"});
+    stage_.reset();
+    Application* app = Application::current();
+    if (!on || !app) return;
+    stage_ = app->stage().weak_from_this();
+    app->stage().addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR,
+                                  listener(this, "crashKit", [this](UncaughtErrorEvent& e) {
+                                      e.stopImmediatePropagation();
+                                      e.preventDefault();
+                                      handleError(e.error.message, e.error.stack);
+                                      if (closeOnCrash_)
+                                          if (Application* current = Application::current()) current->exit(1);
+                                  }));
+}
+
 void CrashKit::setDataFolder(const std::string& folder) { g_dataFolder = folder; }
 
 std::string CrashKit::crashFolder() const {
@@ -193,6 +212,7 @@ std::string CrashKit::crashFolder() const {
 void CrashKit::setActive(bool active) {
     if (active == active_) return;
     active_ = active;
+    listen(active);
     if (!active) {
         removeFatalHandlers();
         return;
@@ -224,7 +244,9 @@ std::string CrashKit::buildReport(const std::string& message, const std::string&
     const auto sinceStart =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startClock_);
     std::string r = collectSystemData_ ? systemBlock() : std::string();
-    r += "Session\nFile: " + executableName() + "\nRun id: " + runId_ +
+    r += "Session\nFile: " + Application::meta("file").value_or(executableName()) +
+         "\nPackage: " + Application::meta("packageName").value_or("") +
+         "\nVersion: " + Application::meta("version").value_or("") + "\nRun id: " + runId_ +
          "\nStart time: " + localTime(startTime_, "%Y-%m-%d %H:%M:%S") + "\n\n";
     r += "Crash\nCrash time: " + localTime(now, "%Y-%m-%d %H:%M:%S") +
          "\nTime since start: " + std::to_string(sinceStart.count()) + " ms\nError: " + message +

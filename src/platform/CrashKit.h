@@ -3,9 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform {
+
+class EventDispatcher;
 
 // Records errors that escape application code: writes a crash file per error into a crash folder and keeps the
 // application running. Fatal signals leave a short "<run id>-fatal.txt" behind. Main thread, except the signal
@@ -25,7 +28,7 @@ public:
     // The library folder, set by the application at start.
     static void setDataFolder(const std::string& folder);
 
-    // Active: fatal signals are recorded (and, once the stage exists, its uncaught errors).
+    // Active: the running application's uncaught errors and fatal signals are recorded.
     void setActive(bool active);
     bool active() const { return active_; }
     const std::string& runId() const { return runId_; }
@@ -40,6 +43,7 @@ private:
     std::string buildReport(const std::string& message, const std::string& stack) const;
     void runHook(const Hook& hook, const char* name);
     void ensureFolder() const;
+    void listen(bool on);
     void writeCrashFile();
 
     std::string runId_;
@@ -55,6 +59,7 @@ private:
     int crashCount_ = 0;
     std::string report_;
     std::string lastFileReport_;
+    std::weak_ptr<EventDispatcher> stage_;
 };
 
 } // namespace platform

@@ -1,4 +1,7 @@
+#include "platform/Application.h"
 #include "platform/CrashKit.h"
+#include "platform/Error.h"
+#include "support/Box.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +141,42 @@ TEST_F(CrashKitTest, FatalSignalLeavesAFatalFile) {
     const std::string text = read(dir_ / names[0]);
     EXPECT_NE(text.find("Run id: Fatal"), std::string::npos);
     EXPECT_NE(text.find("Signal: SIGSEGV\nStack:\n"), std::string::npos);
+}
+
+TEST_F(CrashKitTest, ClickHandlerErrorWritesOneFileAndTheStageDispatchesOn) {
+    auto app = platform::Application::create({.width = 100, .height = 100, .backend = platform::BackendKind::Headless});
+    app->stage().setUncaughtErrorEvents(true);
+    int postCrash = 0, otherListeners = 0;
+    platform::CrashKit kit("Run", dir_.string(), false, true, {}, [&](platform::CrashKit&) { ++postCrash; });
+    kit.setActive(true);
+    app->stage().addEventListener("uncaughtError", [&] { ++otherListeners; });
+
+    auto button = testing_support::Box::create("button", {0, 0, 50, 50}, 0xFF00FF00);
+    app->stage().addChild(button);
+    int clicks = 0;
+    button->addEventListener("click", [&] {
+        if (++clicks % 2 == 1) throw platform::Error("Button handler failed");
+    });
+    app->input().click(10, 10);
+    app->runUntilIdle();
+    app->input().click(10, 10);
+    app->runUntilIdle();
+
+    EXPECT_EQ(clicks, 2) << "the stage keeps dispatching after the crash";
+    EXPECT_EQ(postCrash, 1);
+    EXPECT_EQ(otherListeners, 0) << "the kit stops the event";
+    ASSERT_EQ(files(), std::vector<std::string>{kit.runId() + "-1.txt"});
+    const std::string report = read(dir_ / files()[0]);
+    EXPECT_NE(report.find("Error: Button handler failed"), std::string::npos) << report;
+    EXPECT_NE(report.find("Stack:\nCalled from "), std::string::npos) << report;
+    EXPECT_NE(report.find("Video driver: "), std::string::npos);
+
+    kit.setActive(false);
+    ::testing::internal::CaptureStderr();
+    app->input().click(10, 10);
+    app->runUntilIdle();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(clicks, 3);
+    EXPECT_NE(printed.find("Button handler failed"), std::string::npos) << "unhandled again: printed";
+    EXPECT_EQ(files().size(), 1u);
 }
