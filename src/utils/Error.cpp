@@ -1,0 +1,180 @@
+#include "utils/Error.h"
+
+#include "platform/Clock.h"
+#include "platform/Error.h"
+
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+
+namespace utils {
+namespace {
+
+struct Services {
+    std::shared_ptr<ErrorSettings> settings;
+    std::shared_ptr<ErrorTranslation> translation;
+    std::shared_ptr<ErrorToasts> toasts;
+    std::shared_ptr<ErrorLogService> logService;
+};
+
+std::mutex g_servicesMutex;
+Services g_services;
+
+Services services() {
+    std::lock_guard lock(g_servicesMutex);
+    return g_services;
+}
+
+std::string translate(const Services& s, const std::string& english, const std::string& key) {
+    return s.translation ? s.translation->t(english, key) : english;
+}
+
+std::string withDetails(const std::string& error, const std::optional<std::string>& details) {
+    return details ? error + " " + *details : error;
+}
+
+platform::Json userEmail(const Services& s) {
+    const platform::Json account = s.settings ? s.settings->get("profile.cache.userAccount") : platform::Json();
+    const platform::Json& info = platform::member(account, "UserInfo");
+    if (info.is_null()) return "(guess user)";
+    const platform::Json& email = platform::member(info, "email");
+    if (email.is_null()) return nullptr;
+    if (const auto text = platform::asString(email)) return *text;
+    return platform::writeJson(email);
+}
+
+// "Linux " and the system's PRETTY_NAME. Stands in until the platform's system information offers this text.
+std::string osVersionText() {
+    std::ifstream release("/etc/os-release");
+    for (std::string line; std::getline(release, line);) {
+        if (!line.starts_with("PRETTY_NAME=")) continue;
+        std::string value = line.substr(12);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        return "Linux " + value;
+    }
+    return "Linux";
+}
+
+// Local time as "YYYY-MM-DD HH:MM:SS".
+std::string timestamp() {
+    const auto now = static_cast<std::time_t>(std::floor(platform::Clock::nowMs() / 1000));
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    return buf;
+}
+
+void showNotice(const Services& s, const std::string& error, bool silent, const PositionRecord& pos) {
+    trace(pos, error);
+    if (!silent && s.toasts) s.toasts->addAlert(translate(s, "Cloud Error", "20025"), error);
+}
+
+struct ResultFields {
+    std::string error;
+    bool silent = false;
+    std::optional<std::string> details;
+};
+
+using ErrorText = std::string (ErrorLogService::*)(const platform::Json&);
+
+ResultFields readResult(const Services& s, const platform::Json& result, ErrorText errorText) {
+    ResultFields fields;
+    fields.error = s.logService ? (*s.logService.*errorText)(result)
+                                : translate(s, Error::unknownErrorText, "10033");
+    if (!result.is_null()) {
+        fields.silent = platform::isTruthy(platform::member(result, "Unauthoirsed"));
+        fields.details = platform::asString(platform::member(result, "Request"));
+    }
+    return fields;
+}
+
+} // namespace
+
+platform::Json Error::logRecord(const std::string& error) {
+    platform::Json record;
+    record["UserEmail"] = userEmail(services());
+    record["LogMessage"] = osVersionText() + "\n" + error + "\n" + platform::captureStackText(1);
+    record["LogLevel"] = 4;
+    record["Timestamp"] = timestamp();
+    return record;
+}
+
+void Error::reportError(const std::string& error, const std::optional<std::string>& details,
+                        const PositionRecord& pos) {
+    const std::string text = withDetails(error, details);
+    trace(pos, text);
+    const Services s = services();
+    if (!s.logService) {
+        trace(here("utils.Error", "reportError"), ": submitCrash: ", "no web-service client");
+        return;
+    }
+    const auto service = s.logService;
+    service->submitCrash(
+        logRecord(text),
+        [service](const platform::Json& reply) {
+            if (platform::isTruthy(platform::member(reply, "Success"))) return;
+            trace(here("utils.Error", "reportError"), ": submitCrash: ", service->getErrorMessages2(reply));
+        },
+        [service](const platform::Json& result) {
+            trace(here("utils.Error", "reportError"), ": submitCrash: ", service->getErrorMessages(result));
+        });
+}
+
+void Error::notifyCloudError(const std::string& error, bool silent, const std::optional<std::string>& details,
+                             const PositionRecord& pos) {
+    showNotice(services(), withDetails(error, details), silent, pos);
+}
+
+void Error::notifyCloudErrorOrReport(const std::string& error, bool silent, const std::optional<std::string>& details,
+                                     const PositionRecord& pos) {
+    const Services s = services();
+    if (error == translate(s, unknownErrorText, "10033") || error == unknownErrorText) {
+        reportError(error, details, pos);
+        return;
+    }
+    showNotice(s, error, silent, pos);
+}
+
+void Error::notifyCloudErrorMessage2(const platform::Json& result, const PositionRecord& pos) {
+    const auto f = readResult(services(), result, &ErrorLogService::getErrorMessages2);
+    notifyCloudError(f.error, f.silent, f.details, pos);
+}
+
+void Error::notifyCloudErrorMessage3(const platform::Json& result, const PositionRecord& pos) {
+    const auto f = readResult(services(), result, &ErrorLogService::getErrorMessages3);
+    notifyCloudError(f.error, f.silent, f.details, pos);
+}
+
+void Error::notifyCloudErrorOrReportMessage2(const platform::Json& result, const PositionRecord& pos) {
+    const auto f = readResult(services(), result, &ErrorLogService::getErrorMessages2);
+    notifyCloudErrorOrReport(f.error, f.silent, f.details, pos);
+}
+
+void Error::notifyCloudErrorOrReportMessage3(const platform::Json& result, const PositionRecord& pos) {
+    const auto f = readResult(services(), result, &ErrorLogService::getErrorMessages3);
+    notifyCloudErrorOrReport(f.error, f.silent, f.details, pos);
+}
+
+void Error::setSettings(std::shared_ptr<ErrorSettings> settings) {
+    std::lock_guard lock(g_servicesMutex);
+    g_services.settings = std::move(settings);
+}
+
+void Error::setTranslation(std::shared_ptr<ErrorTranslation> translation) {
+    std::lock_guard lock(g_servicesMutex);
+    g_services.translation = std::move(translation);
+}
+
+void Error::setToasts(std::shared_ptr<ErrorToasts> toasts) {
+    std::lock_guard lock(g_servicesMutex);
+    g_services.toasts = std::move(toasts);
+}
+
+void Error::setLogService(std::shared_ptr<ErrorLogService> service) {
+    std::lock_guard lock(g_servicesMutex);
+    g_services.logService = std::move(service);
+}
+
+} // namespace utils
