@@ -143,6 +143,14 @@ TEST_F(AssetsTest, RendersTintsAndHitsAtTheDisplayedScale) {
     EXPECT_TRUE(clip->hitTestPoint(50, 50, true));
     EXPECT_FALSE(clip->hitTestPoint(39, 35, true)) << "inside the bounds but transparent";
     EXPECT_TRUE(clip->hitTestPoint(39, 35, false));
+
+    std::string target;
+    app->stage().addEventListener("click", [&](platform::Event& e) {
+        if (auto* o = e.targetAs<platform::DisplayObject>()) target = o->name();
+    });
+    app->input().click(44, 50);
+    app->runUntilIdle();
+    EXPECT_EQ(target, "base") << "a click on a layer goes to the part that holds it";
 }
 
 TEST_F(AssetsTest, AnimatedSymbolsPlayAndLoop) {

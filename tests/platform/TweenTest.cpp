@@ -91,15 +91,18 @@ TEST_F(TweenTest, StartValuesAreReadAtTheFirstStep) {
 TEST_F(TweenTest, ZeroSecondTweensCompleteOnTheNextFrameAndChainedOnesWait) {
     auto o = object();
     std::vector<std::string> calls;
-    Tween::to(o, 0, {{"rotation", 90}})
+    auto handle = Tween::to(o, 0, {{"rotation", 90}});
+    handle
         .onUpdate([&] { calls.push_back("update " + std::to_string(int(o->rotation()))); })
         .onComplete([&] {
             calls.push_back("complete");
             Tween::to(o, 0, {{"rotation", 45}}).onUpdate([&] { calls.push_back("second"); });
         });
     EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(handle.running());
     frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"update 90", "complete"}));
+    EXPECT_FALSE(handle.running());
     frame();
     EXPECT_EQ(o->rotation(), 45);
     EXPECT_EQ(calls.back(), "second");
