@@ -5,6 +5,7 @@
 #include "platform/Cursor.h"
 #include "platform/Error.h"
 #include "platform/FrameBroadcast.h"
+#include "platform/FullScreenEvent.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Input.h"
 #include "platform/MovieClip.h"
@@ -46,6 +47,9 @@ Application::Application(const WindowAttributes& a)
         backend_ = std::make_unique<SdlBackend>(a);
     }
     window_ = std::make_unique<Window>(*backend_);
+    window_->fullScreenChanged = [this](bool on) {
+        entry([&] { stage_->dispatchEvent(FullScreenEvent(FullScreenEvent::FULL_SCREEN, on)); });
+    };
     window_->setTitle(a.title);
     stage_ = Stage::create(a.width, a.height);
     stage_->setColor(a.background);
@@ -88,6 +92,14 @@ Application::TickerId Application::addFrameTicker(std::function<void()> fn) {
 }
 
 void Application::removeFrameTicker(TickerId id) { tickers_.erase(id); }
+
+Application::PumpId Application::addPassPump(std::function<void()> fn) {
+    const PumpId id = nextHandlerId_++;
+    pumps_.emplace(id, std::move(fn));
+    return id;
+}
+
+void Application::removePassPump(PumpId id) { pumps_.erase(id); }
 
 Application::FileDropId Application::addFileDropListener(std::function<void(const std::string&)> fn) {
     const FileDropId id = nextHandlerId_++;
@@ -138,9 +150,11 @@ void Application::runPass(bool mayWait, bool allowFrame) {
     if (mayWait && pending_.empty() && !Scheduler::instance().hasPosted()) {
         int64_t next = nextFrameDue();
         if (auto due = Scheduler::instance().nextDue()) next = std::min(next, *due);
-        timeout = int(std::clamp<int64_t>(next - now, 0, 1000));
+        timeout = int(std::clamp<int64_t>(next - now, 0, pumps_.empty() ? 1000 : 10));
     }
     backend_->wait(timeout, pending_);
+    for (auto& [id, fn] : std::map(pumps_))
+        if (pumps_.contains(id)) entry(fn);
     now = Clock::msSinceStart();
     processInput();
     Scheduler::instance().runPosted([this](const std::function<void()>& fn) { entry(fn); });

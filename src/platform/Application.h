@@ -66,6 +66,10 @@ public:
     using TickerId = uint64_t;
     TickerId addFrameTicker(std::function<void()> fn);
     void removeFrameTicker(TickerId id);
+    // Called every pass while registered; the loop then waits at most 10 ms (native dialogs pump GLib this way).
+    using PumpId = uint64_t;
+    PumpId addPassPump(std::function<void()> fn);
+    void removePassPump(PumpId id);
     using FileDropId = uint64_t;
     FileDropId addFileDropListener(std::function<void(const std::string& path)> fn);
     void removeFileDropListener(FileDropId id);
@@ -111,6 +115,7 @@ private:
     std::unique_ptr<Input> input_;
     std::vector<InputEvent> pending_;
     std::map<TickerId, std::function<void()>> tickers_;
+    std::map<PumpId, std::function<void()>> pumps_;
     std::map<FileDropId, std::function<void(const std::string&)>> fileDrops_;
     uint64_t nextHandlerId_ = 1;
     double frameRate_ = 30;

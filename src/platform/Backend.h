@@ -37,6 +37,8 @@ public:
     virtual void setTextInput(bool on, const Rectangle& caret) = 0;
     // Keeps pointer events coming while a button is held outside the window.
     virtual void captureMouse(bool on) = 0;
+    // Video driver and renderer names, for reports.
+    virtual std::string videoText() const = 0;
 };
 
 } // namespace platform

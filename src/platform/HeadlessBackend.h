@@ -20,6 +20,7 @@ public:
     void setCursor(CursorKind) override {}
     void setTextInput(bool, const Rectangle&) override {}
     void captureMouse(bool) override {}
+    std::string videoText() const override { return "headless"; }
 
 private:
     bool fullScreen_ = false;

@@ -145,6 +145,13 @@ void SdlBackend::present(cairo_surface_t* frame, const std::vector<PixelRect>& d
     SDL_RenderPresent(renderer_);
 }
 
+std::string SdlBackend::videoText() const {
+    std::string text = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "(none)";
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) text += std::string(" / ") + info.name;
+    return text;
+}
+
 void SdlBackend::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 void SdlBackend::setFullScreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }

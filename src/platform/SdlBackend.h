@@ -29,6 +29,7 @@ public:
     void setCursor(CursorKind kind) override;
     void setTextInput(bool on, const Rectangle& caret) override;
     void captureMouse(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+    std::string videoText() const override;
 
 private:
     void translate(const SDL_Event& e, std::vector<InputEvent>& out);

@@ -7,6 +7,12 @@ void Window::setTitle(const std::string& title) {
     backend_.setTitle(title);
 }
 
+void Window::setFullScreen(bool on) {
+    const bool before = backend_.isFullScreen();
+    backend_.setFullScreen(on);
+    if (backend_.isFullScreen() != before && fullScreenChanged) fullScreenChanged(backend_.isFullScreen());
+}
+
 void Window::applyCursor(CursorKind kind) {
     if (kind == cursor_) return;
     cursor_ = kind;

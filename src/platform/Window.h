@@ -2,6 +2,7 @@
 
 #include "platform/Backend.h"
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -16,9 +17,11 @@ public:
     void maximize() { backend_.maximize(); }
     void minimize() { backend_.minimize(); }
     void restore() { backend_.restore(); }
-    void setFullScreen(bool on) { backend_.setFullScreen(on); }
+    // Reports an actual change through fullScreenChanged.
+    void setFullScreen(bool on);
     bool isFullScreen() const { return backend_.isFullScreen(); }
     double contentScale() const { return backend_.contentScale(); }
+    std::string videoText() const { return backend_.videoText(); }
 
     // The pointer shape and text-input state last applied (readable in tests).
     CursorKind cursor() const { return cursor_; }
@@ -26,6 +29,7 @@ public:
     bool textInputActive() const { return textInput_; }
     const Rectangle& textInputRect() const { return textInputRect_; }
     void applyTextInput(bool on, const Rectangle& caret);
+    std::function<void(bool)> fullScreenChanged;
 
 private:
     Backend& backend_;

@@ -1,7 +1,9 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
+#include "platform/FullScreenEvent.h"
 #include "platform/Scheduler.h"
+#include "platform/SystemInfo.h"
 #include "platform/Thread.h"
 #include "platform/Timer.h"
 #include "platform/TimerEvent.h"
@@ -194,4 +196,32 @@ TEST_F(AppTest, PostedFunctionsRunInOrderAndFileDropsReachListeners) {
     app->input().dropFile("/tmp/a.drl");
     EXPECT_EQ(order, "12");
     EXPECT_EQ(dropped, std::vector<std::string>{"/tmp/a.drl"});
+}
+
+TEST_F(AppTest, FullScreenChangesAreAnnouncedOnTheStage) {
+    std::vector<bool> seen;
+    app->stage().addEventListener(FullScreenEvent::FULL_SCREEN, [&](FullScreenEvent& e) { seen.push_back(e.fullScreen); });
+    app->window().setFullScreen(true);
+    app->window().setFullScreen(true);
+    app->window().setFullScreen(false);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(AppTest, PassPumpsRunEveryPassUntilRemoved) {
+    int pumped = 0;
+    auto id = app->addPassPump([&] { ++pumped; });
+    app->runFrames(2);
+    const int afterTwo = pumped;
+    EXPECT_GE(afterTwo, 2);
+    app->removePassPump(id);
+    app->runFrames(2);
+    EXPECT_EQ(pumped, afterTwo);
+}
+
+TEST_F(AppTest, SystemInfoOnTheHeadlessBackend) {
+    EXPECT_EQ(SystemInfo::screenDpi(), 96);
+    EXPECT_EQ(SystemInfo::screenResolution(), (Rectangle{0, 0, 1920, 1080}));
+    EXPECT_EQ(SystemInfo::osVersionText().rfind("Linux ", 0), 0u);
+    EXPECT_EQ(SystemInfo::videoText(), "headless");
+    EXPECT_NE(SystemInfo::memoryText().find("GiB total"), std::string::npos);
 }
