@@ -26,6 +26,12 @@ Services services() {
     return g_services;
 }
 
+template <class T>
+void install(std::shared_ptr<T> Services::*slot, std::shared_ptr<T> service) {
+    std::lock_guard lock(g_servicesMutex);
+    g_services.*slot = std::move(service);
+}
+
 std::string translate(const Services& s, const std::string& english, const std::string& key) {
     return s.translation ? s.translation->t(english, key) : english;
 }
@@ -71,23 +77,17 @@ void showNotice(const Services& s, const std::string& error, bool silent, const 
     if (!silent && s.toasts) s.toasts->addAlert(translate(s, "Cloud Error", "20025"), error);
 }
 
-struct ResultFields {
-    std::string error;
-    bool silent = false;
-    std::optional<std::string> details;
-};
-
 using ErrorText = std::string (ErrorLogService::*)(const platform::Json&);
+using Notice = void (*)(const std::string&, bool, const std::optional<std::string>&, const PositionRecord&);
 
-ResultFields readResult(const Services& s, const platform::Json& result, ErrorText errorText) {
-    ResultFields fields;
-    fields.error = s.logService ? (*s.logService.*errorText)(result)
-                                : translate(s, Error::unknownErrorText, "10033");
-    if (!result.is_null()) {
-        fields.silent = platform::isTruthy(platform::member(result, "Unauthoirsed"));
-        fields.details = platform::asString(platform::member(result, "Request"));
-    }
-    return fields;
+// A failed request's result (null allowed) as a notice: its error text, `Unauthoirsed` as the silent flag and
+// `Request` as the details.
+void noticeFromResult(const platform::Json& result, ErrorText errorText, Notice notice, const PositionRecord& pos) {
+    const Services s = services();
+    const std::string error =
+        s.logService ? (*s.logService.*errorText)(result) : translate(s, Error::unknownErrorText, "10033");
+    notice(error, platform::isTruthy(platform::member(result, "Unauthoirsed")),
+           platform::asString(platform::member(result, "Request")), pos);
 }
 
 } // namespace
@@ -138,43 +138,35 @@ void Error::notifyCloudErrorOrReport(const std::string& error, bool silent, cons
 }
 
 void Error::notifyCloudErrorMessage2(const platform::Json& result, const PositionRecord& pos) {
-    const auto f = readResult(services(), result, &ErrorLogService::getErrorMessages2);
-    notifyCloudError(f.error, f.silent, f.details, pos);
+    noticeFromResult(result, &ErrorLogService::getErrorMessages2, &notifyCloudError, pos);
 }
 
 void Error::notifyCloudErrorMessage3(const platform::Json& result, const PositionRecord& pos) {
-    const auto f = readResult(services(), result, &ErrorLogService::getErrorMessages3);
-    notifyCloudError(f.error, f.silent, f.details, pos);
+    noticeFromResult(result, &ErrorLogService::getErrorMessages3, &notifyCloudError, pos);
 }
 
 void Error::notifyCloudErrorOrReportMessage2(const platform::Json& result, const PositionRecord& pos) {
-    const auto f = readResult(services(), result, &ErrorLogService::getErrorMessages2);
-    notifyCloudErrorOrReport(f.error, f.silent, f.details, pos);
+    noticeFromResult(result, &ErrorLogService::getErrorMessages2, &notifyCloudErrorOrReport, pos);
 }
 
 void Error::notifyCloudErrorOrReportMessage3(const platform::Json& result, const PositionRecord& pos) {
-    const auto f = readResult(services(), result, &ErrorLogService::getErrorMessages3);
-    notifyCloudErrorOrReport(f.error, f.silent, f.details, pos);
+    noticeFromResult(result, &ErrorLogService::getErrorMessages3, &notifyCloudErrorOrReport, pos);
 }
 
 void Error::setSettings(std::shared_ptr<ErrorSettings> settings) {
-    std::lock_guard lock(g_servicesMutex);
-    g_services.settings = std::move(settings);
+    install(&Services::settings, std::move(settings));
 }
 
 void Error::setTranslation(std::shared_ptr<ErrorTranslation> translation) {
-    std::lock_guard lock(g_servicesMutex);
-    g_services.translation = std::move(translation);
+    install(&Services::translation, std::move(translation));
 }
 
 void Error::setToasts(std::shared_ptr<ErrorToasts> toasts) {
-    std::lock_guard lock(g_servicesMutex);
-    g_services.toasts = std::move(toasts);
+    install(&Services::toasts, std::move(toasts));
 }
 
 void Error::setLogService(std::shared_ptr<ErrorLogService> service) {
-    std::lock_guard lock(g_servicesMutex);
-    g_services.logService = std::move(service);
+    install(&Services::logService, std::move(service));
 }
 
 } // namespace utils

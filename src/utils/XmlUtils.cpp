@@ -5,10 +5,9 @@
 #include <stdexcept>
 
 namespace utils {
-namespace {
 
-std::string_view kindName(platform::XmlKind kind) {
-    switch (kind) {
+std::string_view XmlUtils::kindName(pugi::xml_node node) {
+    switch (platform::xmlKind(node)) {
     case platform::XmlKind::Document: return "Document";
     case platform::XmlKind::Element: return "Element";
     case platform::XmlKind::PCData: return "PCData";
@@ -21,11 +20,13 @@ std::string_view kindName(platform::XmlKind kind) {
     return "null";
 }
 
+namespace {
+
 void requireContainer(pugi::xml_node node) {
     const auto kind = platform::xmlKind(node);
     if (kind != platform::XmlKind::Element && kind != platform::XmlKind::Document)
         throw std::runtime_error("Bad node type, expected Element or Document but found " +
-                                 std::string(kindName(kind)));
+                                 std::string(XmlUtils::kindName(node)));
 }
 
 } // namespace

@@ -18,6 +18,8 @@ public:
     // The node's direct PCData children joined; CDATA and text inside child elements are not taken. A null node gives
     // the empty text.
     static std::string text(pugi::xml_node node);
+    // "Element", "PCData", … ("ProcessingInstruction" for a declaration; "null" for a null node).
+    static std::string_view kindName(pugi::xml_node node);
 };
 
 } // namespace utils
