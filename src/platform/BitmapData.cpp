@@ -1,5 +1,7 @@
 #include "platform/BitmapData.h"
 
+#include "platform/Renderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -111,15 +113,23 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
     // Drawing a bitmap into itself reads from a snapshot.
     std::shared_ptr<BitmapData> snapshot = &source == this ? clone() : nullptr;
     cairo_surface_t* src = snapshot ? snapshot->surface_ : source.surface_;
-    drawWith(matrix, colorTransform, clipRect, quality, [&](cairo_t* cr) {
+    drawWith(colorTransform, clipRect, quality, [&](cairo_t* cr) {
+        const cairo_matrix_t cm{matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
+        cairo_set_matrix(cr, &cm);
         cairo_set_source_surface(cr, src, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
         cairo_paint(cr);
     });
 }
 
-void BitmapData::drawWith(const Matrix& m, const ColorTransform* colorTransform, const Rectangle* clipRect,
-                          std::string_view quality, const std::function<void(cairo_t*)>& paint) {
+void BitmapData::draw(DisplayObject& source, const Matrix& matrix, const ColorTransform* colorTransform,
+                      std::string_view, const Rectangle* clipRect, bool smoothing, std::string_view quality) {
+    drawWith(colorTransform, clipRect, quality,
+             [&](cairo_t* cr) { renderDisplayObject(cr, source, matrix, smoothing); });
+}
+
+void BitmapData::drawWith(const ColorTransform* colorTransform, const Rectangle* clipRect, std::string_view quality,
+                          const std::function<void(cairo_t*)>& paint) {
     if (!surface_)
         return;
     const bool transformed = colorTransform && !colorTransform->isIdentity();
@@ -131,8 +141,6 @@ void BitmapData::drawWith(const Matrix& m, const ColorTransform* colorTransform,
         cairo_clip(cr);
     }
     cairo_set_antialias(cr, quality == "low" ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GOOD);
-    const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
-    cairo_set_matrix(cr, &cm);
     paint(cr);
     cairo_destroy(cr);
     if (transformed) {

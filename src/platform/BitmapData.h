@@ -15,6 +15,8 @@
 
 namespace platform {
 
+class DisplayObject;
+
 struct PngOptions {
     bool fastCompression = false; // zlib level 1 instead of 6
 };
@@ -69,6 +71,11 @@ public:
     void draw(const BitmapData& source, const Matrix& matrix = {}, const ColorTransform* colorTransform = nullptr,
               std::string_view blendMode = "normal", const Rectangle* clipRect = nullptr, bool smoothing = false,
               std::string_view quality = "best");
+    // A display object as if it stood alone at the origin: its own transform, mask, alpha, colour transform,
+    // filters and visibility are ignored; everything below it applies. Vectors and text render at the target scale.
+    void draw(DisplayObject& source, const Matrix& matrix = {}, const ColorTransform* colorTransform = nullptr,
+              std::string_view blendMode = "normal", const Rectangle* clipRect = nullptr, bool smoothing = false,
+              std::string_view quality = "best");
     // A 1:1 copy. mergeAlpha false replaces destination pixels, true composites source-over. Fractional input:
     // x, y and destPoint floored, width and height truncated; clipped to both bitmaps.
     void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
@@ -87,8 +94,8 @@ private:
     };
     Span clampedSpan(const Rectangle& rect) const;
     uint32_t* row(int y) const;
-    void drawWith(const Matrix& matrix, const ColorTransform* colorTransform, const Rectangle* clipRect,
-                  std::string_view quality, const std::function<void(cairo_t*)>& paint);
+    void drawWith(const ColorTransform* colorTransform, const Rectangle* clipRect, std::string_view quality,
+                  const std::function<void(cairo_t*)>& paint);
     void changed();
 
     cairo_surface_t* surface_ = nullptr;

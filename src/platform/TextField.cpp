@@ -1,6 +1,7 @@
 #include "platform/TextField.h"
 
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 #include "platform/HtmlText.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
@@ -12,7 +13,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -31,10 +31,7 @@ enum Key : uint32_t {
     KeyA = 65, KeyC = 67, KeyV = 86, KeyX = 88,
 };
 
-double nowMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
+double nowMs() { return double(Clock::msSinceStart()); }
 
 std::function<void(const std::string&)>& urlOpener() {
     static std::function<void(const std::string&)> open = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
@@ -85,8 +82,6 @@ std::shared_ptr<TextField> TextField::create() {
 TextField::~TextField() = default;
 
 void TextField::init() {
-    addEventListener(KeyboardEvent::KEY_DOWN, [this](Event& e) { onKeyDown(static_cast<KeyboardEvent&>(e)); }, false,
-                     -1000);
     addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) { onMouseDown(static_cast<MouseEvent&>(e)); });
     addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) { onMouseMove(static_cast<MouseEvent&>(e)); });
     addEventListener(MouseEvent::MOUSE_UP, [this](Event&) { dragging_ = false; });
@@ -458,7 +453,7 @@ std::optional<CursorKind> TextField::cursorHint() const {
     return std::nullopt;
 }
 
-void TextField::onKeyDown(KeyboardEvent& e) {
+void TextField::keyDownDefault(KeyboardEvent& e) {
     if (!preedit_.empty() || !(editable() || selectable_))
         return;
     const TextLayout& l = laid();

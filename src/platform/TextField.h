@@ -113,6 +113,8 @@ class TextField : public InteractiveObject {
 
     void onTextInput(const std::string& text) override;
     void onTextEditing(const std::string& preedit, int cursor) override;
+    // Editing and caret keys, after the field's own "keyDown" listeners let them through.
+    void keyDownDefault(KeyboardEvent& e) override;
     bool wantsTextInput() const override;
     Rectangle textInputRect() const override;
     bool takesFocusOnPress() const override { return selectable_ || type_ == "input"; }
@@ -143,7 +145,6 @@ private:
     void scrollToCaret();
     bool userInsert(std::string text, bool restricted = true);
     void userDelete(size_t begin, size_t end);
-    void onKeyDown(KeyboardEvent& e);
     void onMouseDown(MouseEvent& e);
     void onMouseMove(MouseEvent& e);
     void onClick(MouseEvent& e);

@@ -43,4 +43,16 @@ inline bool near(uint32_t a, uint32_t b, int tolerance = 3) {
     return true;
 }
 
+// Of the inked (non-white) pixels, the share that is solid (nearly black): high for crisp glyph edges.
+inline double solidShare(const platform::BitmapData& b) {
+    int inked = 0, solid = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const uint32_t blue = b.getPixel32(x, y) & 0xFF;
+            inked += blue < 0xF0;
+            solid += blue < 0x20;
+        }
+    return inked ? double(solid) / inked : 0;
+}
+
 } // namespace testing_canvas

@@ -1,5 +1,7 @@
 #include "platform/TextField.h"
 
+#include "platform/Application.h"
+#include "platform/BitmapData.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
 #include "platform/FocusEvent.h"
@@ -9,10 +11,13 @@
 #include "platform/Stage.h"
 #include "platform/TextEvent.h"
 
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+using platform::Application;
+using platform::BackendKind;
 using platform::Event;
 using platform::KeyboardEvent;
 using platform::MouseEvent;
@@ -21,43 +26,43 @@ using platform::Stage;
 using platform::TextField;
 using platform::TextFormat;
 using testing_canvas::Canvas;
+namespace Mod = platform::Mod;
 
 namespace {
 
 const std::string Liberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 
-// A field on a stage, focused, typed into through the same hooks the input layer uses.
+// A focused field at the stage origin on the headless application, driven through the real input path.
 struct Fixture {
-    std::shared_ptr<Stage> stage = Stage::create(400, 300);
+    std::shared_ptr<Application> app =
+        Application::create({.width = 400, .height = 300, .backend = BackendKind::Headless});
     std::shared_ptr<TextField> field = TextField::create();
     int changes = 0;
-    std::vector<std::string> log;
 
-    explicit Fixture(bool input = true) {
+    explicit Fixture(bool input = true) { setUp(input); }
+    // One application at a time: later cases of a test take a fresh field instead of a second fixture.
+    void reset(bool input = true) {
+        app->stage().removeChild(field);
+        field = TextField::create();
+        changes = 0;
+        setUp(input);
+    }
+    void setUp(bool input) {
         field->setDefaultTextFormat(TextFormat(Liberation, 20));
         if (input)
             field->setType("input");
         field->setWidth(300);
         field->setHeight(40);
-        stage->addChild(field);
-        stage->setFocus(field.get());
+        app->stage().addChild(field);
+        app->stage().setFocus(field.get());
         field->addEventListener(Event::CHANGE, [this](Event&) { ++changes; });
     }
-    void key(uint32_t code, bool ctrl = false, bool shift = false) {
-        KeyboardEvent e(KeyboardEvent::KEY_DOWN);
-        e.keyCode = code;
-        e.ctrlKey = ctrl;
-        e.shiftKey = shift;
-        field->dispatchEvent(e);
+    void key(int32_t sdlKey, bool ctrl = false, bool shift = false) {
+        const unsigned mods = (ctrl ? Mod::Ctrl : Mod::None) | (shift ? Mod::Shift : Mod::None);
+        app->input().keyDown(sdlKey, mods);
+        app->input().keyUp(sdlKey, mods);
     }
-    void mouse(const char* type, double x, double y, bool down = true, bool shift = false) {
-        MouseEvent e(type);
-        e.localX = x;
-        e.localY = y;
-        e.buttonDown = down;
-        e.shiftKey = shift;
-        field->dispatchEvent(e);
-    }
+    void type(const std::string& text) { app->input().typeText(text); }
     // Centre of character i.
     std::pair<double, double> at(int i) const {
         const Rectangle r = *field->getCharBoundaries(i);
@@ -66,8 +71,9 @@ struct Fixture {
     std::pair<int, int> selection() const { return {field->selectionBeginIndex(), field->selectionEndIndex()}; }
 };
 
-constexpr uint32_t Backspace = 8, Enter = 13, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
-                   Delete = 46, A = 65, C = 67, V = 86, X = 88;
+constexpr int32_t Backspace = SDLK_BACKSPACE, Enter = SDLK_RETURN, End = SDLK_END, Home = SDLK_HOME,
+                  Left = SDLK_LEFT, Up = SDLK_UP, Right = SDLK_RIGHT, Down = SDLK_DOWN, Delete = SDLK_DELETE,
+                  A = SDLK_a, C = SDLK_c, V = SDLK_v, X = SDLK_x;
 
 Rectangle ink(TextField& f, int w, int h) {
     Canvas c(w, h);
@@ -199,20 +205,22 @@ TEST(TextField, RestrictAppliesToTypingAndPasting) {
         {"A-Z^Q", "AQZ", "AZ"},    {"\\-\\^\\\\", "-^\\a", "-^\\"}, {"a-z^m-o", "lmnop", "lp"},
         {"^ ", "a b", "ab"},       {"äö", "aäö", "äö"},
     };
+    Fixture x;
     for (const Case& c : cases) {
-        Fixture typing, pasting;
-        typing.field->setRestrict(c.restrict);
-        typing.field->onTextInput(c.typed);
-        EXPECT_EQ(typing.field->text(), c.kept) << c.restrict;
-        pasting.field->setRestrict(c.restrict);
+        x.reset();
+        x.field->setRestrict(c.restrict);
+        x.type(c.typed);
+        EXPECT_EQ(x.field->text(), c.kept) << c.restrict;
+        x.reset();
+        x.field->setRestrict(c.restrict);
         platform::Clipboard::setText(c.typed);
-        pasting.key(V, true);
-        EXPECT_EQ(pasting.field->text(), c.kept) << c.restrict << " (paste)";
+        x.key(V, true);
+        EXPECT_EQ(x.field->text(), c.kept) << c.restrict << " (paste)";
     }
-    Fixture code;  // text set by code is never restricted
-    code.field->setRestrict("0-9");
-    code.field->setText("abc");
-    EXPECT_EQ(code.field->text(), "abc");
+    x.reset();  // text set by code is never restricted
+    x.field->setRestrict("0-9");
+    x.field->setText("abc");
+    EXPECT_EQ(x.field->text(), "abc");
 }
 
 TEST(TextField, MaxCharsTruncatesUserTextOnly) {
@@ -222,23 +230,23 @@ TEST(TextField, MaxCharsTruncatesUserTextOnly) {
     EXPECT_EQ(x.field->length(), 7);
     x.field->setText("abc");
     x.field->setSelection(3, 3);
-    x.field->onTextInput("defgh");
+    x.type("defgh");
     EXPECT_EQ(x.field->text(), "abcde");
-    x.field->onTextInput("z");
+    x.type("z");
     EXPECT_EQ(x.field->text(), "abcde");
     x.field->setSelection(0, 2);  // a selection makes room
     platform::Clipboard::setText("XYZ");
     x.key(V, true);
     EXPECT_EQ(x.field->text(), "XYcde");
-    Fixture pair;
-    pair.field->setMaxChars(4);
-    pair.field->setText("abc");
-    pair.field->setSelection(3, 3);
-    pair.field->onTextInput("\xF0\x9F\x98\x80");  // needs two units; only one is left
-    EXPECT_EQ(pair.field->text(), "abc");
-    pair.field->setMaxChars(5);
-    pair.field->onTextInput("\xF0\x9F\x98\x80");
-    EXPECT_EQ(pair.field->length(), 5);
+    x.reset();
+    x.field->setMaxChars(4);
+    x.field->setText("abc");
+    x.field->setSelection(3, 3);
+    x.type("\xF0\x9F\x98\x80");  // needs two units; only one is left
+    EXPECT_EQ(x.field->text(), "abc");
+    x.field->setMaxChars(5);
+    x.type("\xF0\x9F\x98\x80");
+    EXPECT_EQ(x.field->length(), 5);
 }
 
 TEST(TextField, ChangeOnlyForUserEdits) {
@@ -249,7 +257,7 @@ TEST(TextField, ChangeOnlyForUserEdits) {
     x.field->replaceSelectedText("!");
     EXPECT_EQ(x.changes, 0);
     x.field->setSelection(2, 2);
-    x.field->onTextInput("y");
+    x.type("y");
     EXPECT_EQ(x.changes, 1);
     x.key(Backspace);
     x.key(Delete);
@@ -266,7 +274,7 @@ TEST(TextField, ChangeOnlyForUserEdits) {
     // A prevented "textInput" drops the insertion.
     x.field->addEventListener(platform::TextEvent::TEXT_INPUT, [](Event& e) { e.preventDefault(); });
     const std::string before = x.field->text();
-    x.field->onTextInput("q");
+    x.type("q");
     EXPECT_EQ(x.field->text(), before);
     EXPECT_EQ(x.changes, 6);
 }
@@ -294,31 +302,31 @@ TEST(TextField, CaretAndSelectionMoves) {
     x.key(Delete);
     EXPECT_EQ(x.field->text(), "ello big ");
 
-    Fixture pair;  // the caret never rests inside a surrogate pair
-    pair.field->setText("a\xF0\x9F\x98\x80z");
-    pair.field->setSelection(2, 2);
-    EXPECT_EQ(pair.field->caretIndex(), 1);
-    pair.key(Right);
-    EXPECT_EQ(pair.field->caretIndex(), 3);
-    pair.key(Backspace);
-    EXPECT_EQ(pair.field->text(), "az");
+    x.reset();  // the caret never rests inside a surrogate pair
+    x.field->setText("a\xF0\x9F\x98\x80z");
+    x.field->setSelection(2, 2);
+    EXPECT_EQ(x.field->caretIndex(), 1);
+    x.key(Right);
+    EXPECT_EQ(x.field->caretIndex(), 3);
+    x.key(Backspace);
+    EXPECT_EQ(x.field->text(), "az");
 
-    Fixture lines;
-    lines.field->setMultiline(true);
-    lines.field->setHeight(200);
-    lines.field->setText("first\nsecond");
-    lines.field->setSelection(2, 2);
-    lines.key(Down);
-    EXPECT_EQ(lines.field->getLineIndexOfChar(lines.field->caretIndex()), 1);
-    lines.key(Up);
-    EXPECT_EQ(lines.field->caretIndex(), 2);
-    lines.key(End);
-    lines.key(Enter);
-    EXPECT_EQ(lines.field->text(), "first\n\nsecond");
-    Fixture single;  // Enter inserts nothing without multiline
-    single.field->setText("one");
-    single.key(Enter);
-    EXPECT_EQ(single.field->text(), "one");
+    x.reset();
+    x.field->setMultiline(true);
+    x.field->setHeight(200);
+    x.field->setText("first\nsecond");
+    x.field->setSelection(2, 2);
+    x.key(Down);
+    EXPECT_EQ(x.field->getLineIndexOfChar(x.field->caretIndex()), 1);
+    x.key(Up);
+    EXPECT_EQ(x.field->caretIndex(), 2);
+    x.key(End);
+    x.key(Enter);
+    EXPECT_EQ(x.field->text(), "first\n\nsecond");
+    x.reset();  // Enter inserts nothing without multiline
+    x.field->setText("one");
+    x.key(Enter);
+    EXPECT_EQ(x.field->text(), "one");
 }
 
 TEST(TextField, MouseSelectsAndPasswordsNeverCopy) {
@@ -326,36 +334,56 @@ TEST(TextField, MouseSelectsAndPasswordsNeverCopy) {
     x.field->setText("select these words");
     const auto [x2, y2] = x.at(2);
     const auto [x5, y5] = x.at(5);
-    x.mouse(MouseEvent::MOUSE_DOWN, x2 - 3, y2);
-    x.mouse(MouseEvent::MOUSE_MOVE, x5 + 3, y5);
-    x.mouse(MouseEvent::MOUSE_UP, x5 + 3, y5, false);
+    x.app->input().mouseDown(x2 - 3, y2);
+    x.app->input().mouseMove(x5 + 3, y5);
+    x.app->input().mouseUp(x5 + 3, y5);
     EXPECT_EQ(x.selection(), std::make_pair(2, 6));
-    x.mouse(MouseEvent::MOUSE_MOVE, 2, y5, false);  // released: no more selecting
+    x.app->input().mouseMove(2, y5);  // released: no more selecting
     EXPECT_EQ(x.selection(), std::make_pair(2, 6));
-    x.mouse(MouseEvent::MOUSE_DOWN, x5 + 3, y5, true, true);  // shift extends from the anchor
+    x.app->input().mouseDown(x5 + 3, y5, 1, Mod::Shift);  // shift extends from the anchor
+    x.app->input().mouseUp(x5 + 3, y5, 1, Mod::Shift);
     EXPECT_EQ(x.selection(), std::make_pair(2, 6));
     const auto [x9, y9] = x.at(9);
-    x.mouse(MouseEvent::MOUSE_DOWN, x9, y9);
-    x.mouse(MouseEvent::MOUSE_UP, x9, y9, false);
-    x.mouse(MouseEvent::MOUSE_DOWN, x9, y9);  // double press: the word
+    x.app->input().doubleClick(x9, y9);  // the word
     EXPECT_EQ(x.selection(), std::make_pair(7, 12));
     x.key(C, true);
     EXPECT_EQ(platform::Clipboard::getText(), "these");
 
-    Fixture secret;
-    secret.field->setText("hunter2");
-    const double plain = secret.field->textWidth();
-    secret.field->setDisplayAsPassword(true);
-    EXPECT_EQ(secret.field->text(), "hunter2");
-    EXPECT_NE(secret.field->textWidth(), plain);  // measured as bullets
+    x.reset();
+    x.field->setText("hunter2");
+    const double plain = x.field->textWidth();
+    x.field->setDisplayAsPassword(true);
+    EXPECT_EQ(x.field->text(), "hunter2");
+    EXPECT_NE(x.field->textWidth(), plain);  // measured as bullets
     platform::Clipboard::setText("before");
-    secret.key(A, true);
-    secret.key(C, true);
-    secret.key(X, true);
+    x.key(A, true);
+    x.key(C, true);
+    x.key(X, true);
     EXPECT_EQ(platform::Clipboard::getText(), "before");
-    EXPECT_EQ(secret.field->text(), "hunter2");
-    secret.field->setDisplayAsPassword(false);
-    EXPECT_EQ(secret.field->textWidth(), plain);
+    EXPECT_EQ(x.field->text(), "hunter2");
+    x.field->setDisplayAsPassword(false);
+    EXPECT_EQ(x.field->textWidth(), plain);
+}
+
+TEST(TextField, PressFocusesBeforeMouseDown) {
+    Fixture x;
+    auto other = TextField::create();
+    other->setType("input");
+    other->setY(100);
+    other->setHeight(30);
+    x.app->stage().addChild(other);
+    std::vector<std::string> log;
+    x.field->addEventListener(platform::FocusEvent::FOCUS_OUT, [&](Event&) { log.push_back("focusOut@first"); });
+    other->addEventListener(platform::FocusEvent::FOCUS_IN, [&](Event&) { log.push_back("focusIn@other"); });
+    other->addEventListener(MouseEvent::MOUSE_DOWN, [&](Event&) {
+        log.push_back(x.app->stage().focus() == other.get() ? "mouseDown, focused" : "mouseDown, not focused");
+    });
+    x.app->input().mouseDown(20, 110);
+    x.app->input().mouseUp(20, 110);
+    EXPECT_EQ(log, (std::vector<std::string>{"focusOut@first", "focusIn@other", "mouseDown, focused"}));
+    x.type("typed");
+    EXPECT_EQ(other->text(), "typed");
+    EXPECT_EQ(x.field->text(), "");
 }
 
 TEST(TextField, FocusEventsAndLeavingTheStage) {
@@ -390,19 +418,19 @@ TEST(TextField, FocusEventsAndLeavingTheStage) {
 
 TEST(TextField, TypeSwitchesAtRunTimeAndImeComposes) {
     Fixture x(false);
-    x.field->onTextInput("ignored");
+    x.type("ignored");
     EXPECT_EQ(x.field->text(), "");
     x.field->setType("input");
-    x.field->onTextEditing("にほ", 2);
+    x.app->input().imeCompose("にほ", 2);
     EXPECT_EQ(x.field->text(), "");  // the pre-edit is only shown
     EXPECT_GT(x.field->textWidth(), 10);
     x.key(Backspace);  // keys wait while composing
-    x.field->onTextInput("日本");
+    x.app->input().imeCommit("日本");
     EXPECT_EQ(x.field->text(), "日本");
     EXPECT_EQ(x.changes, 1);
     EXPECT_EQ(x.field->caretIndex(), 2);
     x.field->setType("dynamic");
-    x.field->onTextInput("x");
+    x.type("x");
     EXPECT_EQ(x.field->text(), "日本");
 }
 
@@ -418,13 +446,13 @@ TEST(TextField, LinksDispatchAndOpenOnlyWebAddresses) {
     });
     for (int i : {0, 2, 4}) {
         const auto [cx, cy] = x.at(i);
-        x.mouse(MouseEvent::CLICK, cx, cy, false);
+        x.app->input().click(cx, cy);
     }
     EXPECT_EQ(links, (std::vector<std::string>{"drill", "https://example.org", "file:///etc/passwd"}));
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org"});
     x.field->addEventListener(platform::TextEvent::LINK, [](Event& e) { e.preventDefault(); });
     const auto [bx, by] = x.at(2);
-    x.mouse(MouseEvent::CLICK, bx, by, false);
+    x.app->input().click(bx, by);
     EXPECT_EQ(opened.size(), 1u);
     TextField::setUrlOpener(nullptr);
 }
@@ -442,10 +470,36 @@ TEST(TextField, KeepsTheCaretVisible) {
     x.key(Home, true);
     EXPECT_EQ(x.field->scrollV(), 1);
 
-    Fixture wide;
-    wide.field->setWidth(60);
-    wide.field->setText("a long single line of text");
-    wide.key(End);
-    EXPECT_GT(wide.field->scrollH(), 0);
-    EXPECT_LE(wide.field->caretRect(wide.field->caretIndex()).x, 60);
+    x.reset();
+    x.field->setWidth(60);
+    x.field->setText("a long single line of text");
+    x.key(End);
+    EXPECT_GT(x.field->scrollH(), 0);
+    EXPECT_LE(x.field->caretRect(x.field->caretIndex()).x, 60);
+}
+
+TEST(TextField, DrawnIntoBitmapsAtTheTargetScale) {
+    auto f = TextField::create();
+    f->setDefaultTextFormat(TextFormat(Liberation, 16));
+    f->setAutoSize("left");
+    f->setText("Sharp text");
+    f->setX(300);  // its own placement, turn and alpha do not matter
+    f->setRotation(30);
+    f->setAlpha(0.2);
+    platform::BitmapData one(100, 30), four(400, 120);
+    one.draw(*f);
+    platform::Matrix m;
+    m.scale(4, 4);
+    four.draw(*f, m);
+    const Rectangle a = one.getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false);
+    const Rectangle b = four.getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false);
+    EXPECT_GT(a.width, 40);
+    EXPECT_NEAR(b.width / a.width, 4, 0.2);
+    EXPECT_NEAR(b.x, 4 * a.x, 4);
+    // Laid out again at the target size, not an enlarged small picture.
+    EXPECT_GT(testing_canvas::solidShare(four), testing_canvas::solidShare(one) + 0.2);
+    platform::BitmapData clipped(400, 120);
+    const Rectangle clip{0, 0, 20, 120};
+    clipped.draw(*f, m, nullptr, "normal", &clip);
+    EXPECT_LE(clipped.getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false).right(), 20);
 }

@@ -167,14 +167,7 @@ TEST(TextLayout, CjkRendersWithGlyphsAndTextScalesAsVectors) {
         Matrix m;
         m.scale(scale, scale);
         c.paint([&](cairo_t* cr) { layout.draw(cr); }, m);
-        int inked = 0, solid = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint32_t p = c.at(x, y) & 0xFF;
-                inked += p < 0xF0;
-                solid += p < 0x20;
-            }
-        return double(solid) / inked;
+        return testing_canvas::solidShare(*c.bitmap);
     };
     EXPECT_GT(solidShare(word.layout, 480, 160, 4), solidShare(word.layout, 120, 40, 1) + 0.2);
 }
