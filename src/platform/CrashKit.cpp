@@ -2,9 +2,8 @@
 
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
+#include "platform/SystemInfo.h"
 #include "platform/UncaughtErrorEvent.h"
-
-#include <SDL.h>
 
 #include <csignal>
 #include <cstring>
@@ -12,7 +11,6 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <glib.h>
 #include <iostream>
 #include <sys/stat.h>
@@ -120,31 +118,16 @@ std::string localTime(std::chrono::system_clock::time_point t, const char* forma
     return buf;
 }
 
-// The first line of `file` starting with `key`, with the key and surrounding quotes and blanks removed.
-std::string readField(const char* file, const std::string& key) {
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(key, 0) != 0) continue;
-        std::string value = line.substr(key.size());
-        const auto first = value.find_first_not_of(" \t:=\"");
-        const auto last = value.find_last_not_of(" \t\"");
-        return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
-    }
-    return {};
-}
-
 std::string systemBlock() {
     utsname u{};
     ::uname(&u);
-    const char* video = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
     std::string s = "System\n";
-    s += "OS: Linux " + readField("/etc/os-release", "PRETTY_NAME") + "\n";
+    s += "OS: " + SystemInfo::osVersionText() + "\n";
     s += std::string("Kernel: ") + u.sysname + " " + u.release + " " + u.version + " " + u.machine + "\n";
-    s += "Memory: " + readField("/proc/meminfo", "MemTotal") + "\n";
-    s += "CPU: " + readField("/proc/cpuinfo", "model name") + " (" +
-         std::to_string(std::thread::hardware_concurrency()) + " threads)\n";
-    s += std::string("Video driver: ") + (video ? video : "none (headless)") + "\n";
-    s += "Renderer: Cairo software\n\n";
+    s += "Memory: " + SystemInfo::memoryText() + "\n";
+    s += "CPU: " + SystemInfo::cpuModel() + " (" + std::to_string(std::thread::hardware_concurrency()) +
+         " threads)\n";
+    s += "Video: " + SystemInfo::videoText() + "\n\n";
     return s;
 }
 

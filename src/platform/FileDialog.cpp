@@ -1,7 +1,9 @@
 #include "platform/FileDialog.h"
 
+#include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/IoErrorEvent.h"
+#include "platform/Scheduler.h"
 
 #include <glib.h>
 
@@ -15,16 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// While a chooser is open the toolkit gets a turn at least this often.
-constexpr int64_t kPumpMs = 10;
-
 } // namespace
 
 std::shared_ptr<FileDialog> FileDialog::create(std::string path) {
     return std::shared_ptr<FileDialog>(new FileDialog(std::move(path)));
 }
 
-FileDialog::~FileDialog() { pump_.cancel(); }
+FileDialog::~FileDialog() { stopPumping(); }
 
 bool FileDialog::browse(const std::vector<FileFilter>& filters) {
     dialog::Request request;
@@ -55,28 +54,26 @@ void FileDialog::saveBytes(std::string bytes, const std::string& suggestedName, 
 
 void FileDialog::show(dialog::Request request) {
     if (open_) throw std::logic_error("a dialog of this FileDialog is already open");
+    Application* app = Application::current();
+    if (!app) throw std::logic_error("file dialogs need a running application");
     open_ = true;
     kind_ = request.kind;
     std::weak_ptr<EventDispatcher> weak = weak_from_this();
     DialogBackend::current().show(request, [weak](dialog::Answer answer) {
         if (auto self = std::static_pointer_cast<FileDialog>(weak.lock())) self->answered(answer);
     });
-    pumpSoon();
+    app_ = app->weak_from_this();
+    pump_ = app->addPassPump([] { DialogBackend::current().pump(); });
 }
 
-void FileDialog::pumpSoon() {
-    std::weak_ptr<EventDispatcher> weak = weak_from_this();
-    pump_ = callLater(kPumpMs, [weak] {
-        auto self = std::static_pointer_cast<FileDialog>(weak.lock());
-        if (!self || !self->open_) return;
-        DialogBackend::current().pump();
-        if (self->open_) self->pumpSoon();
-    });
+void FileDialog::stopPumping() {
+    if (auto app = std::static_pointer_cast<Application>(app_.lock())) app->removePassPump(pump_);
+    app_.reset();
 }
 
 void FileDialog::answered(const dialog::Answer& answer) {
     open_ = false;
-    pump_.cancel();
+    stopPumping();
     const std::string bytes = std::move(pendingBytes_);
     pendingBytes_.clear();
     if (const auto* fail = std::get_if<dialog::Fail>(&answer)) {

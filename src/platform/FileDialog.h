@@ -2,7 +2,6 @@
 
 #include "platform/DialogBackend.h"
 #include "platform/EventDispatcher.h"
-#include "platform/Scheduler.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +19,8 @@ public:
     static std::shared_ptr<FileDialog> create(std::string path = {});
     ~FileDialog() override;
 
-    // The open dialog; true when it could be shown. Throws std::logic_error while a dialog is open.
+    // The open dialog; true when it could be shown. Throws std::logic_error while a dialog is open or when no
+    // application runs.
     bool browse(const std::vector<FileFilter>& filters = {});
     // startPath: a folder, or a file whose folder to start in; empty = this object's path, else Documents.
     bool browseForOpen(const std::string& title, const std::string& startPath = {});
@@ -43,7 +43,7 @@ protected:
 private:
     void show(dialog::Request request);
     void answered(const dialog::Answer& answer);
-    void pumpSoon();
+    void stopPumping();
     std::string startFolder(const std::string& startPath) const;
 
     std::string path_;
@@ -51,7 +51,9 @@ private:
     std::string pendingBytes_;
     dialog::Request::Kind kind_ = dialog::Request::Kind::Open;
     bool open_ = false;
-    CallLaterHandle pump_;
+    // While open, the toolkit gets a turn on every pass of the application's loop.
+    std::weak_ptr<EventDispatcher> app_;
+    uint64_t pump_ = 0;
 };
 
 } // namespace platform

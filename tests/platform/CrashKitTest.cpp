@@ -169,7 +169,7 @@ TEST_F(CrashKitTest, ClickHandlerErrorWritesOneFileAndTheStageDispatchesOn) {
     const std::string report = read(dir_ / files()[0]);
     EXPECT_NE(report.find("Error: Button handler failed"), std::string::npos) << report;
     EXPECT_NE(report.find("Stack:\nCalled from "), std::string::npos) << report;
-    EXPECT_NE(report.find("Video driver: "), std::string::npos);
+    EXPECT_NE(report.find("Video: headless"), std::string::npos) << report;
 
     kit.setActive(false);
     ::testing::internal::CaptureStderr();
