@@ -2,13 +2,14 @@
 
 #include "api/APIFormType.h"
 #include "net/TransportIdentity.h"
+#include "platform/Clock.h"
+#include "platform/Scheduler.h"
 #include "platform/Trace.h"
 #include "platform/net/Url.h"
 #include "utils/SharedMutex.h"
 #include "utils/ThreadsUtil.h"
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -73,13 +74,18 @@ struct Client {
     std::atomic<bool> offline{false};
     std::atomic<bool> reloggedIn{false};
     std::atomic<bool> grantInFlight{false};
-    std::atomic<bool> logoutToLoginPending{false};
     utils::SharedMutex apiMutex;
 };
 
 Client& client() {
     static Client c;
     return c;
+}
+
+// The pending sign-out to the sign-in dialog; main thread only.
+platform::CallLaterHandle& logoutTimer() {
+    static platform::CallLaterHandle handle;
+    return handle;
 }
 
 SignIn signIn() {
@@ -117,9 +123,7 @@ void onMainThread(std::function<void()> fn) {
         fn();
         return;
     }
-    const auto post = API::services().postToMainThread;
-    if (!post) throw std::logic_error("the web-service client needs postToMainThread");
-    post(std::move(fn));
+    platform::postToMainThread(std::move(fn));
 }
 
 Json grantForm(const std::string& userName, const std::string& refreshToken) {
@@ -298,11 +302,7 @@ std::string API::t(const std::string& english, const std::optional<std::string>&
 
 // --- state
 
-std::int64_t API::get_localTimestamp() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    return ms.count() / 1000;
-}
+std::int64_t API::get_localTimestamp() { return std::int64_t(std::floor(platform::Clock::nowMs() / 1000.0)); }
 
 std::optional<std::string> API::get_userName() { return signIn().userName; }
 std::optional<std::string> API::get_accessToken() { return signIn().accessToken; }
@@ -449,15 +449,15 @@ void API::removeProfileCache() {
 }
 
 void API::logoutToLoginPopup() {
-    // Calls made before the pending one ran join it.
-    if (client().logoutToLoginPending.exchange(true)) return;
-    const auto post = services().postToMainThread;
-    if (!post) throw std::logic_error("the web-service client needs postToMainThread");
-    post([] { logoutToLoginPopupNow(); });
+    onMainThread([] {
+        // A later call replaces the pending one, so calls in quick succession sign out once.
+        logoutTimer().cancel();
+        logoutTimer() = platform::callLater(1, [] { logoutToLoginPopupNow(); });
+    });
 }
 
 void API::logoutToLoginPopupNow() {
-    client().logoutToLoginPending = false;
+    logoutTimer() = {};
     const ClientServices s = services();
     call(s.closeTopPopup);
     logout();
@@ -613,7 +613,8 @@ void API::resetForTests() {
         c.memoryTokens.clear();
         c.secretStoreFailureLogged = false;
     }
-    c.tokenIsOld = c.cantRefreshToken = c.offline = c.reloggedIn = c.grantInFlight = c.logoutToLoginPending = false;
+    c.tokenIsOld = c.cantRefreshToken = c.offline = c.reloggedIn = c.grantInFlight = false;
+    logoutTimer().cancel();
 }
 
 } // namespace api

@@ -82,7 +82,7 @@ public:
     static void reloginInternal();
     static void logout();
     static void removeProfileCache();
-    // Any thread: signs out and shows the sign-in dialog on the main thread's next pass; calls made before it ran
+    // Any thread: signs out and shows the sign-in dialog 1 ms later on the main thread; calls in quick succession
     // make one.
     static void logoutToLoginPopup();
     static void logoutToLoginPopupNow();

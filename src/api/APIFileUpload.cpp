@@ -1,6 +1,7 @@
 #include "api/APIFileUpload.h"
 
 #include "api/API.h"
+#include "platform/Scheduler.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,19 +25,18 @@ std::string APIFileUpload::getMimeType(const std::filesystem::path& file) {
 }
 
 void APIFileUpload::readFile(std::string fieldName, std::filesystem::path file, Ready ready, Failed failed) {
-    const auto post = API::services().postToMainThread;
     std::thread([fieldName = std::move(fieldName), file = std::move(file), ready = std::move(ready),
-                 failed = std::move(failed), post] {
+                 failed = std::move(failed)] {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream bytes;
         if (in) bytes << in.rdbuf();
         if (!in || in.bad()) {
             const std::string error = "Could not read " + file.string();
-            post([failed, error] { failed(error); });
+            platform::postToMainThread([failed, error] { failed(error); });
             return;
         }
         auto part = std::make_shared<APIFileUpload>(fieldName, file, bytes.str());
-        post([ready, part] { ready(part); });
+        platform::postToMainThread([ready, part] { ready(part); });
     }).detach();
 }
 

@@ -5,12 +5,12 @@
 #include "api/RequestBody.h"
 #include "net/BlockingNativeURLLoader.h"
 #include "net/SimpleNativeURLLoader.h"
+#include "platform/Clock.h"
 #include "platform/HttpStatusEvent.h"
 #include "platform/IoErrorEvent.h"
 #include "platform/Trace.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
 #include <ctime>
 #include <stdexcept>
@@ -47,13 +47,6 @@ Json withoutSecrets(const Json& value) {
     }
     return out;
 }
-
-// The run time, for the multipart boundary.
-std::int64_t msSinceStart() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
-const std::int64_t g_startNoted = msSinceStart();  // the clock starts with the program
 
 std::string localTimeText() {
     const std::time_t now = std::time(nullptr);
@@ -152,7 +145,7 @@ void APIRequest2::start(Mode mode) {
 platform::net::UrlRequest APIRequest2::prepareURLRequest() {
     platform::net::UrlRequest request{url, httpMethod};
     if (authorizeActive()) request.requestHeaders.emplace_back("Authorization", "Bearer " + *API::get_accessToken());
-    const std::string boundary = makeBoundary(msSinceStart());
+    const std::string boundary = makeBoundary(platform::Clock::msSinceStart());
     if (formType == APIFormType::XML) {
         request.contentType = "application/xml";
         if (!data.is_null()) request.data = data.is_string() ? data.get<std::string>() : platform::writeJson(data);

@@ -35,9 +35,6 @@ struct ClientServices {
     std::function<void()> closeFileSystems;   // utils::FileSystem::closeFileSystems(false, true)
     std::function<void()> closeTopPopup;      // managers::PopupManager::closePopup(nullptr)
     std::function<void()> showLoginPopup;     // a new popups::account::LoginPopup(""), shown modal
-    // Runs a function on the main thread at its next pass, from any thread, without waiting
-    // (platform::postToMainThread).
-    std::function<void(std::function<void()>)> postToMainThread;
     // The build's identity value "version", sent as "app-version".
     std::optional<std::string> appVersion;
 };

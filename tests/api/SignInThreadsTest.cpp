@@ -273,3 +273,19 @@ TEST_F(SignInThreads, ABlockingRequestDuringARefreshFailsAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SignInThreads, SignOutToTheSignInDialogHappensOnceForCallsInQuickSuccession) {
+    ASSERT_TRUE(login().first);
+    API::logoutToLoginPopup();
+    std::async(std::launch::async, [] { API::logoutToLoginPopup(); }).get();
+    EXPECT_TRUE(API::get_loggedIn());  // not before the main thread's timer fires
+    pumpUntil([] { return !API::get_loggedIn(); });
+    pump(10);
+    const auto steps = recordedSteps();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "showLoginPopup"), 1);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "closeTopPopup"), 1);
+}
+
+} // namespace

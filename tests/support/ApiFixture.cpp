@@ -1,7 +1,9 @@
 #include "support/ApiFixture.h"
 
 #include "api/API.h"
+#include "platform/Clock.h"
 #include "platform/FrameBroadcast.h"
+#include "platform/Scheduler.h"
 #include "platform/Trace.h"
 
 #include <chrono>
@@ -50,10 +52,6 @@ void ApiFixture::SetUp() {
     services.appendApiLog = [file = folder / "api.log"](const std::string& line) {
         std::ofstream(file, std::ios::app) << line;
     };
-    services.postToMainThread = [this](std::function<void()> fn) {
-        std::lock_guard lock(postedMutex_);
-        posted_.push_back(std::move(fn));
-    };
     auto step = [this](const char* name) {
         return [this, name] {
             std::lock_guard lock(stepsMutex_);
@@ -98,12 +96,9 @@ bool ApiFixture::pumpUntil(const std::function<bool()>& done) {
 }
 
 void ApiFixture::runPass() {
-    std::deque<std::function<void()>> due;
-    {
-        std::lock_guard lock(postedMutex_);
-        due.swap(posted_);
-    }
-    for (auto& fn : due) fn();
+    const auto run = [](const std::function<void()>& fn) { fn(); };
+    platform::Scheduler::instance().runPosted(run);
+    platform::Scheduler::instance().fireDue(platform::Clock::msSinceStart(), run);
     platform::FrameBroadcast::instance().broadcast([](const std::function<void()>& fn) { fn(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }

@@ -66,11 +66,9 @@ protected:
     api::ClientServices services;
 
 private:
-    // Posted functions, then one frame.
+    // Posted functions, due timers, then one frame.
     void runPass();
 
-    std::mutex postedMutex_;
-    std::deque<std::function<void()>> posted_;
     std::mutex stepsMutex_;
     std::vector<std::string> steps_;
     std::vector<std::string> traces_;

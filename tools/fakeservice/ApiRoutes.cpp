@@ -29,7 +29,9 @@ std::string formDecode(const std::string& text) {
     return out;
 }
 
-httplib::Params parseForm(const std::string& body) {
+} // namespace
+
+httplib::Params parseFormBody(const std::string& body) {
     httplib::Params form;
     std::size_t start = 0;
     while (start <= body.size()) {
@@ -46,6 +48,8 @@ httplib::Params parseForm(const std::string& body) {
     return form;
 }
 
+namespace {
+
 void sendJson(httplib::Response& response, const Json& body, int status = 200) {
     response.status = status;
     response.set_content(body.dump(), kJson);
@@ -59,7 +63,7 @@ void installApiRoutes(httplib::Server& server, Service& service) {
             sendJson(response, {{"error", "unsupported_media_type"}}, 400);
             return;
         }
-        const auto [status, body] = service.grant(parseForm(request.body));
+        const auto [status, body] = service.grant(parseFormBody(request.body));
         sendJson(response, body, status);
     });
 

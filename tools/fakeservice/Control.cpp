@@ -28,7 +28,10 @@ httplib::Server::Handler withJson(Action action) {
 
 // The test-only control interface, plain HTTP on loopback.
 void installControl(httplib::Server& server, Service& service, Recorder& recorder, Faults& faults,
-                    const Json& ports, std::function<Json()> connections) {
+                    PdfLog& pdfLog, const Json& ports, std::function<Json()> connections) {
+    server.Get("/pdf", [&pdfLog](const httplib::Request&, httplib::Response& response) {
+        sendJson(response, pdfLog.list());
+    });
     server.Get("/ports", [ports](const httplib::Request&, httplib::Response& response) { sendJson(response, ports); });
     server.Get("/connections", [connections](const httplib::Request&, httplib::Response& response) {
         sendJson(response, connections());
@@ -66,6 +69,7 @@ void installControl(httplib::Server& server, Service& service, Recorder& recorde
     });
     server.Post("/reset", withJson([&](const Json&) {
         service.reset();
+        pdfLog.clear();
         faults.clear();
         recorder.clear();
         return Json::object();

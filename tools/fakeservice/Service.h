@@ -56,9 +56,34 @@ private:
     double offset_ = 0;
 };
 
+// What the PDF web methods received, for the control interface.
+class PdfLog {
+public:
+    void record(Json entry) {
+        std::lock_guard lock(mutex_);
+        entries_.push_back(std::move(entry));
+    }
+    Json list() const {
+        std::lock_guard lock(mutex_);
+        return entries_;
+    }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        entries_ = Json::array();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    Json entries_ = Json::array();
+};
+
+// application/x-www-form-urlencoded as browsers send it ("+" a blank, "%HH" a byte).
+httplib::Params parseFormBody(const std::string& body);
+
 void installApiRoutes(httplib::Server& server, Service& service);
+void installPdfRoutes(httplib::Server& server, PdfLog& log);
 // `connections` gives each front's count of accepted connections.
 void installControl(httplib::Server& server, Service& service, Recorder& recorder, class Faults& faults,
-                    const Json& ports, std::function<Json()> connections);
+                    PdfLog& pdfLog, const Json& ports, std::function<Json()> connections);
 
 } // namespace fake

@@ -39,9 +39,11 @@ int serve(const std::string& folder, const std::vector<std::pair<std::string, st
     static fake::Service service;
     static fake::Recorder recorder;
     static fake::Faults faults;
+    static fake::PdfLog pdfLog;
     for (const auto& [user, password] : accounts) service.addAccount(user, password);
     static httplib::Server api, pdf, control;
     fake::installApiRoutes(api, service);
+    fake::installPdfRoutes(pdf, pdfLog);
     const int apiBackend = startBackend(api);
     const int pdfBackend = startBackend(pdf);
 
@@ -59,7 +61,7 @@ int serve(const std::string& folder, const std::vector<std::pair<std::string, st
 
     fake::Json ports = fake::Json::object();
     for (const auto& f : fronts) ports[f->name()] = f->port();
-    fake::installControl(control, service, recorder, faults, ports, [] {
+    fake::installControl(control, service, recorder, faults, pdfLog, ports, [] {
         fake::Json counts = fake::Json::object();
         for (const auto& f : fronts) counts[f->name()] = f->connections();
         return counts;

@@ -8,6 +8,7 @@ namespace platform::net {
 struct Timings {
     int ioTimeoutMs = 20000;      // connect, handshake, each send and receive
     int replyTimeoutMs = 30000;   // each receive once the request is written
+    int streamIdleMs = 120000;    // a URL stream's receives once its request is written
     int retryPauseMs = 300;       // between attempts that brought no status
     std::size_t maxBodyBytes = std::size_t(256) << 20;
 };
