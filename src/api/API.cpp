@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "platform/Trace.h"
+#include "platform/net/TransportConfig.h"
 #include "platform/net/Url.h"
 #include "utils/SharedMutex.h"
 #include "utils/ThreadsUtil.h"
@@ -64,6 +65,7 @@ struct Client {
     SignIn signIn;
     ClientServices services;
     std::string apiUrl = API::DEFAULT_API_URL;
+    std::string pdfHost = API::DEFAULT_PDF_HOST;
     int deviceType = API::DEVICETYPE_MACOSXPC;
     std::vector<API::WaitHandler> waitTokenHandlers;
     std::vector<OutcomeCallback> joinedRefreshes;  // asynchronous refreshes asked for while a grant was in flight
@@ -252,23 +254,40 @@ std::string messageText(const Json& value, bool translate) {
 // --- services and settings
 
 void API::setServices(ClientServices services) {
-    std::string url = DEFAULT_API_URL;
-    int deviceType = DEVICETYPE_MACOSXPC;
-    if (services.settings) {
-        if (const Json stored = services.settings->get(API_URL_KEY); stored.is_string()) url = stored;
-        deviceType = platform::asInt(services.settings->get(DEVICE_TYPE_KEY), DEVICETYPE_MACOSXPC);
+    const auto stored = [&services](const char* key, const char* fallback) {
+        const Json value = services.settings ? services.settings->get(key) : Json();
+        return value.is_string() ? value.get<std::string>() : std::string(fallback);
+    };
+    const std::string url = stored(API_URL_KEY, DEFAULT_API_URL);
+    std::string pdfHost = stored(PDF_HOST_KEY, DEFAULT_PDF_HOST);
+    if (pdfHost.rfind("https://", 0) != 0 || !platform::net::parseUrl(pdfHost)) {
+        platform::trace("The PDF host must be an https:// address: " + pdfHost);
+        pdfHost = DEFAULT_PDF_HOST;
     }
+    while (pdfHost.size() > 8 && pdfHost.back() == '/') pdfHost.pop_back();
+    const int deviceType = services.settings
+                               ? platform::asInt(services.settings->get(DEVICE_TYPE_KEY), DEVICETYPE_MACOSXPC)
+                               : DEVICETYPE_MACOSXPC;
+    auto transport = platform::net::transportConfig();
+    transport.caBundlePath = stored(CA_BUNDLE_KEY, platform::net::TransportConfig().caBundlePath.c_str());
+    platform::net::setTransportConfig(transport);
     net::TransportIdentity::set({services.appVersion, deviceType});
     {
         std::lock_guard lock(client().mutex);
         client().services = std::move(services);
         client().deviceType = deviceType;
+        client().pdfHost = pdfHost;
     }
     try {
         set_API_URL(url);
     } catch (const std::invalid_argument& e) {
         platform::trace(e.what());  // the built-in address stays
     }
+}
+
+std::string API::get_pdfHost() {
+    std::lock_guard lock(client().mutex);
+    return client().pdfHost;
 }
 
 ClientServices API::services() {

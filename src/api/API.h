@@ -39,12 +39,16 @@ public:
     static constexpr const char* API_URL_KEY = "api.url";
     static constexpr const char* DEVICE_TYPE_KEY = "api.deviceTypeId";
     static constexpr const char* DEFAULT_API_URL = "https://api.vellora.app/api/";
+    static constexpr const char* PDF_HOST_KEY = "pdf.host";
+    static constexpr const char* DEFAULT_PDF_HOST = "https://pdf.vellora.app";
+    static constexpr const char* CA_BUNDLE_KEY = "net.caBundle";
 
     using WaitHandler = std::function<void(bool)>;
     using RefreshCallback = std::function<void(bool ok, const std::optional<std::string>& message)>;
     using LoginCallback = std::function<void(bool ok, const std::optional<std::string>& message)>;
 
-    // Registers the neighbours and reads the client's settings (base address, device type). Call at start.
+    // Registers the neighbours and reads the client's settings (base address, PDF host, CA bundle, device type),
+    // keeping the built-in value of any setting that is not usable. Call at start.
     static void setServices(ClientServices services);
     static ClientServices services();
 
@@ -53,6 +57,8 @@ public:
     // Throws std::invalid_argument unless the address is https:// and ends in "/".
     static void set_API_URL(const std::string& url);
     static int getDeviceTypeId();
+    // The PDF service's https:// address (no trailing "/").
+    static std::string get_pdfHost();
 
     // 15.110: state.
     static std::int64_t get_localTimestamp();

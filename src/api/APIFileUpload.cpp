@@ -1,10 +1,8 @@
 #include "api/APIFileUpload.h"
 
-#include "api/API.h"
+#include "api/MimeTypes.h"
 #include "platform/Scheduler.h"
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -17,11 +15,7 @@ APIFileUpload::APIFileUpload(std::string fieldName, const std::filesystem::path&
 std::string APIFileUpload::getMimeType(const std::filesystem::path& file) {
     std::string extension = file.extension().string();
     if (!extension.empty()) extension.erase(0, 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    const auto lookup = API::services().mimeType;
-    if (extension.empty() || !lookup) return "application/octet-stream";
-    return lookup(extension).value_or("application/octet-stream");
+    return std::string(mime::typeOfExtension(extension));
 }
 
 void APIFileUpload::readFile(std::string fieldName, std::filesystem::path file, Ready ready, Failed failed) {

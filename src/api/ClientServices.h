@@ -28,8 +28,6 @@ struct ClientServices {
     std::function<std::string(const std::string& english, const std::optional<std::string>& key)> translate;
     // One whole line appended to "api.log" in the library folder (utils::LogFile::append).
     std::function<void(const std::string& line)> appendApiLog;
-    // The MIME type of a lower-case file extension, from the table made at build time.
-    std::function<std::optional<std::string>(const std::string& extension)> mimeType;
     // Sign-out steps that belong to higher layers, in the order sign-out calls them.
     std::function<void()> cancelPreload;      // utils::PreloadFileSystem::cancel
     std::function<void()> closeFileSystems;   // utils::FileSystem::closeFileSystems(false, true)

@@ -1,4 +1,5 @@
 #include "api/API.h"
+#include "platform/net/TransportConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,36 @@ TEST_F(APIEntity2Test, OnlyHttpsAddressesAreTaken) {
         EXPECT_THROW(API::set_API_URL(url), std::invalid_argument) << url;
     }
     EXPECT_EQ(API::get_API_URL(), "https://host.test/service/api/");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ClientSettings, UnusableSettingsKeepTheBuiltInValues) {
+    struct Settings : api::SettingsAccess {
+        Json values;
+        Json get(const std::string& key) override { return values.contains(key) ? values[key] : Json(); }
+        void put(const std::string&, const Json&) override {}
+        void remove(const std::string&) override {}
+    };
+    auto settings = std::make_shared<Settings>();
+    settings->values = {{API::API_URL_KEY, "http://plain.test/api/"}, {API::PDF_HOST_KEY, "http://pdf.test"},
+                        {API::CA_BUNDLE_KEY, "/tmp/ca.pem"}, {API::DEVICE_TYPE_KEY, 5}};
+    api::ClientServices services;
+    services.settings = settings;
+    API::setServices(services);
+    EXPECT_EQ(API::get_API_URL(), API::DEFAULT_API_URL);
+    EXPECT_EQ(API::get_pdfHost(), API::DEFAULT_PDF_HOST);
+    EXPECT_EQ(platform::net::transportConfig().caBundlePath, "/tmp/ca.pem");
+    EXPECT_EQ(API::getDeviceTypeId(), 5);
+    settings->values = {{API::API_URL_KEY, "https://good.test/x/api/"}, {API::PDF_HOST_KEY, "https://pdf.test/"}};
+    API::setServices(services);
+    EXPECT_EQ(API::get_API_URL(), "https://good.test/x/api/");
+    EXPECT_EQ(API::get_pdfHost(), "https://pdf.test");
+    EXPECT_EQ(platform::net::transportConfig().caBundlePath, "/etc/ssl/certs/ca-certificates.crt");
+    EXPECT_EQ(API::getDeviceTypeId(), API::DEVICETYPE_MACOSXPC);
+    API::setServices({});
 }
 
 } // namespace

@@ -12,10 +12,6 @@ namespace {
 class APIFileUploadThreads : public testsupport::ApiFixture {};
 
 TEST_F(APIFileUploadThreads, ReadFileCompletesOnTheMainThread) {
-    services.mimeType = [](const std::string& ext) -> std::optional<std::string> {
-        return ext == "png" ? std::optional<std::string>("image/png") : std::nullopt;
-    };
-    api::API::setServices(services);
     const auto file = folder / "Shot.PNG";
     std::ofstream(file, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\1", 10);
     std::shared_ptr<api::APIFileUpload> part;

@@ -38,19 +38,12 @@ TEST(RequestBody, BoundaryIsTheDigestOfTheRunTime) {
 }
 
 TEST(RequestBody, MimeTypesComeFromTheTable) {
-    api::ClientServices services;
-    services.mimeType = [](const std::string& ext) -> std::optional<std::string> {
-        if (ext == "png") return "image/png";
-        return std::nullopt;
-    };
-    api::API::setServices(services);
     EXPECT_EQ(api::APIFileUpload::getMimeType("/x/IMAGE.PNG"), "image/png");
     EXPECT_EQ(api::APIFileUpload::getMimeType("/x/noext"), "application/octet-stream");
     EXPECT_EQ(api::APIFileUpload::getMimeType("/x/a.unknownext"), "application/octet-stream");
     const api::APIFileUpload part("pic", "/tmp/dir/Logo.Png", "bytes");
     EXPECT_EQ(part.fileName, "Logo.Png");
     EXPECT_EQ(part.contentType, "image/png");
-    api::API::setServices({});
 }
 
 TEST(RequestBody, DueRuleAndDates) {

@@ -67,6 +67,8 @@ void ApiFixture::SetUp() {
         traces_.push_back(line);
     });
     settings->put(api::API::API_URL_KEY, fake().apiUrl());
+    settings->put(api::API::CA_BUNDLE_KEY, fake().caFile());
+    settings->put(api::API::PDF_HOST_KEY, fake().baseUrl("pdf"));
     api::API::resetForTests();
     api::API::setServices(services);
 }
