@@ -65,8 +65,8 @@ protected:
 TEST_F(NativeURLLoaderQueueThreads, ServesWorkerRequestsFirstMostRecentFirst) {
     net::NativeURLLoaderQueue queue;
     // One worker stays busy throughout, so the other serves the rest one by one in the queue's order.
-    fake().addFault({{"action", "delay"}, {"ms", 200}, {"path", "/busy1"}});
-    fake().addFault({{"action", "delay"}, {"ms", 3000}, {"path", "/busy2"}});
+    fake().addFault({{"action", "delay"}, {"ms", 1500}, {"path", "/busy1"}});
+    fake().addFault({{"action", "delay"}, {"ms", 8000}, {"path", "/busy2"}});
     auto busy1 = TestLoader::create(fake().baseUrl() + "/busy1");
     auto busy2 = TestLoader::create(fake().baseUrl() + "/busy2");
     queue.add(busy1);
