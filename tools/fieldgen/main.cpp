@@ -14,7 +14,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 namespace fs = std::filesystem;
 using editor::pitch::CairoSurface;
@@ -28,6 +27,8 @@ namespace {
 constexpr int FIELD_WIDTH = 4096, FIELD_HEIGHT = 3072;
 constexpr double CANVAS_WIDTH = 789, CANVAS_HEIGHT = 592;
 constexpr int BUTTON_WIDTH = 40, BUTTON_HEIGHT = 30;
+// Each view in flight holds about 150 MB (a 4096 × 3072 field and a layer).
+constexpr unsigned THREADS = 6;
 constexpr int SHEET_COLUMNS = 7, CELL_WIDTH = 320, CELL_HEIGHT = 240, LABEL_HEIGHT = 22;
 
 // The pitch-option buttons: the view each shows and how. Grass swatches leave the markings out: at this size
@@ -79,7 +80,7 @@ public:
     }
 
     void generate() {
-        genkit::parallelFor(static_cast<int>(plan_.views.size()), [this](int i) { results_[i] = makeView(plan_.views[i]); }, 8);
+        genkit::parallelFor(static_cast<int>(plan_.views.size()), [this](int i) { results_[i] = makeView(plan_.views[i]); }, THREADS);
         editor::pitch::FieldGeometry geometry;
         geometry.width = FIELD_WIDTH;
         geometry.height = FIELD_HEIGHT;
@@ -112,6 +113,8 @@ public:
     }
 
 private:
+    // Draws and writes the view's layers one at a time, then composes its thumbnail, buttons and contact-sheet
+    // cell from the written files, as the canvas will: only a layer or two is ever held in memory.
     ViewResult makeView(const fieldgen::PlannedView& view) {
         FieldEntry entry;
         entry.fieldId = view.id;
@@ -120,20 +123,17 @@ private:
                                                   FIELD_HEIGHT / CANVAS_HEIGHT, view.camera.goalHeight);
         const bool sideways = view.face == "horizLeft" || view.face == "horizRight";
         const fieldgen::FieldPainter painter(projection, sideways);
-
-        std::map<std::string, CairoSurface> layers;
         auto put = [&](FieldLayer layer, const fieldgen::LayerDrawing& drawing) {
-            const std::string name = editor::pitch::fieldLayerFileName(view.id, layer);
+            const fs::path file = fieldDir_ / editor::pitch::fieldLayerFileName(view.id, layer);
             genkit::Cutout cut = drawing.rasterize(FIELD_WIDTH, FIELD_HEIGHT);
             if (cut.empty() && layer != FieldLayer::Goals) cut = {genkit::newSurface(1, 1), 0, 0};
             if (cut.empty()) {
-                fs::remove(fieldDir_ / name);
+                fs::remove(file); // no goals in this view: none from an earlier run either
                 return;
             }
             entry.rect(layer) = {double(cut.x), double(cut.y), double(cairo_image_surface_get_width(cut.image.get())),
                                  double(cairo_image_surface_get_height(cut.image.get()))};
-            genkit::writePng((fieldDir_ / name).string(), cut.image.get());
-            layers[name] = std::move(cut.image);
+            genkit::writePng(file.string(), cut.image.get());
         };
         put(FieldLayer::Pitch, painter.pitch());
         put(FieldLayer::GrassV, painter.grass(true));
@@ -142,23 +142,25 @@ private:
         put(FieldLayer::Line, painter.boundary());
         put(FieldLayer::Goals, painter.goals());
 
-        const FieldCompositor::Loader load = [&](const std::string& name) -> CairoSurface {
+        const FieldCompositor::Loader load = [this](const std::string& name) -> CairoSurface {
             if (name == FieldCompositor::BLUE_FILE) return genkit::copySurface(backdrop_.get());
-            const auto it = layers.find(name);
-            return it == layers.end() ? nullptr : genkit::copySurface(it->second.get());
+            return genkit::readPng((fieldDir_ / name).string());
         };
         auto compose = [&](const FieldSettings& s) { return FieldCompositor::compose(entry, s, FIELD_WIDTH, FIELD_HEIGHT, load); };
-
-        const CairoSurface field = compose({});
-        const CairoSurface thumb = fieldgen::fitField(field.get(), backdrop_.get(), fieldgen::THUMB_WIDTH, fieldgen::THUMB_HEIGHT);
-        genkit::writePng((assets_ / "img" / fieldgen::thumbnailPath(view.id)).string(), thumb.get());
+        CairoSurface cell;
+        {
+            const CairoSurface field = compose({});
+            const CairoSurface thumb = fieldgen::fitField(field.get(), backdrop_.get(), fieldgen::THUMB_WIDTH, fieldgen::THUMB_HEIGHT);
+            genkit::writePng((assets_ / "img" / fieldgen::thumbnailPath(view.id)).string(), thumb.get());
+            cell = genkit::scaledTo(field.get(), CELL_WIDTH, CELL_HEIGHT);
+        }
         for (const Button& b : BUTTONS) {
             if (b.view != view.id) continue;
             const CairoSurface composed = compose(b.settings);
             const CairoSurface button = genkit::scaledTo(composed.get(), BUTTON_WIDTH, BUTTON_HEIGHT);
             genkit::writePng((assets_ / "img" / b.file).string(), button.get());
         }
-        return {entry, genkit::scaledTo(field.get(), CELL_WIDTH, CELL_HEIGHT)};
+        return {entry, std::move(cell)};
     }
 
     fieldgen::ViewPlan plan_;

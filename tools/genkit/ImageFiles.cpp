@@ -34,6 +34,7 @@ public:
             if (best != free_.end()) {
                 Buffer b = std::move(*best);
                 free_.erase(best);
+                kept_ -= b.size;
                 unsigned char* data = b.data.release();
                 sizes_[data] = b.size;
                 std::memset(data, 0, size);
@@ -54,15 +55,23 @@ private:
         size_t size;
     };
 
+    // Keeps at most KEEP_BYTES of free buffers; the rest go back to the system.
     void put(unsigned char* data) {
         std::lock_guard lock(mutex_);
         const auto it = sizes_.find(data);
-        free_.push_back({std::unique_ptr<unsigned char[]>(data), it->second});
+        std::unique_ptr<unsigned char[]> owned(data);
+        if (kept_ + it->second <= KEEP_BYTES) {
+            kept_ += it->second;
+            free_.push_back({std::move(owned), it->second});
+        }
         sizes_.erase(it);
     }
 
+    static constexpr size_t KEEP_BYTES = size_t(400) << 20;
+
     std::mutex mutex_;
     std::vector<Buffer> free_;
+    size_t kept_ = 0;
     std::map<unsigned char*, size_t> sizes_;
 };
 

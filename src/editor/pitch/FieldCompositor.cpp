@@ -17,29 +17,26 @@ CairoSurface loadLayer(const FieldEntry& view, FieldLayer layer, const FieldComp
 
 } // namespace
 
+// Each layer is loaded, adjusted and merged before the next is read, so only one layer image is held at a
+// time; the result equals loading them all first, since each step only touches its own image.
 CairoSurface FieldCompositor::compose(const FieldEntry& view, const FieldSettings& settings, int width,
                                       int height, const Loader& load) {
     CairoSurface result = makeBase(settings, width, height, load);
-    std::array<CairoSurface, FIELD_LAYERS.size()> layers;
-    auto slot = [&layers](FieldLayer l) -> CairoSurface& { return layers[static_cast<size_t>(l)]; };
-
     const std::string_view grass = settings.grassType;
-    slot(FieldLayer::Pitch) = loadLayer(view, FieldLayer::Pitch, load);
-    if (grass == GRASS_HORIZONTAL || grass == GRASS_BOTH) slot(FieldLayer::GrassH) = loadLayer(view, FieldLayer::GrassH, load);
-    if (grass == GRASS_VERTICAL || grass == GRASS_BOTH) slot(FieldLayer::GrassV) = loadLayer(view, FieldLayer::GrassV, load);
-    if (slot(FieldLayer::Pitch)) applyColorTransformToBitmap(slot(FieldLayer::Pitch).get(), pitchColor(grass), std::nullopt);
-    if (grass == GRASS_BOTH) {
-        for (FieldLayer l : {FieldLayer::GrassV, FieldLayer::GrassH})
-            if (slot(l)) applyColorTransformToBitmap(slot(l).get(), std::nullopt, BOTH_STRIPES_ALPHA);
-    }
-    if (settings.showLines) slot(FieldLayer::Lines) = loadLayer(view, FieldLayer::Lines, load);
-    slot(FieldLayer::Line) = loadLayer(view, FieldLayer::Line, load);
-    if (settings.showGoals && view.rect(FieldLayer::Goals).width != 0)
-        slot(FieldLayer::Goals) = loadLayer(view, FieldLayer::Goals, load);
-
-    for (FieldLayer l : FIELD_LAYERS) {
-        if (slot(l)) mergeBitmaps(result.get(), slot(l).get(), view.rect(l));
-        slot(l).reset();
+    const bool both = grass == GRASS_BOTH;
+    for (FieldLayer layer : FIELD_LAYERS) {
+        const bool wanted = layer == FieldLayer::Pitch || layer == FieldLayer::Line ||
+                            (layer == FieldLayer::GrassV && (grass == GRASS_VERTICAL || both)) ||
+                            (layer == FieldLayer::GrassH && (grass == GRASS_HORIZONTAL || both)) ||
+                            (layer == FieldLayer::Lines && settings.showLines) ||
+                            (layer == FieldLayer::Goals && settings.showGoals && view.rect(FieldLayer::Goals).width != 0);
+        if (!wanted) continue;
+        const CairoSurface image = loadLayer(view, layer, load);
+        if (!image) continue;
+        if (layer == FieldLayer::Pitch) applyColorTransformToBitmap(image.get(), pitchColor(grass), std::nullopt);
+        if (both && (layer == FieldLayer::GrassV || layer == FieldLayer::GrassH))
+            applyColorTransformToBitmap(image.get(), std::nullopt, BOTH_STRIPES_ALPHA);
+        mergeBitmaps(result.get(), image.get(), view.rect(layer));
     }
     return result;
 }

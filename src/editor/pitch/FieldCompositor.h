@@ -51,7 +51,8 @@ public:
     using Loader = std::function<CairoSurface(const std::string& fileName)>;
 
     // Base image, then the view's pitch (recoloured), stripes, lines, line and goals as the settings ask, each
-    // merged 1:1 at its rectangle; a layer that cannot be read is left out. The result is always an ARGB32
+    // merged 1:1 at its rectangle; a layer that cannot be read is left out. Layers are read in that order, one
+    // at a time. The result is always an ARGB32
     // image of width × height: a missing or wrongly sized blue backdrop is painted to fit, and a background
     // word other than the two gives the grey base.
     static CairoSurface compose(const FieldEntry& view, const FieldSettings& settings, int width, int height,
