@@ -24,6 +24,15 @@ bool isPng(const std::string& file) {
     return in && std::string(sig, 8) == "\x89PNG\r\n\x1a\n";
 }
 
+std::pair<int, int> pngSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (!in || !isPng(file) || std::string(reinterpret_cast<char*>(head + 12), 4) != "IHDR") return {0, 0};
+    auto be32 = [&](int at) { return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 | int(head[at + 3]); };
+    return {be32(16), be32(20)};
+}
+
 CairoSurface loadPng(const std::string& file) {
     CairoSurface s(cairo_image_surface_create_from_png(file.c_str()));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 // Reading the generated assets of the build tree the tests run in.
 namespace assetfiles {
@@ -14,6 +15,8 @@ using editor::pitch::CairoSurface;
 std::string path(const std::string& relative); // under <build>/assets/
 std::string readText(const std::string& file);
 bool isPng(const std::string& file);
+// Width and height from a PNG's header, without decoding it; (0, 0) when it is no PNG.
+std::pair<int, int> pngSize(const std::string& file);
 // The PNG as an ARGB32 surface; null when it cannot be read.
 CairoSurface loadPng(const std::string& file);
 int width(cairo_surface_t* s);

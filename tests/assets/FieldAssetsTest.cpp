@@ -83,10 +83,9 @@ TEST_P(FieldView, EveryLayerIsAPngOfExactlyItsRectangleInsideTheField) {
             continue;
         }
         ASSERT_TRUE(isPng(file)) << file;
-        const CairoSurface s = loadPng(file);
-        ASSERT_TRUE(s) << file;
-        EXPECT_EQ(width(s.get()), r.width) << file;
-        EXPECT_EQ(height(s.get()), r.height) << file;
+        const auto [w, h] = pngSize(file);
+        EXPECT_EQ(w, r.width) << file;
+        EXPECT_EQ(h, r.height) << file;
         EXPECT_GE(r.x, 0) << file;
         EXPECT_GE(r.y, 0) << file;
         EXPECT_LE(r.x + r.width, 4096) << file;

@@ -172,6 +172,11 @@ LayerDrawing FieldPainter::flatGoal(double goalLine, double out) const {
     const double back = goalLine + out * GOAL_DEPTH;
     LayerDrawing d = netPanel({xl, goalLine, 0}, {xr, goalLine, 0}, {xr, back, 0}, {xl, back, 0});
     const double postPx = std::max(POST_WIDTH * p_.acrossScale(CENTRE_X, goalLine), MIN_LINE_PX);
+    // From above the goal is its frame: the bars round the net, then the crossbar over the goal line.
+    const double barPx = std::max(postPx * 0.6, MIN_LINE_PX * 0.75);
+    frameBar(d, {xl, goalLine, 0}, {xl, back, 0}, barPx);
+    frameBar(d, {xl, back, 0}, {xr, back, 0}, barPx);
+    frameBar(d, {xr, back, 0}, {xr, goalLine, 0}, barPx);
     frameBar(d, {xl, goalLine, 0}, {xr, goalLine, 0}, postPx);
     return d;
 }
