@@ -26,7 +26,11 @@ std::string DeclaredType::paramsText() const {
 ClassDescription::ClassDescription(std::string fullName, std::type_index type, std::vector<ClassField> own,
                                    const ClassDescription* parent)
     : fullName_(std::move(fullName)), type_(type) {
-    for (auto& f : own) own_.insert_or_assign(f.name, std::move(f));
+    for (auto& f : own) {
+        f.reader = FieldCodec::reading(f.type);
+        f.writer = FieldCodec::writing(f.type);
+        own_.insert_or_assign(f.name, std::move(f));
+    }
     rtti_ = own_;
     if (parent)
         for (const auto& [name, f] : parent->own_) rtti_.insert_or_assign(name, f);

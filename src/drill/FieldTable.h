@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drill/FieldCodec.h"
 #include "drill/Value.h"
 #include "types/Color.h"
 
@@ -43,6 +44,9 @@ struct ClassField {
     DeclaredType type;
     std::function<Value(const Fielded&)> get;
     std::function<void(Fielded&, const Value&)> set;
+    // Filled by the class description from the declared type.
+    FieldCodec reader{};
+    FieldCodec writer{};
 };
 
 using FieldTable = std::unordered_map<std::string, ClassField>;

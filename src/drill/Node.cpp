@@ -1,13 +1,15 @@
 #include "drill/Node.h"
 
 #include "drill/XmlText.h"
-#include "platform/Numbers.h"
 #include "platform/Trace.h"
 #include "utils/XmlUtils.h"
 
 #include <cxxabi.h>
 #include <limits>
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 namespace drill {
 namespace {
@@ -33,12 +35,27 @@ void Node::checkDescribed(const Node& node, std::type_index type) {
         throw std::logic_error(demangled(type) + " requires a field description of its own (DRILL_DESCRIBED).");
 }
 
+const Node::AttributePlan& Node::plan() const {
+    thread_local std::unordered_map<std::type_index, AttributePlan> plans;
+    auto& cached = plans[typeid(*this)];
+    if (cached.attributes != attributes || cached.attributesMap != attributesMap) {
+        cached = {attributes, attributesMap, {}};
+        const auto& table = getRttiFields();
+        for (const auto& att : attributes) {
+            const auto field = table.find(attr(att));
+            cached.entries.push_back({att, attr(att), field == table.end() ? nullptr : &field->second});
+        }
+    }
+    return cached;
+}
+
 std::shared_ptr<Target> Node::set_targetObject(const std::shared_ptr<Target>& value) {
     if (value != targetObject_.lock()) targetObject_ = value;
     return value;
 }
 
-std::string Node::attr(const std::string& att) const {
+const std::string& Node::attr(const std::string& att) const {
+    if (attributesMap.empty()) return att;
     const auto it = attributesMap.find(att);
     return it == attributesMap.end() ? att : it->second;
 }
@@ -72,41 +89,6 @@ void Node::fromTarget() {
     }
 }
 
-Value Node::readValue(const DeclaredType& type, const std::string& text) const {
-    using Kind = DeclaredType::Kind;
-    if (type.kind == Kind::Other) return text;
-    const auto conversion = transforms.find(type.name);
-    if (type.kind == Kind::Class) {
-        if (type.name == "String") return text;
-        if (conversion != transforms.end()) return conversion->second->fromString(text);
-        throw std::runtime_error("Can't parse class: " + type.name);
-    }
-    if (type.name == "Null") {
-        if (type.params.empty() || type.params[0].kind != Kind::Value) throw std::runtime_error("Not covered");
-        return readValue(type.params[0], text);
-    }
-    if (conversion != transforms.end()) return conversion->second->fromString(text);
-    if (type.name == "Int") {
-        const auto i = platform::parseInt(text);
-        return i ? Value(*i) : Value();
-    }
-    if (type.name == "Float") return platform::parseFloat(text).value_or(std::numeric_limits<double>::quiet_NaN());
-    if (type.name == "Bool") return text == "true";
-    throw std::runtime_error("No case for " + type.name + " " + type.paramsText());
-}
-
-std::optional<std::string> Node::writeValue(const DeclaredType& type, const Value& value) const {
-    const auto conversion = transforms.find(type.name);
-    if (type.kind == DeclaredType::Kind::Class) {
-        if (type.name == "String") return toText(value);
-        if (conversion != transforms.end()) return conversion->second->toString(value);
-        throw std::runtime_error("Can't serialize class: " + type.name);
-    }
-    if (type.kind == DeclaredType::Kind::Value && conversion != transforms.end())
-        return conversion->second->toString(value);
-    return plainText(value);
-}
-
 std::shared_ptr<Node> Node::childNode(const ClassField& field) const {
     if (field.type.kind != DeclaredType::Kind::Class)
         throw std::runtime_error("Invalid type for Node's child Node: " + field.type.toString());
@@ -118,14 +100,18 @@ std::shared_ptr<Node> Node::childNode(const ClassField& field) const {
 
 void Node::parse(const pugi::xml_node& xml) {
     const auto& table = getRttiFields();
-    for (const auto& att : attributes) {
-        const auto attribute = xml.attribute(att.c_str());
-        if (!attribute) continue;
-        const std::string name = attr(att);
-        const auto field = table.find(name);
-        if (field == table.end())
-            throw std::runtime_error(classDescription().fullName() + " doesn't have the field: `" + name + "`");
-        field->second.set(*this, readValue(field->second.type, attribute.value()));
+    // The element's attributes, taken once: the first of a repeated name counts.
+    std::vector<std::pair<std::string_view, const char*>> present;
+    present.reserve(32);
+    for (const auto& a : xml.attributes()) present.emplace_back(a.name(), a.value());
+    for (const auto& planned : plan().entries) {
+        const auto found =
+            std::find_if(present.begin(), present.end(), [&](const auto& p) { return p.first == planned.xmlName; });
+        if (found == present.end()) continue;
+        if (!planned.field)
+            throw std::runtime_error(classDescription().fullName() + " doesn't have the field: `" + planned.fieldName +
+                                     "`");
+        planned.field->set(*this, planned.field->reader.read(found->second));
     }
     for (const auto& name : childNodes) {
         const auto field = table.find(name);
@@ -137,15 +123,13 @@ void Node::parse(const pugi::xml_node& xml) {
 }
 
 pugi::xml_node Node::serialize(pugi::xml_node parent) const {
-    const auto& table = getRttiFields();
     auto element = parent.append_child(tagName.c_str());
-    for (const auto& att : attributes) {
-        const auto field = table.find(attr(att));
-        if (field == table.end()) continue;
-        const Value value = field->second.get(*this);
+    for (const auto& planned : plan().entries) {
+        if (!planned.field) continue;
+        Value value = planned.field->get(*this);
         if (isNull(value)) continue;
-        if (const auto text = writeValue(field->second.type, value))
-            element.append_attribute(att.c_str()).set_value(text->data(), text->size());
+        if (const auto text = planned.field->writer.write(std::move(value)))
+            element.append_attribute(planned.xmlName.c_str()).set_value(text->data(), text->size());
     }
     for (const auto& name : childNodes) {
         const Value value = getField(name);

@@ -52,7 +52,7 @@ public:
 protected:
     Node();
     // The field name of an XML attribute.
-    std::string attr(const std::string& att) const;
+    const std::string& attr(const std::string& att) const;
     // Finishes a factory: a class without its own field description cannot be made.
     template <class T> static std::shared_ptr<T> described(std::shared_ptr<T> node) {
         checkDescribed(*node, typeid(T));
@@ -68,9 +68,22 @@ public:
     const transforms::TransformMap& transforms;
 
 private:
+    // One attribute of the list with its field name and its field (null when the table lacks it).
+    struct PlannedAttribute {
+        std::string xmlName;
+        std::string fieldName;
+        const ClassField* field;
+    };
+    // The attribute list resolved against the field table, made once per class and thread, and used while a
+    // node's lists are still those its class gives.
+    struct AttributePlan {
+        std::vector<std::string> attributes;
+        std::map<std::string, std::string> attributesMap;
+        std::vector<PlannedAttribute> entries;
+    };
+    const AttributePlan& plan() const;
+
     static void checkDescribed(const Node& node, std::type_index type);
-    Value readValue(const DeclaredType& type, const std::string& text) const;
-    std::optional<std::string> writeValue(const DeclaredType& type, const Value& value) const;
     std::shared_ptr<Node> childNode(const ClassField& field) const;
 
     std::weak_ptr<Target> targetObject_;

@@ -7,9 +7,7 @@
 namespace drill {
 namespace {
 
-std::string escaped(std::string_view text, bool quotes) {
-    std::string out;
-    out.reserve(text.size());
+void appendEscaped(std::string& out, std::string_view text, bool quotes) {
     for (const char c : text) {
         switch (c) {
         case '&': out += "&amp;"; break;
@@ -20,7 +18,6 @@ std::string escaped(std::string_view text, bool quotes) {
         default: out += c;
         }
     }
-    return out;
 }
 
 bool blankAfterLeading(const char* text) { return utils::text::trim(text).empty(); }
@@ -58,7 +55,7 @@ void Printer::writeNode(const pugi::xml_node& value, const std::string& tabs) {
     case pugi::node_pcdata:
         if (!*value.value()) return;
         write(tabs);
-        write(escaped(value.value(), false));
+        appendEscaped(output_, value.value(), false);
         return newline();
     case pugi::node_cdata:
         write("<![CDATA[");
@@ -92,7 +89,7 @@ void Printer::writeElement(const pugi::xml_node& element, const std::string& tab
         write(" ");
         write(a.name());
         write("=\"");
-        write(escaped(a.value(), true));
+        appendEscaped(output_, a.value(), true);
         write("\"");
     }
     if (!hasChildren(element)) {
