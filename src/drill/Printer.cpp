@@ -2,6 +2,7 @@
 
 #include "utils/TextScan.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace drill {
@@ -45,16 +46,30 @@ std::string instructionText(const pugi::xml_node& node) {
 
 std::string Printer::print(const pugi::xml_node& xml, bool pretty) {
     Printer printer(pretty);
-    printer.writeNode(xml, "");
+    std::vector<Step> pending{{xml, 0, false, false}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        printer.writeNode(step, pending);
+    }
     return std::move(printer.output_);
 }
 
-void Printer::writeNode(const pugi::xml_node& value, const std::string& tabs) {
+// Children go on the stack last first, so that they come off in document order.
+void Printer::pushChildren(const pugi::xml_node& parent, std::size_t depth, std::vector<Step>& pending) {
+    const auto first = pending.size();
+    for (const auto& child : parent.children()) pending.push_back({child, depth, false, false});
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
+}
+
+void Printer::writeNode(const Step& step, std::vector<Step>& pending) {
+    const auto& value = step.node;
+    if (step.closing) return closeElement(step);
     switch (value.type()) {
-    case pugi::node_element: return writeElement(value, tabs);
+    case pugi::node_element: return openElement(step, pending);
     case pugi::node_pcdata:
         if (!*value.value()) return;
-        write(tabs);
+        write(tabs(step.depth));
         appendEscaped(output_, value.value(), false);
         return newline();
     case pugi::node_cdata:
@@ -62,7 +77,7 @@ void Printer::writeNode(const pugi::xml_node& value, const std::string& tabs) {
         write(value.value());
         return write("]]>");
     case pugi::node_comment:
-        write(tabs);
+        write(tabs(step.depth));
         write(utils::text::trim(commentText(value.value())));
         return newline();
     case pugi::node_doctype:
@@ -74,15 +89,14 @@ void Printer::writeNode(const pugi::xml_node& value, const std::string& tabs) {
     case pugi::node_declaration:
         write("<?" + instructionText(value) + "?>");
         return newline();
-    case pugi::node_document:
-        for (const auto& child : value.children()) writeNode(child, tabs);
-        return;
+    case pugi::node_document: return pushChildren(value, step.depth, pending);
     case pugi::node_null: return;
     }
 }
 
-void Printer::writeElement(const pugi::xml_node& element, const std::string& tabs) {
-    write(tabs);
+void Printer::openElement(const Step& step, std::vector<Step>& pending) {
+    const auto& element = step.node;
+    write(tabs(step.depth));
     write("<");
     write(element.name());
     for (const auto& a : element.attributes()) {
@@ -100,11 +114,14 @@ void Printer::writeElement(const pugi::xml_node& element, const std::string& tab
     bool inlineText = false;
     for (const auto& child : element.children()) inlineText = inlineText || child.type() == pugi::node_cdata;
     if (!inlineText) newline();
-    const std::string inner = pretty_ ? tabs + "\t" : tabs;
-    for (const auto& child : element.children()) writeNode(child, inner);
-    if (!inlineText) write(tabs);
+    pending.push_back({element, step.depth, true, inlineText});
+    pushChildren(element, pretty_ ? step.depth + 1 : step.depth, pending);
+}
+
+void Printer::closeElement(const Step& step) {
+    if (!step.inlineText) write(tabs(step.depth));
     write("</");
-    write(element.name());
+    write(step.node.name());
     write(">");
     newline();
 }

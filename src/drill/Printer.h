@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace drill {
 
@@ -16,8 +18,19 @@ public:
 private:
     explicit Printer(bool pretty) : pretty_(pretty) {}
 
-    void writeNode(const pugi::xml_node& value, const std::string& tabs);
-    void writeElement(const pugi::xml_node& element, const std::string& tabs);
+    // One step of the walk; the tree is walked with an explicit stack, so nesting depth costs no call stack.
+    struct Step {
+        pugi::xml_node node;
+        std::size_t depth;
+        bool closing;
+        bool inlineText;
+    };
+
+    static void pushChildren(const pugi::xml_node& parent, std::size_t depth, std::vector<Step>& pending);
+    void writeNode(const Step& step, std::vector<Step>& pending);
+    void openElement(const Step& step, std::vector<Step>& pending);
+    void closeElement(const Step& step);
+    std::string tabs(std::size_t depth) const { return pretty_ ? std::string(depth, '\t') : std::string(); }
     void write(std::string_view text) { output_ += text; }
     void newline() {
         if (pretty_) output_ += '\n';

@@ -50,3 +50,16 @@ TEST(Printer, LineEndsAndAttributeWhitespaceSurviveAParse) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Printer, DeepNestingNeedsNoCallStack) {
+    constexpr int depth = 200000;
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    for (int i = 0; i < depth; ++i) text += "</a>";
+    const auto doc = drill::xml::parse(text);
+    EXPECT_EQ(drill::Printer::print(doc).size(), std::string("<a>").size() * (depth - 1) + std::string("</a>").size() * (depth - 1) + 4);
+}
+
+} // namespace
