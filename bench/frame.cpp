@@ -1,6 +1,6 @@
 // Frame cost on the headless stage: 200 vector sprites over a 4096 x 3072 bitmap scaled to a 1920 x 1080 stage.
-// Prints the median time of a changed frame (one sprite moves, as in a drag), of a full redraw, and of an
-// unchanged frame (nothing to draw).
+// Prints the median time of one frame pass when one sprite moved (as in a drag), when the whole window is redrawn
+// (resize, scene change), and when nothing changed (no drawing at all).
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
@@ -62,7 +62,7 @@ void BM_ChangedFrame(benchmark::State& state) {
         auto& sprite = s.sprites[size_t(step) % s.sprites.size()];
         sprite->setX(sprite->x() + ((step / 200) % 2 ? -3 : 3));
         ++step;
-        benchmark::DoNotOptimize(s.app->renderer().render());
+        s.app->runFrames(1);
     }
 }
 
@@ -70,7 +70,7 @@ void BM_FullRedraw(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
         s.app->stage().addDamage({0, 0, 1920, 1080});
-        benchmark::DoNotOptimize(s.app->renderer().render());
+        s.app->runFrames(1);
     }
 }
 
@@ -83,5 +83,5 @@ void BM_UnchangedFrame(benchmark::State& state) {
 
 BENCHMARK(BM_ChangedFrame)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -61,7 +61,7 @@ Application::Application(const WindowAttributes& a)
     router_->captureSink = [this](bool on) { backend_->captureMouse(on); };
     input_ = std::make_unique<Input>(*this);
     frameRate_ = stage_->frameRate();
-    gridStartMs_ = double(Clock::msSinceStart());
+    gridStartUs_ = Clock::msSinceStart() * 1000;
     Scheduler::instance().setWaker([b = backend_.get()] { b->wake(); });
 }
 
@@ -117,6 +117,19 @@ void Application::entry(const std::function<void()>& fn) {
     }
 }
 
+void Application::runGuarded(const std::function<void()>& fn) {
+    if (g_current) {
+        g_current->entry(fn);
+        return;
+    }
+    try {
+        fn();
+    } catch (...) {
+        const UncaughtError info = describeException(std::current_exception());
+        std::fprintf(stderr, "Uncaught error: %s%s\n", info.message.c_str(), info.stack.c_str());
+    }
+}
+
 void Application::reportUncaughtError(std::exception_ptr error) {
     UncaughtError info = describeException(error);
     bool handled = false;
@@ -137,12 +150,14 @@ int64_t Application::nextFrameDue() {
     if (frameRate_ != stage_->frameRate()) {
         // A new rate starts a new grid from now.
         frameRate_ = stage_->frameRate();
-        gridStartMs_ = double(Clock::msSinceStart());
+        gridStartUs_ = Clock::msSinceStart() * 1000;
         frameIndex_ = 1;
     }
-    const double period = 1000.0 / frameRate_;
-    return int64_t(std::ceil(gridStartMs_ + double(frameIndex_) * period - 1e-6));
+    const int64_t dueUs = gridStartUs_ + frameIndex_ * framePeriodUs();
+    return (dueUs + 999) / 1000;
 }
+
+int64_t Application::framePeriodUs() const { return std::max<int64_t>(1, std::llround(1e6 / frameRate_)); }
 
 void Application::runPass(bool mayWait, bool allowFrame) {
     int64_t now = Clock::msSinceStart();
@@ -226,8 +241,7 @@ void Application::applyCursor() {
 void Application::doFrame(int64_t now) {
     ++frameCount_;
     // The next frame is the first grid point after now: a late loop skips missed frames.
-    const double period = 1000.0 / frameRate_;
-    frameIndex_ = int64_t(std::floor((double(now) - gridStartMs_) / period + 1e-9)) + 1;
+    frameIndex_ = (now * 1000 - gridStartUs_) / framePeriodUs() + 1;
     entry([] { MovieClip::advancePlayingClips(); });
     for (auto& [id, fn] : std::map(tickers_))
         if (tickers_.contains(id)) entry(fn);

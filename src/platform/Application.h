@@ -80,6 +80,9 @@ public:
     // An error caught at an entry point: "uncaughtError" on the stage when enabled, else (or when nobody handled
     // it) printed to stderr.
     void reportUncaughtError(std::exception_ptr error);
+    // Runs fn as one entry point of the loop (a completion, a callback): anything it throws is reported as above,
+    // through the current application (printed when there is none).
+    static void runGuarded(const std::function<void()>& fn);
 
     // Injected input (tests; goes through the same queue and routing as real input).
     Input& input() { return *input_; }
@@ -104,6 +107,7 @@ private:
     void applyCursor();
     // Also starts a new frame grid when the stage's frame rate changed.
     int64_t nextFrameDue();
+    int64_t framePeriodUs() const;
     void entry(const std::function<void()>& fn);
 
     bool headless_;
@@ -119,7 +123,8 @@ private:
     std::map<FileDropId, std::function<void(const std::string&)>> fileDrops_;
     uint64_t nextHandlerId_ = 1;
     double frameRate_ = 30;
-    double gridStartMs_ = 0;
+    // Frame times lie on a grid of whole microseconds from gridStartUs_.
+    int64_t gridStartUs_ = 0;
     int64_t frameIndex_ = 0;
     uint64_t frameCount_ = 0;
     bool exitRequested_ = false;

@@ -110,6 +110,7 @@ public:
     // Bumped on every content change; caches key on it.
     uint64_t contentVersion() const { return contentVersion_; }
     void renderOwnContent(RenderContext& ctx) { renderContent(ctx); }
+    bool cachesOwnContent() const { return contentCacheable(); }
     Rectangle ownContentBounds(bool withStrokes) const { return contentBounds(withStrokes); }
     bool hitsOwnContent(double localX, double localY) const { return hitTestContent(localX, localY); }
     // Mask or hitArea placement in stage space (a parentless one is taken in its owner's parent space).
@@ -129,6 +130,8 @@ protected:
     // Local bounds of own content; an empty rectangle means none.
     virtual Rectangle contentBounds(bool withStrokes) const;
     virtual bool hitTestContent(double localX, double localY) const;
+    // Own content that the renderer may rasterise once and reuse until invalidateContent (vector drawings).
+    virtual bool contentCacheable() const { return false; }
     // Own content changed: redraw and drop caches.
     void invalidateContent();
     // Appearance or placement changed: redraw the old and new areas.

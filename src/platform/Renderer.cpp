@@ -9,17 +9,41 @@
 
 namespace platform {
 
-// Per-object offscreen result of a filtered subtree, kept until the subtree, filters or device matrix change.
-struct RenderCache {
+// An image kept between frames, and the key it was made for.
+struct CachedRaster {
     uint64_t version = 0;
     Matrix matrix;
     PixelRect region;
     cairo_surface_t* image = nullptr;
     int offsetX = 0, offsetY = 0;
-    ~RenderCache() {
-        if (image) cairo_surface_destroy(image);
-    }
+
+    void reset();
+    ~CachedRaster() { reset(); }
 };
+
+// Per-object rasters: the own vector content, and the filtered subtree.
+struct RenderCache {
+    CachedRaster content;
+    CachedRaster filtered;
+};
+
+namespace {
+// Cache memory is bounded: past the budget, content is drawn directly instead of cached.
+constexpr int64_t kCacheBudgetBytes = int64_t{512} << 20;
+int64_t g_cacheBytes = 0;
+
+int64_t bytesOf(cairo_surface_t* s) {
+    return s ? int64_t(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s) : 0;
+}
+} // namespace
+
+void CachedRaster::reset() {
+    if (!image) return;
+    g_cacheBytes -= bytesOf(image);
+    cairo_surface_destroy(image);
+    image = nullptr;
+    offsetX = offsetY = 0;
+}
 
 namespace {
 
@@ -32,6 +56,11 @@ struct DrawState {
     // Device area worth producing offscreen (the whole target, plus filter margins).
     Rectangle limit;
 };
+
+PixelRect roundOut(const Rectangle& r) {
+    const int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    return {x0, y0, int(std::ceil(r.right())) - x0, int(std::ceil(r.bottom())) - y0};
+}
 
 void setMatrix(cairo_t* cr, const Matrix& m) {
     cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
@@ -46,13 +75,56 @@ void drawNode(cairo_t* cr, DisplayObject& o, const Matrix& parent, const DrawSta
     drawBody(cr, o, Matrix::multiply(o.localMatrix(), parent), st, o.alpha(), true);
 }
 
+// Vector content is rasterised once per content version, linear device matrix and quarter-pixel offset, then
+// blitted; a pure move reuses it. False when it cannot be cached (too large, or over the memory budget).
+bool drawCachedContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st) {
+    const Rectangle local = o.ownContentBounds(true);
+    if (local.isEmpty()) return true;
+    const double baseX = std::floor(m.tx), baseY = std::floor(m.ty);
+    Matrix key = m;
+    key.tx = std::round((m.tx - baseX) * 4) / 4;
+    key.ty = std::round((m.ty - baseY) * 4) / 4;
+    if (!o.renderCache) o.renderCache = std::make_shared<RenderCache>();
+    CachedRaster& c = o.renderCache->content;
+    if (!c.image || c.version != o.contentVersion() || !(c.matrix == key)) {
+        c.reset();
+        Rectangle device = key.transformRect(local);
+        device.inflate(2, 2);
+        const PixelRect r = roundOut(device);
+        const int64_t bytes = int64_t(r.width) * r.height * 4;
+        if (r.width <= 0 || r.height <= 0 || r.width > 4096 || r.height > 4096 ||
+            g_cacheBytes + bytes > kCacheBudgetBytes)
+            return false;
+        c.image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.width, r.height);
+        g_cacheBytes += bytesOf(c.image);
+        c.version = o.contentVersion();
+        c.matrix = key;
+        c.offsetX = r.x;
+        c.offsetY = r.y;
+        cairo_t* off = cairo_create(c.image);
+        setMatrix(off, Matrix::multiply(key, Matrix{1, 0, 0, 1, -double(r.x), -double(r.y)}));
+        RenderContext ctx{off, st.offscreen, st.smoothing, st.deviceScale};
+        o.renderOwnContent(ctx);
+        cairo_destroy(off);
+        cairo_surface_flush(c.image);
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, c.image, baseX + c.offsetX, baseY + c.offsetY);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
+}
+
 // Own content, then the children.
 void drawContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st) {
-    cairo_save(cr);
-    setMatrix(cr, m);
-    RenderContext ctx{cr, st.offscreen, st.smoothing, st.deviceScale};
-    o.renderOwnContent(ctx);
-    cairo_restore(cr);
+    if (st.offscreen || !o.cachesOwnContent() || !drawCachedContent(cr, o, m, st)) {
+        cairo_save(cr);
+        setMatrix(cr, m);
+        RenderContext ctx{cr, st.offscreen, st.smoothing, st.deviceScale};
+        o.renderOwnContent(ctx);
+        cairo_restore(cr);
+    }
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
         for (const auto& child : c->children()) drawNode(cr, *child, m, st);
 }
@@ -112,20 +184,16 @@ cairo_pattern_t* finishGroup(cairo_t* cr, DisplayObject& o, const Matrix& m, con
     return cairo_pop_group(cr);
 }
 
-PixelRect roundOut(const Rectangle& r) {
-    const int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
-    return {x0, y0, int(std::ceil(r.right())) - x0, int(std::ceil(r.bottom())) - y0};
-}
-
 // A filtered subtree is drawn whole into its own image (filters need pixels beyond any clip), then filtered.
 void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha,
                   const ColorTransform& ct, DisplayObject* mask) {
     const auto& filters = o.filterList();
     const PixelRect region = roundOut(o.boundsUnder(m, true).intersection(st.limit));
     if (region.width <= 0 || region.height <= 0) return;
-    auto& cache = o.renderCache;
-    if (!cache || cache->version != o.subtreeVersion() || !(cache->matrix == m) || !(cache->region == region)) {
-        cache = std::make_shared<RenderCache>();
+    if (!o.renderCache) o.renderCache = std::make_shared<RenderCache>();
+    CachedRaster* cache = &o.renderCache->filtered;
+    if (!cache->image || cache->version != o.subtreeVersion() || !(cache->matrix == m) || !(cache->region == region)) {
+        cache->reset();
         cache->version = o.subtreeVersion();
         cache->matrix = m;
         cache->region = region;
@@ -153,6 +221,7 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
             cache->offsetY += dy;
         }
         cache->image = image;
+        g_cacheBytes += bytesOf(image);
     }
     cairo_save(cr);
     cairo_identity_matrix(cr);

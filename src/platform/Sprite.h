@@ -37,6 +37,7 @@ protected:
     void renderContent(RenderContext& ctx) override;
     Rectangle contentBounds(bool withStrokes) const override { return graphics_.bounds(withStrokes); }
     bool hitTestContent(double x, double y) const override { return graphics_.hitTest(x, y); }
+    bool contentCacheable() const override { return true; }
 
 private:
     Graphics graphics_;

@@ -225,3 +225,17 @@ TEST_F(AppTest, SystemInfoOnTheHeadlessBackend) {
     EXPECT_EQ(SystemInfo::videoText(), "headless");
     EXPECT_NE(SystemInfo::memoryText().find("GiB total"), std::string::npos);
 }
+
+TEST_F(AppTest, ALateLoopSkipsMissedFramesAndTheGridStaysExactAfterLongRuns) {
+    std::vector<int64_t> times;
+    auto o = Box::create("o");
+    o->addEventListener(Event::ENTER_FRAME, [&] { times.push_back(Clock::msSinceStart()); });
+    app->runFrames(1);
+    Clock::advanceFake(864'000'000); // ten days without a pass
+    app->runFrames(3);
+    ASSERT_EQ(times.size(), 4u);
+    for (size_t i = 2; i < times.size(); ++i) {
+        EXPECT_GT(times[i], times[i - 1]);
+        EXPECT_LE(times[i] - times[i - 1], 34);
+    }
+}
