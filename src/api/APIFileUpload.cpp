@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace api {
 
@@ -19,20 +18,15 @@ std::string APIFileUpload::getMimeType(const std::filesystem::path& file) {
 }
 
 void APIFileUpload::readFile(std::string fieldName, std::filesystem::path file, Ready ready, Failed failed) {
-    std::thread([fieldName = std::move(fieldName), file = std::move(file), ready = std::move(ready),
-                 failed = std::move(failed)] {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        if (in) bytes << in.rdbuf();
-        if (!in || in.bad()) {
-            const std::string error = "Could not read " + file.string();
-            platform::postToMainThread([failed, error] { failed(error); });
-            return;
-        }
-        auto part = std::make_shared<APIFileUpload>(fieldName, file, bytes.str());
-        platform::postToMainThread([ready, part] { ready(part); });
-    }).detach();
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    if (!in || in.bad()) {
+        platform::postToMainThread([failed = std::move(failed), error = "Could not read " + file.string()] { failed(error); });
+        return;
+    }
+    auto part = std::make_shared<APIFileUpload>(std::move(fieldName), file, bytes.str());
+    platform::postToMainThread([ready = std::move(ready), part] { ready(part); });
 }
 
 } // namespace api
-

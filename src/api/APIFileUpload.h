@@ -19,7 +19,8 @@ public:
 
     // The type registered for the file's extension (in lower case); "application/octet-stream" when none.
     static std::string getMimeType(const std::filesystem::path& file);
-    // Reads the whole file on a thread of its own; `ready` or `failed` then runs on the main thread.
+    // Reads the whole file; `ready` or `failed` runs later, on the main thread. The files read this way are small
+    // (attachments, logs).
     static void readFile(std::string fieldName, std::filesystem::path file, Ready ready, Failed failed);
 };
 

@@ -214,10 +214,11 @@ TEST_F(SignInThreads, WaitingRequestsAreSentInOrderAfterTheRefresh) {
     API::refresh();
     std::vector<std::string> handled;
     for (const char* id : {"1", "2", "3"}) {
-        API::folders.getFolderContent.get(std::string(id))->error([&handled, id](const Json&) {
+        const auto done = [&handled, id](const Json&) {
             EXPECT_TRUE(utils::ThreadsUtil::get_isMainThread());
             handled.push_back(id);
-        });
+        };
+        API::folders.getFolderContent.get(std::string(id))->success(done)->error(done);
     }
     EXPECT_TRUE(handled.empty());
     ASSERT_TRUE(pumpUntil([&] { return handled.size() == 3; }));

@@ -80,7 +80,7 @@ void installApiRoutes(httplib::Server& server, Service& service) {
 
     server.Get("/api/General/GetServerTime", [&](const httplib::Request& request, httplib::Response& response) {
         if (!service.authorise(request, response)) return;
-        sendJson(response, {{"Success", true}, {"ServerTime", service.now()}});
+        sendJson(response, {{"Success", true}, {"CurrentDateTimeUnix", service.now()}});
     });
 
     server.Put("/api/Logs/SubmitCrash", [&](const httplib::Request& request, httplib::Response& response) {

@@ -64,6 +64,7 @@ void installControl(httplib::Server& server, Service& service, Recorder& recorde
         if (body.value("expireAll", false)) service.expireAccessTokens();
         return Json::object();
     }));
+    server.Post("/cloud", withJson([&](const Json& body) { return applyCloudOperation(service, body); }));
     server.Get("/secrets", [&](const httplib::Request&, httplib::Response& response) {
         sendJson(response, service.secrets());
     });

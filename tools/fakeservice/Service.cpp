@@ -58,6 +58,12 @@ Service::Account& Service::addAccount(const std::string& userName, const std::st
     return account;
 }
 
+Service::Account* Service::find(const std::string& userName) {
+    std::lock_guard lock(mutex);
+    const auto it = accounts_.find(lower(userName));
+    return it == accounts_.end() ? nullptr : &it->second;
+}
+
 void Service::setTokenLifetime(int seconds) {
     std::lock_guard lock(mutex);
     tokenLifetime_ = seconds;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CloudStore.h"
 #include "Recorder.h"
 
 #include <httplib.h>
@@ -21,7 +22,11 @@ public:
         std::string userName;
         std::string password;
         Json profile;
+        CloudStore cloud;
     };
+
+    // The account of a user name (any case), or nullptr.
+    Account* find(const std::string& userName);
 
     // Seconds since 1970 on the service's clock (real time unless the control interface set it).
     double now() const;
@@ -81,6 +86,9 @@ private:
 httplib::Params parseFormBody(const std::string& body);
 
 void installApiRoutes(httplib::Server& server, Service& service);
+void installCloudRoutes(httplib::Server& server, Service& service);
+// The "second device": the same cloud operations through the control interface.
+Json applyCloudOperation(Service& service, const Json& spec);
 void installPdfRoutes(httplib::Server& server, PdfLog& log);
 // `connections` gives each front's count of accepted connections.
 void installControl(httplib::Server& server, Service& service, Recorder& recorder, class Faults& faults,
