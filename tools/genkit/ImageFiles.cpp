@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -200,25 +201,41 @@ void forStraightRows(cairo_surface_t* image, Each&& each) {
     }
 }
 
-// The distinct colours in ascending order, or none when there are more than a palette holds.
-std::vector<uint32_t> paletteOf(cairo_surface_t* image) {
+// The image as palette indices in one pass, colours numbered in the order they first appear; nothing when it
+// has more colours than a palette holds.
+struct Indexed {
     std::vector<uint32_t> palette;
-    bool tooMany = false;
+    std::vector<unsigned char> pixels;
+};
+
+std::optional<Indexed> indexedOf(cairo_surface_t* image) {
     const int w = cairo_image_surface_get_width(image);
-    forStraightRows(image, [&](int, const uint32_t* row) {
+    Indexed out;
+    out.pixels.resize(static_cast<size_t>(w) * cairo_image_surface_get_height(image));
+    std::map<uint32_t, unsigned char> index;
+    bool tooMany = false;
+    forStraightRows(image, [&](int y, const uint32_t* row) {
         if (tooMany) return;
+        unsigned char* dst = out.pixels.data() + static_cast<size_t>(y) * w;
         for (int x = 0; x < w; ++x) {
-            if (x > 0 && row[x] == row[x - 1]) continue;
-            const auto it = std::lower_bound(palette.begin(), palette.end(), row[x]);
-            if (it != palette.end() && *it == row[x]) continue;
-            if (palette.size() == 256) {
-                tooMany = true;
-                return;
+            if (x > 0 && row[x] == row[x - 1]) {
+                dst[x] = dst[x - 1];
+                continue;
             }
-            palette.insert(it, row[x]);
+            auto it = index.find(row[x]);
+            if (it == index.end()) {
+                if (out.palette.size() == 256) {
+                    tooMany = true;
+                    return;
+                }
+                it = index.emplace(row[x], static_cast<unsigned char>(out.palette.size())).first;
+                out.palette.push_back(row[x]);
+            }
+            dst[x] = it->second;
         }
     });
-    return tooMany ? std::vector<uint32_t>{} : palette;
+    if (tooMany) return std::nullopt;
+    return out;
 }
 
 } // namespace
@@ -227,14 +244,15 @@ std::vector<uint32_t> paletteOf(cairo_surface_t* image) {
 // inflate when the field is composed.
 void writePng(const std::string& path, cairo_surface_t* image) {
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
-    const std::vector<uint32_t> palette = paletteOf(image);
-    const bool indexed = !palette.empty();
+    const std::optional<Indexed> indexed = indexedOf(image);
 
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) throw std::runtime_error("cannot write " + path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     std::vector<unsigned char> row(static_cast<size_t>(w) * 4);
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         throw std::runtime_error("PNG encoding failed for " + path);
@@ -245,38 +263,28 @@ void writePng(const std::string& path, cairo_surface_t* image) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
                  indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    std::vector<png_color> colours;
-    std::vector<png_byte> alphas;
-    for (uint32_t c : palette) {
-        colours.push_back({static_cast<png_byte>(c >> 24), static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8)});
-        alphas.push_back(static_cast<png_byte>(c));
-    }
     if (indexed) {
+        for (uint32_t c : indexed->palette) {
+            colours.push_back({static_cast<png_byte>(c >> 24), static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8)});
+            alphas.push_back(static_cast<png_byte>(c));
+        }
         png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
         png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
     }
     png_write_info(png, info);
-    forStraightRows(image, [&](int, const uint32_t* src) {
-        if (indexed) {
-            uint32_t last = palette[0];
-            unsigned char index = 0;
-            for (int x = 0; x < w; ++x) {
-                if (src[x] != last) {
-                    last = src[x];
-                    index = static_cast<unsigned char>(std::lower_bound(palette.begin(), palette.end(), last) - palette.begin());
-                }
-                row[x] = index;
-            }
-        } else {
+    if (indexed) {
+        for (int y = 0; y < h; ++y) png_write_row(png, indexed->pixels.data() + static_cast<size_t>(y) * w);
+    } else {
+        forStraightRows(image, [&](int, const uint32_t* src) {
             for (int x = 0; x < w; ++x) {
                 row[4 * x] = static_cast<unsigned char>(src[x] >> 24);
                 row[4 * x + 1] = static_cast<unsigned char>(src[x] >> 16);
                 row[4 * x + 2] = static_cast<unsigned char>(src[x] >> 8);
                 row[4 * x + 3] = static_cast<unsigned char>(src[x]);
             }
-        }
-        png_write_row(png, row.data());
-    });
+            png_write_row(png, row.data());
+        });
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
