@@ -334,14 +334,15 @@ void Tween::step(double nowMs) {
             t->phase = TweenState::Phase::Done;
             continue;
         }
-        try {
-            advance(t, nowMs);
-        } catch (...) {
-            // Each tween's step is an entry point of its own: the others still run.
-            t->phase = TweenState::Phase::Done;
-            if (Application* app = Application::current()) app->reportUncaughtError(std::current_exception());
-            else throw;
-        }
+        // Each tween's step is an entry point of its own: a failing one is dropped, the others still run.
+        Application::runGuarded([&] {
+            try {
+                advance(t, nowMs);
+            } catch (...) {
+                t->phase = TweenState::Phase::Done;
+                throw;
+            }
+        });
     }
     removeDone();
 }
