@@ -30,6 +30,10 @@ std::shared_ptr<DisplayObjectContainer> DisplayObjectContainer::create() {
     return std::shared_ptr<DisplayObjectContainer>(new DisplayObjectContainer());
 }
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+    for (const auto& c : children_) c->parent_ = nullptr;
+}
+
 std::shared_ptr<DisplayObject> DisplayObjectContainer::addChild(const std::shared_ptr<DisplayObject>& child) {
     return addChildAt(child, numChildren());
 }

@@ -13,6 +13,8 @@ class DisplayObjectContainer : public InteractiveObject {
     PLATFORM_CLASS(DisplayObjectContainer)
 
     static std::shared_ptr<DisplayObjectContainer> create();
+    // Children that outlive the container are left parentless.
+    ~DisplayObjectContainer() override;
 
     // Appends on top; a child of another parent leaves it first; a child of this one moves to the top.
     virtual std::shared_ptr<DisplayObject> addChild(const std::shared_ptr<DisplayObject>& child);

@@ -8,8 +8,9 @@
 namespace platform {
 
 Scheduler& Scheduler::instance() {
-    static Scheduler scheduler;
-    return scheduler;
+    // Never destroyed: worker threads may still post while the program exits.
+    static Scheduler* scheduler = new Scheduler();
+    return *scheduler;
 }
 
 Scheduler::Id Scheduler::schedule(int64_t dueMs, std::function<void()> fn) {

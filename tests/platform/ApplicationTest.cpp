@@ -239,3 +239,13 @@ TEST_F(AppTest, ALateLoopSkipsMissedFramesAndTheGridStaysExactAfterLongRuns) {
         EXPECT_LE(times[i] - times[i - 1], 34);
     }
 }
+
+TEST_F(AppTest, WindowFocusActivatesStageAndApplication) {
+    std::vector<std::string> seen;
+    app->stage().addEventListener(Event::DEACTIVATE, [&] { seen.push_back("stage deactivate"); });
+    app->addEventListener(Event::DEACTIVATE, [&] { seen.push_back("app deactivate"); });
+    app->stage().addEventListener(Event::ACTIVATE, [&] { seen.push_back("stage activate"); });
+    app->input().windowFocus(false);
+    app->input().windowFocus(true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"stage deactivate", "app deactivate", "stage activate"}));
+}

@@ -212,3 +212,30 @@ TEST(DisplayList, FocusEventsAndFocusLeavingTheStage) {
     stage->setFocus(a.get()); // off-list: ignored
     EXPECT_EQ(stage->focus(), nullptr);
 }
+
+TEST(DisplayList, HitTestPointAndObject) {
+    auto stage = Stage::create(100, 100);
+    auto a = Box::create("a", {0, 0, 10, 10});
+    auto b = Box::create("b", {0, 0, 10, 10});
+    stage->addChild(a);
+    stage->addChild(b);
+    b->setX(10); // touching edges only: no positive overlap
+    EXPECT_FALSE(a->hitTestObject(*b));
+    b->setX(9);
+    EXPECT_TRUE(a->hitTestObject(*b));
+    a->setRotation(45);
+    EXPECT_TRUE(a->hitTestPoint(6, 1)); // inside the rotated box's bounds
+    EXPECT_FALSE(a->hitTestPoint(6, 1, true)); // but not inside the shape
+    a->setMouseEnabled(false);
+    EXPECT_TRUE(a->hitTestPoint(0, 5, true));
+}
+
+TEST(DisplayList, ChildOutlivingItsParentIsParentless) {
+    auto child = Box::create("child");
+    {
+        auto parent = Box::create("parent");
+        parent->addChild(child);
+    }
+    EXPECT_EQ(child->parent(), nullptr);
+    EXPECT_EQ(child->concatenatedMatrix(), Matrix{});
+}
