@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 namespace platform {
 
@@ -17,8 +18,15 @@ struct CachedRaster {
     cairo_surface_t* image = nullptr;
     int offsetX = 0, offsetY = 0;
 
+    // Takes the image, first evicting the least recently used rasters to stay within the memory budget.
+    void store(cairo_surface_t* fresh);
+    void touch();
     void reset();
     ~CachedRaster() { reset(); }
+
+private:
+    std::list<CachedRaster*>::iterator lruPosition_;
+    bool listed_ = false;
 };
 
 // Per-object rasters: the own vector content, and the filtered subtree.
@@ -28,16 +36,34 @@ struct RenderCache {
 };
 
 namespace {
-// Cache memory is bounded: past the budget, content is drawn directly instead of cached.
+// Cache memory is bounded; rasters not drawn for the longest time (offscreen or hidden objects) go first.
 constexpr int64_t kCacheBudgetBytes = int64_t{512} << 20;
 int64_t g_cacheBytes = 0;
+std::list<CachedRaster*> g_recentFirst;
 
 int64_t bytesOf(cairo_surface_t* s) {
     return s ? int64_t(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s) : 0;
 }
 } // namespace
 
+void CachedRaster::store(cairo_surface_t* fresh) {
+    reset();
+    const int64_t bytes = bytesOf(fresh);
+    while (g_cacheBytes + bytes > kCacheBudgetBytes && !g_recentFirst.empty()) g_recentFirst.back()->reset();
+    image = fresh;
+    g_cacheBytes += bytes;
+    g_recentFirst.push_front(this);
+    lruPosition_ = g_recentFirst.begin();
+    listed_ = true;
+}
+
+void CachedRaster::touch() {
+    if (listed_) g_recentFirst.splice(g_recentFirst.begin(), g_recentFirst, lruPosition_);
+}
+
 void CachedRaster::reset() {
+    if (listed_) g_recentFirst.erase(lruPosition_);
+    listed_ = false;
     if (!image) return;
     g_cacheBytes -= bytesOf(image);
     cairo_surface_destroy(image);
@@ -91,12 +117,8 @@ bool drawCachedContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const Dra
         Rectangle device = key.transformRect(local);
         device.inflate(2, 2);
         const PixelRect r = roundOut(device);
-        const int64_t bytes = int64_t(r.width) * r.height * 4;
-        if (r.width <= 0 || r.height <= 0 || r.width > 4096 || r.height > 4096 ||
-            g_cacheBytes + bytes > kCacheBudgetBytes)
-            return false;
-        c.image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.width, r.height);
-        g_cacheBytes += bytesOf(c.image);
+        if (r.width <= 0 || r.height <= 0 || r.width > 4096 || r.height > 4096) return false;
+        c.store(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.width, r.height));
         c.version = o.contentVersion();
         c.matrix = key;
         c.offsetX = r.x;
@@ -108,6 +130,7 @@ bool drawCachedContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const Dra
         cairo_destroy(off);
         cairo_surface_flush(c.image);
     }
+    c.touch();
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, c.image, baseX + c.offsetX, baseY + c.offsetY);
@@ -210,6 +233,7 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
         cairo_paint(off);
         cairo_pattern_destroy(finished);
         cairo_destroy(off);
+        int offsetX = 0, offsetY = 0;
         for (const auto& f : filters) {
             int dx = 0, dy = 0;
             cairo_surface_flush(image);
@@ -217,12 +241,14 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
             if (!next) continue;
             cairo_surface_destroy(image);
             image = next;
-            cache->offsetX += dx;
-            cache->offsetY += dy;
+            offsetX += dx;
+            offsetY += dy;
         }
-        cache->image = image;
-        g_cacheBytes += bytesOf(image);
+        cache->store(image);
+        cache->offsetX = offsetX;
+        cache->offsetY = offsetY;
     }
+    cache->touch();
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, cache->image, region.x + cache->offsetX, region.y + cache->offsetY);

@@ -4,6 +4,8 @@
 #include "platform/Renderer.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
+#include "platform/RenderContext.h"
+#include "support/Box.h"
 #include "support/ImageMatch.h"
 
 #include <gtest/gtest.h>
@@ -170,4 +172,30 @@ TEST_F(Render, SceneMatchesGolden) {
     frame->setRotation(5);
     stage.addChild(frame);
     testing_support::expectImageMatches(app->renderFrame(), "tests/golden/render_scene.png");
+}
+
+TEST_F(Render, VectorContentIsRasterisedOncePerContentAndScale) {
+    struct Counting : testing_support::Box {
+        int draws = 0;
+        bool contentCacheable() const override { return true; }
+        void renderContent(RenderContext& ctx) override {
+            ++draws;
+            Box::renderContent(ctx);
+        }
+    };
+    auto box = std::shared_ptr<Counting>(new Counting());
+    box->setRect({0, 0, 10, 10});
+    box->setArgb(0xFFFF0000);
+    stage.addChild(box);
+    app->renderFrame();
+    box->setX(40); // a pure move reuses the raster
+    Image moved = app->renderFrame();
+    EXPECT_EQ(box->draws, 1);
+    EXPECT_EQ(colorBounds(moved, kRed), (Rectangle{40, 0, 10, 10}));
+    box->setArgb(0xFF0000FF);
+    app->renderFrame();
+    box->setScaleX(2);
+    Image scaled = app->renderFrame();
+    EXPECT_EQ(box->draws, 3);
+    EXPECT_EQ(colorBounds(scaled, kBlue), (Rectangle{40, 0, 20, 10}));
 }
