@@ -2,10 +2,10 @@
 
 #include "platform/Clock.h"
 #include "platform/Error.h"
+#include "platform/SystemInfo.h"
 
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <mutex>
 
 namespace utils {
@@ -50,18 +50,6 @@ platform::Json userEmail(const Services& s) {
     return platform::writeJson(email);
 }
 
-// "Linux " and the system's PRETTY_NAME. Stands in until the platform's system information offers this text.
-std::string osVersionText() {
-    std::ifstream release("/etc/os-release");
-    for (std::string line; std::getline(release, line);) {
-        if (!line.starts_with("PRETTY_NAME=")) continue;
-        std::string value = line.substr(12);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-        return "Linux " + value;
-    }
-    return "Linux";
-}
-
 // Local time as "YYYY-MM-DD HH:MM:SS".
 std::string timestamp() {
     const auto now = static_cast<std::time_t>(std::floor(platform::Clock::nowMs() / 1000));
@@ -95,7 +83,7 @@ void noticeFromResult(const platform::Json& result, ErrorText errorText, Notice 
 platform::Json Error::logRecord(const std::string& error) {
     platform::Json record;
     record["UserEmail"] = userEmail(services());
-    record["LogMessage"] = osVersionText() + "\n" + error + "\n" + platform::captureStackText(1);
+    record["LogMessage"] = platform::SystemInfo::osVersionText() + "\n" + error + "\n" + platform::captureStackText(1);
     record["LogLevel"] = 4;
     record["Timestamp"] = timestamp();
     return record;
