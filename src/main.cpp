@@ -1,13 +1,11 @@
-#include "platform/Application.h"
+#include "ApplicationMain.h"
 
 #include <cstdio>
 #include <exception>
 
-// The window with an empty stage, until the application object exists.
-int main(int, char**) {
+int main(int argc, char** argv) {
     try {
-        auto app = platform::Application::create();
-        return app->run();
+        return ApplicationMain::main(argc, argv);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vellora: %s\n", e.what());
         return 1;

@@ -78,6 +78,24 @@ void noticeFromResult(const platform::Json& result, ErrorText errorText, Notice 
            platform::asString(platform::member(result, "Request")), pos);
 }
 
+// A PUT on "Logs/SubmitCrash"; a refused or failed one leaves a trace line at pos.
+void submit(const platform::Json& record, const PositionRecord& pos) {
+    const auto service = services().logService;
+    if (!service) {
+        trace(pos, ": submitCrash: ", "no web-service client");
+        return;
+    }
+    service->submitCrash(
+        record,
+        [service, pos](const platform::Json& reply) {
+            if (platform::isTruthy(platform::member(reply, "Success"))) return;
+            trace(pos, ": submitCrash: ", service->getErrorMessages2(reply));
+        },
+        [service, pos](const platform::Json& result) {
+            trace(pos, ": submitCrash: ", service->getErrorMessages(result));
+        });
+}
+
 } // namespace
 
 platform::Json Error::logRecord(const std::string& error) {
@@ -93,21 +111,20 @@ void Error::reportError(const std::string& error, const std::optional<std::strin
                         const PositionRecord& pos) {
     const std::string text = withDetails(error, details);
     trace(pos, text);
-    const Services s = services();
-    if (!s.logService) {
-        trace(here("utils.Error", "reportError"), ": submitCrash: ", "no web-service client");
-        return;
-    }
-    const auto service = s.logService;
-    service->submitCrash(
-        logRecord(text),
-        [service](const platform::Json& reply) {
-            if (platform::isTruthy(platform::member(reply, "Success"))) return;
-            trace(here("utils.Error", "reportError"), ": submitCrash: ", service->getErrorMessages2(reply));
-        },
-        [service](const platform::Json& result) {
-            trace(here("utils.Error", "reportError"), ": submitCrash: ", service->getErrorMessages(result));
-        });
+    submit(logRecord(text), here("utils.Error", "reportError"));
+}
+
+platform::Json Error::crashRecord(const std::string& report) {
+    platform::Json record;
+    record["UserEmail"] = userEmail(services());
+    record["LogMessage"] = osVersionText() + "\n" + report;
+    record["LogLevel"] = 4;
+    record["Timestamp"] = timestamp();
+    return record;
+}
+
+void Error::reportCrash(const std::string& report, const PositionRecord& pos) {
+    submit(crashRecord(report), pos);
 }
 
 void Error::notifyCloudError(const std::string& error, bool silent, const std::optional<std::string>& details,

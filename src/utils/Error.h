@@ -33,6 +33,9 @@ public:
 
     // The record sent for an error text, built now on this thread.
     static platform::Json logRecord(const std::string& error);
+    // Sends the record of a crash: the OS line, then the crash kit's report text (which holds the stack).
+    static void reportCrash(const std::string& report, const PositionRecord& pos);
+    static platform::Json crashRecord(const std::string& report);
 
     static void setSettings(std::shared_ptr<ErrorSettings> settings);
     static void setTranslation(std::shared_ptr<ErrorTranslation> translation);

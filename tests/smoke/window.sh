@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real window under Xvfb, checks its size and white background from a screenshot, then closes it.
+# Starts the real window under Xvfb, checks its size, white background and running intro from screenshots, that
+# the scene stays letterboxed after a resize, then closes it.
 # Exit 77 (skipped) when Xvfb is missing.
 set -euo pipefail
 exe=${1:?usage: window.sh path/to/vellora}
@@ -42,9 +43,23 @@ geometry=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {prin
 import -window "$win" "$work/shot.png"
 size=$(convert "$work/shot.png" -format '%wx%h' info:)
 [ "$size" = "1080x670" ] || { echo "unexpected screenshot size $size"; exit 1; }
-colours=$(convert "$work/shot.png" -unique-colors -format '%k' info:)
-mean=$(convert "$work/shot.png" -colorspace gray -format '%[fx:mean]' info:)
-[ "$colours" = "1" ] && [ "$mean" = "1" ] || { echo "not a white window: $colours colours, mean $mean"; exit 1; }
+corner=$(convert "$work/shot.png" -crop 40x40+0+0 -colorspace gray -format '%[fx:mean]' info:)
+[ "$corner" = "1" ] || { echo "not a white window: corner mean $corner"; exit 1; }
+
+# The intro's squares (a 200 x 20 row at 440, 255 in the 1080 x 670 scene) light up in waves.
+row_changes() { # x y: two screenshots of the row at (x, y) differ
+  import -window "$win" "$work/a.png"; sleep 0.3; import -window "$win" "$work/b.png"
+  convert "$work/a.png" -crop "200x20+$1+$2" +repage "$work/a-row.png"
+  convert "$work/b.png" -crop "200x20+$1+$2" +repage "$work/b-row.png"
+  diff=$(compare -metric AE "$work/a-row.png" "$work/b-row.png" null: 2>&1 || true)
+  [ "${diff%% *}" != "0" ]
+}
+row_changes 440 255 || { echo "the intro's squares do not move"; exit 1; }
+
+# Wider window: the scene keeps its scale and is centred, so the row moves right by half the extra width.
+xdotool windowsize "$win" 1600 670
+sleep 1
+row_changes 700 255 || { echo "the scene is not letterboxed after a resize"; exit 1; }
 
 # SDL turns SIGTERM into a quit request: the program must close cleanly.
 kill -TERM "$app"
@@ -52,4 +67,4 @@ status=0
 wait "$app" || status=$?
 app=""
 [ "$status" -eq 0 ] || { echo "vellora exited with $status"; cat "$work/app.log"; exit 1; }
-echo "window ok: $geometry, white"
+echo "window ok: $geometry, white, intro running, letterboxed"

@@ -1,0 +1,163 @@
+#include "ApplicationMain.h"
+
+#include "DocumentClass.h"
+#include "platform/Assets.h"
+#include "platform/FullScreenEvent.h"
+#include "platform/MovieClip.h"
+#include "platform/Trace.h"
+#include "settings/ApplicationSettings.h"
+
+#include <set>
+
+namespace {
+
+using platform::Json;
+
+// Accepted for the record; our renderer has no use for them.
+const std::set<std::string, std::less<>> kInertAttributes = {
+    "x", "y", "element", "parameters", "stencil", "depth", "colorDepth", "type", "hardware", "minimized"};
+
+std::optional<bool> asBool(const Json& v) {
+    if (v.is_boolean()) return v.get<bool>();
+    return std::nullopt;
+}
+
+std::optional<double> asNumber(const Json& v) {
+    if (v.is_number()) return v.get<double>();
+    if (v.is_string()) {
+        const std::string text = v.get<std::string>();
+        try {
+            std::size_t used = 0;
+            const double number = text.starts_with("0x") ? double(std::stoul(text, &used, 16)) : std::stod(text, &used);
+            if (used == text.size()) return number;
+        } catch (const std::exception&) {
+        }
+    }
+    return std::nullopt;
+}
+
+// A command-line value: JSON when it reads as such (numbers, true, false), else the text itself.
+Json commandLineValue(const std::string& text) {
+    try {
+        Json parsed = platform::parseJson(text);
+        if (!parsed.is_structured()) return parsed;
+    } catch (const platform::JsonError&) {
+    }
+    return text;
+}
+
+template <class T, class Convert>
+bool set(T& field, const std::optional<Convert>& value) {
+    if (!value) return false;
+    field = static_cast<T>(*value);
+    return true;
+}
+
+} // namespace
+
+bool ApplicationMain::applyAttribute(platform::WindowAttributes& a, const std::string& name, const Json& value) {
+    if (name == "width") return set(a.width, asNumber(value));
+    if (name == "height") return set(a.height, asNumber(value));
+    if (name == "frameRate") return set(a.frameRate, asNumber(value));
+    if (name == "background") return set(a.background, asNumber(value));
+    if (name == "antialiasing") return set(a.antialiasing, asNumber(value));
+    if (name == "resizable") return set(a.resizable, asBool(value));
+    if (name == "allowHighDPI") return set(a.allowHighDPI, asBool(value));
+    if (name == "fullscreen") return set(a.fullscreen, asBool(value));
+    if (name == "maximized") return set(a.maximized, asBool(value));
+    if (name == "hidden") return set(a.hidden, asBool(value));
+    if (name == "borderless") return set(a.borderless, asBool(value));
+    if (name == "alwaysOnTop") return set(a.alwaysOnTop, asBool(value));
+    if (name == "vsync") return set(a.vsync, asBool(value));
+    if (name == "title") return value.is_string() && set(a.title, std::optional(value.get<std::string>()));
+    return kInertAttributes.contains(name);
+}
+
+platform::WindowAttributes ApplicationMain::windowAttributes(const Json& config, const std::vector<std::string>& args) {
+    platform::WindowAttributes attributes;
+    if (config.is_object()) {
+        for (const auto& [name, value] : config.items()) applyAttribute(attributes, name, value);
+    }
+    for (const std::string& arg : args) {
+        const auto eq = arg.find('=');
+        if (!arg.starts_with("--") || eq == std::string::npos) continue;
+        const std::string name = arg.substr(2, eq - 2);
+        if (!applyAttribute(attributes, name, commandLineValue(arg.substr(eq + 1)))) {
+            platform::trace("[ApplicationMain] ignored option " + arg);
+        }
+    }
+    return attributes;
+}
+
+void ApplicationMain::preload(platform::Application& app, const std::vector<std::string>& libraries,
+                              std::function<void()> done) {
+    auto& stage = app.stage();
+    auto bar = platform::Sprite::create();
+    const double width = 200, height = 4;
+    bar->setX((stage.stageWidth() - width) / 2);
+    bar->setY((stage.stageHeight() - height) / 2);
+    stage.addChild(bar);
+    const auto draw = [bar, width, height](double fraction) {
+        auto& g = bar->graphics();
+        g.clear();
+        g.beginFill(0xDDDDDD);
+        g.drawRect(0, 0, width, height);
+        g.endFill();
+        g.beginFill(0x009FE3);
+        g.drawRect(0, 0, width * fraction, height);
+        g.endFill();
+    };
+    draw(0);
+    platform::Assets::preload(
+        libraries, [draw](int loaded, int total) { draw(total > 0 ? double(loaded) / total : 1); },
+        [bar, done = std::move(done)](const std::vector<platform::LibraryFailure>& failures) {
+            for (const auto& failure : failures) {
+                platform::trace("[ApplicationMain] library " + failure.name + " not loaded: " + failure.reason);
+            }
+            if (auto* parent = bar->parent()) parent->removeChild(bar.get());
+            done();
+        });
+}
+
+std::shared_ptr<DocumentClass> ApplicationMain::start(platform::Stage& stage) {
+    std::shared_ptr<DocumentClass> document;
+    const auto steps = [&] {
+        auto root = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(stage.getChildAt(0));
+        if (!root) {
+            root = platform::MovieClip::create();
+            stage.addChild(root);
+        }
+        document = DocumentClass::create(root);
+        stage.dispatchEvent(platform::Event(platform::Event::RESIZE));
+        auto* app = platform::Application::current();
+        if (app && app->window().isFullScreen()) {
+            stage.dispatchEvent(platform::FullScreenEvent(platform::FullScreenEvent::FULL_SCREEN, true));
+        }
+    };
+    if (!stage.uncaughtErrorEvents()) {
+        steps();
+        return document;
+    }
+    try {
+        steps();
+    } catch (...) {
+        if (auto* app = platform::Application::current()) app->reportUncaughtError(std::current_exception());
+        else throw;
+    }
+    return document;
+}
+
+int ApplicationMain::create(const Json& config, const std::vector<std::string>& args) {
+    // Without a home folder there is no safe place for the library: refuse before anything opens.
+    settings::ApplicationSettings::homeFolder();
+    auto app = platform::Application::create(windowAttributes(config, args));
+    // The asset manifest's preload list comes with the style resources; none until then.
+    const std::vector<std::string> libraries;
+    std::shared_ptr<DocumentClass> document;
+    preload(*app, libraries, [&] { document = start(app->stage()); });
+    return app->run();
+}
+
+int ApplicationMain::main(int argc, char** argv) {
+    return create(nullptr, std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Application.h"
+#include "platform/Json.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class DocumentClass;
+
+// The program entry: the window with its attributes, the preloaded asset libraries, then the application object.
+class ApplicationMain {
+public:
+    // Runs the program with the command line's "--name=value" overrides; returns the event loop's exit code.
+    static int main(int argc, char** argv);
+    // config: attribute overrides (a record; null for none). Returns the exit code.
+    static int create(const platform::Json& config = nullptr, const std::vector<std::string>& args = {});
+    // Puts the application object into the stage's first container (or a new one) and lays everything out.
+    static std::shared_ptr<DocumentClass> start(platform::Stage& stage);
+
+    // The window and rendering attributes after the config's overrides, then the command line's.
+    static platform::WindowAttributes windowAttributes(const platform::Json& config,
+                                                       const std::vector<std::string>& args);
+    // One override by attribute name; false for a name that is neither a window nor a context attribute, or a
+    // value of the wrong kind.
+    static bool applyAttribute(platform::WindowAttributes& attributes, const std::string& name,
+                               const platform::Json& value);
+    // Shows a plain progress bar on the stage while the libraries load in order, then calls done.
+    static void preload(platform::Application& app, const std::vector<std::string>& libraries,
+                        std::function<void()> done);
+};

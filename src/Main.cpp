@@ -1,0 +1,327 @@
+#include "Main.h"
+
+#include "CrashManager.h"
+#include "Intro.h"
+
+#include "platform/Clock.h"
+#include "platform/Stage.h"
+#include "platform/TimerEvent.h"
+#include "platform/Trace.h"
+#include "platform/Tween.h"
+#include "settings/ApplicationSettings.h"
+#include "store/Store.h"
+#include "utils/ThreadsUtil.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::int64_t kMegabyte = 1 << 20;
+
+std::mutex g_clientMutex;
+std::shared_ptr<TokenRefreshClient> g_client;
+// Weak: the stage owns the application object; a static owner would outlive the scheduler its timer uses.
+std::weak_ptr<Main> g_instance;
+constexpr double kDimSeconds = 0.5;
+
+std::optional<std::int64_t> fileSize(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+std::string seconds(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// Keeps the file's last keep bytes.
+void keepTail(const std::string& path, std::int64_t size, std::int64_t keep) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open the file for reading");
+    in.seekg(size - keep);
+    std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("cannot read the file");
+    in.close();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write the file");
+}
+
+} // namespace
+
+std::shared_ptr<Main> Main::create() {
+    std::shared_ptr<Main> main(new Main());
+    main->init();
+    return main;
+}
+
+std::shared_ptr<Main> Main::get_instance() {
+    return g_instance.lock();
+}
+
+void Main::init() {
+    sceneLayer = platform::Sprite::create();
+    topMostLayer = platform::Sprite::create();
+    overlay_ = OverlayResizable::create();
+    dismissDropLayer_ = platform::Sprite::create();
+    contentAlignedOverlay_ = platform::Sprite::create();
+    overlayBackdrop_ = platform::Sprite::create();
+    crashManager_ = std::make_unique<CrashManager>();
+    truncateLogs();
+    g_instance = std::static_pointer_cast<Main>(shared_from_this());
+    signalManager = std::make_unique<qv::signals::XSignalManager>();
+    keyboardManager = std::make_unique<common::keyboard::XKeyboardManager>(*signalManager);
+    try {
+        store::Store::get_instance()->loadFromFile();
+    } catch (const std::exception& e) {
+        platform::trace(std::string("[Main] settings not loaded: ") + e.what());
+    }
+    addLayers();
+    loadView_ = std::make_unique<LoadView>(std::static_pointer_cast<common::Resizable>(shared_from_this()));
+    addSortableChild(topMostLayer, TOPMOST_DEPTH);
+    set_currentScene(Intro::create());
+    addEventListener(platform::Event::ADDED_TO_STAGE, platform::listener(this, &Main::onAddedToStage));
+    // Work handed over from other threads runs once a frame.
+    addEventListener(platform::Event::ENTER_FRAME, [] { utils::ThreadsUtil::enterFrameHandler(); });
+}
+
+void Main::addLayers() {
+    auto& g = overlayBackdrop_->graphics();
+    g.beginFill(0x000000, 0.5);
+    g.drawRect(0, 0, 1, 1);
+    g.endFill();
+    overlayBackdrop_->setVisible(false);
+    addSortableChild(sceneLayer, SCENELAYER_DEPTH);
+    addSortableChild(overlayBackdrop_, OVERLAYBACKDROP_DEPTH);
+    addSortableChild(dismissDropLayer_, DISMISSDROPLAYER_DPETH);
+    addSortableChild(contentAlignedOverlay_, CONTENTALIGNEDOVERLAY_DEPTH);
+    addSortableChild(overlay_, OVERLAY_DEPTH);
+}
+
+double Main::getScaleRatio() const {
+    const platform::Stage* s = stage();
+    if (!s) return 1;
+    return std::min(s->stageWidth() / double(INNER_WIDTH), s->stageHeight() / double(INNER_HEIGHT));
+}
+
+std::shared_ptr<platform::DisplayObject> Main::set_currentScene(std::shared_ptr<platform::DisplayObject> scene) {
+    if (currentScene_) sceneLayer->removeChild(currentScene_);
+    currentScene_ = std::move(scene);
+    sceneLayer->addChild(currentScene_);
+    if (auto* resizable = dynamic_cast<common::IResizable*>(currentScene_.get())) {
+        resizable->resize(INNER_WIDTH, INNER_HEIGHT);
+    }
+    return currentScene_;
+}
+
+common::keyboard::XKeyboardManager::Focus Main::get_currentInputFocus() const {
+    return keyboardManager->get_currentInputFocus();
+}
+
+common::keyboard::XKeyboardManager::Focus Main::set_currentInputFocus(common::keyboard::XKeyboardManager::Focus focus) {
+    return keyboardManager->set_currentInputFocus(std::move(focus));
+}
+
+std::int32_t Main::addKeyDownListener(std::function<void(int, common::keyboard::XKeyboardManager::Focus)> listener) {
+    return keyboardManager->addKeyDownListener(std::move(listener));
+}
+
+void Main::removeKeyDownListener(std::int32_t id) {
+    keyboardManager->removeKeyDownListener(id);
+}
+
+void Main::addPopup(const std::shared_ptr<platform::DisplayObject>& popup, double depth, bool backdrop) {
+    const double at = POPUP_DEPTH + depth;
+    if (backdrop) {
+        if (!overlayBackdrop_->visible()) {
+            overlayBackdrop_->setVisible(true);
+            overlayBackdrop_->setAlpha(0);
+        }
+        overlay_->showAsyncMask(at);
+    }
+    overlay_->addSortableChild(popup, at);
+}
+
+std::optional<double> Main::topDialogDepth(const platform::DisplayObject* except) const {
+    std::optional<double> top;
+    for (const auto& [object, depth] : overlay_->spriteDepths.entries()) {
+        if (object == overlay_->asyncMask() || object.get() == except) continue;
+        if (!top || depth > *top) top = depth;
+    }
+    return top;
+}
+
+void Main::removePopup(const std::shared_ptr<platform::DisplayObject>& popup) {
+    if (!overlay_->spriteDepths.get(popup.get())) return;
+    if (const auto top = topDialogDepth(popup.get())) {
+        overlay_->hideAsyncMask(*top);
+    } else {
+        // The last dialog: only now may the scene take clicks again.
+        if (overlayBackdrop_->visible()) overlayBackdrop_->setVisible(false);
+        overlay_->hideAsyncMask(POPUP_DEPTH);
+    }
+    overlay_->removeSortableChild(popup);
+}
+
+void Main::addToOverlay(const std::shared_ptr<platform::DisplayObject>& object, bool backdrop) {
+    if (backdrop) {
+        overlayBackdrop_->setVisible(true);
+        overlayBackdrop_->setAlpha(0);
+        platform::Tween::to(overlayBackdrop_, kDimSeconds, {{"alpha", 1}}).autoVisible(false);
+    }
+    overlay_->addChild(object);
+}
+
+void Main::removeFromOverlay(const std::shared_ptr<platform::DisplayObject>& object) {
+    if (overlayBackdrop_->visible()) {
+        std::weak_ptr<platform::Sprite> weak = overlayBackdrop_;
+        platform::Tween::to(overlayBackdrop_, kDimSeconds, {{"alpha", 0}}).autoVisible(false).onComplete([weak] {
+            if (auto backdrop = weak.lock()) backdrop->setVisible(false);
+        });
+    }
+    overlay_->removeChild(object);
+}
+
+void Main::createTaskManager() {
+    taskManager = std::make_unique<qv::task::XTaskManager>();
+}
+
+void Main::removeTaskManager() {
+    if (taskManager) taskManager->cleanup();
+    taskManager.reset();
+}
+
+void Main::resize(std::optional<double>, std::optional<double>) {
+    const platform::Stage* s = stage();
+    const double W = s ? s->stageWidth() : INNER_WIDTH;
+    const double H = s ? s->stageHeight() : INNER_HEIGHT;
+    const double scale = getScaleRatio();
+    const double x = (W - INNER_WIDTH * scale) * 0.5;
+    const double y = (H - INNER_HEIGHT * scale) * 0.5;
+    for (platform::DisplayObject* layer : {static_cast<platform::DisplayObject*>(overlay_.get()),
+                                           static_cast<platform::DisplayObject*>(contentAlignedOverlay_.get()),
+                                           static_cast<platform::DisplayObject*>(sceneLayer.get())}) {
+        layer->setX(x);
+        layer->setScaleX(scale);
+        layer->setScaleY(scale);
+    }
+    contentAlignedOverlay_->setY(y);
+    sceneLayer->setY(y);
+    overlay_->setY(0);
+    overlay_->resize(INNER_WIDTH, static_cast<int>(H / scale));
+}
+
+void Main::onResize(platform::Event&) {
+    if (const platform::Stage* s = stage()) {
+        overlayBackdrop_->setWidth(s->stageWidth());
+        overlayBackdrop_->setHeight(s->stageHeight());
+    }
+    resize(INNER_WIDTH, INNER_HEIGHT);
+}
+
+void Main::onApplicationActivate(platform::Event&) {
+    if (platform::Stage* s = stage()) s->setFrameRate(FRAMERATE_ORIGINAL);
+}
+
+void Main::onApplicationDectivate(platform::Event&) {
+    if (platform::Stage* s = stage()) s->setFrameRate(FRAMERATE_IDLE);
+}
+
+void Main::onAddedToStage(platform::Event& event) {
+    platform::Stage* s = stage();
+    if (!s) return;
+    keyboardManager->setup(*s);
+    s->addEventListener(platform::Event::RESIZE, platform::listener(this, &Main::onResize));
+    onResize(event);
+    FRAMERATE_ORIGINAL = s->frameRate();
+    s->addEventListener(platform::Event::ACTIVATE, platform::listener(this, &Main::onApplicationActivate));
+    s->addEventListener(platform::Event::DEACTIVATE, platform::listener(this, &Main::onApplicationDectivate));
+}
+
+std::optional<std::string> Main::truncateLog(const std::string& fileName, int limitMB, int keepMB) {
+    std::string path;
+    try {
+        path = settings::ApplicationSettings::get_LIBRARY_PATH() + "/" + fileName;
+        if (::access(path.c_str(), F_OK) != 0) {
+            platform::trace("truncateLog(): file does not exist: " + path);
+            return path;
+        }
+        const auto size = fileSize(path);
+        if (!size) {
+            platform::trace("truncateLog(): " + path + ": no file stat");
+            return path;
+        }
+        const std::int64_t limit = limitMB * kMegabyte;
+        if (*size < limit) {
+            platform::trace("truncateLog(): " + path + ": smaller than " + std::to_string(limitMB) + " MB / " +
+                            std::to_string(*size) + " Bytes");
+            return path;
+        }
+        const double started = platform::Clock::msSinceStart() / 1000.0;
+        platform::trace("truncateLog(): " + path + ": larger than or as big as " + std::to_string(limitMB) +
+                        " MB / " + std::to_string(*size) + " Bytes");
+        keepTail(path, *size, std::min<std::int64_t>(*size, keepMB * kMegabyte));
+        const std::int64_t newSize = fileSize(path).value_or(-1);
+        const double finished = platform::Clock::msSinceStart() / 1000.0;
+        platform::trace("truncateLog(): " + path + ": truncated to " + std::to_string(keepMB) + " MB /" +
+                        std::to_string(newSize) + " Bytes / " + seconds(finished - started) + "s)");
+        return path;
+    } catch (const std::exception& e) {
+        platform::trace("truncateLog(): " + path + ": an error occurred: " + e.what());
+        return std::nullopt;
+    }
+}
+
+void Main::truncateLogs() {
+    truncateLog("api.log");
+    truncateLog("cloud-api-database.log");
+    truncateLog("cloud-api-database-migration.log");
+    truncateLog("folder-watcher.log");
+    truncateLog("fssp.log", 50, 25);
+    truncateLog("sfs.log");
+}
+
+bool Main::tokenNeedsRefresh(std::int64_t now, std::int64_t tokenTime, std::int64_t lifetime) {
+    // floor(0.75 × e) = 3q + floor(3r / 4) with e = 4q + r, 0 ≤ r < 4: no overflow and no rounding.
+    std::int64_t q = lifetime / 4, r = lifetime % 4;
+    if (r < 0) --q, r += 4;
+    const __int128 due = static_cast<__int128>(tokenTime) + 3 * static_cast<__int128>(q) + (3 * r) / 4;
+    return now >= due;
+}
+
+void Main::setTokenRefreshClient(std::shared_ptr<TokenRefreshClient> client) {
+    std::lock_guard lock(g_clientMutex);
+    g_client = std::move(client);
+}
+
+void Main::apiRefreshTimerFunc() {
+    std::shared_ptr<TokenRefreshClient> client;
+    {
+        std::lock_guard lock(g_clientMutex);
+        client = g_client;
+    }
+    if (!client || !client->get_loggedIn() || client->get_offline()) return;
+    if (tokenNeedsRefresh(client->get_localTimestamp(), client->get_accessTokenTime(),
+                          client->get_accessTokenExpiration())) {
+        platform::trace("apiRefreshTimerFunc(): refreshing");
+        client->refresh();
+    }
+}
+
+void Main::startApiRefreshTimer() {
+    if (apiRefreshTimer) return;
+    apiRefreshTimer = std::make_unique<platform::Timer>(API_REFRESH_INTERVAL_MS, 0);
+    apiRefreshTimer->addEventListener(platform::TimerEvent::TIMER, [this] { apiRefreshTimerFunc(); });
+    apiRefreshTimer->start();
+}

@@ -1,0 +1,62 @@
+#include "common/Resizable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace common {
+
+std::optional<double> SpriteDepths::get(const platform::DisplayObject* child) const {
+    for (const auto& [object, depth] : entries_) {
+        if (object.get() == child) return depth;
+    }
+    return std::nullopt;
+}
+
+void SpriteDepths::set(const std::shared_ptr<platform::DisplayObject>& child, double depth) {
+    for (auto& entry : entries_) {
+        if (entry.first == child) {
+            entry.second = depth;
+            return;
+        }
+    }
+    entries_.emplace_back(child, depth);
+}
+
+void SpriteDepths::erase(const platform::DisplayObject* child) {
+    std::erase_if(entries_, [child](const auto& entry) { return entry.first.get() == child; });
+}
+
+std::shared_ptr<Resizable> Resizable::create() {
+    return std::shared_ptr<Resizable>(new Resizable());
+}
+
+void Resizable::resize(std::optional<double> width, std::optional<double> height) {
+    const int count = numChildren();
+    for (int i = 0; i < count; ++i) {
+        if (auto* screen = dynamic_cast<IResizable*>(getChildAt(i).get())) screen->resize(width, height);
+    }
+}
+
+void Resizable::addSortableChild(const std::shared_ptr<platform::DisplayObject>& child, double depth) {
+    addChild(child);
+    spriteDepths.set(child, depth);
+    update();
+}
+
+void Resizable::removeSortableChild(const std::shared_ptr<platform::DisplayObject>& child) {
+    removeChild(child);
+    spriteDepths.erase(child.get());
+    update();
+}
+
+void Resizable::update() {
+    auto ordered = spriteDepths.entries();
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return std::trunc(a.second - b.second) < 0; });
+    for (int i = 0; i < static_cast<int>(ordered.size()); ++i) {
+        const auto& child = ordered[static_cast<std::size_t>(i)].first;
+        if (child->parent() == this) setChildIndex(child, i);
+    }
+}
+
+} // namespace common

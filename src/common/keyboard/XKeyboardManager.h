@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/DisplayObject.h"
+#include "platform/Listener.h"
+#include "qv/signals/XSignalManager.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class Stage;
+class Event;
+}
+
+namespace common::keyboard {
+
+// The one listener for key presses on the stage: each press fires keyDownSignal with (key code, focus object).
+// Main thread.
+class XKeyboardManager : public platform::Trackable {
+public:
+    using Focus = std::shared_ptr<platform::DisplayObject>;
+    using KeyDownSignal = qv::signals::XSignal<int, Focus>;
+
+    // The signal comes from the application's signal manager, which outlives the hub.
+    explicit XKeyboardManager(qv::signals::XSignalManager& signalManager);
+
+    void setup(platform::Stage& stage);
+    // Stops listening and drops the signal with all its listeners.
+    void cleanup();
+    void onKeyDown(platform::Event& event);
+    // Ids count from 1; an unknown id changes nothing.
+    std::int32_t addKeyDownListener(std::function<void(int, Focus)> listener);
+    void removeKeyDownListener(std::int32_t id);
+
+    Focus get_currentInputFocus() const { return currentInputFocus.lock(); }
+    Focus set_currentInputFocus(Focus focus);
+
+    std::shared_ptr<KeyDownSignal> keyDownSignal;
+    // Set by the focus managers, never by the hub; not kept alive by it.
+    std::weak_ptr<platform::DisplayObject> currentInputFocus;
+
+private:
+    qv::signals::XSignalManager& signalManager_;
+    platform::Stage* stage_ = nullptr;
+};
+
+} // namespace common::keyboard

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace utils {
+
+// The one appender behind every named log in the library folder ("api.log", "sfs.log", ...). Any thread.
+// Callers pass lines that never hold a secret (tokens, passwords).
+class LogFile {
+public:
+    // Appends line + "\n" to "<library>/<name>" in one write with O_APPEND, under one lock per file, so lines
+    // from several threads arrive whole. Returns false (and the line is dropped) when the file cannot be written;
+    // throws std::invalid_argument for a name that is not a single file name.
+    static bool append(const std::string& name, const std::string& line);
+};
+
+} // namespace utils
