@@ -101,8 +101,9 @@ TEST_F(LoadViewTest, ResizeStretchesTheSheetAndCentresSpinnerAndText) {
         EXPECT_DOUBLE_EQ(view().spinner()->x(), w / 2.0);
         EXPECT_DOUBLE_EQ(view().spinner()->y(), h / 2.0);
         const auto& text = *view().asyncText();
-        EXPECT_NEAR(text.x() + text.width() / 2, w / 2.0, 0.5);
-        EXPECT_NEAR(text.y() + text.height() / 2, h / 2.0, 0.5);
+        const double tw = text.width(), th = text.height(); // read first: they lay the text out
+        EXPECT_NEAR(text.x() + tw / 2, w / 2.0, 0.5);
+        EXPECT_NEAR(text.y() + th / 2, h / 2.0, 0.5);
     }
 }
 

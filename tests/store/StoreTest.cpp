@@ -138,10 +138,10 @@ TEST_F(StoreTest, TypedGetters) {
 
 TEST_F(StoreTest, ValuesSurviveAReload) {
     const Json account = Json::parse(R"({"UserInfo":{"email":"a@b.c"},"tags":[1,"x",null]})");
-    store->put("profile.cache.userAccount", account);
-    store->put("language", "EN");
     auto reloaded = std::make_shared<Store>();
     reloaded->put("stale", 1);
+    store->put("profile.cache.userAccount", account);
+    store->put("language", "EN");
     reloaded->loadFromFile();
     EXPECT_EQ(reloaded->get("profile.cache.userAccount"), account);
     EXPECT_EQ(reloaded->getString("language"), "EN");
@@ -160,9 +160,9 @@ TEST_F(StoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
         for (const auto& entry : fs::directory_iterator(home.library())) {
             if (entry.path().filename().string().starts_with("store.json")) fs::remove(entry.path());
         }
-        writeFile(file(), bad);
         store = std::make_shared<Store>();
         store->put("before", 1);
+        writeFile(file(), bad);
         store->loadFromFile();
         EXPECT_FALSE(store->has("before"));
         std::vector<fs::path> aside;
