@@ -26,7 +26,8 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # SDL loads and unloads the X11 extension libraries itself, so leaks inside them have no symbols to suppress:
 # leak checking belongs to the unit tests, this test checks the window.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_VIDEODRIVER=x11 "$exe" >"$work/app.log" 2>&1 &
+mkdir -p "$work/home"
+HOME="$work/home" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_VIDEODRIVER=x11 "$exe" >"$work/app.log" 2>&1 &
 app=$!
 win=""
 for _ in $(seq 100); do
@@ -46,20 +47,20 @@ size=$(convert "$work/shot.png" -format '%wx%h' info:)
 corner=$(convert "$work/shot.png" -crop 40x40+0+0 -colorspace gray -format '%[fx:mean]' info:)
 [ "$corner" = "1" ] || { echo "not a white window: corner mean $corner"; exit 1; }
 
-# The intro's squares (a 200 x 20 row at 440, 255 in the 1080 x 670 scene) light up in waves.
-row_changes() { # x y: two screenshots of the row at (x, y) differ
+# The intro's squares (a 200 px row at x 440 in the 1080 x 670 scene, below the logo) light up in waves.
+row_changes() { # x y: two screenshots of the band holding the row at (x, y) differ
   import -window "$win" "$work/a.png"; sleep 0.3; import -window "$win" "$work/b.png"
-  convert "$work/a.png" -crop "200x20+$1+$2" +repage "$work/a-row.png"
-  convert "$work/b.png" -crop "200x20+$1+$2" +repage "$work/b-row.png"
+  convert "$work/a.png" -crop "200x150+$1+$2" +repage "$work/a-row.png"
+  convert "$work/b.png" -crop "200x150+$1+$2" +repage "$work/b-row.png"
   diff=$(compare -metric AE "$work/a-row.png" "$work/b-row.png" null: 2>&1 || true)
   [ "${diff%% *}" != "0" ]
 }
-row_changes 440 255 || { echo "the intro's squares do not move"; exit 1; }
+row_changes 440 150 || { echo "the intro's squares do not move"; exit 1; }
 
 # Wider window: the scene keeps its scale and is centred, so the row moves right by half the extra width.
 xdotool windowsize "$win" 1600 670
 sleep 1
-row_changes 700 255 || { echo "the scene is not letterboxed after a resize"; exit 1; }
+row_changes 700 150 || { echo "the scene is not letterboxed after a resize"; exit 1; }
 
 # SDL turns SIGTERM into a quit request: the program must close cleanly.
 kill -TERM "$app"
