@@ -117,7 +117,7 @@ void Error::reportError(const std::string& error, const std::optional<std::strin
 platform::Json Error::crashRecord(const std::string& report) {
     platform::Json record;
     record["UserEmail"] = userEmail(services());
-    record["LogMessage"] = osVersionText() + "\n" + report;
+    record["LogMessage"] = platform::SystemInfo::osVersionText() + "\n" + report;
     record["LogLevel"] = 4;
     record["Timestamp"] = timestamp();
     return record;
