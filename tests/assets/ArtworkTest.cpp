@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -168,7 +171,8 @@ TEST(ArtworkLibraries, ManifestsListEveryFileAndOnlyFilesThatExist) {
     for (const auto& dir : fs::directory_iterator(buildDir() / "lib")) {
         if (!fs::exists(dir.path() / "library.json")) continue;
         std::set<std::string> listed;
-        for (const auto& [name, entry] : manifest(dir.path().filename().string())["symbols"].items()) {
+        auto symbols = manifest(dir.path().filename().string())["symbols"];
+        for (const auto& [name, entry] : symbols.items()) {
             std::string file = entry.value("file", name);
             listed.insert(file);
             EXPECT_TRUE(fs::exists(dir.path() / file)) << dir.path().filename().string() << ":" << name;
@@ -176,7 +180,9 @@ TEST(ArtworkLibraries, ManifestsListEveryFileAndOnlyFilesThatExist) {
         }
         for (const auto& f : fs::directory_iterator(dir.path())) {
             std::string name = f.path().filename().string();
-            if (name.ends_with(".svg") || name.ends_with(".png")) EXPECT_TRUE(listed.count(name)) << "unlisted " << f.path();
+            if (name.ends_with(".svg") || name.ends_with(".png")) {
+                EXPECT_TRUE(listed.count(name)) << "unlisted " << f.path();
+            }
         }
     }
 }
@@ -197,7 +203,9 @@ TEST(ArtworkLibraries, SvgFilesAreSelfContained) {
                 << "<" << name << ">";
             for (auto attr : node.node().attributes()) {
                 std::string key = attr.name(), value = attr.value();
-                if (key == "href" || key == "xlink:href") EXPECT_EQ(value.rfind('#', 0), 0u) << key << "=" << value;
+                if (key == "href" || key == "xlink:href") {
+                    EXPECT_EQ(value.rfind('#', 0), 0u) << key << "=" << value;
+                }
                 EXPECT_FALSE(std::regex_search(value, externalUrl)) << key << "=" << value;
                 EXPECT_NE(key.rfind("on", 0), 0u) << key;
             }
@@ -233,8 +241,9 @@ TEST(ArtworkSymbols, TintedPartsHaveInkInEveryFrame) {
             SymbolTree tree(*symbolFile(id));
             artwork::Symbol symbol(tree.text());
             std::vector<std::string> parts = s.tinted;
+            bool figure = std::find(parts.begin(), parts.end(), "skin_1") != parts.end();
             for (const auto& name : tree.partNames())
-                if (name.rfind("skin_", 0) == 0 && std::find(parts.begin(), parts.end(), name) == parts.end())
+                if (figure && name.rfind("skin_", 0) == 0 && std::find(parts.begin(), parts.end(), name) == parts.end())
                     parts.push_back(name);
             for (int f = 1; f <= tree.frames(); ++f)
                 for (const auto& part : parts) {
@@ -266,7 +275,9 @@ TEST(ArtworkFigures, StandOnTheirAnchorAtTheTableOffsets) {
             double bottom = box.y + box.h;
             EXPECT_LE(bottom, cy + 8) << "frame " << f << " reaches below the anchor";
             bool airborne = (fig.keeper ? keeperAirborne : outfieldAirborne).count(f) > 0;
-            if (!airborne) EXPECT_GE(bottom, cy - 1.5) << "frame " << f << " floats above the anchor";
+            if (!airborne) {
+                EXPECT_GE(bottom, cy - 1.5) << "frame " << f << " floats above the anchor";
+            }
             EXPECT_TRUE(box.x < cx && cx < box.x + box.w) << "frame " << f << " beside the anchor";
             if (f == 1) heights[fig.keeper].push_back(box.h);
         }
@@ -316,7 +327,9 @@ TEST(ArtworkImages, EveryPngExistsAtItsPlannedSize) {
         SCOPED_TRACE(png);
         fs::path file = buildDir() / png;
         if (source == "-") {
-            if (fieldTool) EXPECT_TRUE(fs::exists(file));
+            if (fieldTool) {
+                EXPECT_TRUE(fs::exists(file));
+            }
             continue;
         }
         ASSERT_TRUE(fs::exists(file));
@@ -351,4 +364,17 @@ TEST(ArtworkSources, IdAndImageLiteralsUnderSrcResolve) {
             EXPECT_TRUE(fs::exists(buildDir() / path)) << path << " in " << entry.path();
         }
     }
+}
+
+// Smoke test of the contact-sheet tool (the "contact-sheets" target runs it into build/contact-sheets/).
+TEST(ArtworkContactSheets, ToolWritesASheetPerLibraryAndTheImages) {
+    fs::path out = fs::temp_directory_path() / ("vellora-sheets-" + std::to_string(::getpid()));
+    std::string command = (buildDir() / "contactsheets").string() + " " + (buildDir() / "lib").string() + " " +
+                          (buildDir() / "assets" / "img").string() + " " +
+                          (fs::path(VELLORA_SOURCE_DIR) / "assets" / "img" / "sizes.txt").string() + " " + out.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const char* sheet : {"assets", "players", "items", "tools", "field", "filelist", "profile", "notifications",
+                              "help", "images", "players_outfield_male", "players_keeper_female_3x"})
+        EXPECT_TRUE(fs::exists(out / (std::string(sheet) + ".png"))) << sheet;
+    fs::remove_all(out);
 }

@@ -190,6 +190,22 @@ void symbolCells(Sheet& sheet, const std::string& id, const std::string& svg, ui
     }
 }
 
+// The look-editor previews: the code shows one of "player0" (male) and "player1" (female) and tints "shirt" whole.
+void previewCells(Sheet& sheet, const std::string& id, const std::string& svg, uint32_t ground) {
+    Box box = framesBox(svg, 1);
+    bool keeper = id == "items:goalkeeper";
+    for (int shown : {0, 1})
+        for (const Kit* kit : {keeper ? &kKeeper : &kOutfield, &kStriped}) {
+            auto t = tints(*kit);
+            t.push_back({"shirt", kit->shirt});
+            auto hidden = hiddenStripes(*kit);
+            hidden.push_back(shown ? "player0" : "player1");
+            for (double scale : {1.0, 3.0})
+                sheet.add(frameCell(svg, t, hidden, 0, box, scale, ground,
+                                    "player" + std::to_string(shown) + " " + kit->name + (scale > 1 ? " 3x" : ""), false));
+        }
+}
+
 void librarySheet(const fs::path& dir, const fs::path& out) {
     std::string library = dir.filename().string();
     auto manifest = nlohmann::json::parse(readFile(dir / "library.json"));
@@ -204,7 +220,9 @@ void librarySheet(const fs::path& dir, const fs::path& out) {
             sheet.add({name + " (bitmap)", std::move(png), ground});
             continue;
         }
-        symbolCells(sheet, library + ":" + name, readFile(dir / file), ground);
+        std::string id = library + ":" + name;
+        if (id == "items:player" || id == "items:goalkeeper") previewCells(sheet, id, readFile(dir / file), ground);
+        else symbolCells(sheet, id, readFile(dir / file), ground);
     }
     sheet.write((out / (library + ".png")).string());
 }

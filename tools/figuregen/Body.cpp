@@ -112,8 +112,14 @@ struct Builder {
         fig.segments.push_back(Segment{Kind::Head, Part::Face, 0, head, head, d.headRx, d.headRy, {}, {}});
         if (build.female) {
             V3 tie = head + fig.head * V3{0, 0.3 * d.headRy, -0.95 * d.headRx};
-            V3 end = tie + fig.head * V3{0, 0, -2.4} + V3{0, -7.5, 0};
-            fig.segments.push_back(capsule(Kind::Ponytail, Part::Hair, 0, tie, end, 1.9, 1.15));
+            V3 end = tie + fig.head * V3{0, 0, -2.2} + V3{0, -8.8, 0};
+            fig.segments.push_back(capsule(Kind::Ponytail, Part::Hair, 0, tie, end, 2.5, 1.5));
+            // Hair falling past the ears frames the face from the front.
+            for (int side : {1, -1})
+                fig.segments.push_back(capsule(Kind::Ponytail, Part::Hair, side,
+                                               head + fig.head * V3{side * 0.78 * d.headRx, 0.15 * d.headRy, -0.35 * d.headRx},
+                                               head + fig.head * V3{side * 0.8 * d.headRx, -0.72 * d.headRy, -0.5 * d.headRx},
+                                               1.7, 1.3));
         }
     }
 
@@ -139,7 +145,7 @@ struct Builder {
         fig.segments.push_back(capsule(Kind::Hand, Part::Arms, side, wrist, wrist + down * 2.3, d.handR * 0.85, d.handR));
     }
 
-    void leg(int side, const Limb& l) {
+    V3 leg(int side, const Limb& l) {
         V3 hip = pelvis + body * V3{side * d.hipHalf, -d.hipDrop, 0};
         M3 thigh = body * M3::rz(side * l.abd) * M3::rx(-l.flex);
         V3 knee = hip + thigh * V3{0, -d.thigh, 0};
@@ -159,10 +165,12 @@ struct Builder {
                                        d.ankleR + 0.35));
         fig.segments.push_back(capsule(Kind::Boot, Part::Boots, side, ankle - ahead * 1.0 - up * 1.0,
                                        ankle + ahead * 7.0 - up * 1.6, 2.0, 1.45));
+        return ankle;
     }
 
-    // Puts the lowest point at the pose's lift and the pelvis over the origin.
-    void ground() {
+    // Puts the lowest point at the pose's lift and the ground point between the feet over the origin: the feet
+    // weigh by how near the ground they are, so a runner stands over his planted foot.
+    void ground(const V3& left, const V3& right) {
         double lowest = std::numeric_limits<double>::max();
         for (const auto& s : fig.segments) {
             if (s.kind == Kind::Head) {
@@ -173,7 +181,10 @@ struct Builder {
                 for (size_t i = 0; i < s.points.size(); ++i) lowest = std::min(lowest, s.points[i].y - s.radii[i]);
             }
         }
-        V3 shift{-pelvis.x, pose.lift - lowest, -pelvis.z};
+        auto weight = [&](const V3& ankle) { return std::max(0.0, 1 - (ankle.y - d.ankle - lowest) / 6.0); };
+        double wl = weight(left), wr = weight(right);
+        V3 between = wl + wr > 0 ? (left * wl + right * wr) * (1 / (wl + wr)) : (left + right) * 0.5;
+        V3 shift{-between.x, pose.lift - lowest, -between.z};
         for (auto& s : fig.segments) {
             s.a = s.a + shift;
             s.b = s.b + shift;
@@ -192,9 +203,8 @@ Figure3D poseFigure(const Build& build, const Pose& pose) {
     b.headAndNeck();
     b.arm(1, pose.leftArm);
     b.arm(-1, pose.rightArm);
-    b.leg(1, pose.leftLeg);
-    b.leg(-1, pose.rightLeg);
-    b.ground();
+    V3 left = b.leg(1, pose.leftLeg), right = b.leg(-1, pose.rightLeg);
+    b.ground(left, right);
     return b.fig;
 }
 

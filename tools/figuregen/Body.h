@@ -7,7 +7,7 @@
 
 // The figure in 3-D: a skeleton posed from a pose-table row, dressed as capsules (limbs), convex blobs (chest,
 // pelvis) and an ellipsoid head. Coordinates are pixels: x to the figure's left, y up, z forward; the anchor (the
-// ground under the pelvis) is the origin.
+// ground point between the ankles) is the origin.
 namespace figuregen {
 
 enum class Kind { Torso, Pelvis, ShortsLeg, Thigh, Shin, Sock, Boot, Sleeve, UpperArm, Forearm, Hand, Glove, Neck,

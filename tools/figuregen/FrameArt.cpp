@@ -24,7 +24,7 @@ namespace {
 constexpr double kGround = 0.35;  // how far a step towards the viewer moves a point down the screen
 constexpr double kOutline = 1.1;  // outer outline width
 constexpr double kCut = 0.8;      // width of the inner outlines
-constexpr double kStep = 0.9;     // longest chord when curves are flattened
+constexpr double kStep = 1.0;     // longest chord when curves are flattened
 
 struct Projector {
     M3 turn;
@@ -306,7 +306,7 @@ public:
         }
         art_.underlay = pathData(grow(all, kOutline));
         for (const auto& [part, area] : parts) art_.fills[part] = pathData(area);
-        art_.shading = pathData(shade, 0.15);
+        art_.shading = pathData(shade, 0.2);
         shirtStripes();
         hairAndEyes();
         return art_;

@@ -12,7 +12,7 @@ namespace figuregen {
 
 struct View {
     int direction = 0;  // 0 faces the viewer, 2 looks to screen right, 4 faces away
-    P2 anchor;          // where the ground under the pelvis lands in the symbol
+    P2 anchor;          // where the ground point between the ankles lands in the symbol
 };
 
 struct FrameArt {

@@ -52,10 +52,14 @@ std::string pathData(const Region& r, double tolerance) {
     Region clean = r;
     ClipperLib::CleanPolygons(clean, tolerance * kGrid);
     std::string d;
-    auto append = [&d](double v) {
+    bool lastHasDot = false;
+    // Separators only where the path grammar needs them: "1.5.5" reads as 1.5 and .5, "1-2" as 1 and -2.
+    auto append = [&](double v) {
         std::string n = num(v);
-        if (!d.empty() && n[0] != '-' && (std::isdigit(static_cast<unsigned char>(d.back())) || d.back() == '.')) d += ' ';
+        bool digitBefore = !d.empty() && std::isdigit(static_cast<unsigned char>(d.back()));
+        if (digitBefore && n[0] != '-' && !(n[0] == '.' && lastHasDot)) d += ' ';
         d += n;
+        lastHasDot = n.find('.') != std::string::npos;
     };
     for (const auto& path : clean) {
         if (path.size() < 3) continue;

@@ -4,6 +4,8 @@
 #include "FrameArt.h"
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 
 namespace figuregen {
 namespace {
@@ -75,8 +77,12 @@ std::string svg(const std::string& body) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\">" + body + "</svg>\n";
 }
 
+// Exact to the hundredth, as the placement offsets are.
 std::string centerPoint(double x, double y) {
-    return "<g id=\"centerPoint\" transform=\"translate(" + num(x) + " " + num(y) + ")\"/>";
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "<g id=\"centerPoint\" transform=\"translate(%g %g)\"/>", std::round(x * 100) / 100,
+                  std::round(y * 100) / 100);
+    return buf;
 }
 
 const Pose& pick(const PoseTable& poses, bool keeper, size_t i) { return (keeper ? poses.keeper : poses.outfield)[i]; }
