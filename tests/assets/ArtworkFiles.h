@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,23 @@ private:
 };
 
 std::string partName(const pugi::xml_node& node);
+
+// The direction symbols of the figure trees, with the offset each is placed at when it has no centre point.
+struct Figure {
+    std::string id;
+    double offsetX, offsetY;
+    bool keeper;
+};
+std::vector<Figure> figures();
+// Every symbol id the program asks for, the composed ones and the figures included.
+std::vector<std::string> allIds();
+// What the code looks for in a symbol: frame count and named parts (paths), and which parts it tints.
+struct Structure {
+    std::regex id;
+    int frames;
+    std::vector<std::string> parts, tinted;
+};
+const std::vector<Structure>& structures();
 // Pixels with alpha above the threshold in a rendering of the element (or whole symbol) at scale 1.
 int inkPixels(const artwork::Symbol& symbol, const std::string& id, int threshold = 8);
 
