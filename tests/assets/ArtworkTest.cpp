@@ -256,7 +256,7 @@ TEST(ArtworkSources, IdAndImageLiteralsUnderSrcResolve) {
 TEST(ArtworkContactSheets, ToolWritesASheetPerLibraryAndTheImages) {
     fs::path out = fs::temp_directory_path() / ("vellora-sheets-" + std::to_string(::getpid()));
     std::string command = (buildDir() / "contactsheets").string() + " " + (buildDir() / "lib").string() + " " +
-                          (buildDir() / "assets" / "img").string() + " " +
+                          buildDir().string() + " " +
                           (fs::path(VELLORA_SOURCE_DIR) / "assets" / "img" / "sizes.txt").string() + " " + out.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const char* sheet : {"assets", "players", "items", "tools", "field", "filelist", "profile", "notifications",

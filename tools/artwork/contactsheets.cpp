@@ -228,19 +228,18 @@ void librarySheet(const fs::path& dir, const fs::path& out) {
 }
 
 // The size table: "<png path> <source svg> <width> <height>" per line.
-void imageSheet(const fs::path& imgDir, const fs::path& table, const fs::path& out) {
+void imageSheet(const fs::path& buildDir, const fs::path& table, const fs::path& out) {
     Sheet sheet("interface images (PNG as built, on white and on dark)");
     std::ifstream in(table);
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line.substr(0, line.find('#')));
         std::string png, source;
         if (!(words >> png >> source)) continue;
-        fs::path file = imgDir / png;
+        fs::path file = buildDir / png;
         if (!fs::exists(file)) continue;
-        sheet.newRow(png);
         for (uint32_t ground : {0xFFFFFFu, 0x303030u}) {
             Surface s(cairo_image_surface_create_from_png(file.c_str()), &cairo_surface_destroy);
-            sheet.add({png, std::move(s), ground});
+            sheet.add({ground == 0xFFFFFFu ? fs::path(png).filename().string() : "", std::move(s), ground});
         }
     }
     sheet.write((out / "images.png").string());
@@ -250,7 +249,7 @@ void imageSheet(const fs::path& imgDir, const fs::path& table, const fs::path& o
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::cerr << "usage: contactsheets <lib dir> <img dir> <image size table> <out dir>\n";
+        std::cerr << "usage: contactsheets <lib dir> <build dir> <image size table> <out dir>\n";
         return 2;
     }
     try {
