@@ -1,11 +1,14 @@
-// Loads each symbol file of the built libraries and renders its first frame at scale 1, as a screen does when it
-// first shows the symbol. Figures: the 64 direction symbols of the players library; the figure is their median and
-// total time (target: at most 5 ms per figure). Libraries: every symbol of every library; the figure is the total
-// (target: at most 2 s for all).
-#include "../tools/artwork/Render.cpp"
+// Loads symbols through the program's symbol loader and draws their first frame at scale 1, as a screen does when
+// it first shows them. "figures": each of the 64 figure direction symbols from a cold library; the figure is their
+// median and total time (target: at most 5 ms per figure). "libraries": every symbol of every library, each library
+// cold; the figure is the total over all libraries (target: at most 2 s).
+#include "platform/Application.h"
+#include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/Json.h"
+#include "platform/MovieClip.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -13,41 +16,55 @@
 #include <regex>
 
 namespace fs = std::filesystem;
+using platform::Assets;
 
 namespace {
 
+const char* const kLibraries[] = {"assets", "field", "players", "items", "tools", "filelist", "profile", "notifications",
+                                  "help"};
+
 fs::path libDir() { return fs::path(VELLORA_BUILD_DIR) / "lib"; }
 
-// Reads, parses and draws frame 1 (or the whole symbol) into a surface of its size; milliseconds.
-double loadAndRender(const fs::path& file) {
+void registerLibraries() {
+    Assets::reset();
+    for (const char* library : kLibraries) Assets::registerLibrary(library, (libDir() / library).string());
+}
+
+// Symbol names of a library, figures only or all.
+std::vector<std::string> symbols(const std::string& library, bool figuresOnly) {
+    static const std::regex figure("(f?(south|north|east|west)[A-Za-z]*|gkf?_angle_.*)");
+    auto manifest = platform::parseJson(*Assets::getText((libDir() / library / "library.json").string()));
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : manifest["symbols"].items())
+        if (!figuresOnly || std::regex_match(name, figure)) names.push_back(name);
+    return names;
+}
+
+// Milliseconds to make the clip and draw its first frame into a bitmap of its size.
+double loadAndDraw(const std::string& id) {
     auto start = std::chrono::steady_clock::now();
-    std::string text = artwork::readFile(file.string());
-    artwork::Symbol symbol(text);
-    std::string layer = artwork::frameCount(text) > 1 ? "frame1" : "";
-    artwork::Box box = symbol.ink(layer);
-    if (!box.empty()) benchmark::DoNotOptimize(artwork::renderBox(symbol, box, 1.0, layer));
+    auto clip = Assets::getMovieClip(id);
+    if (clip) {
+        auto bounds = clip->getBounds(clip.get());
+        platform::BitmapData target(std::max(1, int(std::ceil(bounds.width))), std::max(1, int(std::ceil(bounds.height))));
+        target.draw(*clip, platform::Matrix{1, 0, 0, 1, -bounds.x, -bounds.y});
+        benchmark::DoNotOptimize(target.getPixel32(0, 0));
+    }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::vector<fs::path> symbolFiles(const std::string& library, bool figuresOnly) {
-    static const std::regex figure("(f?(south|north|east|west).*|gkf?_angle_.*)\\.svg");
-    auto manifest = nlohmann::json::parse(artwork::readFile((libDir() / library / "library.json").string()));
-    std::vector<fs::path> files;
-    for (const auto& [name, entry] : manifest["symbols"].items()) {
-        std::string file = entry.value("file", name);
-        if (file.ends_with(".svg") && (!figuresOnly || std::regex_match(file, figure))) files.push_back(libDir() / library / file);
-    }
-    std::sort(files.begin(), files.end());
-    files.erase(std::unique(files.begin(), files.end()), files.end());
-    return files;
+platform::Application& app() {
+    static auto a = platform::Application::create({.width = 320, .height = 240, .backend = platform::BackendKind::Headless});
+    return *a;
 }
 
 void figures(benchmark::State& state) {
-    auto files = symbolFiles("players", true);
+    app();
     std::vector<double> times;
     for (auto _ : state) {
         times.clear();
-        for (const auto& f : files) times.push_back(loadAndRender(f));
+        registerLibraries();
+        for (const auto& name : symbols("players", true)) times.push_back(loadAndDraw("players:" + name));
     }
     std::sort(times.begin(), times.end());
     double total = 0;
@@ -60,17 +77,17 @@ void figures(benchmark::State& state) {
 BENCHMARK(figures)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void libraries(benchmark::State& state) {
+    app();
     std::vector<std::pair<std::string, double>> perLibrary;
     for (auto _ : state) {
         perLibrary.clear();
-        for (const auto& dir : fs::directory_iterator(libDir())) {
-            if (!fs::exists(dir.path() / "library.json")) continue;
+        registerLibraries();
+        for (const char* library : kLibraries) {
             double total = 0;
-            for (const auto& f : symbolFiles(dir.path().filename().string(), false)) total += loadAndRender(f);
-            perLibrary.emplace_back(dir.path().filename().string(), total);
+            for (const auto& name : symbols(library, false)) total += loadAndDraw(std::string(library) + ":" + name);
+            perLibrary.emplace_back(library, total);
         }
     }
-    std::sort(perLibrary.begin(), perLibrary.end());
     std::vector<double> times;
     double total = 0;
     for (const auto& [name, ms] : perLibrary) {
