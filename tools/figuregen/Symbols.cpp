@@ -54,6 +54,11 @@ std::string partOf(const FrameArt& art, Part p) {
     return it == art.fills.end() ? std::string() : path(it->second);
 }
 
+// All skin in one part: every named part costs the loader a layer per frame.
+std::string allSkin(const FrameArt& art) {
+    return partOf(art, Part::Face) + partOf(art, Part::Arms) + partOf(art, Part::Legs);
+}
+
 std::string untinted(const FrameArt& art, bool female) {
     return group("", kBoots, partOf(art, Part::Boots)) + group("", kGloves, partOf(art, Part::Gloves)) +
            group("", female ? kHairFemale : kHairMale, partOf(art, Part::Hair) + path(art.hairCap)) +
@@ -63,9 +68,7 @@ std::string untinted(const FrameArt& art, bool female) {
 // One frame of a direction symbol: parts named "<part>__f<n>" so ids stay unique across frames.
 std::string directionFrame(const FrameArt& art, int frame, bool female) {
     std::string f = "__f" + std::to_string(frame);
-    std::string skin = group("skin_1" + f, kSkinGrey, partOf(art, Part::Face));
-    if (!partOf(art, Part::Arms).empty()) skin += group("skin_2" + f, kSkinGrey, partOf(art, Part::Arms));
-    skin += group("skin_3" + f, kSkinGrey, partOf(art, Part::Legs));
+    std::string skin = group("skin_1" + f, kSkinGrey, allSkin(art));
     return "<g id=\"frame" + std::to_string(frame) + "\">" + underlay(art) +
            "<g id=\"shirt" + f + "\">" + group("base" + f, kShirtGrey, partOf(art, Part::Shirt)) +
            group("hstripes" + f, kStripeGrey, path(art.hoops)) + group("vstripes" + f, kStripeGrey, path(art.stripes)) + "</g>" +
@@ -140,7 +143,7 @@ std::string previewSvg(bool keeper, const PoseTable& poses) {
                 group("shirt" + f, kShirtGrey, partOf(art, Part::Shirt)) + stripes +
                 group("shorts" + f, kShortsGrey, partOf(art, Part::Shorts)) +
                 group("socks" + f, kSocksGrey, partOf(art, Part::Socks)) +
-                group("skin_1" + f, kSkinGrey, partOf(art, Part::Face) + partOf(art, Part::Arms) + partOf(art, Part::Legs)) +
+                group("skin_1" + f, kSkinGrey, allSkin(art)) +
                 untinted(art, female) + "</g>";
     }
     return svg(body);
