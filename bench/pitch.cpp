@@ -1,0 +1,146 @@
+// The pitch canvas. "compose": one full composition of the 4096 × 3072 field of view 1 (blue back, both
+// stripes, lines, goals): median time (target ≤ 400 ms) and the peak memory it adds, measured in a child process
+// (VmHWM growth, target ≤ 150 MiB). "load": setDrillDataX of a 100-object drill onto a fresh off-screen canvas,
+// field included (target ≤ 1 s), and the object placement alone (target ≤ 200 ms). "render": that drill at
+// 260 × 195 and 3152 × 2364 (targets ≤ 50 ms and ≤ 500 ms).
+#include "editor/pitch/FakeItems.h"
+#include "drill/DrillData.h"
+#include "editor/pitch/PitchArea.h"
+#include "platform/Application.h"
+#include "platform/Assets.h"
+#include "platform/Xml.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+using editor::pitch::PitchArea;
+using editor::pitch::PitchAreaField;
+using editor::pitch::PitchSettings;
+
+namespace {
+
+platform::Application& app() {
+    static auto a = platform::Application::create({.width = 320, .height = 240, .backend = platform::BackendKind::Headless});
+    return *a;
+}
+
+void setUp() {
+    app();
+    platform::Assets::setRoot(VELLORA_BUILD_DIR);
+    PitchArea::setObjectFactory(std::make_shared<pitch_test::FakeFactory>());
+}
+
+std::shared_ptr<PitchSettings> fullSettings() {
+    auto s = std::make_shared<PitchSettings>();
+    s->grassType = "vertical_horizontal";
+    return s;
+}
+
+long vmHwmKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// 22 players, 2 goalkeepers, 7 substitutes, 50 pieces of equipment and 19 drawings.
+std::shared_ptr<drill::DrillData> hundredObjects() {
+    std::ostringstream x;
+    x << R"(<dril backType="blue_back" field="1" fieldZoom="1" grassType="vertical_horizontal" showGoals="true" showLines="true">)";
+    x << R"(<players showName="true">)";
+    for (int i = 0; i < 22; ++i) x << R"(<player childIndex=")" << i << R"(" xPos=")" << 4 * i << R"(" yPos="30"/>)";
+    x << R"(</players><goalkeepers showName="true"><player xPos="50" yPos="5"/><player xPos="50" yPos="95"/></goalkeepers>)";
+    x << R"(<subs showName="true">)";
+    for (int i = 0; i < 7; ++i) x << R"(<sub xPos="96" yPos="10"/>)";
+    x << R"(</subs><equipments>)";
+    const char* kinds[] = {"ball", "cone", "disc", "hurdle", "pole"};
+    for (int i = 0; i < 50; ++i)
+        x << R"(<equipment type=")" << kinds[i % 5] << R"(" xPos=")" << 2 * i << R"(" yPos="60"/>)";
+    x << R"(</equipments><tools>)";
+    for (int i = 0; i < 19; ++i)
+        x << R"(<tool type="penStraight" xPos=")" << 30 * i << R"(" yPos="400" points="0,0,40,40"/>)";
+    x << "</tools></dril>";
+    const auto doc = platform::parseXml(x.str());
+    return drill::DrillData::loadXml(doc.document_element(), "bench");
+}
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_Compose(benchmark::State& state) {
+    setUp();
+    const auto field = PitchAreaField::create(fullSettings());
+    field->flush();
+    int i = 0;
+    for (auto _ : state) {
+        field->set_showGoals(i++ % 2 == 0); // a real change each time
+        field->set_showGoals(true);
+        benchmark::DoNotOptimize(field->composedImage());
+    }
+}
+
+// In a child process so that the high-water mark belongs to this composition only.
+void BM_ComposePeakMemory(benchmark::State& state) {
+    setUp();
+    for (auto _ : state) {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) state.SkipWithError("pipe");
+        const pid_t child = fork();
+        if (child == 0) {
+            const long before = vmHwmKiB();
+            const auto field = PitchAreaField::create(fullSettings());
+            field->flush();
+            const long growth = vmHwmKiB() - before;
+            if (write(pipeFds[1], &growth, sizeof growth) != sizeof growth) _exit(1);
+            _exit(0);
+        }
+        long growth = 0;
+        if (read(pipeFds[0], &growth, sizeof growth) != sizeof growth) state.SkipWithError("child");
+        waitpid(child, nullptr, 0);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        state.counters["peak_MiB"] = growth / 1024.0;
+    }
+}
+
+void BM_Load(benchmark::State& state) {
+    setUp();
+    const auto drill = hundredObjects();
+    for (auto _ : state) {
+        const auto canvas = PitchArea::create();
+        canvas->pitchAreaField()->flush();
+        const auto start = std::chrono::steady_clock::now();
+        canvas->setDrillDataX(*drill);
+        const double placing = msSince(start);
+        canvas->pitchAreaField()->flush();
+        state.SetIterationTime(msSince(start) / 1000);
+        state.counters["placing_ms"] = placing;
+    }
+}
+
+void BM_Render(benchmark::State& state) {
+    setUp();
+    const auto drill = hundredObjects();
+    const auto canvas = PitchArea::create();
+    canvas->setDrillDataX(*drill);
+    canvas->pitchAreaField()->flush();
+    const int width = int(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(canvas->renderToBitmapData(width));
+}
+
+} // namespace
+
+BENCHMARK(BM_Compose)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ComposePeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Render)->Arg(260)->Arg(3152)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "common/Resizable.h"
+#include "editor/pitch/PitchAreaField.h"
+#include "editor/pitch/PitchItem.h"
+#include "editor/pitch/PitchObjectFactory.h"
+#include "editor/pitch/PitchSettings.h"
+#include "editor/pitch/PitchViewTable.h"
+#include "editor/pitch/SubsBench.h"
+#include "platform/BitmapData.h"
+#include "platform/MouseEvent.h"
+#include "platform/MovieClip.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace drill {
+class DrillData;
+class Node;
+} // namespace drill
+
+namespace editor::pitch {
+
+// The pitch canvas: the field of one of 49 views with every object standing on it, panned and zoomed inside a
+// fixed 789 × 592 mask, and rendered into bitmaps. The editor shows one; exports and the session planner make
+// their own off screen to load a drill and render it.
+class PitchArea : public common::Resizable {
+    PLATFORM_CLASS(PitchArea)
+
+    using Item = std::shared_ptr<PitchItem>;
+    using ItemList = std::vector<Item>;
+
+    static constexpr double PITCH_EDITOR_WIDTH = 789;
+    static constexpr double PITCH_EDITOR_HEIGHT = 592;
+    static constexpr double PITCH_OBJ_OFFSET_X = 8;
+    static constexpr double PITCH_OBJ_OFFSET_Y = 65;
+    static constexpr double DEFAULT_HEIGHT_FACTOR = 0.7503168567807351;
+    static constexpr double ZOOM_SECONDS = 0.2;
+    static constexpr int MAX_SUBSTITUTES = 7;
+    static constexpr uint32_t BACKGROUND_COLOR = 0x545354;
+    static constexpr const char* PITCH_ACTION_GOALS = "pitch_action_show_hide_goals";
+    static constexpr const char* PITCH_ACTION_LINES = "pitch_action_show_hide_lines";
+    static constexpr const char* UNKNOWN_FIELD_ID = "Unknown field id";
+    static const PitchSettings PITCH_DEFAULTS;
+    // One pen for the whole program.
+    static inline bool drawingLineModeOn = false;
+
+    // Without settings the canvas gets its own copy of the defaults.
+    static std::shared_ptr<PitchArea> create(std::shared_ptr<PitchSettings> settings = nullptr);
+    // Who makes the objects a loaded drill describes.
+    static void setObjectFactory(std::shared_ptr<PitchObjectFactory> factory);
+    ~PitchArea() override;
+
+    // Objects. addPitchObject returns false when it refused the object (an eighth substitute); it disposes
+    // nothing itself.
+    bool addPitchObject(const Item& object, std::optional<platform::Point> pitchPosition = std::nullopt,
+                        bool dropSelectionFirst = true);
+    void placePitchObject(const Item& object);
+    void deletePitchObject(const Item& object);
+    void deselectPitchObject(const Item& object);
+    void setPitchObjectPosition(const Item& object, const platform::Point& position);
+    // Drops the selection, as a press on the empty pitch does.
+    void onPitchMouseDown();
+    void updateChildIndeces();
+    void resetSelectedObjectList();
+    void setOnPitchSelectedCallback(std::function<void()> callback) { pitchSelectedCallback_ = std::move(callback); }
+    const ItemList& pitchObjects() const { return pitchObjects_; }
+    // The selection in selection order; none when no selection list exists.
+    const std::optional<ItemList>& getSelectedObjects() const { return selectedPitchObjects_; }
+
+    // The reported size: only what resize was last given (0 before).
+    void resize(std::optional<double> width, std::optional<double> height) override;
+    double width() const override { return resizedWidth_; }
+    double height() const override { return resizedHeight_; }
+
+    // Views and coordinates.
+    int getFieldIdByFrame(int frame) const;
+    int getFrameByFieldId(int pitchId) const;
+    // 50 and above count as 1, 0 and below as 49.
+    static int calculatePitchId(int pitchId);
+    // "next", "prev" or a pitch id in decimal (anything else counts as 0).
+    void changePitchId(const std::string& value);
+    int get_fieldId() const { return settings_->fieldId; }
+    int set_fieldId(int pitchId);
+    void repositionObjects(int pitchId);
+    platform::Point setPosition(const PitchItem& object) const;
+    platform::Point getCurrPosition(PitchItem& object) const;
+
+    // The field's properties.
+    const std::string& set_grassType(const std::string& value) { return pitchAreaField_->set_grassType(value); }
+    const std::string& get_grassType() const { return pitchAreaField_->get_grassType(); }
+    const std::string& set_backType(const std::string& value) { return pitchAreaField_->set_backType(value); }
+    const std::string& get_backType() const { return settings_->backType; }
+    bool set_showLines(bool value) { return pitchAreaField_->set_showLines(value); }
+    bool get_showLines() const { return settings_->showLines; }
+    bool set_showGoals(bool value) { return pitchAreaField_->set_showGoals(value); }
+    bool get_showGoals() const { return settings_->showGoals; }
+
+    // Pan and zoom. A factor that is not a positive finite number counts as 1, a non-finite pan value as 0.
+    double get_fieldZoom() const { return settings_->fieldZoom; }
+    double set_fieldZoom(double zoom);
+    double set_fieldZoomAnimated(double zoom);
+    void setPanning(double x, double y, double zoom);
+    double get_panZoomCompXPos() const;
+    double get_panZoomCompYPos() const;
+    double get_pitchAreaGroupWidth() const;
+    double get_pitchAreaGroupHeight() const;
+    void updatePanCentre();
+    void enforcePlacementRules(double zoom);
+    bool contentPointInView(std::optional<double> x, std::optional<double> y, double zoom) const;
+    void storeBeforeZoomAction();
+    // Animates back to what storeBeforeZoomAction kept; nothing when nothing is kept.
+    void resetZoomAndPan();
+    bool get_allowPanning() const { return allowPanning_; }
+    void set_allowPanning(bool value) { allowPanning_ = value; }
+    bool get_isPanning() const { return isPanning_; }
+    const platform::Point& viewCenter() const { return viewCenter_; }
+    const platform::Point& contentTopLeft() const { return contentTopLeft_; }
+
+    // The bench.
+    void rePositionBenchPlayers();
+    void placeSubPlayer(const Item& player);
+
+    // Loading. The load falls back to view 1 when the drill's frame is in no view.
+    void setDrillDataX(const drill::DrillData& drill);
+    Item addPlayerToPitchX(const std::shared_ptr<drill::Fielded>& record, bool goalkeeper = false,
+                           bool substitute = false);
+    Item addEquipmentToPitch(const std::string& kind, const std::shared_ptr<drill::Fielded>& record);
+    Item addToolToPitch(const std::string& type, const std::shared_ptr<drill::Fielded>& record, bool drawing = true);
+    void clearPitchObjects();
+    // The nodes of the substitutes the last load could not place, in file order.
+    const std::vector<std::shared_ptr<drill::Node>>& refusedSubstituteNodes() const { return refusedSubs_; }
+
+    // Drawings.
+    void addToolObject(const Item& tool, bool drawing = true);
+    void addTool(const Item& tool, double x, double y);
+    void hideLinePen();
+
+    // Rendering: what the 789 × 592 view shows, scaled to the width. A height of -1 follows the default ratio.
+    static int defaultHeight(int width);
+    std::shared_ptr<platform::BitmapData> renderToBitmapData(int width, int height = -1, bool smoothing = true);
+    // Black and white: Rec. 601 luma in every channel, alpha kept.
+    std::shared_ptr<platform::BitmapData> renderToBitmapDataWithColorOptions(int width, int height = -1,
+                                                                            bool smoothing = true,
+                                                                            bool blackAndWhite = false);
+    void cleanup();
+    const std::shared_ptr<platform::BitmapData>& bitmapData() const { return bitmapData_; }
+
+    // Layers, back to front.
+    const std::shared_ptr<platform::Sprite>& pitchAreaGroup() const { return pitchAreaGroup_; }
+    const std::shared_ptr<PitchAreaField>& pitchAreaField() const { return pitchAreaField_; }
+    const std::shared_ptr<SubsBench>& subsBench() const { return subsBench_; }
+    const std::shared_ptr<platform::Sprite>& pitchObjectsHolder() const { return pitchObjectsHolder_; }
+    const std::shared_ptr<platform::Sprite>& pitchMask() const { return pitchMask_; }
+    const std::shared_ptr<platform::Sprite>& selectionArea() const { return selectionArea_; }
+    const std::shared_ptr<platform::MovieClip>& pen() const { return pen_; }
+    const std::shared_ptr<PitchSettings>& pitchSettings() const { return settings_; }
+
+protected:
+    PitchArea() = default;
+    void init(std::shared_ptr<PitchSettings> settings);
+
+private:
+    struct ZoomStore {
+        double fieldZoom, x, y;
+    };
+
+    void buildLayers();
+    void onAddedToStage(platform::Event& event);
+    void onRemovedFromStage(platform::Event& event);
+    void onGroupMouseDown(platform::MouseEvent& event);
+    void onMouseOver(platform::MouseEvent& event);
+    void onMouseOut(platform::MouseEvent& event);
+    void startPanning(platform::MouseEvent& event);
+    void doPanning(platform::MouseEvent& event);
+    void stopPanning(platform::MouseEvent& event);
+    void numberPlayer(PitchItem& object, const std::string& type, int& players, int& substitutes) const;
+    bool holds(const Item& object) const;
+    platform::Point zoomTopLeft(double zoom) const;
+    void applyGroupTransform(double zoom);
+    void tweenGroup(double zoom);
+    void loadPlayers(const drill::DrillData& drill);
+    void loadEquipmentAndTools(const drill::DrillData& drill);
+    void showView(int frame);
+
+    std::shared_ptr<PitchSettings> settings_;
+    std::shared_ptr<platform::Sprite> pitchAreaGroup_;
+    std::shared_ptr<PitchAreaField> pitchAreaField_;
+    std::shared_ptr<SubsBench> subsBench_;
+    std::shared_ptr<platform::Sprite> pitchObjectsHolder_;
+    std::shared_ptr<platform::Sprite> pitchMask_;
+    std::shared_ptr<platform::Sprite> selectionArea_;
+    std::shared_ptr<platform::MovieClip> pen_;
+    ItemList pitchObjects_;
+    Item currentPitchObject_;
+    std::optional<ItemList> selectedPitchObjects_;
+    Item currentLineTool_;
+    std::function<void()> pitchSelectedCallback_;
+    std::vector<std::shared_ptr<drill::Node>> refusedSubs_;
+    std::shared_ptr<platform::BitmapData> bitmapData_;
+    double resizedWidth_ = 0;
+    double resizedHeight_ = 0;
+    double fieldZoom_ = 1;
+    platform::Point contentTopLeft_;
+    platform::Point viewCenter_{PITCH_EDITOR_WIDTH / 2, PITCH_EDITOR_HEIGHT / 2};
+    double panZoomCompXPos_ = 0;
+    double panZoomCompYPos_ = 0;
+    bool allowPanning_ = false;
+    bool isPanning_ = false;
+    bool allowMultiSelect_ = false;
+    platform::Point startMousePosition_;
+    platform::Point startPitchPosition_;
+    std::optional<ZoomStore> beforeZoomStore_;
+};
+
+} // namespace editor::pitch

@@ -1,0 +1,255 @@
+// Loading a drill onto the canvas, placing drawings, rendering.
+#include "editor/pitch/PitchArea.h"
+
+#include "drill/DrillData.h"
+#include "drill/nodes/EquipmentNode.h"
+#include "drill/nodes/EquipmentsNode.h"
+#include "drill/nodes/GoalkeepersNode.h"
+#include "drill/nodes/PlayerNode.h"
+#include "drill/nodes/PlayersNode.h"
+#include "drill/nodes/SubNode.h"
+#include "drill/nodes/SubsNode.h"
+#include "drill/nodes/ToolNode.h"
+#include "drill/nodes/ToolsNode.h"
+#include "utils/Trace.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace editor::pitch {
+
+namespace {
+
+using Record = PitchObjectFactory::Record;
+
+std::shared_ptr<PitchObjectFactory>& objectFactory() {
+    static std::shared_ptr<PitchObjectFactory> factory;
+    return factory;
+}
+
+PitchObjectFactory& factory() {
+    if (!objectFactory()) throw std::logic_error("PitchArea: no pitch object factory installed");
+    return *objectFactory();
+}
+
+bool isLineTool(const std::string& type) {
+    static const std::array<std::string, 6> lines{"tools.stright_line", "tools.stright_line_dashed", "tools.arc_line",
+                                                  "tools.arc_line_dashed", "tools.wave_line", "tools.wave_line_dashed"};
+    return std::find(lines.begin(), lines.end(), type) != lines.end();
+}
+
+// Rec. 601 luma in every channel; premultiplied values scale with alpha, so the alpha stays as it was.
+void toGreyscale(platform::BitmapData& image) {
+    cairo_surface_t* s = image.surface();
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < image.width(); ++x) {
+            const uint32_t p = row[x];
+            const double luma = 0.299 * ((p >> 16) & 0xFF) + 0.587 * ((p >> 8) & 0xFF) + 0.114 * (p & 0xFF);
+            const uint32_t l = std::min<uint32_t>(255, static_cast<uint32_t>(std::lround(luma)));
+            row[x] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+}
+
+} // namespace
+
+void PitchArea::setObjectFactory(std::shared_ptr<PitchObjectFactory> f) { objectFactory() = std::move(f); }
+
+// The current document becomes a blank one (the editor's save rebuilds it from its canvas); the drill given is
+// read as it is. Nothing is recorded for undo.
+void PitchArea::setDrillDataX(const drill::DrillData& drill) {
+    drill::DrillData::blankPitchObjects();
+    clearPitchObjects();
+    const double zoom = drill.fieldZoom && *drill.fieldZoom != 0 ? *drill.fieldZoom : 1;
+    const std::string back = drill.backType.value_or("");
+    set_backType(back.empty() || back == "null" ? "blue_back" : back);
+    set_fieldZoom(zoom);
+    const std::string grass = drill.grassType.value_or("");
+    set_grassType(grass.empty() ? "vertical" : grass);
+    set_showGoals(drill.showGoals.value_or(false));
+    set_showLines(drill.showLines.value_or(false));
+    setPanning(drill.panZoomCompXPos, drill.panZoomCompYPos, zoom);
+    loadPlayers(drill);
+    loadEquipmentAndTools(drill);
+    showView(drill.field);
+    updateChildIndeces();
+}
+
+void PitchArea::loadPlayers(const drill::DrillData& drill) {
+    struct Group {
+        const drill::ListNode* list;
+        bool showName;
+        Record record;
+        const char* type;
+        bool goalkeeper, substitute;
+    };
+    const std::array<Group, 3> groups{{
+        {drill.players.get(), drill.players && drill.players->showName, Record::Player, "player", false, false},
+        {drill.goalkeepers.get(), drill.goalkeepers && drill.goalkeepers->showName, Record::Goalkeeper, "goalkeeper",
+         true, false},
+        {drill.subs.get(), drill.subs && drill.subs->showName, Record::Player, "subPlayer", false, true},
+    }};
+    for (const Group& g : groups) {
+        if (!g.list) continue;
+        for (const auto& node : g.list->itemsAs<drill::nodes::PlayerNode>()) {
+            auto record = factory().newRecord(g.record);
+            record->setField("type", drill::Value(std::string(g.type)));
+            record->setField("name", drill::Value(g.showName));
+            node->toObjectData(record.get());
+            const Item player = addPlayerToPitchX(record, g.goalkeeper, g.substitute);
+            if (!holds(player)) {
+                // Refused (beyond the seventh substitute): the node goes back to the editor unchanged.
+                refusedSubs_.push_back(node);
+                player->dispose();
+                continue;
+            }
+            node->set_targetPlayer(player->drillTarget());
+            node->toTarget();
+            if (g.substitute) placeSubPlayer(player);
+        }
+    }
+}
+
+void PitchArea::loadEquipmentAndTools(const drill::DrillData& drill) {
+    if (drill.equipments)
+        for (const auto& node : drill.equipments->itemsAs<drill::nodes::EquipmentNode>()) {
+            auto record = factory().newRecord(Record::Equipment);
+            node->toObjectData(record.get());
+            const Item equipment = addEquipmentToPitch(node->type.value_or(""), record);
+            if (!equipment) continue;
+            node->set_targetEquipment(equipment->drillTarget());
+            node->toTarget();
+        }
+    if (drill.tools)
+        for (const auto& node : drill.tools->itemsAs<drill::nodes::ToolNode>()) {
+            auto record = factory().newRecord(Record::Tool);
+            node->toObjectData(record.get());
+            const Item tool = addToolToPitch(node->get_type().value_or(""), record, false);
+            if (!tool) continue;
+            node->set_targetTool(tool->drillTarget());
+            node->toTarget();
+        }
+}
+
+// A frame that is in no view shows view 1 rather than leaving a half-loaded canvas.
+void PitchArea::showView(int frame) {
+    int pitchId = 1;
+    try {
+        pitchId = getFieldIdByFrame(frame);
+    } catch (const std::runtime_error&) {
+        utils::trace(utils::here("PitchArea", "setDrillDataX"), "Unknown field frame, showing view 1", frame);
+    }
+    changePitchId(std::to_string(pitchId));
+}
+
+PitchArea::Item PitchArea::addPlayerToPitchX(const std::shared_ptr<drill::Fielded>& record, bool goalkeeper,
+                                             bool substitute) {
+    const Item player = factory().makePlayer(record, goalkeeper, substitute);
+    player->set_isSelected(false);
+    addPitchObject(player);
+    return player;
+}
+
+PitchArea::Item PitchArea::addEquipmentToPitch(const std::string& kind, const std::shared_ptr<drill::Fielded>& record) {
+    const Item equipment = factory().makeEquipment(kind, record);
+    if (equipment) addPitchObject(equipment);
+    return equipment;
+}
+
+PitchArea::Item PitchArea::addToolToPitch(const std::string& type, const std::shared_ptr<drill::Fielded>& record,
+                                          bool drawing) {
+    std::string toolType = type;
+    if (record)
+        if (const auto t = drill::toText(record->getField("type"))) toolType = *t;
+    if (toolType.empty()) return nullptr;
+    const Item tool = factory().makeTool(toolType, record);
+    if (tool) addToolObject(tool, drawing);
+    return tool;
+}
+
+void PitchArea::clearPitchObjects() {
+    for (const auto& o : pitchObjects_) {
+        o->dispose();
+        pitchObjectsHolder_->removeChild(o->displayObject());
+    }
+    pitchObjects_.clear();
+    currentPitchObject_.reset();
+    selectedPitchObjects_.reset();
+    refusedSubs_.clear();
+    subsBench_->setVisible(false);
+    hideLinePen();
+}
+
+// Loading places drawings at their recorded position; drawing a line with the pen comes with the selection work.
+void PitchArea::addToolObject(const Item& tool, bool drawing) {
+    const std::string type = tool->get_type();
+    if (isLineTool(type)) {
+        onPitchMouseDown();
+        if (drawing) {
+            currentLineTool_ = tool;
+            return;
+        }
+    } else if (drawing) {
+        tool->set_position({viewCenter_.x + PITCH_OBJ_OFFSET_X, viewCenter_.y + PITCH_OBJ_OFFSET_Y});
+    }
+    const platform::Point at = tool->recordPosition();
+    addTool(tool, at.x, at.y);
+}
+
+void PitchArea::addTool(const Item& tool, double x, double y) {
+    pitchObjectsHolder_->addChild(tool->displayObject());
+    tool->set_position({x, y});
+    tool->set_currPos(getCurrPosition(*tool));
+    pitchObjects_.push_back(tool);
+    tool->set_isSelected(false);
+}
+
+void PitchArea::hideLinePen() {
+    currentLineTool_.reset();
+    if (pen_ && pen_->parent() == pitchAreaGroup_.get()) {
+        pitchAreaGroup_->removeChild(pen_);
+        drawingLineModeOn = false;
+    }
+}
+
+int PitchArea::defaultHeight(int width) { return static_cast<int>(width * DEFAULT_HEIGHT_FACTOR); }
+
+// The group is drawn as if it stood alone with its own transform replaced by the view's: its mask, parent and
+// position are never touched, so it is exactly as it was afterwards.
+std::shared_ptr<platform::BitmapData> PitchArea::renderToBitmapData(int width, int height, bool smoothing) {
+    onPitchMouseDown();
+    const int h = height < 0 ? defaultHeight(width) : height;
+    pitchAreaField_->flush();
+    bitmapData_ = std::make_shared<platform::BitmapData>(width, h);
+    const double s = pitchAreaGroup_->scaleX();
+    platform::Matrix m;
+    m.scale(width * s / PITCH_EDITOR_WIDTH, h * s / PITCH_EDITOR_HEIGHT);
+    m.translate(width * pitchAreaGroup_->x() / PITCH_EDITOR_WIDTH, h * pitchAreaGroup_->y() / PITCH_EDITOR_HEIGHT);
+    const platform::Rectangle clip{0, 0, double(width), double(h)};
+    bitmapData_->draw(*pitchAreaGroup_, m, nullptr, "normal", &clip, smoothing, "best");
+    for (const auto& o : pitchObjects_)
+        if (o) o->recreateTextField();
+    return bitmapData_;
+}
+
+std::shared_ptr<platform::BitmapData> PitchArea::renderToBitmapDataWithColorOptions(int width, int height,
+                                                                                   bool smoothing,
+                                                                                   bool blackAndWhite) {
+    auto image = renderToBitmapData(width, height, smoothing);
+    if (blackAndWhite) toGreyscale(*image);
+    return image;
+}
+
+void PitchArea::cleanup() {
+    clearPitchObjects();
+    if (bitmapData_) bitmapData_->releaseSoftwareCopy();
+    bitmapData_.reset();
+}
+
+} // namespace editor::pitch

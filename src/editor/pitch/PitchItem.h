@@ -1,0 +1,48 @@
+#pragma once
+
+#include "drill/Target.h"
+#include "platform/DisplayObject.h"
+#include "platform/Geometry.h"
+
+#include <memory>
+#include <string>
+
+namespace editor::pitch {
+
+struct PitchViewEntry;
+
+// What the canvas needs of an object standing on the pitch (player, goalkeeper, substitute, equipment, drawing).
+// The pitch objects implement it beside their display class; the player members do nothing for other kinds.
+class PitchItem {
+public:
+    virtual ~PitchItem() = default;
+
+    // The object as it stands in the canvas's object layer.
+    virtual std::shared_ptr<platform::DisplayObject> displayObject() = 0;
+    // The object as the drill nodes link to it.
+    virtual std::shared_ptr<drill::Target> drillTarget() = 0;
+    // "player", "goalkeeper", "subPlayer", an equipment kind, or a drawing type containing "tools.".
+    virtual std::string get_type() const = 0;
+    // The pitch position, in percent of the pitch.
+    virtual platform::Point get_currPos() const = 0;
+    virtual void set_currPos(const platform::Point& position) = 0;
+    // The position in the object layer's units: kept in the data record and shown.
+    virtual void set_position(const platform::Point& position) = 0;
+    // The position the data record holds (xPos, yPos).
+    virtual platform::Point recordPosition() const = 0;
+    // The saved stacking index of the data record; -1 when none.
+    virtual int savedChildIndex() const = 0;
+    virtual void set_isSelected(bool selected) = 0;
+    virtual bool get_isSelected() const = 0;
+    virtual bool get_locked() const = 0;
+    virtual void setPerspective(int pitchId, const PitchViewEntry* entry) = 0;
+    // Drops the object's own listeners and timers; safe to call twice.
+    virtual void dispose() = 0;
+
+    virtual void set_playerName(const std::string& /*name*/) {}
+    virtual void set_placedOnBench(bool /*placed*/) {}
+    // Players and text drawings rebuild their text fields.
+    virtual void recreateTextField() {}
+};
+
+} // namespace editor::pitch
