@@ -166,6 +166,15 @@ void Error::setTranslation(std::shared_ptr<ErrorTranslation> translation) {
     install(&Services::translation, std::move(translation));
 }
 
+std::string Error::translated(const std::string& english, const std::string& key) {
+    return translate(services(), english, key);
+}
+
+void Error::addAlert(const std::string& caption, const std::string& message) {
+    const Services s = services();
+    if (s.toasts) s.toasts->addAlert(caption, message);
+}
+
 void Error::setToasts(std::shared_ptr<ErrorToasts> toasts) {
     install(&Services::toasts, std::move(toasts));
 }

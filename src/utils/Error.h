@@ -31,6 +31,11 @@ public:
     static void notifyCloudErrorOrReportMessage2(const platform::Json& result, const PositionRecord& pos);
     static void notifyCloudErrorOrReportMessage3(const platform::Json& result, const PositionRecord& pos);
 
+    // The installed translation of a keyed text; the English text when none is installed.
+    static std::string translated(const std::string& english, const std::string& key);
+    // Queues an alert toast through the installed toasts; nothing when none is installed.
+    static void addAlert(const std::string& caption, const std::string& message);
+
     // The record sent for an error text, built now on this thread.
     static platform::Json logRecord(const std::string& error);
     // Sends the record of a crash: the OS line, then the crash kit's report text (which holds the stack).

@@ -5,14 +5,20 @@
 
 namespace utils {
 
-// File times of documents. Neither operation throws.
+// Modification times of files and folders in whole seconds since 1970 (UTC). Stateless, lock-free, any thread;
+// nothing here throws.
 class FileSystemNativeExtensions {
 public:
-    // The modification time in whole seconds since 1970, or -1 (reported and traced) when it cannot be read.
+    // -1 when the time cannot be read, with an error report and a line in "fse.log".
     static std::int64_t getTimestamp(const std::string& path);
-    // Sets the modification time and keeps the access time; false (reported and traced) when the file does not
-    // exist or the time cannot be set.
+    // -1 when the time cannot be read, silently: for probes of paths that may not exist.
+    static std::int64_t getTimestampQuiet(const std::string& path);
+    // False when the file is missing or the system refuses (traced only).
     static bool setTimestamp(const std::string& path, std::int64_t seconds);
+    // 0 set, 1 file not found, 2 refused. The access time is kept.
+    static int nativeSetTimestamp(const std::string& path, std::int64_t seconds);
+    // One line in "fse.log".
+    static void log(const std::string& message);
 };
 
 } // namespace utils

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace utils {
+
+// The disk steps the document stores share. Failures throw std::runtime_error with the system's reason.
+class StoreDisk {
+public:
+    // Every entry name but "." and "..", hidden ones included, in the order the system gives them.
+    static std::vector<std::string> readEntries(const std::string& folder);
+    // Follows links.
+    static bool isDirectory(const std::string& path);
+    // A folder that is not a symbolic link: walks never descend into linked folders.
+    static bool isRealDirectory(const std::string& path);
+    static bool exists(const std::string& path);
+    // Modification time in whole seconds.
+    static std::int64_t modificationTime(const std::string& path);
+    // Renames without ever replacing what is at `to` (EEXIST otherwise).
+    static void renameNoReplace(const std::string& from, const std::string& to);
+    // Unicode lower case.
+    static std::string lower(const std::string& text);
+    static bool endsWith(const std::string& text, const std::string& suffix);
+    // The system error text for errno, with the path it concerns.
+    [[noreturn]] static void fail(const std::string& what);
+};
+
+} // namespace utils
