@@ -1,6 +1,7 @@
 #include "ApplicationMain.h"
 
 #include "DocumentClass.h"
+#include "constants/ManifestResources.h"
 #include "platform/Assets.h"
 #include "platform/FullScreenEvent.h"
 #include "platform/MovieClip.h"
@@ -151,10 +152,9 @@ int ApplicationMain::create(const Json& config, const std::vector<std::string>& 
     // Without a home folder there is no safe place for the library: refuse before anything opens.
     settings::ApplicationSettings::homeFolder();
     auto app = platform::Application::create(windowAttributes(config, args));
-    // The asset manifest's preload list comes with the style resources; none until then.
-    const std::vector<std::string> libraries;
+    constants::ManifestResources::init();
     std::shared_ptr<DocumentClass> document;
-    preload(*app, libraries, [&] { document = start(app->stage()); });
+    preload(*app, constants::ManifestResources::preloadLibraryNames, [&] { document = start(app->stage()); });
     return app->run();
 }
 

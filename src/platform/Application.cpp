@@ -57,6 +57,7 @@ Application::Application(const WindowAttributes& a)
     stage_->textInputSink = [this](bool on, Rectangle caret) { window_->applyTextInput(on, caret); };
     renderer_ = std::make_unique<StageRenderer>(*stage_);
     renderer_->setDeviceScale(backend_->contentScale());
+    renderer_->setAntialias(a.antialiasing != 0);
     router_ = std::make_unique<InputRouter>(*stage_);
     router_->captureSink = [this](bool on) { backend_->captureMouse(on); };
     input_ = std::make_unique<Input>(*this);

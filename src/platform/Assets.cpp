@@ -7,6 +7,9 @@
 #include "platform/SymbolClip.h"
 #include "platform/Trace.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,6 +29,8 @@ struct SymbolEntry {
 
 struct Library {
     std::string location;
+    bool manifest = false; // a JSON file naming loose files, not a symbol folder
+    std::map<std::string, std::string> fontNames;
     bool loaded = false;
     std::string failure;
     std::map<std::string, SymbolEntry> entries;
@@ -38,6 +43,7 @@ struct State {
     std::map<std::string, Assets::Factory> factories;
     std::set<std::string> traced;
     std::map<std::string, std::shared_ptr<BitmapData>> bitmaps;
+    std::map<std::string, std::shared_ptr<const FontAsset>> fonts;
 };
 
 std::string executableFolder() {
@@ -47,7 +53,7 @@ std::string executableFolder() {
 }
 
 State& state() {
-    static State s{executableFolder(), {}, {}, {}, {}};
+    static State s{executableFolder(), {}, {}, {}, {}, {}};
     return s;
 }
 
@@ -96,6 +102,31 @@ void readCatalogue(Library& lib) {
     }
 }
 
+void readManifest(Library& lib) {
+    const auto text = readFile(lib.location);
+    if (!text) throw std::runtime_error("cannot read " + lib.location);
+    const Json manifest = parseJson(*text);
+    const Json& assets = member(manifest, "assets");
+    if (!assets.is_object()) throw std::runtime_error("\"assets\" is not an object");
+    for (const auto& [path, entry] : assets.items())
+        if (asString(member(entry, "kind")) == "font")
+            if (const auto name = asString(member(entry, "name"))) lib.fontNames[path] = *name;
+}
+
+// The family name stored in a font file; empty when it is no font.
+std::string familyInFile(const std::string& file) {
+    FT_Library freetype = nullptr;
+    if (FT_Init_FreeType(&freetype) != 0) return {};
+    std::string family;
+    FT_Face face = nullptr;
+    if (FT_New_Face(freetype, file.c_str(), 0, &face) == 0) {
+        family = face->family_name ? face->family_name : "";
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(freetype);
+    return family;
+}
+
 // Loads a registered library once; the failure text is kept for later calls.
 Library* loadLibrary(const std::string& name) {
     const auto it = state().libraries.find(name);
@@ -104,6 +135,14 @@ Library* loadLibrary(const std::string& name) {
     if (lib.loaded) return &lib;
     lib.loaded = true;
     std::error_code ec;
+    if (lib.manifest) {
+        try {
+            readManifest(lib);
+        } catch (const std::exception& e) {
+            lib.failure = e.what();
+        }
+        return &lib;
+    }
     if (!fs::is_directory(lib.location, ec)) {
         lib.failure = "folder not found: " + lib.location;
         return &lib;
@@ -189,6 +228,8 @@ void preloadNext(std::vector<std::string> names, std::size_t index, std::vector<
 
 } // namespace
 
+std::string Assets::programFolder() { return executableFolder(); }
+
 void Assets::setRoot(const std::string& folder) { state().root = folder; }
 
 const std::string& Assets::root() { return state().root; }
@@ -197,9 +238,27 @@ void Assets::registerLibrary(const std::string& name, const std::string& locatio
     std::string folder = resolve(location);
     std::error_code ec;
     if (folder.ends_with(".zip") && !fs::exists(folder, ec)) folder.resize(folder.size() - 4);
+    // Pointing a library at where it already lies keeps what is loaded.
+    if (const auto it = state().libraries.find(name); it != state().libraries.end() && it->second.location == folder)
+        return;
     Library lib;
     lib.location = folder;
     state().libraries[name] = std::move(lib);
+}
+
+void Assets::registerManifest(const std::string& name, const std::string& location) {
+    const std::string file = resolve(location);
+    if (const auto it = state().libraries.find(name); it != state().libraries.end() && it->second.location == file)
+        return;
+    Library lib;
+    lib.location = file;
+    lib.manifest = true;
+    state().libraries[name] = std::move(lib);
+}
+
+bool Assets::isLoaded(const std::string& name) {
+    const auto it = state().libraries.find(name);
+    return it != state().libraries.end() && it->second.loaded && it->second.failure.empty();
 }
 
 void Assets::preload(const std::vector<std::string>& names, std::function<void(int, int)> onProgress,
@@ -273,9 +332,26 @@ Json Assets::getJson(const std::string& path) {
     }
 }
 
+std::shared_ptr<const FontAsset> Assets::getFont(const std::string& path) {
+    auto& cached = state().fonts[path];
+    if (cached) return cached;
+    const std::string file = resolve(path);
+    std::string name;
+    for (auto& [libraryName, lib] : state().libraries)
+        if (lib.manifest && loadLibrary(libraryName)->failure.empty())
+            if (const auto it = lib.fontNames.find(path); it != lib.fontNames.end()) {
+                name = it->second;
+                break;
+            }
+    const std::string family = familyInFile(file);
+    if (family.empty()) return nullptr;
+    cached = std::make_shared<const FontAsset>(FontAsset{name.empty() ? family : name, file});
+    return cached;
+}
+
 void Assets::reset() {
     const std::string root = executableFolder();
-    state() = State{root, {}, {}, {}, {}};
+    state() = State{root, {}, {}, {}, {}, {}};
 }
 
 } // namespace platform

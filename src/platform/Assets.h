@@ -19,17 +19,30 @@ struct LibraryFailure {
     std::string reason;
 };
 
+// A font file and the name it is registered under.
+struct FontAsset {
+    std::string name;
+    std::string path; // full path
+};
+
 // The program's asset files: symbol libraries ("library:symbol" ids from lib/<library>/) and plain files beside
 // the program ("assets/img/field/blue.png"). Main thread.
 class Assets {
 public:
     using Factory = std::function<std::shared_ptr<MovieClip>()>;
 
-    // Where relative paths and locations resolve (default: the executable's folder).
+    // The executable's folder.
+    static std::string programFolder();
+    // Where relative paths and locations resolve (default: programFolder()).
     static void setRoot(const std::string& folder);
     static const std::string& root();
     // location: the library folder; a missing "<x>.zip" means the folder "<x>".
     static void registerLibrary(const std::string& name, const std::string& location);
+    // A manifest library: a JSON file {"assets": {"<relative path>": {"kind": "font", "name": "Arial"}, ...}}
+    // naming loose files beside the program.
+    static void registerManifest(const std::string& name, const std::string& location);
+    // Whether the library has been loaded (by preload or a lookup).
+    static bool isLoaded(const std::string& name);
     // Loads the libraries in order; onProgress(done, total) and onComplete(failures) come from later passes.
     static void preload(const std::vector<std::string>& names,
                         std::function<void(int done, int total)> onProgress,
@@ -49,6 +62,9 @@ public:
     static std::optional<std::string> getText(const std::string& path);
     // Null when missing or not JSON.
     static Json getJson(const std::string& path);
+    // The font at a relative path, shared per path. Its name is the one a manifest gives the path, else the
+    // family stored in the file. Null when the file cannot be read as a font (not cached, so tried again).
+    static std::shared_ptr<const FontAsset> getFont(const std::string& path);
 
     // Forgets libraries, factories, caches and traced ids (tests).
     static void reset();

@@ -124,6 +124,7 @@ bool drawCachedContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const Dra
         c.offsetX = r.x;
         c.offsetY = r.y;
         cairo_t* off = cairo_create(c.image);
+        cairo_set_antialias(off, cairo_get_antialias(cr));
         setMatrix(off, Matrix::multiply(key, Matrix{1, 0, 0, 1, -double(r.x), -double(r.y)}));
         RenderContext ctx{off, st.offscreen, st.smoothing, st.deviceScale};
         o.renderOwnContent(ctx);
@@ -222,6 +223,7 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
         cache->region = region;
         cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height);
         cairo_t* off = cairo_create(image);
+        cairo_set_antialias(off, cairo_get_antialias(cr));
         DrawState inner = st;
         inner.cull = nullptr;
         const Matrix shifted = Matrix::multiply(m, Matrix{1, 0, 0, 1, -double(region.x), -double(region.y)});
@@ -332,6 +334,12 @@ void StageRenderer::setDeviceScale(double scale) {
     stage_.addDamage({0, 0, double(stage_.stageWidth()), double(stage_.stageHeight())});
 }
 
+void StageRenderer::setAntialias(bool on) {
+    if (on == antialias_) return;
+    antialias_ = on;
+    stage_.addDamage({0, 0, double(stage_.stageWidth()), double(stage_.stageHeight())});
+}
+
 void StageRenderer::ensureBuffer() {
     const int w = std::max(1, int(std::ceil(stage_.stageWidth() * scale_)));
     const int h = std::max(1, int(std::ceil(stage_.stageHeight() * scale_)));
@@ -397,6 +405,7 @@ std::vector<PixelRect> StageRenderer::render() {
     const std::vector<PixelRect> rects = toDeviceRects(collectDamage());
     if (rects.empty()) return rects;
     cairo_t* cr = cairo_create(buffer_);
+    cairo_set_antialias(cr, antialias_ ? CAIRO_ANTIALIAS_GOOD : CAIRO_ANTIALIAS_NONE);
     int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
     for (const PixelRect& r : rects) {
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);

@@ -30,6 +30,8 @@ public:
 
     // Device pixels per stage pixel; a change redraws everything.
     void setDeviceScale(double scale);
+    // Off draws shapes with hard edges (a window attribute "antialiasing" of 0); a change redraws everything.
+    void setAntialias(bool on);
     // Redraws the damaged area; returns the device rectangles redrawn (empty when nothing changed).
     std::vector<PixelRect> render();
     cairo_surface_t* backBuffer() const { return buffer_; }
@@ -41,6 +43,7 @@ private:
 
     Stage& stage_;
     double scale_ = 1;
+    bool antialias_ = true;
     cairo_surface_t* buffer_ = nullptr;
 };
 

@@ -6,6 +6,14 @@
 
 namespace platform {
 
+// Paragraph alignment by number, as style tables give it; TextFormat::align holds its name.
+enum class TextFormatAlign { CENTER = 0, END = 1, JUSTIFY = 2, LEFT = 3, RIGHT = 4, START = 5 };
+
+constexpr const char* alignName(TextFormatAlign align) {
+    constexpr const char* names[] = {"center", "end", "justify", "left", "right", "start"};
+    return names[static_cast<int>(align)];
+}
+
 // Character and paragraph attributes; every one is optional (unset is not 0). Sizes and spacing in pixels.
 struct TextFormat {
     std::optional<std::string> font;

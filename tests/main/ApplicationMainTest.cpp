@@ -3,10 +3,13 @@
 #include "DocumentClass.h"
 #include "Intro.h"
 #include "platform/Application.h"
+#include "platform/Graphics.h"
 #include "platform/MovieClip.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using platform::Json;
 
@@ -82,3 +85,21 @@ TEST_F(ProgramStart, PreloadsThenStartsInANewContainer) {
 }
 
 } // namespace
+
+// "antialiasing" 0 draws hard edges: a filled circle shows only its two colours.
+TEST(ProgramEntry, AntialiasingAttributeReachesTheRenderer) {
+    const auto shades = [](int antialiasing) {
+        auto attributes = ApplicationMain::windowAttributes({{"antialiasing", antialiasing}}, {});
+        attributes.width = attributes.height = 40;
+        attributes.backend = platform::BackendKind::Headless;
+        auto app = platform::Application::create(attributes);
+        auto disc = platform::MovieClip::create();
+        disc->graphics().beginFill(0x000000);
+        disc->graphics().drawCircle(20, 20, 13.3);
+        app->stage().addChild(disc);
+        const auto image = app->renderFrame();
+        return std::set<uint32_t>(image.pixels.begin(), image.pixels.end()).size();
+    };
+    EXPECT_EQ(shades(0), 2u);
+    EXPECT_GT(shades(4), 2u);
+}
