@@ -41,16 +41,18 @@ sleep 1
 geometry=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = "1080x670" ] || { echo "unexpected window size $geometry"; exit 1; }
 
-# Under load the first frame may take a while to reach the screen.
+# Under load the first frame may take a while to reach the screen. The window is white and the intro's backdrop
+# over it nearly so: the corner is light once drawn.
+light() { awk -v m="$1" 'BEGIN { exit !(m >= 0.9) }'; }
 for _ in $(seq 40); do
   import -window "$win" "$work/shot.png"
   corner=$(convert "$work/shot.png" -crop 40x40+0+0 -colorspace gray -format '%[fx:mean]' info:)
-  [ "$corner" = "1" ] && break
+  light "$corner" && break
   sleep 0.25
 done
 size=$(convert "$work/shot.png" -format '%wx%h' info:)
 [ "$size" = "1080x670" ] || { echo "unexpected screenshot size $size"; exit 1; }
-[ "$corner" = "1" ] || { echo "not a white window: corner mean $corner"; exit 1; }
+light "$corner" || { echo "not a white window: corner mean $corner"; exit 1; }
 
 # The intro's squares (a 200 px row at x 440 in the 1080 x 670 scene, below the logo) light up in waves.
 row_changes() { # x y: two screenshots of the band holding the row at (x, y) differ
