@@ -37,7 +37,7 @@ void BaseNativeURLLoader::load(const platform::net::UrlRequest& request) {
     _http = std::make_unique<platform::net::HttpClient>(_uri);
     _http->setTimings(platform::net::transportConfig().timings);
     _http->onError([this](const std::string& text) { errorHandler(text); });
-    _http->onStatus([this](int status) { statusHandler(status); });
+    _http->onStatus([this](const platform::net::HttpClient::ReplyHead& head) { statusHandler(head.status); });
 
     std::optional<std::string> namedType;
     for (const auto& [name, value] : request.requestHeaders) {

@@ -65,15 +65,13 @@ TEST_F(CatalogueThreads, EveryEntryReachesItsRoute) {
          "POST /api/Account/ForgetPassword", true, "application/json", R"({"Email":"a@b.c"})"},
         {"register", [] { API::account.register_.post(std::nullopt, Json{{"countrycode", "GB"}, {"FirstName", "A"},
             {"LocalIpv4", "127.0.0.1"}, {"LastName", "B"}, {"UserName", "u"}, {"Email", "e"},
-            {"OptinToNewsletter", false}, {"Password", "p"}, {"Response", "xxx"}}); },
+            {"OptinToNewsletter", false}, {"Password", "Reg1ster-pass"}, {"Response", "xxx"}}); },
          "POST /api/Account/Register", true, "application/json",
-         R"({"countrycode":"GB","FirstName":"A","LocalIpv4":"127.0.0.1","LastName":"B","UserName":"u","Email":"e","OptinToNewsletter":false,"Password":"p","Response":"xxx"})"},
-        {"changePassword", [] { API::account.changePassword.post(std::nullopt, Json{{"NewPassword", "n"}, {"OldPassword", "o"}}); },
-         "POST /api/Account/ChangePassword", true, "application/json", R"({"NewPassword":"n","OldPassword":"o"})"},
+         R"({"countrycode":"GB","FirstName":"A","LocalIpv4":"127.0.0.1","LastName":"B","UserName":"u","Email":"e","OptinToNewsletter":false,"Password":"Reg1ster-pass","Response":"xxx"})"},
+        {"changePassword", [] { API::account.changePassword.post(std::nullopt, Json{{"NewPassword", "N3w-pass-word"}, {"OldPassword", "0ld-pass-word"}}); },
+         "POST /api/Account/ChangePassword", true, "application/json", R"({"NewPassword":"N3w-pass-word","OldPassword":"0ld-pass-word"})"},
         {"changeEmail", [] { API::account.changeEmail.post(std::nullopt, Json{{"NewEmail", "n"}, {"CurrentEmail", "c"}}); },
          "POST /api/Account/ChangeEmail", true, "application/json", R"({"NewEmail":"n","CurrentEmail":"c"})"},
-        {"deleteAccount", [] { API::account.deleteAccount.delete_(); }, "DELETE /api/Account/Delete", true,
-         "application/json", ""},
         {"userInfo", [] { API::account.userInfo.get(); }, "GET /api/Account/GetUserInfo", true, "application/json", ""},
         {"update", [] { API::account.update.post(std::nullopt, Json{{"FirstName", "A"}, {"LastName", "B"},
             {"OrganizationName", "O"}, {"QualificationId", 3}, {"CoachingRole", "R"}, {"CountryCode", "GB"}}); },
@@ -161,6 +159,9 @@ TEST_F(CatalogueThreads, EveryEntryReachesItsRoute) {
          {"attachment|shot.png|image/png", "data||"}},
         {"refreshGrant", [] { API::refreshBlocked(); }, "POST /Token", false, "application/x-www-form-urlencoded",
          "refresh_token=" + *API::get_refreshToken() + "&userName=coach%40example.com&grant_type=refresh_token"},
+        // Last: the fake then forgets the account.
+        {"deleteAccount", [] { API::account.deleteAccount.delete_(); }, "DELETE /api/Account/Delete", true,
+         "application/json", ""},
     };
     for (const auto& entry : entries) {
         fake().control("DELETE", "/requests");

@@ -67,17 +67,6 @@ void installApiRoutes(httplib::Server& server, Service& service) {
         sendJson(response, body, status);
     });
 
-    server.Get("/api/Account/GetUserInfo", [&](const httplib::Request& request, httplib::Response& response) {
-        std::lock_guard lock(service.mutex);
-        const Service::Account* account = service.authorise(request, response);
-        if (!account) return;
-        Json info = account->profile.is_object() ? account->profile : Json::object();
-        info["id"] = account->id;
-        info["UserName"] = account->userName;
-        info["Email"] = account->userName;
-        sendJson(response, {{"Success", true}, {"UserInfo", info}});
-    });
-
     server.Get("/api/General/GetServerTime", [&](const httplib::Request& request, httplib::Response& response) {
         if (!service.authorise(request, response)) return;
         sendJson(response, {{"Success", true}, {"CurrentDateTimeUnix", service.now()}});

@@ -6,6 +6,11 @@ namespace fake {
 namespace {
 
 using Kind = CloudStore::Kind;
+
+constexpr const char* kReadyMadeDrill = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<dril version=\"4\"/>\n";
+// A 1 x 1 transparent PNG.
+constexpr const char* kTinyPngBase64 =
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
 using Handler = std::function<void(Service::Account&, const httplib::Request&, httplib::Response&)>;
 
 void sendJson(httplib::Response& response, const Json& body, int status = 200) {
@@ -13,7 +18,21 @@ void sendJson(httplib::Response& response, const Json& body, int status = 200) {
     response.set_content(body.dump(), "application/json; charset=utf-8");
 }
 
-void sendData(httplib::Response& response, const Json& data) { sendJson(response, {{"Success", true}, {"Data", data}}); }
+// "Success" in the form the options ask for: true, 1, the text "true", or left out.
+Json successReply(const Service& service) {
+    const std::string form = service.cloudOptions().value("successForm", std::string("true"));
+    if (form == "absent") return Json::object();
+    return {{"Success", form == "1" ? Json(1) : form == "text" ? Json("true") : Json(true)}};
+}
+
+void sendData(httplib::Response& response, const Service& service, const Json& data, const Json& topLevel = nullptr) {
+    Json reply = successReply(service);
+    reply["Data"] = data;
+    if (topLevel.is_object()) {
+        for (const auto& [key, value] : topLevel.items()) reply[key] = value;
+    }
+    sendJson(response, reply);
+}
 
 void refuse(httplib::Response& response, const std::string& details, int status = 400) {
     sendJson(response, {{"Success", false}, {"Notifications", Json::array({{{"Title", "Error"}, {"Details", details}}})}},
@@ -59,9 +78,17 @@ double parseTimestamp(const std::string& text) {
     return std::stod(text);
 }
 
-std::string stem(const std::string& fileName) {
-    const auto dot = fileName.rfind('.');
-    return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+// A session is stored without its ".ses" (any case); a drill keeps its name as uploaded.
+std::string storedName(Kind kind, const std::string& fileName) {
+    if (kind != Kind::SESSION || fileName.size() < 4) return fileName;
+    std::string end = fileName.substr(fileName.size() - 4);
+    for (auto& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".ses" ? fileName.substr(0, fileName.size() - 4) : fileName;
+}
+
+Json lastModified(const CloudStore& cloud, int id) {
+    const Json times = cloud.times(id);
+    return {{"LastModifiedDateUnix", times.is_null() ? Json() : times["LastModifiedDateUnix"]}};
 }
 
 void installDocuments(httplib::Server& server, Service& service, Kind kind, const std::string& root,
@@ -71,16 +98,22 @@ void installDocuments(httplib::Server& server, Service& service, Kind kind, cons
                                                                      httplib::Response& response) {
         if (!r.has_file(partName)) return refuse(response, "missing the part " + partName);
         const auto part = r.get_file_value(partName);
-        const auto id = a.cloud.createDocument(kind, idParam(r, "folderId"), stem(part.filename), part.content,
-                                               service.now());
+        const int folder = idParam(r, "folderId");
+        const std::string name = storedName(kind, part.filename);
+        if (kind == Kind::SESSION && a.cloud.hasSession(folder, name)) {
+            return refuse(response, "A session named " + name + " already exists in this folder.", 200);
+        }
+        const auto id = a.cloud.createDocument(kind, folder, name, part.content, service.now());
         if (!id) return refuse(response, "no such folder");
-        sendData(response, {{"Id", *id}});
+        Json data{{"Id", *id}};
+        data.update(a.cloud.times(*id));
+        sendData(response, service, data);
     }));
     const auto update = authorised(service, [&service, kind, partName](Service::Account& a, const httplib::Request& r,
                                                                        httplib::Response& response) {
         std::optional<std::string> name, xml;
         if (r.has_file(partName)) {
-            name = stem(r.get_file_value(partName).filename);
+            name = storedName(kind, r.get_file_value(partName).filename);
             xml = r.get_file_value(partName).content;
         }
         std::optional<int> folder;
@@ -88,7 +121,9 @@ void installDocuments(httplib::Server& server, Service& service, Kind kind, cons
         if (!a.cloud.updateDocument(kind, std::stoi(r.matches[1]), name, folder, xml, service.now())) {
             return refuse(response, "no such item", 404);
         }
-        sendData(response, {{"Id", std::stoi(r.matches[1])}});
+        Json data{{"Id", std::stoi(r.matches[1])}};
+        data.update(lastModified(a.cloud, std::stoi(r.matches[1])));
+        sendData(response, service, data);
     });
     if (updateWithPut) {
         server.Put(base + R"(/(\d+)(?:/(\d+))?)", update);
@@ -98,7 +133,7 @@ void installDocuments(httplib::Server& server, Service& service, Kind kind, cons
     server.Delete(base + R"(/(\d+))", authorised(service, [&service, kind](Service::Account& a, const httplib::Request& r,
                                                                            httplib::Response& response) {
         if (!a.cloud.deleteDocument(kind, std::stoi(r.matches[1]), service.now())) return refuse(response, "no such item", 404);
-        sendData(response, nullptr);
+        sendData(response, service, nullptr);
     }));
     server.Get(base + R"(/(\d+)/getXml)", authorised(service, [kind](Service::Account& a, const httplib::Request& r,
                                                                      httplib::Response& response) {
@@ -114,62 +149,111 @@ void installDocuments(httplib::Server& server, Service& service, Kind kind, cons
                                     service.now())) {
             return refuse(response, "no such item", 404);
         }
-        sendData(response, nullptr);
+        sendData(response, service, nullptr, lastModified(a.cloud, b.at(moveKey)));
     }));
-    server.Get(base + "/GetAllAfterTime", authorised(service, [kind](Service::Account& a, const httplib::Request& r,
-                                                                     httplib::Response& response) {
-        sendData(response, a.cloud.changesSince(kind, parseTimestamp(r.get_param_value("timestamp"))));
+    server.Get(base + "/GetAllAfterTime", authorised(service, [&service, kind](Service::Account& a,
+                                                                               const httplib::Request& r,
+                                                                               httplib::Response& response) {
+        sendData(response, service, a.cloud.changesSince(kind, parseTimestamp(r.get_param_value("timestamp"))));
+    }));
+}
+
+// A ready-made document by its file key ("Sub\\Drill.drl") and product id: its text, or its thumbnail as Base64.
+const Json* readyMadeEntry(const Service& service, const httplib::Request& r, Json& folders) {
+    folders = service.readyMade();
+    const std::string key = r.get_param_value("fileKey");
+    const std::string product = r.get_param_value("productId");
+    for (const auto& folder : folders) {
+        if (folder.value("Id", Json()).dump() != product) continue;
+        for (const auto& entry : folder.value("Data", Json::array())) {
+            std::string name = entry.value("Name", std::string());
+            std::string doubled;
+            for (const char c : name) doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
+            if (doubled == key) return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void installReadyMadeDocuments(httplib::Server& server, Service& service) {
+    server.Get("/api/drills/GetXmlByFileKey", authorised(service, [&service](Service::Account&, const httplib::Request& r,
+                                                                             httplib::Response& response) {
+        Json folders;
+        const Json* entry = readyMadeEntry(service, r, folders);
+        if (!entry) return refuse(response, "no such ready-made document", 404);
+        response.set_content(entry->value("Xml", std::string(kReadyMadeDrill)), "application/xml");
+    }));
+    server.Get("/api/drills/GetDrillThumbnailByFileKey", authorised(service, [&service](Service::Account&,
+                                                                                        const httplib::Request& r,
+                                                                                        httplib::Response& response) {
+        Json folders;
+        if (!readyMadeEntry(service, r, folders)) return refuse(response, "no such ready-made document", 404);
+        sendJson(response, Json(kTinyPngBase64));
     }));
 }
 
 } // namespace
 
 void installCloudRoutes(httplib::Server& server, Service& service) {
-    server.Get("/api/fs/GetAllFolders", authorised(service, [](Service::Account& a, const httplib::Request&,
-                                                               httplib::Response& response) {
-        sendData(response, a.cloud.folders());
+    server.Get("/api/fs/GetAllFolders", authorised(service, [&service](Service::Account& a, const httplib::Request&,
+                                                                       httplib::Response& response) {
+        sendData(response, service, a.cloud.folders());
     }));
     server.Post("/api/fs", authorised(service, [&service](Service::Account& a, const httplib::Request& r,
                                                           httplib::Response& response) {
         const Json b = body(r);
         const auto id = a.cloud.createFolder(b.at("Name"), b.at("ParentFolderId"), service.now());
         if (!id) return refuse(response, "no such parent folder");
-        sendData(response, {{"Id", *id}});
+        Json data{{"Id", *id}};
+        data.update(a.cloud.times(*id));
+        sendData(response, service, data);
     }));
     server.Patch("/api/fs", authorised(service, [&service](Service::Account& a, const httplib::Request& r,
                                                            httplib::Response& response) {
         const Json b = body(r);
         if (!a.cloud.renameFolder(b.at("FolderId"), b.at("RenameTo"), service.now())) return refuse(response, "refused");
-        sendData(response, nullptr);
+        sendData(response, service, nullptr, lastModified(a.cloud, b.at("FolderId")));
     }));
     const auto move = [&service](Service::Account& a, const httplib::Request& r, httplib::Response& response) {
         const Json b = body(r);
         std::optional<std::string> name;
         if (b.contains("RenameTo")) name = b["RenameTo"].get<std::string>();
         if (!a.cloud.moveFolder(b.at("FolderId"), b.at("NewParentId"), name, service.now())) return refuse(response, "refused");
-        sendData(response, nullptr);
+        sendData(response, service, nullptr, lastModified(a.cloud, b.at("FolderId")));
     };
     server.Post("/api/fs/Move", authorised(service, move));
     server.Post("/api/fs//MoveAndRename", authorised(service, move));
-    server.Get("/api/fs/GetAllAfterTime", authorised(service, [](Service::Account& a, const httplib::Request& r,
-                                                                 httplib::Response& response) {
-        sendData(response, a.cloud.changesSince(Kind::FOLDER, parseTimestamp(r.get_param_value("timestamp"))));
+    server.Get("/api/fs/GetAllAfterTime", authorised(service, [&service](Service::Account& a, const httplib::Request& r,
+                                                                         httplib::Response& response) {
+        sendData(response, service, a.cloud.changesSince(Kind::FOLDER, parseTimestamp(r.get_param_value("timestamp"))));
     }));
-    server.Get("/api/fs/GetReadyMadeFolders", authorised(service, [](Service::Account&, const httplib::Request&,
-                                                                     httplib::Response& response) {
-        sendData(response, Json::array());
+    server.Get("/api/fs/GetReadyMadeFolders", authorised(service, [&service](Service::Account&, const httplib::Request&,
+                                                                             httplib::Response& response) {
+        Json reply = successReply(service);
+        reply["Folders"] = service.readyMade();
+        sendJson(response, reply);
     }));
-    server.Get(R"(/api/fs/(\d+))", authorised(service, [](Service::Account& a, const httplib::Request& r,
-                                                          httplib::Response& response) {
-        sendData(response, a.cloud.folderContent(std::stoi(r.matches[1])));
+    server.Get(R"(/api/fs/(\d+))", authorised(service, [&service](Service::Account& a, const httplib::Request& r,
+                                                                  httplib::Response& response) {
+        const auto content = a.cloud.folderContent(std::stoi(r.matches[1]));
+        if (!content) return refuse(response, "no such folder", 404);
+        sendData(response, service, *content);
     }));
     server.Delete(R"(/api/fs/(\d+))", authorised(service, [&service](Service::Account& a, const httplib::Request& r,
                                                                      httplib::Response& response) {
         if (!a.cloud.deleteFolder(std::stoi(r.matches[1]), service.now())) return refuse(response, "no such folder", 404);
-        sendData(response, nullptr);
+        const std::string form = service.cloudOptions().value("folderDeleteReply", std::string("success"));
+        if (form == "empty200") return;
+        if (form == "204") {
+            response.status = 204;
+            return;
+        }
+        if (form == "false") return sendJson(response, {{"Success", false}});
+        sendData(response, service, nullptr);
     }));
     installDocuments(server, service, Kind::DRILL, "drills", "drillxml", "DrillId", true);
     installDocuments(server, service, Kind::SESSION, "session", "sessionxml", "SessionId", false);
+    installReadyMadeDocuments(server, service);
 }
 
 Json applyCloudOperation(Service& service, const Json& spec) {
@@ -192,6 +276,16 @@ Json applyCloudOperation(Service& service, const Json& spec) {
     if (op == "moveDocument") return cloud.updateDocument(kind, spec.at("id"), std::nullopt, spec["folderId"].get<int>(), std::nullopt, now);
     if (op == "deleteDocument") return cloud.deleteDocument(kind, spec.at("id"), now);
     throw std::invalid_argument("unknown cloud operation " + op);
+}
+
+Json defaultReadyMade() {
+    const auto entry = [](const char* name, int type, bool downloaded) {
+        return Json{{"Name", name}, {"Type", type}, {"IsDownloaded", downloaded}};
+    };
+    return Json::array(
+        {{{"Name", "Passing Pack"}, {"Id", 4201}, {"FolderType", 1},
+          {"Data", Json::array({entry("Rondo.drl", 1, true), entry("Sub", 0, false), entry("Sub\\Overload.drl", 1, false)})}},
+         {{"Name", "Bought Set"}, {"Id", 4202}, {"FolderType", 3}, {"Data", Json::array({entry("Finishing.drl", 1, false)})}}});
 }
 
 } // namespace fake

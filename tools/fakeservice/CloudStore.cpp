@@ -1,11 +1,40 @@
 #include "CloudStore.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <ctime>
+
 namespace fake {
+namespace {
+
+// The service's date text: UTC with milliseconds, as "2024-03-05T14:07:09.123".
+std::string dateText(double seconds) {
+    const std::time_t whole = std::time_t(std::floor(seconds));
+    std::tm t{};
+    gmtime_r(&whole, &t);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec, int((seconds - std::floor(seconds)) * 1000));
+    return text;
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+int CloudStore::newId() {
+    static std::atomic<int> next{1};
+    return next++;
+}
 
 CloudStore::CloudStore() {
-    topId_ = nextId_++;
+    topId_ = newId();
     items_[topId_] = {Kind::FOLDER, "", -1, {}};
-    for (const char* root : {"Drills", "Sessions"}) items_[nextId_++] = {Kind::FOLDER, root, topId_, {}};
+    for (const char* root : {"Drills", "Sessions"}) items_[newId()] = {Kind::FOLDER, root, topId_, {}};
 }
 
 bool CloudStore::isFolder(int id) const {
@@ -16,7 +45,7 @@ bool CloudStore::isFolder(int id) const {
 std::string CloudStore::pathOf(int id) const {
     std::string path;
     for (auto it = items_.find(id); it != items_.end() && it->second.parentId != -1; it = items_.find(it->second.parentId)) {
-        path = "/" + it->second.name + path;
+        path = "/" + it->second.name + (it->second.kind == Kind::SESSION ? ".ses" : "") + path;
     }
     return path;
 }
@@ -50,8 +79,8 @@ Json CloudStore::folders() const {
 
 std::optional<int> CloudStore::createFolder(const std::string& name, int parentId, double now) {
     if (!isFolder(parentId)) return std::nullopt;
-    const int id = nextId_++;
-    items_[id] = {Kind::FOLDER, name, parentId, {}};
+    const int id = newId();
+    items_[id] = {Kind::FOLDER, name, parentId, {}, now, now};
     log(Kind::FOLDER, id, "Added", now);
     return id;
 }
@@ -67,6 +96,7 @@ bool CloudStore::moveFolder(int id, int parentId, const std::optional<std::strin
     }
     items_[id].parentId = parentId;
     if (name) items_[id].name = *name;
+    items_[id].modified = now;
     logSubtree(id, "Modified", now);
     return true;
 }
@@ -84,21 +114,41 @@ bool CloudStore::deleteFolder(int id, double now) {
     return true;
 }
 
-Json CloudStore::folderContent(int id) const {
+std::optional<Json> CloudStore::folderContent(int id) const {
+    if (!isFolder(id)) return std::nullopt;
     Json folders = Json::array(), drills = Json::array(), sessions = Json::array();
     for (const auto& [child, item] : items_) {
         if (item.parentId != id) continue;
-        const Json entry{{"Id", child}, {"Name", item.name}};
+        const char* nameKey = item.kind == Kind::FOLDER ? "FolderName" : item.kind == Kind::DRILL ? "DrillName" : "SessionName";
+        Json entry{{"Id", child}, {nameKey, item.name}};
+        if (item.kind == Kind::SESSION) entry["Title"] = item.name;
+        entry["LastModifiedDate"] = dateText(item.modified);
+        entry["CreationDate"] = dateText(item.created);
+        entry["LastModifiedDateUnix"] = std::int64_t(item.modified);
+        entry["CreationDateUnix"] = std::int64_t(item.created);
         (item.kind == Kind::FOLDER ? folders : item.kind == Kind::DRILL ? drills : sessions).push_back(entry);
     }
     return Json{{"Folders", folders}, {"Drills", drills}, {"Sessions", sessions}};
 }
 
+Json CloudStore::times(int id) const {
+    const auto it = items_.find(id);
+    if (it == items_.end()) return nullptr;
+    return {{"CreationDateUnix", std::int64_t(it->second.created)}, {"LastModifiedDateUnix", std::int64_t(it->second.modified)}};
+}
+
+bool CloudStore::hasSession(int folderId, const std::string& name) const {
+    return std::any_of(items_.begin(), items_.end(), [&](const auto& entry) {
+        const Item& item = entry.second;
+        return item.kind == Kind::SESSION && item.parentId == folderId && lower(item.name) == lower(name);
+    });
+}
+
 std::optional<int> CloudStore::createDocument(Kind kind, int folderId, const std::string& name, const std::string& xml,
                                               double now) {
     if (!isFolder(folderId)) return std::nullopt;
-    const int id = nextId_++;
-    items_[id] = {kind, name, folderId, xml};
+    const int id = newId();
+    items_[id] = {kind, name, folderId, xml, now, now};
     log(kind, id, "Added", now);
     return id;
 }
@@ -110,6 +160,7 @@ bool CloudStore::updateDocument(Kind kind, int id, const std::optional<std::stri
     if (name) it->second.name = *name;
     if (folderId) it->second.parentId = *folderId;
     if (xml) it->second.xml = *xml;
+    it->second.modified = now;
     log(kind, id, "Modified", now);
     return true;
 }

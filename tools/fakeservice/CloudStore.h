@@ -12,7 +12,8 @@ namespace fake {
 
 // One account's cloud library: the folder tree (a top folder holding "Drills" and "Sessions"), drills and
 // sessions, and the change log every create, update, rename, move and delete appends to (with the item's new full
-// path). Callers hold the service's lock.
+// path). Drill names keep their ".drl" as uploaded; session names are stored without ".ses", which paths add.
+// Ids are unique across accounts, so one account's ids never reach another's items. Callers hold the service's lock.
 class CloudStore {
 public:
     enum class Kind { FOLDER, DRILL, SESSION };
@@ -25,7 +26,12 @@ public:
     bool renameFolder(int id, const std::string& name, double now);
     bool moveFolder(int id, int parentId, const std::optional<std::string>& name, double now);
     bool deleteFolder(int id, double now);
-    Json folderContent(int id) const;
+    // The listing records of a folder ("Folders", "Drills", "Sessions"); none for an unknown folder.
+    std::optional<Json> folderContent(int id) const;
+    // The times of an item (seconds): {"CreationDateUnix", "LastModifiedDateUnix"}; null for an unknown id.
+    Json times(int id) const;
+    // A session of that name (any case) in the folder.
+    bool hasSession(int folderId, const std::string& name) const;
 
     std::optional<int> createDocument(Kind kind, int folderId, const std::string& name, const std::string& xml,
                                       double now);
@@ -43,6 +49,8 @@ private:
         std::string name;
         int parentId;  // -1 for the top folder
         std::string xml;
+        double created = 0;
+        double modified = 0;
     };
     struct Change {
         Kind kind;
@@ -56,10 +64,10 @@ private:
     void log(Kind kind, int id, const std::string& action, double now);
     void logSubtree(int folderId, const std::string& action, double now);
     bool isFolder(int id) const;
+    static int newId();
 
     std::map<int, Item> items_;
     std::vector<Change> changes_;
-    int nextId_ = 1;
     int topId_ = 0;
 };
 

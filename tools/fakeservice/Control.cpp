@@ -32,6 +32,10 @@ void installControl(httplib::Server& server, Service& service, Recorder& recorde
     server.Get("/pdf", [&pdfLog](const httplib::Request&, httplib::Response& response) {
         sendJson(response, pdfLog.list());
     });
+    server.Post("/pdf/mode", withJson([&pdfLog](const Json& body) {
+        pdfLog.setStrict(body.at("strict").get<bool>());
+        return Json::object();
+    }));
     server.Get("/ports", [ports](const httplib::Request&, httplib::Response& response) { sendJson(response, ports); });
     server.Get("/connections", [connections](const httplib::Request&, httplib::Response& response) {
         sendJson(response, connections());
@@ -62,6 +66,20 @@ void installControl(httplib::Server& server, Service& service, Recorder& recorde
     server.Post("/tokens", withJson([&](const Json& body) {
         if (body.contains("lifetime")) service.setTokenLifetime(body["lifetime"]);
         if (body.value("expireAll", false)) service.expireAccessTokens();
+        return Json::object();
+    }));
+    server.Post("/languages", withJson([&](const Json& body) {
+        if (!body.is_array()) throw std::invalid_argument("a list of language records is expected");
+        service.setLanguages(body);
+        return Json::object();
+    }));
+    server.Post("/cloud/options", withJson([&](const Json& body) {
+        service.setCloudOptions(body);
+        return service.cloudOptions();
+    }));
+    server.Post("/readymade", withJson([&](const Json& body) {
+        if (!body.is_array()) throw std::invalid_argument("a list of ready-made folders is expected");
+        service.setReadyMade(body);
         return Json::object();
     }));
     server.Post("/cloud", withJson([&](const Json& body) { return applyCloudOperation(service, body); }));

@@ -1,6 +1,7 @@
 #include "Base64.h"
 #include "Service.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace fake {
@@ -56,6 +57,80 @@ std::optional<std::string> checkImages(const Json& value, Json& sizes) {
     return std::nullopt;
 }
 
+enum class Type { TEXT, NUMBER, BOOLEAN, TEXTS, DRILLS };
+struct Member {
+    const char* name;
+    Type type;
+};
+
+// The documents' members in the order the application writes them.
+const std::vector<Member> kSessionDocument = {
+    {"SessionObjective", Type::TEXT}, {"SessionDuration", Type::TEXT}, {"SessionLevel", Type::TEXT},
+    {"ImageWidth", Type::NUMBER},     {"PartialColors", Type::BOOLEAN}, {"ID", Type::TEXT},
+    {"SessionDate", Type::TEXT},      {"SessionTime", Type::TEXT},     {"Drills", Type::DRILLS},
+    {"ImageHeight", Type::NUMBER},    {"LanguageCode", Type::TEXT},    {"LayoutNo", Type::NUMBER},
+    {"SessionSession", Type::TEXT},   {"SessionTitle", Type::TEXT},    {"UserID", Type::NUMBER}};
+const std::vector<Member> kSessionDrill = {{"Title", Type::TEXT},       {"ImageData", Type::TEXT},
+                                           {"Progression", Type::TEXT}, {"Objective", Type::TEXT},
+                                           {"CoachingPoints", Type::TEXT}, {"Description", Type::TEXT}};
+const std::vector<Member> kDrillDocument = {{"Drills", Type::DRILLS}};
+const std::vector<Member> kDrillPage = {
+    {"TrainingObjective", Type::TEXT},   {"MatchNotes", Type::TEXT},          {"TrainingCoachingPoints", Type::TEXT},
+    {"MatchDate", Type::TEXT},           {"TrainingDuration", Type::TEXT},    {"Title", Type::TEXT},
+    {"MatchSubs", Type::TEXTS},          {"MatchTime", Type::TEXT},           {"TrainingDescription", Type::TEXT},
+    {"TrainingMeasurement", Type::TEXT}, {"ImageData", Type::TEXT},           {"PartialColors", Type::BOOLEAN},
+    {"ID", Type::TEXT},                  {"TrainingLevel", Type::TEXT},       {"MatchVenue", Type::TEXT},
+    {"TrainingPlayers", Type::TEXT},     {"MatchCoach", Type::TEXT},          {"TrainingProgression", Type::TEXT},
+    {"LanguageCode", Type::TEXT},        {"MatchLineUp", Type::TEXTS},        {"MatchOpposition", Type::TEXT},
+    {"TrainingDate", Type::TEXT},        {"TrainingMode", Type::BOOLEAN},     {"MatchFormation", Type::TEXT},
+    {"UserID", Type::NUMBER},            {"TrainingTime", Type::TEXT}};
+
+bool hasType(const Json& value, Type type) {
+    switch (type) {
+    case Type::TEXT: return value.is_string();
+    case Type::NUMBER: return value.is_number();
+    case Type::BOOLEAN: return value.is_boolean();
+    case Type::DRILLS: return value.is_array();
+    case Type::TEXTS:
+        return value.is_array() && std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_string(); });
+    }
+    return false;
+}
+
+// Exactly the expected members with their types (and, when strict, in order); the drills array's objects are
+// checked against `drill`.
+std::optional<std::string> checkShape(const Json& object, const std::vector<Member>& members,
+                                      const std::vector<Member>& drill, bool strict, const std::string& where) {
+    if (!object.is_object()) return where + " is not an object";
+    if (object.size() != members.size()) {
+        return where + " has " + std::to_string(object.size()) + " members, not " + std::to_string(members.size());
+    }
+    std::size_t index = 0;
+    for (const auto& [name, value] : object.items()) {
+        if (strict && name != members[index].name) {
+            return where + ": member " + std::to_string(index + 1) + " is " + name + ", not " + members[index].name;
+        }
+        ++index;
+        const auto it = std::find_if(members.begin(), members.end(), [&](const Member& m) { return name == m.name; });
+        if (it == members.end()) return where + ": unexpected member " + name;
+        if (!hasType(value, it->type)) return where + ": " + name + " has the wrong type";
+        if (it->type == Type::DRILLS) {
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const auto problem = checkShape(value[i], drill, {}, strict, name + "[" + std::to_string(i) + "]");
+                if (problem) return problem;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> checkDocument(const std::string& method, const Json& document, bool strict) {
+    if (method == "SessionToPDF") return checkShape(document, kSessionDocument, kSessionDrill, strict, "JsonData");
+    if (auto problem = checkShape(document, kDrillDocument, kDrillPage, strict, "JsonData")) return problem;
+    if (document["Drills"].size() != 1) return std::string("JsonData: Drills must hold exactly one drill");
+    return std::nullopt;
+}
+
 } // namespace
 
 void installPdfRoutes(httplib::Server& server, PdfLog& log) {
@@ -74,6 +149,7 @@ void installPdfRoutes(httplib::Server& server, PdfLog& log) {
             if (form.size() != 1 || form.begin()->first != "JsonData") return refuse("exactly one field JsonData is expected");
             const Json document = Json::parse(form.begin()->second, nullptr, false);
             if (!document.is_object()) return refuse("JsonData is not a JSON object");
+            if (auto problem = checkDocument(method, document, log.strict())) return refuse(*problem);
             Json sizes = Json::array();
             if (auto problem = checkImages(document, sizes)) return refuse(*problem);
             log.record({{"method", method}, {"document", document}, {"imageSizes", sizes}});

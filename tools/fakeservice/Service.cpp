@@ -58,6 +58,64 @@ Service::Account& Service::addAccount(const std::string& userName, const std::st
     return account;
 }
 
+bool Service::renameAccount(std::string from, const std::string& to) {
+    std::lock_guard lock(mutex);
+    const auto it = accounts_.find(lower(from));
+    if (it == accounts_.end() || accounts_.count(lower(to))) return false;
+    Account moved = std::move(it->second);
+    accounts_.erase(it);
+    moved.userName = to;
+    accounts_[lower(to)] = std::move(moved);
+    for (auto& [token, issued] : accessTokens_) {
+        if (issued.first == lower(from)) issued.first = lower(to);
+    }
+    for (auto& [token, owner] : refreshTokens_) {
+        if (owner == lower(from)) owner = lower(to);
+    }
+    return true;
+}
+
+void Service::removeAccount(const std::string& userName) {
+    std::lock_guard lock(mutex);
+    accounts_.erase(lower(userName));
+}
+
+void Service::setPassword(Account& account, const std::string& password) {
+    std::lock_guard lock(mutex);
+    account.password = password;
+    secrets_.push_back(password);
+}
+
+Json Service::cloudOptions() const {
+    std::lock_guard lock(mutex);
+    return cloudOptions_;
+}
+
+void Service::setCloudOptions(const Json& options) {
+    std::lock_guard lock(mutex);
+    for (const auto& [key, value] : options.items()) cloudOptions_[key] = value;
+}
+
+Json Service::readyMade() const {
+    std::lock_guard lock(mutex);
+    return readyMade_.is_null() ? defaultReadyMade() : readyMade_;
+}
+
+void Service::setReadyMade(Json folders) {
+    std::lock_guard lock(mutex);
+    readyMade_ = std::move(folders);
+}
+
+Json Service::languages() const {
+    std::lock_guard lock(mutex);
+    return languages_.is_null() ? defaultLanguages() : languages_;
+}
+
+void Service::setLanguages(Json records) {
+    std::lock_guard lock(mutex);
+    languages_ = std::move(records);
+}
+
 Service::Account* Service::find(const std::string& userName) {
     std::lock_guard lock(mutex);
     const auto it = accounts_.find(lower(userName));
@@ -85,6 +143,9 @@ void Service::reset() {
     accessTokens_.clear();
     refreshTokens_.clear();
     tokenLifetime_ = 3600;
+    languages_ = nullptr;
+    cloudOptions_ = Json::object();
+    readyMade_ = nullptr;
     fixedTime_.reset();
     offset_ = 0;
 }

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -22,6 +23,8 @@ public:
         std::string userName;
         std::string password;
         Json profile;
+        std::optional<std::string> photo;   // Base64, as the image routes answer it
+        std::optional<std::string> logo;
         CloudStore cloud;
     };
 
@@ -33,6 +36,20 @@ public:
     void setClock(const Json& spec);
 
     Account& addAccount(const std::string& userName, const std::string& password);
+    // Moves the account to another user name; false when that name is taken.
+    bool renameAccount(std::string from, const std::string& to);
+    void removeAccount(const std::string& userName);
+    void setPassword(Account& account, const std::string& password);
+    // How cloud replies are shaped (control "/cloud/options"): "successForm" "true" (default), "1", "text" or
+    // "absent"; "folderDeleteReply" "success" (default), "empty200", "204" or "false".
+    Json cloudOptions() const;
+    void setCloudOptions(const Json& options);
+    // The ready-made folders in the reply's form ("Folders" entries with their "Data").
+    Json readyMade() const;
+    void setReadyMade(Json folders);
+    // The languages on offer, each a full record with its "Translations".
+    Json languages() const;
+    void setLanguages(Json records);
     void setTokenLifetime(int seconds);
     // Makes every access token issued so far lapse.
     void expireAccessTokens();
@@ -57,6 +74,9 @@ private:
     std::vector<std::string> secrets_;
     int tokenLifetime_ = 3600;
     int nextAccountId_ = 1001;
+    Json languages_;
+    Json cloudOptions_ = Json::object();
+    Json readyMade_;
     std::optional<double> fixedTime_;
     double offset_ = 0;
 };
@@ -75,11 +95,16 @@ public:
     void clear() {
         std::lock_guard lock(mutex_);
         entries_ = Json::array();
+        strict_ = false;
     }
+    // In strict mode a document's members must also come in their documented order.
+    void setStrict(bool strict) { strict_ = strict; }
+    bool strict() const { return strict_; }
 
 private:
     mutable std::mutex mutex_;
     Json entries_ = Json::array();
+    std::atomic<bool> strict_{false};
 };
 
 // application/x-www-form-urlencoded as browsers send it ("+" a blank, "%HH" a byte).
@@ -87,6 +112,10 @@ httplib::Params parseFormBody(const std::string& body);
 
 void installApiRoutes(httplib::Server& server, Service& service);
 void installCloudRoutes(httplib::Server& server, Service& service);
+// Account and profile, countries, qualifications, languages and help.
+void installAccountRoutes(httplib::Server& server, Service& service);
+Json defaultLanguages();
+Json defaultReadyMade();
 // The "second device": the same cloud operations through the control interface.
 Json applyCloudOperation(Service& service, const Json& spec);
 void installPdfRoutes(httplib::Server& server, PdfLog& log);

@@ -44,6 +44,7 @@ int serve(const std::string& folder, const std::vector<std::pair<std::string, st
     static httplib::Server api, pdf, control;
     fake::installApiRoutes(api, service);
     fake::installCloudRoutes(api, service);
+    fake::installAccountRoutes(api, service);
     fake::installPdfRoutes(pdf, pdfLog);
     const int apiBackend = startBackend(api);
     const int pdfBackend = startBackend(pdf);

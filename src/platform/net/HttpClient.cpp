@@ -85,11 +85,12 @@ private:
     std::size_t position_ = 0;
 };
 
-struct ReplyHead {
+struct Head {
     int status = 0;
     bool chunked = false;
     bool hasLength = false;
     std::uint64_t contentLength = 0;
+    HttpClient::Headers headers;
 };
 
 int parseStatusLine(const std::string& line) {
@@ -103,7 +104,7 @@ int parseStatusLine(const std::string& line) {
     return error == std::errc() && end == line.data() + 12 && status >= 100 ? status : 0;
 }
 
-void readHeaders(ReplyReader& reader, ReplyHead& head) {
+void readHeaders(ReplyReader& reader, Head& head) {
     std::size_t total = 0;
     for (;;) {
         auto line = reader.line();
@@ -115,6 +116,7 @@ void readHeaders(ReplyReader& reader, ReplyHead& head) {
         if (colon == std::string::npos) throw NetError("Malformed reply header");
         const std::string_view name(line->data(), colon);
         const std::string value = trimmed(std::string_view(*line).substr(colon + 1));
+        head.headers.emplace_back(name, value);
         if (equalsIgnoringCase(name, "Transfer-Encoding")) {
             std::string lowered = value;
             std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -279,15 +281,19 @@ HttpClient::Outcome HttpClient::perform(TlsSocket& socket, const std::string& me
 HttpClient::Outcome HttpClient::readReply(TlsSocket& socket, const std::string& method, const BodySink& sink) const {
     try {
         ReplyReader reader(socket);
-        ReplyHead head;
+        Head head;
         do {  // interim 1xx replies are skipped
             const auto line = reader.line();
-            head = ReplyHead();
+            head = Head();
             head.status = line ? parseStatusLine(*line) : 0;
             if (head.status == 0) return fail("Response status error", false);
             readHeaders(reader, head);
         } while (head.status < 200);
-        if (onStatus_) onStatus_(head.status);
+        if (onStatus_) {
+            std::optional<std::uint64_t> length;
+            if (head.hasLength && !head.chunked) length = head.contentLength;
+            onStatus_({head.status, head.headers, length});
+        }
         BodyReader body(reader, sink, timings_.maxBodyBytes);
         if (method == "HEAD" || head.status == 204 || head.status == 304) {
             // no body

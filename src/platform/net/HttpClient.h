@@ -4,6 +4,7 @@
 #include "platform/net/TlsSocket.h"
 #include "platform/net/Url.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,7 +20,13 @@ namespace platform::net {
 class HttpClient {
 public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
-    using StatusCallback = std::function<void(int status)>;
+    // The reply's head: status, headers in the order received, and the body length when the reply states it.
+    struct ReplyHead {
+        int status = 0;
+        Headers headers;
+        std::optional<std::uint64_t> length;
+    };
+    using StatusCallback = std::function<void(const ReplyHead& head)>;
     using ErrorCallback = std::function<void(const std::string& text)>;
     using BodySink = std::function<void(std::string_view chunk)>;
 

@@ -94,16 +94,18 @@ void UrlStream::run(Weak weak, std::shared_ptr<Transfer> transfer, UrlRequest re
         transfer->connected = true;
         post([](UrlStream& s) { s.dispatchEvent(Event(Event::OPEN)); });
     });
-    client.onStatus([&](int status) {
-        const std::string url = request.url;
-        post([status, url](UrlStream& s) {
-            HttpStatusEvent event(HttpStatusEvent::HTTP_STATUS, status);
-            event.responseUrl = url;
-            s.dispatchEvent(event);
-        });
+    std::uint64_t total = 0;  // 0 while the reply states no length
+    client.onStatus([&](const HttpClient::ReplyHead& head) {
+        total = head.length.value_or(0);
+        HttpStatusEvent event(HttpStatusEvent::HTTP_STATUS, head.status);
+        event.responseUrl = request.url;
+        event.headers = head.headers;
+        post([event](UrlStream& s) { s.dispatchEvent(HttpStatusEvent(event)); });
     });
     auto progress = [&](std::uint64_t loaded) {
-        post([loaded](UrlStream& s) { s.dispatchEvent(ProgressEvent(ProgressEvent::PROGRESS, false, false, loaded, 0)); });
+        post([loaded, total](UrlStream& s) {
+            s.dispatchEvent(ProgressEvent(ProgressEvent::PROGRESS, false, false, loaded, total));
+        });
     };
     auto socket = std::make_shared<TlsSocket>(config.caBundlePath, timings.ioTimeoutMs);
     {

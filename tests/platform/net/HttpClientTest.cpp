@@ -37,7 +37,7 @@ protected:
         HttpClient client(url);
         client.setTimings(timings);
         for (const auto& [n, v] : headers) client.setHeader(n, v);
-        client.onStatus([&](int s) { e.statuses.push_back(s); });
+        client.onStatus([&](const HttpClient::ReplyHead& head) { e.statuses.push_back(head.status); });
         client.onError([&](const std::string& text) { e.errors.push_back(text); });
         TlsSocket socket(fake().caFile(), timings.ioTimeoutMs);
         e.outcome = client.perform(socket, method, body, e.body);
