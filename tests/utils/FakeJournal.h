@@ -91,7 +91,8 @@ public:
     }
 
     void put(const std::string& path, bool folder, std::int64_t cloudId, std::int64_t timestamp = 100,
-             std::optional<std::string> origin = std::nullopt, const std::string& action = LOCAL_UPDATED) {
+             std::optional<std::string> origin = std::nullopt,
+             const std::string& action = "cloud_updated_client_synced_uploaded") {
         std::lock_guard lock(mutex_);
         rows[path] = Row{path, folder, cloudId, action, timestamp, origin, origin};
     }

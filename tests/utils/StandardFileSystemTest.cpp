@@ -1,6 +1,10 @@
 #include "StoreFixture.h"
 
 #include "utils/FileSystemItemData.h"
+#include "utils/StoreDisk.h"
+
+#include <functional>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,7 +17,7 @@
 
 namespace {
 
-using store_test::StoreTest;
+using store_test::DocumentStoreTest;
 using utils::FileSystemItemData;
 using utils::FileSystemItemDataPtr;
 using utils::FileSystemItemDataType;
@@ -25,7 +29,7 @@ std::map<std::string, FileSystemItemDataPtr> byPath(const FileSystemItemDataPtr&
     return out;
 }
 
-TEST_F(StoreTest, ListingKeepsDocumentsAndFoldersWithTheirCloudState) {
+TEST_F(DocumentStoreTest, ListingKeepsDocumentsAndFoldersWithTheirCloudState) {
     put("Rondo.drl");
     put("Upper.DRL");
     put("notes.txt");
@@ -97,7 +101,7 @@ TEST_F(StoreTest, ListingKeepsDocumentsAndFoldersWithTheirCloudState) {
     }
 }
 
-TEST_F(StoreTest, ListingFailuresTellWhy) {
+TEST_F(DocumentStoreTest, ListingFailuresTellWhy) {
     put("file.drl");
     put("plain");
     struct Case {
@@ -122,7 +126,7 @@ TEST_F(StoreTest, ListingFailuresTellWhy) {
     EXPECT_NE(sfsLog().find("[SFS] listFolder(): An error occured: \"" + base + "/missing\": "), std::string::npos);
 }
 
-TEST_F(StoreTest, NameRepairFindsAFreeNameAndEntersRepairedFolders) {
+TEST_F(DocumentStoreTest, NameRepairFindsAFreeNameAndEntersRepairedFolders) {
     put("Corner:Kick.DRL");
     put("corner-kick.drl");
     put("Bad|Folder/in*ner.drl");
@@ -136,7 +140,7 @@ TEST_F(StoreTest, NameRepairFindsAFreeNameAndEntersRepairedFolders) {
     EXPECT_FALSE(exists("Corner:Kick.DRL"));
 }
 
-TEST_F(StoreTest, NameRepairStopsAfterAThousandCandidates) {
+TEST_F(DocumentStoreTest, NameRepairStopsAfterAThousandCandidates) {
     // A candidate drops as many characters as its suffix has, so longer numbers cut more.
     const std::string fixed = "Session-Plan";
     put("Session?Plan.drl");
@@ -150,6 +154,368 @@ TEST_F(StoreTest, NameRepairStopsAfterAThousandCandidates) {
     store->init(true);
     EXPECT_TRUE(exists("Session?Plan.drl"));
     EXPECT_NE(sfsLog().find("Names limit 1000, skip rename"), std::string::npos);
+}
+
+struct JournalState {
+    const char* name;
+    bool row;
+    std::int64_t cloudId;
+    std::optional<std::string> origin;
+};
+const JournalState journalStates[] = {
+    {"no row", false, -1, std::nullopt},
+    {"id -1", true, -1, std::nullopt},
+    {"id 42", true, 42, std::nullopt},
+    {"id 42 moved before", true, 42, "Old/x.drl"},
+};
+
+TEST_F(DocumentStoreTest, RenamesAndMovesCarryTheirJournalRows) {
+    struct Operation {
+        const char* name;
+        std::function<bool(utils::StandardFileSystem&)> run;
+        const char* newPath;
+    } operations[] = {
+        {"rename", [](auto& s) { return s.renameItem("A/x.drl", "y.drl"); }, "A/y.drl"},
+        {"move", [](auto& s) { return s.moveItem("A/x.drl", "B"); }, "B/x.drl"},
+        {"move to", [](auto& s) { return s.moveItemTo("A/x.drl", "B/z.drl"); }, "B/z.drl"},
+    };
+    for (const auto& op : operations) {
+        for (const auto& state : journalStates) {
+            SCOPED_TRACE(std::string(op.name) + ", " + state.name);
+            std::filesystem::remove_all(base);
+            put("A/x.drl");
+            folder("B");
+            journal->rows.clear();
+            if (state.row) journal->put("A/x.drl", false, state.cloudId, 100, state.origin);
+            store->set_needsSync(false);
+
+            ASSERT_TRUE(op.run(*store));
+            EXPECT_TRUE(exists(op.newPath));
+            EXPECT_FALSE(exists("A/x.drl"));
+            EXPECT_TRUE(store->get_needsSync());
+            EXPECT_FALSE(journal->rows.count("A/x.drl"));
+            if (!state.row) {
+                EXPECT_TRUE(journal->rows.empty());
+                continue;
+            }
+            ASSERT_TRUE(journal->rows.count(op.newPath));
+            const auto& row = journal->rows[op.newPath];
+            EXPECT_EQ(row.cloudId, state.cloudId);
+            EXPECT_EQ(row.timestamp, 100);
+            const auto moved = state.cloudId == -1 ? std::nullopt : std::optional<std::string>("A/x.drl");
+            EXPECT_EQ(row.filePathMovedFrom, moved);
+            EXPECT_EQ(row.filePathMovedFromOrigin, state.cloudId == -1 ? std::nullopt : state.origin ? state.origin : moved);
+        }
+    }
+}
+
+TEST_F(DocumentStoreTest, DeletesAndCreatesRecordWhatTheCloudMustRepeat) {
+    for (const auto& state : journalStates) {
+        SCOPED_TRACE(state.name);
+        journal->rows.clear();
+        put("A/x.drl");
+        if (state.row) journal->put("A/x.drl", false, state.cloudId, 100, state.origin);
+        store->set_needsSync(false);
+        ASSERT_TRUE(store->deleteItem("A/x.drl"));
+        EXPECT_FALSE(exists("A/x.drl"));
+        EXPECT_TRUE(store->get_needsSync());
+        if (state.cloudId == -1) {
+            EXPECT_TRUE(journal->rows.empty());
+            continue;
+        }
+        const auto& row = journal->rows.at("A/x.drl");
+        EXPECT_EQ(row.action, utils::StoreJournal::LOCAL_DELETED);
+        EXPECT_EQ(row.cloudId, 42);
+        EXPECT_EQ(row.timestamp, 100);
+        EXPECT_EQ(row.filePathMovedFromOrigin, state.origin);
+    }
+
+    // A folder: every file inside and the folder itself, known ones marked, unknown ones forgotten.
+    journal->rows.clear();
+    put("F/known.drl");
+    put("F/new.drl");
+    put("F/Sub/picture.png");
+    journal->put("F", true, 9);
+    journal->put("F/known.drl", false, 42);
+    journal->put("F/new.drl", false, -1);
+    store->set_needsSync(false);
+    ASSERT_TRUE(store->deleteItem("F", true));
+    EXPECT_FALSE(exists("F"));
+    EXPECT_TRUE(store->get_needsSync());
+    EXPECT_EQ(journal->rows.at("F").action, utils::StoreJournal::LOCAL_DELETED);
+    EXPECT_EQ(journal->rows.at("F/known.drl").action, utils::StoreJournal::LOCAL_DELETED);
+    EXPECT_FALSE(journal->rows.count("F/new.drl"));
+
+    // A batched file delete leaves the mark to its caller.
+    put("solo.drl");
+    store->set_needsSync(false);
+    store->batchLock();
+    EXPECT_TRUE(store->deleteItem("solo.drl", true));
+    store->batchUnlock();
+    EXPECT_FALSE(store->get_needsSync());
+
+    ASSERT_TRUE(store->createFolderItem("New/Deeper", 42, 5));
+    EXPECT_TRUE(std::filesystem::is_directory(base + "/New/Deeper"));
+    EXPECT_TRUE(journal->rows.at("New/Deeper").folder);
+    EXPECT_EQ(journal->rows.at("New/Deeper").cloudId, 42);
+    EXPECT_FALSE(journal->rows.count("New"));
+    EXPECT_TRUE(store->createFolderItem("New/Deeper")); // existing: no error
+}
+
+TEST_F(DocumentStoreTest, ChangesNeverReplaceWhatIsThere) {
+    put("a.drl", "first");
+    put("b.drl", "second");
+    folder("Empty");
+    put("Full/inside.drl", "inside");
+    folder("Moving");
+    put("Target/Moving/keep.drl", "keep");
+    const auto alertsBefore = alertCount();
+    EXPECT_FALSE(store->renameItem("a.drl", "b.drl"));
+    EXPECT_FALSE(store->moveItemTo("a.drl", "b.drl"));
+    EXPECT_FALSE(store->renameItem("Full", "Empty"));
+    EXPECT_FALSE(store->renameItem("Empty", "Full"));
+    EXPECT_FALSE(store->moveItem("Moving", "Target"));
+    EXPECT_EQ(alertCount(), alertsBefore + 5);
+    EXPECT_EQ(read("a.drl"), "first");
+    EXPECT_EQ(read("b.drl"), "second");
+    EXPECT_EQ(read("Full/inside.drl"), "inside");
+    EXPECT_EQ(read("Target/Moving/keep.drl"), "keep");
+    EXPECT_TRUE(exists("Empty") && exists("Moving"));
+    EXPECT_TRUE(locksFree());
+    EXPECT_TRUE(store->moveItem("a.drl", "")); // already there: nothing to do
+    EXPECT_TRUE(locksFree());
+}
+
+TEST_F(DocumentStoreTest, HostilePathsAndNamesTouchNothing) {
+    const std::string canary = home.path() + "/canary.drl";
+    drill_test::writeText(canary, "canary");
+    drill_test::writeText(library + "/outside.drl", "outside");
+    put("inside.drl", "inside");
+    folder("Folder");
+    const std::string paths[] = {"..", "../outside.drl", "a/../../canary.drl", "/etc/passwd", "Folder\\..\\x.drl",
+                                 std::string("in\0side.drl", 11), ":Ready/drill.drl", ""};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
+        store->set_needsSync(false);
+        EXPECT_FALSE(store->saveXML(path, "<dril/>"));
+        EXPECT_FALSE(store->deleteItem(path));
+        EXPECT_FALSE(store->renameItem(path, "renamed.drl"));
+        EXPECT_FALSE(store->moveItem(path, "Folder"));
+        if (!path.empty()) {
+            EXPECT_FALSE(store->moveItem("inside.drl", path)); // "" is the root, where it already is
+        }
+        EXPECT_FALSE(store->createFolderItem(path));
+        EXPECT_FALSE(store->removeCloudLocal(path));
+        bool called = false;
+        store->loadXML(path, true, [&](std::optional<std::string> text) {
+            called = true;
+            EXPECT_FALSE(text);
+        });
+        EXPECT_TRUE(called);
+        EXPECT_FALSE(store->get_needsSync());
+        EXPECT_TRUE(locksFree());
+    }
+    EXPECT_FALSE(store->doesItemExist("../outside.drl"));
+    EXPECT_FALSE(store->doesFileExist("a/../../canary.drl"));
+    for (const std::string& name : std::vector<std::string>{"..", "a/b.drl", "", "x\\y.drl", std::string("n\0.drl", 6)})
+        EXPECT_FALSE(store->renameItem("inside.drl", name)) << name;
+    EXPECT_EQ(drill_test::readText(canary), "canary");
+    EXPECT_EQ(drill_test::readText(library + "/outside.drl"), "outside");
+    EXPECT_EQ(read("inside.drl"), "inside");
+    EXPECT_TRUE(exists("Folder"));
+    EXPECT_TRUE(std::filesystem::exists(base));
+}
+
+TEST_F(DocumentStoreTest, DeletingAFolderRemovesLinksNotWhatTheyPointAt) {
+    const std::string outside = home.path() + "/outside";
+    std::filesystem::create_directories(outside);
+    drill_test::writeText(outside + "/precious.drl", "precious");
+    put("F/a.drl");
+    std::filesystem::create_directory_symlink(outside, base + "/F/link");
+    std::filesystem::create_symlink(outside + "/precious.drl", base + "/F/file-link.drl");
+    ASSERT_TRUE(store->deleteItem("F"));
+    EXPECT_FALSE(exists("F"));
+    EXPECT_EQ(drill_test::readText(outside + "/precious.drl"), "precious");
+}
+
+const std::string drillText = R"(<dril fieldZoom="1" backType="b" grassType="g" showGoals="true" showLines="true"/>)";
+
+TEST_F(DocumentStoreTest, SavesWriteJournalAndMark) {
+    store->set_needsSync(false);
+    ASSERT_TRUE(store->saveXML("New/Deep/a.drl", drillText));
+    EXPECT_EQ(read("New/Deep/a.drl"), drillText);
+    EXPECT_EQ(journal->rows.at("New/Deep/a.drl").cloudId, -1);
+    EXPECT_EQ(journal->rows.at("New/Deep/a.drl").action, utils::StoreJournal::LOCAL_UPDATED);
+    EXPECT_TRUE(store->get_needsSync());
+
+    journal->put("known.drl", false, 42);
+    ASSERT_TRUE(store->saveXML("known.drl", drillText));
+    EXPECT_EQ(journal->rows.at("known.drl").cloudId, 42); // the last row's id is kept
+
+    // The engine's download: guarded by the time it last saw, stamped with the cloud's.
+    const std::int64_t seen = store->getTimestamp("known.drl");
+    ASSERT_TRUE(store->saveXML("known.drl", "<dril v=\"2\"/>", 42, seen, 1600000000));
+    EXPECT_EQ(store->getTimestamp("known.drl"), 1600000000);
+    store->set_needsSync(false);
+    journal->rows.clear();
+    EXPECT_FALSE(store->saveXML("known.drl", "<dril v=\"3\"/>", 42, seen, 1600000001));
+    EXPECT_FALSE(store->saveXML("absent.drl", "<dril/>", 42, 1600000000, -1));
+    EXPECT_EQ(read("known.drl"), "<dril v=\"2\"/>");
+    EXPECT_EQ(store->getTimestamp("known.drl"), 1600000000);
+    EXPECT_FALSE(exists("absent.drl"));
+    EXPECT_TRUE(journal->rows.empty());
+    EXPECT_FALSE(store->get_needsSync());
+    EXPECT_NE(sfsLog().find("saveXML(): An error occured: File has been locally modified"), std::string::npos);
+
+    journal->failWrites = true; // a journal failure is only logged
+    EXPECT_TRUE(store->saveXML("known.drl", drillText));
+    EXPECT_NE(sfsLog().find("saveXML(): addCloudAction(): failed: known.drl"), std::string::npos);
+    EXPECT_TRUE(locksFree());
+}
+
+TEST_F(DocumentStoreTest, NoTemporaryFileIsEverListed) {
+    put("a.drl", drillText);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(store->saveXML("a.drl", drillText + std::to_string(i)));
+    const auto rootItem = root();
+    ASSERT_TRUE(store->listFolder(rootItem));
+    EXPECT_EQ(rootItem->get_children()->size(), 1u);
+    EXPECT_EQ(utils::StoreDisk::readEntries(base).size(), 1u);
+}
+
+// In a child process, so its file-size limit (a full disk, as the writer sees it) stays there.
+int saveInChild(const std::function<bool()>& save, rlim_t limit) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit rl{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        _exit(save() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DocumentStoreTest, AFullDiskLeavesTheOldDocument) {
+    put("a.drl", drillText);
+    const std::string big(64 * 1024, 'x');
+    EXPECT_EQ(saveInChild([&] { return store->saveXML("a.drl", "<dril>" + big + "</dril>"); }, 4096), 1);
+    EXPECT_EQ(read("a.drl"), drillText);
+    EXPECT_EQ(utils::StoreDisk::readEntries(base).size(), 1u); // no temporary left behind
+}
+
+TEST_F(DocumentStoreTest, AKilledSaveLeavesTheOldOrTheNewTextNeverATornOne) {
+    const std::string oldText = "<dril>" + std::string(200000, 'o') + "</dril>";
+    const std::string newText = "<dril>" + std::string(300000, 'n') + "</dril>";
+    put("a.drl", oldText);
+    for (int round = 0; round < 8; ++round) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (;;) store->saveXML("a.drl", round % 2 ? oldText : newText);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(300 + 1700 * round));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const std::string now = read("a.drl");
+        EXPECT_TRUE(now == oldText || now == newText) << "round " << round << ": " << now.size() << " bytes";
+    }
+}
+
+TEST_F(DocumentStoreTest, ReadsDeliverRepairedTextOrNothing) {
+    put("ok.drl", drillText);
+    put("bad.drl", "not xml at all");
+    put("Plans/week.ses", "<session name=\"week\"/>");
+    struct Case {
+        const char* path;
+        bool silent;
+        bool text;
+        std::size_t alerts;
+        std::size_t reports;
+    } cases[] = {
+        {"ok.drl", false, true, 0, 0},      {"/ok.drl", false, true, 0, 0},
+        {"bad.drl", true, false, 0, 0},     {"bad.drl", false, false, 1, 1},
+        {"missing.drl", true, false, 0, 0}, {":Ready/x.drl", true, false, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto alerts0 = alertCount(), reports0 = reportCount();
+        int calls = 0;
+        store->loadXML(c.path, c.silent, [&](std::optional<std::string> text) {
+            ++calls;
+            EXPECT_EQ(text.has_value(), c.text);
+        });
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(alertCount() - alerts0, c.alerts);
+        EXPECT_EQ(reportCount() - reports0, c.reports);
+    }
+    EXPECT_NE(alerts->alerts.back().find("bad.drl is empty or corrupt. Please send the file to "), std::string::npos);
+    EXPECT_NE(sfsLog().find("loadXML(): An error occured: "), std::string::npos);
+}
+
+TEST_F(DocumentStoreTest, ThumbnailsFromTheDocument) {
+    const std::string png =
+        "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEElEQVR4nGP4z8AARAwQCgAf7gP9i18U1AAAAABJRU5ErkJggg==";
+    put("with.drl", R"(<dril fieldZoom="1" backType="b" grassType="g" showGoals="true" showLines="true"><thumbnail><![CDATA[)" +
+                        png + "]]></thumbnail></dril>");
+    put("without.drl", drillText);
+    put("bad.drl", "<<<");
+    struct Case {
+        const char* path;
+        bool silent;
+        bool bitmap;
+        std::size_t alerts;
+    } cases[] = {{"with.drl", false, true, 0}, {"without.drl", false, false, 0}, {"bad.drl", true, false, 0},
+                 {"bad.drl", false, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto alerts0 = alertCount();
+        int calls = 0;
+        store->loadThumbnail(c.path, c.silent, [&](std::shared_ptr<platform::BitmapData> bitmap) {
+            ++calls;
+            EXPECT_EQ(bitmap != nullptr, c.bitmap);
+        });
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(alertCount() - alerts0, c.alerts);
+    }
+}
+
+TEST_F(DocumentStoreTest, LookupsByPath) {
+    put("A/B/C.drl");
+    folder("A/D");
+    struct Case {
+        const char* path;
+        bool item, file, folder;
+    } cases[] = {{"A", true, false, true},          {"A/B/C.drl", true, true, false}, {"A//B/", true, false, true},
+                 {"A/none", false, false, false},   {":A", false, false, false},      {"", true, false, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(store->doesItemExist(c.path), c.item) << c.path;
+        EXPECT_EQ(store->doesFileExist(c.path), c.file) << c.path;
+        EXPECT_EQ(store->doesFolderExist(c.path), c.folder) << c.path;
+    }
+    const auto rootItem = root();
+    rootItem->expanded = true;
+    ASSERT_TRUE(store->listFolder(rootItem));
+    auto a = (*rootItem->get_children())[0];
+    a->expanded = true;
+    ASSERT_TRUE(store->listFolder(a));
+    for (const auto& child : *a->get_children()) {
+        child->expanded = true;
+        store->listFolder(child);
+    }
+    EXPECT_EQ(store->getItemDataByItemPath(rootItem, ""), rootItem);
+    ASSERT_NE(store->getItemDataByItemPath(rootItem, "A/B/C.drl"), nullptr);
+    EXPECT_EQ(store->getItemDataByItemPath(rootItem, "A/B/C.drl")->fileName, "C");
+    EXPECT_EQ(store->getItemDataByItemPath(rootItem, "A/X"), nullptr);
+    EXPECT_EQ(store->getItemDataByItemPathCheckChildren(rootItem->get_children(), "A"), a);
+    EXPECT_EQ(store->getItemDataByItemPathCheckChildren(nullptr, "A"), nullptr);
+    EXPECT_EQ(utils::StandardFileSystem::findInItems("C.drl", a->get_children()), nullptr);
+    const auto b = utils::StandardFileSystem::findInItems("B", a->get_children());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(utils::StandardFileSystem::findInItems("C.drl", b->get_children())->filePath, "A/B/C.drl");
+    EXPECT_TRUE(store->doesItemExistAnywhere(rootItem, "A/D"));
+    EXPECT_FALSE(utils::StandardFileSystem::isVirtual(""));
+    EXPECT_TRUE(utils::StandardFileSystem::checkFileExists({"Corner Kick.drl"}, "corner kick.DRL"));
+    EXPECT_FALSE(utils::StandardFileSystem::checkFileExists({}, "a"));
 }
 
 } // namespace

@@ -37,7 +37,7 @@ struct ReportRecorder : utils::ErrorLogService {
 };
 
 // A temporary library with a drills store over a journal kept in memory; alerts and error reports recorded.
-class StoreTest : public ::testing::Test {
+class DocumentStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         library = settings::ApplicationSettings::get_LIBRARY_PATH();

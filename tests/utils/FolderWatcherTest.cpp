@@ -1,0 +1,143 @@
+#include "utils/FolderWatcher.h"
+
+#include "drill/TestFiles.h"
+#include "settings/ApplicationSettings.h"
+#include "support/TempHome.h"
+#include "utils/FileSystemNativeExtensions.h"
+#include "utils/SerFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+namespace {
+
+using utils::FileSystemItemDataPtr;
+using utils::FolderWatcher;
+
+class FolderWatcherTest : public ::testing::Test {
+protected:
+    void put(const std::string& itemPath, const std::string& text = "x") const {
+        const std::string full = base + "/" + itemPath;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        drill_test::writeText(full, text);
+    }
+    // Ages every entry, so that a change made now shows as a new time.
+    void age() const {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(base))
+            std::filesystem::last_write_time(entry.path(), std::filesystem::last_write_time(entry.path()) - std::chrono::hours(1));
+        std::filesystem::last_write_time(base, std::filesystem::last_write_time(base) - std::chrono::hours(1));
+    }
+    // Runs the watcher and returns the log lines it wrote.
+    std::string run(FileSystemItemDataPtr& tree) {
+        const std::string before = drill_test::readText(library + "/folder-watcher.log");
+        tree = FolderWatcher::getDrillsItemData();
+        return drill_test::readText(library + "/folder-watcher.log").substr(before.size());
+    }
+    static void flatten(const FileSystemItemDataPtr& item, std::map<std::string, FileSystemItemDataPtr>& out) {
+        out[item->filePath] = item;
+        if (const auto children = item->get_children())
+            for (const auto& child : *children) flatten(child, out);
+    }
+    static std::map<std::string, FileSystemItemDataPtr> all(const FileSystemItemDataPtr& tree) {
+        std::map<std::string, FileSystemItemDataPtr> out;
+        flatten(tree, out);
+        return out;
+    }
+    static std::size_t count(const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+
+    testsupport::TempHome home;
+    std::string library = settings::ApplicationSettings::get_LIBRARY_PATH();
+    std::string base = library + "/Drills";
+};
+
+TEST_F(FolderWatcherTest, FirstRunListsEverythingInOrder) {
+    put("C.drl");
+    put("b.drl");
+    put("Plan.DRL");
+    put(".drl");
+    put("notes.txt");
+    put(".hidden/a.drl");
+    put("Z/inner.drl");
+    FileSystemItemDataPtr tree;
+    const std::string log = run(tree);
+    EXPECT_NE(log.find(" [FOLDER WATCHER]: FolderWatcher.updateInternal(): init\n"), std::string::npos);
+    EXPECT_NE(log.find("FolderWatcher.updateInternal(): done: "), std::string::npos);
+    EXPECT_EQ(tree->type, utils::FileSystemItemDataType::ROOT);
+    std::vector<std::string> order;
+    for (const auto& child : *tree->get_children()) order.push_back(child->filePath + "|" + child->fileName);
+    EXPECT_EQ(order, (std::vector<std::string>{".hidden|.hidden", "Z|Z", ".drl|", "b.drl|b", "C.drl|C", "Plan.DRL|Plan"}));
+    for (const auto& [path, item] : all(tree)) {
+        EXPECT_EQ(item->cloudId, -1);
+        EXPECT_EQ(item->cloudTimestamp, -1);
+        EXPECT_FALSE(item->isNew || item->checked);
+        if (!path.empty()) {
+            EXPECT_EQ(item->type, utils::FileSystemItemDataType::LOCAL);
+            EXPECT_EQ(item->timestamp, utils::FileSystemNativeExtensions::getTimestampQuiet(base + "/" + path));
+            EXPECT_EQ(item->date, utils::FileSystemItemData::formatDate(item->timestamp));
+        }
+    }
+}
+
+TEST_F(FolderWatcherTest, LaterRunsFollowTheDisk) {
+    put("A/one.drl");
+    put("A/two.drl");
+    put("B/Deep/three.drl");
+    age();
+    FileSystemItemDataPtr tree;
+    run(tree);
+    const auto first = all(tree);
+
+    std::string log = run(tree); // nothing changed
+    EXPECT_EQ(log.find("FolderWatcher.updateNode(): "), std::string::npos) << log;
+    auto second = all(tree);
+    ASSERT_EQ(second.size(), first.size());
+    for (const auto& [path, item] : second) {
+        EXPECT_EQ(item->timestamp, first.at(path)->timestamp) << path;
+        EXPECT_EQ(item->folder, first.at(path)->folder) << path;
+        EXPECT_FALSE(item->expanded) << path;
+    }
+
+    put("A/one.drl", "edited outside"); // content only: the folder keeps its time
+    log = run(tree);
+    EXPECT_EQ(count(log, "file has been"), 0u) << log;
+    EXPECT_GT(all(tree).at("A/one.drl")->timestamp, first.at("A/one.drl")->timestamp);
+
+    put("B/Deep/four.drl");
+    std::filesystem::remove(base + "/A/two.drl");
+    std::filesystem::rename(base + "/A/one.drl", base + "/A/uno.drl");
+    log = run(tree);
+    EXPECT_EQ(count(log, "file has been added: B/Deep/four.drl"), 1u) << log;
+    EXPECT_EQ(count(log, "file has been removed: A/two.drl"), 1u) << log;
+    EXPECT_EQ(count(log, "file has been removed: A/one.drl"), 1u) << log;
+    EXPECT_EQ(count(log, "file has been added: A/uno.drl"), 1u) << log;
+    const auto now = all(tree);
+    EXPECT_TRUE(now.count("B/Deep/four.drl") && now.count("A/uno.drl"));
+    EXPECT_FALSE(now.count("A/two.drl") || now.count("A/one.drl"));
+
+    std::filesystem::remove_all(base + "/B");
+    log = run(tree);
+    EXPECT_EQ(count(log, "file has been removed: "), 1u) << log; // the folder, not what it held
+    EXPECT_FALSE(all(tree).count("B/Deep"));
+}
+
+TEST_F(FolderWatcherTest, ADamagedCacheFileIsRebuilt) {
+    put("A/one.drl");
+    FileSystemItemDataPtr tree;
+    run(tree);
+    const std::string cacheFile = FolderWatcher::getFolderWatcherFileName("Drills");
+    utils::SerFile(cacheFile, tree).remove();
+    drill_test::writeText(cacheFile, std::string("\x09garbage", 8));
+    const std::string log = run(tree);
+    EXPECT_NE(log.find("FolderWatcher.updateInternal(): Drills: an error occurred: "), std::string::npos) << log;
+    EXPECT_TRUE(all(tree).count("A/one.drl"));
+    EXPECT_EQ(tree->type, utils::FileSystemItemDataType::ROOT);
+}
+
+} // namespace
