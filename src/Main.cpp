@@ -155,8 +155,9 @@ void Main::addPopup(const std::shared_ptr<platform::DisplayObject>& popup, doubl
 
 std::optional<double> Main::topDialogDepth(const platform::DisplayObject* except) const {
     std::optional<double> top;
-    for (const auto& [object, depth] : overlay_->spriteDepths.entries()) {
-        if (object == overlay_->asyncMask() || object.get() == except) continue;
+    for (const auto& [weak, depth] : overlay_->spriteDepths.entries()) {
+        const auto object = weak.lock();
+        if (!object || object == overlay_->asyncMask() || object.get() == except) continue;
         if (!top || depth > *top) top = depth;
     }
     return top;

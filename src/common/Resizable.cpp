@@ -7,14 +7,15 @@ namespace common {
 
 std::optional<double> SpriteDepths::get(const platform::DisplayObject* child) const {
     for (const auto& [object, depth] : entries_) {
-        if (object.get() == child) return depth;
+        if (!object.expired() && object.lock().get() == child) return depth;
     }
     return std::nullopt;
 }
 
 void SpriteDepths::set(const std::shared_ptr<platform::DisplayObject>& child, double depth) {
+    std::erase_if(entries_, [](const auto& entry) { return entry.first.expired(); });
     for (auto& entry : entries_) {
-        if (entry.first == child) {
+        if (entry.first.lock() == child) {
             entry.second = depth;
             return;
         }
@@ -23,7 +24,10 @@ void SpriteDepths::set(const std::shared_ptr<platform::DisplayObject>& child, do
 }
 
 void SpriteDepths::erase(const platform::DisplayObject* child) {
-    std::erase_if(entries_, [child](const auto& entry) { return entry.first.get() == child; });
+    std::erase_if(entries_, [child](const auto& entry) {
+        const auto object = entry.first.lock();
+        return !object || object.get() == child;
+    });
 }
 
 std::shared_ptr<Resizable> Resizable::create() {
@@ -53,9 +57,12 @@ void Resizable::update() {
     auto ordered = spriteDepths.entries();
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return std::trunc(a.second - b.second) < 0; });
-    for (int i = 0; i < static_cast<int>(ordered.size()); ++i) {
-        const auto& child = ordered[static_cast<std::size_t>(i)].first;
-        if (child->parent() == this) setChildIndex(child, i);
+    int index = 0;
+    for (const auto& [weak, depth] : ordered) {
+        const auto child = weak.lock();
+        if (!child) continue;
+        if (child->parent() == this) setChildIndex(child, index);
+        ++index;
     }
 }
 

@@ -10,16 +10,17 @@
 
 namespace common {
 
-// The depth recorded per sortable child, in the order the children were first recorded.
+// The depth recorded per sortable child, in the order the children were first recorded. Entries do not keep their
+// child alive; a destroyed child drops out of the order.
 class SpriteDepths {
 public:
     std::optional<double> get(const platform::DisplayObject* child) const;
     void set(const std::shared_ptr<platform::DisplayObject>& child, double depth);
     void erase(const platform::DisplayObject* child);
-    const std::vector<std::pair<std::shared_ptr<platform::DisplayObject>, double>>& entries() const { return entries_; }
+    const std::vector<std::pair<std::weak_ptr<platform::DisplayObject>, double>>& entries() const { return entries_; }
 
 private:
-    std::vector<std::pair<std::shared_ptr<platform::DisplayObject>, double>> entries_;
+    std::vector<std::pair<std::weak_ptr<platform::DisplayObject>, double>> entries_;
 };
 
 // A full-window screen: passes resizes on to the screens it holds and keeps its sortable children in depth order

@@ -6,7 +6,13 @@
 namespace common::keyboard {
 
 XKeyboardManager::XKeyboardManager(qv::signals::XSignalManager& signalManager)
-    : keyDownSignal(signalManager.createXSignal<int, Focus>()), signalManager_(signalManager) {}
+    : keyDownSignal(signalManager.createXSignal<int, Focus>()), signalManager_(signalManager), previous_(instance_) {
+    instance_ = this;
+}
+
+XKeyboardManager::~XKeyboardManager() {
+    if (instance_ == this) instance_ = previous_;
+}
 
 void XKeyboardManager::setup(platform::Stage& stage) {
     stage_ = &stage;

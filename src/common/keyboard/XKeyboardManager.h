@@ -16,7 +16,7 @@ class Event;
 namespace common::keyboard {
 
 // The one listener for key presses on the stage: each press fires keyDownSignal with (key code, focus object).
-// Main thread.
+// The newest hub alive is the application's (focus managers reach it through get_instance). Main thread.
 class XKeyboardManager : public platform::Trackable {
 public:
     using Focus = std::shared_ptr<platform::DisplayObject>;
@@ -24,6 +24,11 @@ public:
 
     // The signal comes from the application's signal manager, which outlives the hub.
     explicit XKeyboardManager(qv::signals::XSignalManager& signalManager);
+    ~XKeyboardManager();
+    XKeyboardManager(const XKeyboardManager&) = delete;
+    XKeyboardManager& operator=(const XKeyboardManager&) = delete;
+    // Null when no hub exists.
+    static XKeyboardManager* get_instance() { return instance_; }
 
     void setup(platform::Stage& stage);
     // Stops listening and drops the signal with all its listeners.
@@ -35,6 +40,9 @@ public:
 
     Focus get_currentInputFocus() const { return currentInputFocus.lock(); }
     Focus set_currentInputFocus(Focus focus);
+    qv::signals::XSignalManager& signalManager() const { return signalManager_; }
+    // The stage given to setup (null before).
+    platform::Stage* stage() const { return stage_; }
 
     std::shared_ptr<KeyDownSignal> keyDownSignal;
     // Set by the focus managers, never by the hub; not kept alive by it.
@@ -43,6 +51,8 @@ public:
 private:
     qv::signals::XSignalManager& signalManager_;
     platform::Stage* stage_ = nullptr;
+    XKeyboardManager* previous_ = nullptr;
+    static inline XKeyboardManager* instance_ = nullptr;
 };
 
 } // namespace common::keyboard
