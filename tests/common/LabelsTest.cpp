@@ -58,7 +58,8 @@ TEST_F(LabelsTest, HeightsComeFromTheTextMeasure) {
 }
 
 TEST_F(LabelsTest, HtmlAndPlainCaptions) {
-    auto html = Label::create("<b>Bold</b> text", std::nullopt, std::nullopt, std::nullopt, 0, 1, 0, true);
+    const platform::TextFormat regular("Arial", 12, 0x000000, false);
+    auto html = Label::create("<b>Bold</b> text", regular, std::nullopt, std::nullopt, 0, 1, 0, true);
     EXPECT_EQ(html->get_caption(), "Bold text");
     EXPECT_EQ(html->textField->getTextFormat(0, 4).bold, true);
     EXPECT_NE(html->textField->getTextFormat(5, 9).bold, true);

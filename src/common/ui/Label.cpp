@@ -8,7 +8,7 @@ namespace {
 
 // The form-label look until the style constants are in the tree.
 platform::TextFormat formLabelFormat() {
-    return platform::TextFormat("Arial", 14, 0x000000, true);
+    return platform::TextFormat("Arial", 12, 0x000000, true);
 }
 
 } // namespace
