@@ -1,0 +1,230 @@
+#include "utils/RemoteFileSystem.h"
+
+#include "api/API.h"
+#include "api/APIFormType.h"
+#include "utils/Error.h"
+
+namespace utils {
+
+using platform::Json;
+using platform::member;
+
+namespace {
+
+std::string lastPart(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+RemoteFileSystem::MoveResult failure(bool refused = false) {
+    RemoteFileSystem::MoveResult result;
+    result.refused = refused;
+    return result;
+}
+
+} // namespace
+
+bool RemoteFileSystem::renameCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath, bool temporary,
+                                                const MoveCallback& callback) {
+    if (cloudId == -1) return false;
+    if (!api::API::get_loggedIn()) {
+        trace(here(), "renameCloudFolderBlocked(): " + newPath + ": Not logged in");
+        callback(failure());
+        return false;
+    }
+    const Move move{"renameCloudFolderBlocked", Kind::FOLDER, cloudId, newPath, std::nullopt, lastPart(newPath),
+                    temporary, -1};
+    if (move.newName->empty()) {
+        callback(failure());
+        return false;
+    }
+    const Json body{{"FolderId", cloudId}, {"RenameTo", *move.newName}};
+    return sendMove(move, [&] { return api::API::folders.renameFolder.prepareAPIRequest("PATCH", std::nullopt, body)->goBlocked(); },
+                    callback);
+}
+
+bool RemoteFileSystem::moveCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath,
+                                              std::int64_t newParentId, bool temporary, const MoveCallback& callback) {
+    return moveItemBlocked({"moveCloudFolderBlocked", Kind::FOLDER, cloudId, newPath, newParentId, std::nullopt,
+                            temporary, -1},
+                           callback);
+}
+
+bool RemoteFileSystem::moveRenameCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath,
+                                                    std::int64_t newParentId, bool temporary,
+                                                    const MoveCallback& callback) {
+    return moveItemBlocked({"moveRenameCloudFolderBlocked", Kind::FOLDER, cloudId, newPath, newParentId,
+                            lastPart(newPath), temporary, -1},
+                           callback);
+}
+
+bool RemoteFileSystem::moveCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath,
+                                             std::int64_t newParentId, bool temporary, const MoveCallback& callback) {
+    return moveItemBlocked({"moveCloudDrillBlocked", Kind::DRILL, cloudId, newPath, newParentId, std::nullopt,
+                            temporary, -1},
+                           callback);
+}
+
+bool RemoteFileSystem::moveCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath,
+                                               std::int64_t newParentId, bool temporary,
+                                               const MoveCallback& callback) {
+    return moveItemBlocked({"moveCloudSessionBlocked", Kind::SESSION, cloudId, newPath, newParentId, std::nullopt,
+                            temporary, -1},
+                           callback);
+}
+
+bool RemoteFileSystem::moveItemBlocked(Move move, const MoveCallback& callback) {
+    if (!api::API::get_loggedIn()) {
+        const std::string name = move.kind == Kind::SESSION ? "moveCloudSession" : move.name;
+        trace(here(), name + "(): " + move.newPath + ": Not logged in");
+        callback(failure());
+        return false;
+    }
+    if (move.cloudId == -1 || move.newParentId == -1) return false;
+    if (move.newName && move.newName->empty()) {
+        callback(failure());
+        return false;
+    }
+    Json body;
+    const api::APIEntity2* entity = nullptr;
+    if (move.kind == Kind::FOLDER) {
+        body = {{"FolderId", move.cloudId}, {"NewParentId", *move.newParentId}};
+        if (move.newName) body["RenameTo"] = *move.newName;
+        entity = move.newName ? &api::API::folders.moveRenameFolder : &api::API::folders.moveFolder;
+    } else if (move.kind == Kind::DRILL) {
+        body = {{"NewParentId", *move.newParentId}, {"DrillId", move.cloudId}};
+        entity = &api::API::drills.moveDrill;
+    } else {
+        body = {{"NewParentId", *move.newParentId}, {"SessionId", move.cloudId}};
+        entity = &api::API::sessions.moveSession;
+    }
+    if (move.document()) {
+        // The document keeps its file time in step with the cloud's; read now, before the request.
+        std::lock_guard lock(_mutationMutex);
+        JournalBatch batch(_cloudDatabase.get(), false);
+        if (const auto row = rowByCloudId(false, move.cloudId, true)) move.localTime = getTimestamp(row->filePath);
+    }
+    return sendMove(move, [&] { return entity->prepareAPIRequest("POST", std::nullopt, body)->goBlocked(); }, callback);
+}
+
+bool RemoteFileSystem::renameCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath,
+                                               std::int64_t parentFolderId, bool temporary,
+                                               const MoveCallback& callback) {
+    return renameDocumentBlocked({"renameCloudDrillBlocked", Kind::DRILL, cloudId, newPath, std::nullopt,
+                                  lastPart(newPath), temporary, -1},
+                                 parentFolderId, callback);
+}
+
+bool RemoteFileSystem::renameCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath,
+                                                 std::int64_t parentFolderId, bool temporary,
+                                                 const MoveCallback& callback) {
+    return renameDocumentBlocked({"renameCloudSessionBlocked", Kind::SESSION, cloudId, newPath, std::nullopt,
+                                  lastPart(newPath), temporary, -1},
+                                 parentFolderId, callback);
+}
+
+bool RemoteFileSystem::renameDocumentBlocked(Move move, std::int64_t parentFolderId, const MoveCallback& callback) {
+    if (move.cloudId == -1) return false;
+    if (!api::API::get_loggedIn()) {
+        trace(here(), std::string(move.name) + "(): " + move.newPath + ": Not logged in");
+        callback(failure());
+        return false;
+    }
+    const bool isDrill = move.kind == Kind::DRILL;
+    std::optional<std::string> text;
+    std::string image;
+    {
+        std::lock_guard lock(_mutationMutex);
+        JournalBatch batch(_cloudDatabase.get(), false);
+        const auto row = rowByCloudId(false, move.cloudId, true);
+        if (!row || move.newName->empty()) {
+            resetCache();
+            callback(failure());
+            return false;
+        }
+        move.localTime = getTimestamp(row->filePath);
+        text = loadXMLBlocked(row->filePath, false);
+        if (isDrill) image = drillImage(text);
+    }
+    if (!text) {
+        resetCache();
+        callback(failure());
+        return false;
+    }
+    api::FileParts parts{std::make_shared<api::APIFileUploadBase>(isDrill ? "drillxml" : "sessionxml", *move.newName,
+                                                                  "application/octet-stream", *text)};
+    if (isDrill) parts.push_back(std::make_shared<api::APIFileUploadBase>("image", *move.newName + ".png", "image/png", image));
+    const std::string id = std::to_string(move.cloudId) + (parentFolderId == -1 ? "" : "/" + std::to_string(parentFolderId));
+    const std::string form = api::APIFormType::MULTIPART_FORMDATA;
+    return sendMove(move, [&] {
+        return isDrill ? api::API::drills.updateDrill.prepareAPIRequest("PUT", id, nullptr, form, parts)->goBlocked()
+                       : api::API::sessions.updateSession.prepareAPIRequest("POST", id, nullptr, form, parts)->goBlocked();
+    }, callback);
+}
+
+bool RemoteFileSystem::sendMove(const Move& move, const std::function<std::shared_ptr<api::APIRequest2>()>& start,
+                                const MoveCallback& callback) {
+    send(start,
+         [this, move, callback](const Json& reply) {
+             if (!isSuccess(reply)) {
+                 Error::notifyCloudErrorOrReportMessage2(reply, here());
+                 return moveFailed(true, callback);
+             }
+             moveAccepted(move, reply, callback);
+         },
+         [this, callback](const Json& result, int status) {
+             Error::notifyCloudErrorOrReportMessage3(result, here());
+             moveFailed(status >= 400 && status < 500, callback);
+         });
+    return true;
+}
+
+void RemoteFileSystem::moveFailed(bool refused, const MoveCallback& callback) {
+    resetCache();
+    callback(failure(refused));
+}
+
+void RemoteFileSystem::moveAccepted(const Move& move, const Json& reply, const MoveCallback& callback) {
+    // Folder operations and moves carry the time at the top level, document renames in "Data".
+    const Json& times = move.document() && move.rename() ? member(reply, "Data") : reply;
+    const std::int64_t cloudTime = integer(member(times, "LastModifiedDateUnix")).value_or(-1);
+    const bool folder = move.kind == Kind::FOLDER;
+    MoveResult result;
+    {
+        std::lock_guard lock(_mutationMutex);
+        JournalBatch batch(_cloudDatabase.get(), false);
+        const auto row = rowByCloudId(folder, move.cloudId, true);
+        if (!row) {
+            if (folder || move.name == std::string("moveCloudSessionBlocked")) resetCache();
+            callback(failure());
+            return;
+        }
+        const std::string name = move.name;
+        if (!_cloudDatabase->addCloudAction2(row->filePath, folder, row->action, std::nullopt, cloudTime, move.cloudId, true)) {
+            log(name + "(): addCloudAction2(): failed: " + (folder ? move.newPath : row->filePath));
+        }
+        if (move.temporary && !_cloudDatabase->setCloudActionMovedFromOrigin2(row->filePath, move.newPath, move.newPath, true)) {
+            log(name + "(): setCloudActionMovedFromOrigin2(): failed: " + row->filePath);
+        }
+        if (move.document()) {
+            if (move.localTime == -1) {
+                log(name + "(): invalid timestamp: failed: " + row->filePath);
+            } else if (!setTimestamp(row->filePath, move.localTime, cloudTime)) {
+                log(name + "(): setTimeStamp(): failed: " + row->filePath);
+            }
+        }
+        result = {row->filePathMovedFromOrigin, row->filePathMovedFrom, row->filePath, true, false};
+    }
+    if (move.rename() && !move.newParentId) {
+        if (folder) {
+            _cache->renameItem(move.cloudId, *move.newName);
+        } else {
+            _cache->moveRenameItem(move.cloudId, -1, *move.newName);
+        }
+    } else {
+        _cache->moveRenameItem(move.cloudId, move.newParentId.value_or(-1), move.newName);
+    }
+    callback(result);
+}
+
+} // namespace utils

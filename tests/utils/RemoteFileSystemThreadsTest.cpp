@@ -1,0 +1,368 @@
+#include "api/API.h"
+#include "store/Store.h"
+#include "utils/FileSystemNativeExtensions.h"
+#include "utils/RemoteFileSystem.h"
+
+#include "FakeJournal.h"
+#include "support/ApiFixture.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+
+using api::API;
+using platform::Json;
+using store_test::FakeJournal;
+using utils::FileSystemItemData;
+using utils::FileSystemItemDataType;
+using utils::RemoteFileSystem;
+using utils::StoreJournal;
+
+namespace {
+
+constexpr const char* kCoach = "coach@example.com";
+constexpr const char* kPassword = "Corner-fl4g";
+
+class RemoteFileSystemThreads : public testsupport::ApiFixture {
+protected:
+    void SetUp() override {
+        ApiFixture::SetUp();
+        journal = std::make_shared<FakeJournal>(home.library() + "/Drills");
+        StoreJournal::setProvider([this](const std::string&, const std::string&) { return journal; });
+        for (const char* root : {"Drills", "Sessions"}) RemoteFileSystem::removeIdsCacheFromStore(root);
+        base = home.library() + "/Drills";
+        std::filesystem::create_directories(base);
+    }
+    void TearDown() override {
+        EXPECT_EQ(RemoteFileSystem::activeRequestsCount.load(), 0);
+        StoreJournal::setProvider({});
+        ApiFixture::TearDown();
+    }
+
+    template <typename F> auto onWorker(F f) { return std::async(std::launch::async, f).get(); }
+    void login(const std::string& user, const std::string& password) {
+        bool done = false;
+        API::login(user, password, [&](bool ok, const auto&) {
+            EXPECT_TRUE(ok);
+            done = true;
+        });
+        ASSERT_TRUE(pumpUntil([&] { return done; }));
+        // As the sign-in dialog does: the account record gives the user id.
+        settings->put("profile.cache.userAccount", onWorker([] { return API::account.userInfo.getBlocked(); })->result);
+        ASSERT_NE(API::get_userId(), API::USERID_NOTLOGGEDIN);
+        fake().control("DELETE", "/requests");
+    }
+    std::unique_ptr<RemoteFileSystem> make(const std::string& root = "Drills", const std::string& extension = ".drl") {
+        return std::make_unique<RemoteFileSystem>(home.library() + "/" + root, root, extension, false, mutex);
+    }
+    // Signs in and finds the root folder.
+    std::unique_ptr<RemoteFileSystem> ready(const std::string& root = "Drills", const std::string& extension = ".drl") {
+        auto rfs = make(root, extension);
+        EXPECT_TRUE(onWorker([&] { return rfs->initializeCloudBlocked([](bool ok) { EXPECT_TRUE(ok); }); }));
+        fake().control("DELETE", "/requests");
+        return rfs;
+    }
+    Json cloud(Json spec) {
+        spec["userName"] = kCoach;
+        return fake().control("POST", "/cloud", spec);
+    }
+    std::int64_t folderId(const std::string& name) {
+        for (const auto& f : cloud({{"op", "folders"}})) {
+            if (f["FolderName"] == name) return f["Id"];
+        }
+        return -1;
+    }
+    std::vector<std::string> targets() {
+        std::vector<std::string> out;
+        for (const auto& r : fake().requests()) {
+            const std::string raw = r["raw"];
+            out.push_back(raw.substr(0, raw.find(" HTTP/1.1")));
+        }
+        return out;
+    }
+    utils::FileSystemItemDataPtr rootRecord(const RemoteFileSystem& rfs) {
+        auto root = FileSystemItemData::create(FileSystemItemDataType::ROOT, {}, {}, true);
+        root->cloudId = rfs.get_cloudParentFolderId();
+        return root;
+    }
+    std::vector<std::string> list(RemoteFileSystem& rfs, const utils::FileSystemItemDataPtr& folder) {
+        std::vector<std::string> paths;
+        onWorker([&] {
+            return rfs.listCloudFolderBlocked(folder, [&](const auto&, std::shared_ptr<utils::FileSystemItemList> items) {
+                if (!items) return paths.push_back("(failed)");
+                for (const auto& item : *items) paths.push_back(item->filePath);
+            });
+        });
+        return paths;
+    }
+
+    testsupport::TempHome home;
+    // The row of a path, if any.
+    std::optional<StoreJournal::Row> row(const std::string& path) {
+        const auto it = journal->rows.find(path);
+        return it == journal->rows.end() ? std::nullopt : std::optional(it->second);
+    }
+
+    std::shared_ptr<FakeJournal> journal;
+    std::string base;
+    std::recursive_mutex mutex;
+};
+
+TEST_F(RemoteFileSystemThreads, TheRootFolderIsFoundOnceAndBelongsToItsAccount) {
+    auto rfs = make();
+    std::vector<bool> answers;
+    const auto record = [&](bool ok) { answers.push_back(ok); };
+    EXPECT_FALSE(onWorker([&] { return rfs->initializeCloudBlocked(record); }));  // signed out
+    EXPECT_TRUE(targets().empty());
+
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    EXPECT_TRUE(onWorker([&] { return rfs->initializeCloudBlocked(record); }));
+    EXPECT_EQ(targets(), std::vector<std::string>{"GET /api/fs/GetAllFolders"});
+    EXPECT_EQ(rfs->get_cloudParentFolderId(), folderId("Drills"));
+    const auto store = store::Store::get_instance();
+    EXPECT_EQ(store->getInt64("cloud.Drills.root", -1), folderId("Drills"));
+    EXPECT_EQ(store->getInt64("cloud.Drills.owner", -1), API::get_userId());
+
+    fake().control("DELETE", "/requests");
+    auto again = make();
+    EXPECT_TRUE(onWorker([&] { return again->initializeCloudBlocked(record); }));
+    EXPECT_TRUE(targets().empty());  // the stored ids of the same account
+
+    // Another account never gets the first one's ids or listings.
+    list(*again, rootRecord(*again));
+    ASSERT_TRUE(std::filesystem::exists(home.library() + "/FileSystem-Drills-Remote.ser"));
+    fake().addAccount("second@example.com", "Sec0nd-pass");
+    login("second@example.com", "Sec0nd-pass");
+    auto other = make();
+    EXPECT_TRUE(onWorker([&] { return other->initializeCloudBlocked(record); }));
+    EXPECT_EQ(targets(), std::vector<std::string>{"GET /api/fs/GetAllFolders"});
+    EXPECT_NE(other->get_cloudParentFolderId(), again->get_cloudParentFolderId());
+    EXPECT_FALSE(std::filesystem::exists(home.library() + "/FileSystem-Drills-Remote.ser"));
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, true, true}));
+}
+
+TEST_F(RemoteFileSystemThreads, ListingsPutReadyMadeFirstLeaveOutHostileNamesAndAreCached) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    const auto drills = folderId("Drills");
+    const auto u12 = cloud({{"op", "createFolder"}, {"name", "U12"}, {"parentId", drills}}).get<std::int64_t>();
+    cloud({{"op", "createDocument"}, {"folderId", drills}, {"name", "Rondo.DRL"}});
+    cloud({{"op", "createDocument"}, {"kind", "session"}, {"folderId", drills}, {"name", "Week 1"}});
+    for (const char* hostile : {"..", "a/b", "c\\d", ""}) {
+        cloud({{"op", "createFolder"}, {"name", hostile}, {"parentId", drills}});
+    }
+    cloud({{"op", "createDocument"}, {"folderId", u12}, {"name", "Deep.drl"}});
+    auto rfs = ready();
+    const auto root = rootRecord(*rfs);
+    const std::vector<std::string> expected = {":Passing Pack", ":My Purchases", "U12", "Rondo.DRL", "Week 1.ses"};
+    EXPECT_EQ(list(*rfs, root), expected);
+    EXPECT_EQ(targets(), (std::vector<std::string>{"GET /api/fs/" + std::to_string(drills), "GET /api/fs/GetReadyMadeFolders"}));
+
+    fake().control("DELETE", "/requests");
+    EXPECT_EQ(list(*rfs, root), expected);  // both from the cache
+    EXPECT_TRUE(targets().empty());
+
+    // Records: names without the extension, paths under the listed folder, cloud times.
+    std::shared_ptr<utils::FileSystemItemList> items;
+    auto folder = FileSystemItemData::create(FileSystemItemDataType::CLOUD, "U12", "U12", true);
+    folder->cloudId = u12;
+    onWorker([&] { return rfs->listCloudFolderBlocked(folder, [&](const auto&, auto list) { items = list; }); });
+    ASSERT_TRUE(items && items->size() == 1u);
+    EXPECT_EQ((*items)[0]->fileName, "Deep");
+    EXPECT_EQ((*items)[0]->filePath, "U12/Deep.drl");
+    EXPECT_GT((*items)[0]->cloudTimestamp, 0);
+    EXPECT_TRUE((*items)[0]->date.has_value());
+
+    // Sessions store: no ready-made folders; a local-only folder costs nothing.
+    auto sessions = ready("Sessions", ".ses");
+    EXPECT_EQ(list(*sessions, rootRecord(*sessions)), std::vector<std::string>{});
+    auto local = FileSystemItemData::create(FileSystemItemDataType::LOCAL, "L", "L", true);
+    EXPECT_EQ(list(*sessions, local), std::vector<std::string>{});
+}
+
+TEST_F(RemoteFileSystemThreads, ADrillGoesUpWithItsPictureAndComesBack) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    auto rfs = ready();
+    std::filesystem::copy_file(VELLORA_FIXTURES_DIR "/drl/full-a.drl", base + "/Warm-up.drl");
+    utils::FileSystemNativeExtensions::setTimestamp(base + "/Warm-up.drl", 1700000000);
+    std::vector<std::pair<bool, std::int64_t>> done;
+    const auto allow = [](const std::string&, bool) { return true; };
+    EXPECT_TRUE(onWorker([&] {
+        return rfs->uploadToCloudBlocked("Warm-up.drl", false, rfs->get_cloudParentFolderId(), -1, allow,
+                                         [&](bool ok, std::int64_t id) { done.emplace_back(ok, id); });
+    }));
+    ASSERT_EQ(done.size(), 1u);
+    ASSERT_TRUE(done[0].first);
+    const auto requests = fake().requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(targets()[0], "POST /api/drills?folderId=" + std::to_string(rfs->get_cloudParentFolderId()));
+    ASSERT_EQ(requests[0]["parts"].size(), 2u);
+    EXPECT_EQ(requests[0]["parts"][0]["filename"], "Warm-up.drl");
+    EXPECT_EQ(requests[0]["parts"][1]["filename"], "Warm-up.drl.png");
+    const auto uploaded = row("Warm-up.drl");
+    ASSERT_TRUE(uploaded);
+    EXPECT_EQ(uploaded->action, RemoteFileSystem::UPLOADED);
+    EXPECT_EQ(uploaded->cloudId, done[0].second);
+    EXPECT_EQ(utils::FileSystemNativeExtensions::getTimestamp(base + "/Warm-up.drl"), uploaded->timestamp);
+
+    std::optional<std::string> text;
+    EXPECT_TRUE(onWorker([&] { return rfs->getCloudDrillXMLBlocked2("Warm-up.drl", done[0].second, [&](auto t) { text = t; }); }));
+    EXPECT_EQ(text, rfs->loadXMLBlocked("Warm-up.drl", true));
+}
+
+TEST_F(RemoteFileSystemThreads, OnlyADocumentIsHandedOverAsADownload) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    auto rfs = ready();
+    const auto drills = folderId("Drills");
+    struct Case {
+        std::string name;
+        std::string body;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"a drill", "<?xml version=\"1.0\"?><dril version=\"4\"/>", true},
+        {"empty", "", false},
+        {"a JSON refusal with 200", R"({"Success":false})", false},
+        {"an HTML page", "<html><body>Sign in</body></html>", false},
+        {"a session where a drill belongs", "<session/>", false},
+    };
+    for (const auto& c : cases) {
+        const auto id = cloud({{"op", "createDocument"}, {"folderId", drills}, {"name", "D.drl"}, {"xml", c.body}})
+                            .get<std::int64_t>();
+        std::vector<std::optional<std::string>> got;
+        onWorker([&] { return rfs->getCloudDrillXMLBlocked2("D.drl", id, [&](auto t) { got.push_back(t); }); });
+        ASSERT_EQ(got.size(), 1u) << c.name;
+        EXPECT_EQ(got[0].has_value(), c.passes) << c.name;
+    }
+}
+
+TEST_F(RemoteFileSystemThreads, ARefusedSessionIsRenamedOnlyWhenItsNameIsTaken) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    auto rfs = ready("Sessions", ".ses");
+    const auto sessions = rfs->get_cloudParentFolderId();
+    std::filesystem::create_directories(home.library() + "/Sessions");
+    std::filesystem::copy_file(VELLORA_FIXTURES_DIR "/drl/monday.ses", home.library() + "/Sessions/Monday.ses");
+    cloud({{"op", "createDocument"}, {"kind", "session"}, {"folderId", sessions}, {"name", "monday"}});
+    std::vector<std::string> renames;
+    rfs->onRename = [&](const std::string& path, const std::string& name) {
+        renames.push_back(path + " -> " + name);
+        std::filesystem::rename(home.library() + "/Sessions/" + path, home.library() + "/Sessions/" + name);
+        return true;
+    };
+    std::vector<bool> done;
+    onWorker([&] {
+        return rfs->uploadToCloudBlocked("Monday.ses", false, sessions, -1, [](auto&, bool) { return true; },
+                                         [&](bool ok, std::int64_t) { done.push_back(ok); });
+    });
+    EXPECT_EQ(renames, std::vector<std::string>{"Monday.ses -> Monday-local.ses"});
+    EXPECT_EQ(done, std::vector<bool>{true});
+    EXPECT_TRUE(row("Monday-local.ses"));
+
+    // A refusal for another reason renames nothing.
+    std::filesystem::copy_file(VELLORA_FIXTURES_DIR "/drl/monday.ses", home.library() + "/Sessions/Tuesday.ses");
+    fake().addFault({{"action", "reply"}, {"status", 200}, {"body", R"({"Success":false})"}, {"path", "^/api/session"}});
+    done.clear();
+    renames.clear();
+    onWorker([&] {
+        return rfs->uploadToCloudBlocked("Tuesday.ses", false, sessions, -1, [](auto&, bool) { return true; },
+                                         [&](bool ok, std::int64_t) { done.push_back(ok); });
+    });
+    EXPECT_TRUE(renames.empty());
+    EXPECT_EQ(done, std::vector<bool>{false});
+}
+
+TEST_F(RemoteFileSystemThreads, AFolderIsRemovedDeepestFirstAndOnlyWhenDeletedHere) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    auto rfs = ready();
+    const auto drills = folderId("Drills");
+    const auto a = cloud({{"op", "createFolder"}, {"name", "A"}, {"parentId", drills}}).get<std::int64_t>();
+    const auto b = cloud({{"op", "createFolder"}, {"name", "B"}, {"parentId", a}}).get<std::int64_t>();
+    const auto d1 = cloud({{"op", "createDocument"}, {"folderId", a}, {"name", "d1.drl"}}).get<std::int64_t>();
+    const auto s = cloud({{"op", "createDocument"}, {"kind", "session"}, {"folderId", b}, {"name", "s"}}).get<std::int64_t>();
+    const auto deleted = [&](const std::string& path, bool folder, std::int64_t id) {
+        journal->put(path, folder, id, 100, std::nullopt, StoreJournal::LOCAL_DELETED);
+    };
+    deleted("A", true, a);
+    deleted("A/B", true, b);
+    deleted("A/d1.drl", false, d1);
+
+    // The second device added a session the journal does not know: nothing is deleted.
+    std::vector<std::pair<std::optional<std::string>, bool>> calls;
+    const auto record = [&](const std::optional<std::string>& path, bool ok) { calls.emplace_back(path, ok); };
+    EXPECT_TRUE(onWorker([&] { return rfs->removeFromCloudBlocked("A", true, a, record); }));
+    EXPECT_EQ(targets(), (std::vector<std::string>{"GET /api/fs/" + std::to_string(a), "GET /api/fs/" + std::to_string(b)}));
+    EXPECT_EQ(calls.back(), std::make_pair(std::optional<std::string>("A"), false));
+
+    deleted("A/B/s.ses", false, s);
+    fake().control("DELETE", "/requests");
+    EXPECT_TRUE(onWorker([&] { return rfs->removeFromCloudBlocked("A", true, a, record); }));
+    const std::string sa = std::to_string(a), sb = std::to_string(b);
+    EXPECT_EQ(targets(), (std::vector<std::string>{"GET /api/fs/" + sa, "GET /api/fs/" + sb,
+                                                   "DELETE /api/drills/" + std::to_string(d1),
+                                                   "DELETE /api/session/" + std::to_string(s), "DELETE /api/fs/" + sb,
+                                                   "DELETE /api/fs/" + sa}));
+    EXPECT_EQ(calls.back(), std::make_pair(std::optional<std::string>("A"), true));
+    EXPECT_TRUE(journal->rows.empty());
+
+    // The root folder itself is never removed.
+    fake().control("DELETE", "/requests");
+    EXPECT_TRUE(onWorker([&] { return rfs->removeFromCloudBlocked("", true, drills, record); }));
+    EXPECT_TRUE(targets().empty());
+    EXPECT_FALSE(calls.back().second);
+}
+
+TEST_F(RemoteFileSystemThreads, RenamesAndMovesKeepTheJournalAndTellRefusalsFromFailures) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    auto rfs = ready();
+    const auto drills = folderId("Drills");
+    const auto f = cloud({{"op", "createFolder"}, {"name", "F"}, {"parentId", drills}}).get<std::int64_t>();
+    const auto g = cloud({{"op", "createFolder"}, {"name", "G"}, {"parentId", drills}}).get<std::int64_t>();
+    journal->put("F2", true, f, 100, std::nullopt, RemoteFileSystem::UPLOADED);
+
+    struct Case {
+        std::string name;
+        nlohmann::json fault;  // null: none
+        std::int64_t id;
+        bool succeeded;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"accepted", nullptr, f, true, false},
+        {"unknown id", nullptr, 999999, false, true},
+        {"Success false", {{"action", "reply"}, {"status", 200}, {"body", R"({"Success":false})"}}, f, false, true},
+        {"service error", {{"action", "reply"}, {"status", 503}, {"body", "down"}}, f, false, false},
+        {"no journal row", nullptr, g, false, false},
+    };
+    for (const auto& c : cases) {
+        if (!c.fault.is_null()) fake().addFault(c.fault);
+        std::vector<RemoteFileSystem::MoveResult> results;
+        EXPECT_TRUE(onWorker([&] {
+            return rfs->renameCloudFolderBlocked(c.id, "F2", true, [&](const auto& r) { results.push_back(r); });
+        })) << c.name;
+        ASSERT_EQ(results.size(), 1u) << c.name;
+        EXPECT_EQ(results[0].succeeded, c.succeeded) << c.name;
+        EXPECT_EQ(results[0].refused, c.refused) << c.name;
+        fake().control("DELETE", "/faults");
+    }
+    const auto renamed = row("F2");
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->filePathMovedFromOrigin, "F2");  // temporary
+    EXPECT_GT(renamed->timestamp, 100);
+
+    std::vector<RemoteFileSystem::MoveResult> results;
+    EXPECT_TRUE(onWorker([&] { return rfs->moveCloudFolderBlocked(f, "G/F2", g, false, [&](const auto& r) { results.push_back(r); }); }));
+    EXPECT_TRUE(results.at(0).succeeded);
+    EXPECT_FALSE(onWorker([&] { return rfs->moveCloudFolderBlocked(f, "G/F2", -1, false, [&](const auto& r) { results.push_back(r); }); }));
+    EXPECT_EQ(results.size(), 1u);  // refused before sending, no callback
+    EXPECT_EQ(targets().back(), "POST /api/fs/Move");
+}
+
+} // namespace
