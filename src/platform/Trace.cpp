@@ -25,6 +25,11 @@ void traceAt(std::string_view fileName, int lineNumber, std::string_view text) {
     line.append(std::to_string(lineNumber));
     line.append(": ");
     line.append(text);
+    traceLine(line);
+}
+
+void traceLine(std::string_view text) {
+    std::string line(text);
     std::lock_guard lock(g_traceMutex);
     if (g_sink) {
         g_sink(line);
