@@ -1,5 +1,6 @@
 #include "language/LanguageManager.h"
 
+#include "constants/Typography.h"
 #include "events/LanguageEvent.h"
 #include "language/FallbackLanguage2.h"
 #include "language/LanguageListLoad.h"
@@ -169,11 +170,13 @@ void LanguageManager::fallBackFromAlert(const std::string& requestedCode, bool l
     }
 }
 
-void LanguageManager::applyRecord(const LanguageRecord& record, const std::string& /*requestedCode*/, bool liveReload) {
+void LanguageManager::applyRecord(const LanguageRecord& record, const std::string& requestedCode, bool liveReload) {
     // Copy first: the record may live in the lists that a callback could change.
     LanguageRecord current = record;
     _currentLanguageCode = textForm(platform::member(current, "Code"));
     _currentLanguage = std::move(current);
+    // The fonts follow the requested language, also when another language's texts stand in for it.
+    constants::Typography::LANG = requestedCode;
     populateMessages();
     if (liveReload) runLoadedCallbacks();
 }

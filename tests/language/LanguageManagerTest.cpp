@@ -1,5 +1,6 @@
 #include "language/LanguageManager.h"
 
+#include "constants/Typography.h"
 #include "events/LanguageEvent.h"
 #include "platform/TextEvent.h"
 #include "platform/Trace.h"
@@ -31,6 +32,7 @@ class LanguageManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LanguageManager::resetForTests();
+        constants::Typography::LANG = "_";
         store::Store::get_instance()->remove(LanguageManager::LANGUAGES_KEY);
         platform::setTraceSink([this](const std::string& line) { traces.push_back(line); });
     }
@@ -38,6 +40,7 @@ protected:
         platform::setTraceSink({});
         store::Store::get_instance()->remove(LanguageManager::LANGUAGES_KEY);
         LanguageManager::resetForTests();
+        constants::Typography::LANG = "_";
     }
 
     // Offers the given records through the cache, as an offline start does.
@@ -204,6 +207,9 @@ TEST_F(LanguageManagerTest, LoadMessagesSwitches) {
     manager->addEventListener(LanguageManager::CHANGE, [&](platform::Event&) { ++changes; });
     LanguageManager::ll([&] { ++liveCalls; }, false, "screen");
 
+    manager->addEventListener(LanguageManager::CHANGE, [&](platform::Event&) {
+        EXPECT_EQ(constants::Typography::LANG, "DE");  // set before the callbacks run
+    });
     manager->loadMessages("DE");
     EXPECT_EQ(manager->get_currentLanguageCode(), "DE");
     EXPECT_EQ(LanguageManager::t("Hello", "107"), "Hallo");
@@ -236,6 +242,7 @@ TEST_F(LanguageManagerTest, CodeNotOnOfferShowsTheAlertWhoseButtonFallsBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LanguageManager::resetForTests();
+        constants::Typography::LANG = "_";
         auto manager = offer(c.offered);
         std::vector<std::string> shown;
         std::function<void()> button;
@@ -256,9 +263,12 @@ TEST_F(LanguageManagerTest, CodeNotOnOfferShowsTheAlertWhoseButtonFallsBack) {
                              "You may select your preferred language from settings once you're connected to the "
                              "Internet."}));
         EXPECT_FALSE(manager->get_currentLanguageCode());  // nothing changes while the alert is open
+        EXPECT_EQ(constants::Typography::LANG, "_");
         ASSERT_TRUE(button);
         button();
         EXPECT_EQ(manager->get_currentLanguageCode(), c.codeAfterButton);
+        // The fonts follow the requested language on the fallback path.
+        EXPECT_EQ(constants::Typography::LANG, c.codeAfterButton ? "JA" : "_");
         EXPECT_EQ(changes, c.changesAfterButton);
         if (c.changesAfterButton) {
             EXPECT_EQ(changeText, "EN");
