@@ -1,18 +1,50 @@
 #include "ApplicationMain.h"
 
 #include "DocumentClass.h"
+#include "Main.h"
+#include "api/API.h"
+#include "api/ErrorLogClient.h"
 #include "constants/ManifestResources.h"
 #include "platform/Assets.h"
 #include "platform/FullScreenEvent.h"
 #include "platform/MovieClip.h"
 #include "platform/Trace.h"
 #include "settings/ApplicationSettings.h"
+#include "store/Store.h"
+#include "utils/Error.h"
+#include "utils/LogFile.h"
 
 #include <set>
 
 namespace {
 
 using platform::Json;
+
+// The settings store as the web client and the error reports read it.
+class StoreSettings : public api::SettingsAccess, public utils::ErrorSettings {
+public:
+    Json get(const std::string& key) override { return store::Store::get_instance()->get(key); }
+    void put(const std::string& key, const Json& value) override { store::Store::get_instance()->put(key, value); }
+    void remove(const std::string& key) override { store::Store::get_instance()->remove(key); }
+};
+
+// The web client's token state for the refresh timer.
+class ApiTokenState : public TokenRefreshClient {
+public:
+    bool get_loggedIn() override { return api::API::get_loggedIn(); }
+    bool get_offline() override { return api::API::get_offline(); }
+    std::int64_t get_localTimestamp() override { return api::API::get_localTimestamp(); }
+    std::int64_t get_accessTokenTime() override { return api::API::get_accessTokenTime(); }
+    std::int64_t get_accessTokenExpiration() override { return api::API::get_accessTokenExpiration(); }
+    void refresh() override { api::API::refresh(); }
+};
+
+// The client hands whole entries ending in a line break; the log appender adds its own.
+void appendApiLog(const std::string& entry) {
+    std::string line = entry;
+    if (line.ends_with('\n')) line.pop_back();
+    utils::LogFile::append("api.log", line);
+}
 
 // Accepted for the record; our renderer has no use for them.
 const std::set<std::string, std::less<>> kInertAttributes = {
@@ -129,6 +161,7 @@ std::shared_ptr<DocumentClass> ApplicationMain::start(platform::Stage& stage) {
             stage.addChild(root);
         }
         document = DocumentClass::create(root);
+        connectServices();
         stage.dispatchEvent(platform::Event(platform::Event::RESIZE));
         auto* app = platform::Application::current();
         if (app && app->window().isFullScreen()) {
@@ -156,6 +189,20 @@ int ApplicationMain::create(const Json& config, const std::vector<std::string>& 
     std::shared_ptr<DocumentClass> document;
     preload(*app, constants::ManifestResources::preloadLibraryNames, [&] { document = start(app->stage()); });
     return app->run();
+}
+
+void ApplicationMain::connectServices() {
+    const auto settings = std::make_shared<StoreSettings>();
+    api::ClientServices services;
+    services.settings = settings;
+    services.secrets = platform::SecretStore::create(
+        platform::Application::meta("packageName").value_or("org.vellora.coach"), "Vellora");
+    services.appendApiLog = appendApiLog;
+    services.appVersion = platform::Application::meta("version");
+    api::API::setServices(std::move(services));
+    Main::setTokenRefreshClient(std::make_shared<ApiTokenState>());
+    utils::Error::setSettings(settings);
+    utils::Error::setLogService(std::make_shared<api::ErrorLogClient>());
 }
 
 int ApplicationMain::main(int argc, char** argv) {

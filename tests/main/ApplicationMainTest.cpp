@@ -1,6 +1,9 @@
 #include "ApplicationMain.h"
 
 #include "DocumentClass.h"
+#include "Main.h"
+#include "api/API.h"
+#include "store/Store.h"
 #include "Intro.h"
 #include "platform/Application.h"
 #include "platform/Graphics.h"
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 using platform::Json;
@@ -102,4 +106,24 @@ TEST(ProgramEntry, AntialiasingAttributeReachesTheRenderer) {
     };
     EXPECT_EQ(shades(0), 2u);
     EXPECT_GT(shades(4), 2u);
+}
+
+TEST(ProgramEntry, ServicesReachTheSettingsStoreAndTheApiLog) {
+    testsupport::TempHome home;
+    ApplicationMain::connectServices();
+    const auto services = api::API::services();
+    ASSERT_TRUE(services.settings && services.appendApiLog && services.secrets);
+    services.settings->put("connect.check", 5);
+    EXPECT_EQ(store::Store::get_instance()->get("connect.check"), 5);
+    services.settings->remove("connect.check");
+    EXPECT_TRUE(store::Store::get_instance()->get("connect.check").is_null());
+    // The client's entries end in a line break of their own: one line each, no blank lines between.
+    services.appendApiLog("first: \n{\"a\":1}\n");
+    services.appendApiLog("second\n");
+    std::ifstream in(home.library() + "/api.log");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "first: \n{\"a\":1}\nsecond\n");
+    EXPECT_EQ(services.appVersion, "4.4.1");
+    api::API::setServices({});
+    Main::setTokenRefreshClient(nullptr);
 }
