@@ -5,6 +5,7 @@
 #include "api/API.h"
 #include "api/ErrorLogClient.h"
 #include "constants/ManifestResources.h"
+#include "language/LanguageManager.h"
 #include "platform/Assets.h"
 #include "platform/FullScreenEvent.h"
 #include "platform/MovieClip.h"
@@ -26,6 +27,14 @@ public:
     Json get(const std::string& key) override { return store::Store::get_instance()->get(key); }
     void put(const std::string& key, const Json& value) override { store::Store::get_instance()->put(key, value); }
     void remove(const std::string& key) override { store::Store::get_instance()->remove(key); }
+};
+
+// Error texts in the current language.
+class CatalogueTranslation : public utils::ErrorTranslation {
+public:
+    std::string t(const std::string& english, const std::string& key) override {
+        return language::LanguageManager::t(english, key);
+    }
 };
 
 // The web client's token state for the refresh timer.
@@ -197,11 +206,15 @@ void ApplicationMain::connectServices() {
     services.settings = settings;
     services.secrets = platform::SecretStore::create(
         platform::Application::meta("packageName").value_or("org.vellora.coach"), "Vellora");
+    services.translate = [](const std::string& english, const std::optional<std::string>& key) {
+        return key ? language::LanguageManager::t(english, *key) : language::LanguageManager::t(english);
+    };
     services.appendApiLog = appendApiLog;
     services.appVersion = platform::Application::meta("version");
     api::API::setServices(std::move(services));
     Main::setTokenRefreshClient(std::make_shared<ApiTokenState>());
     utils::Error::setSettings(settings);
+    utils::Error::setTranslation(std::make_shared<CatalogueTranslation>());
     utils::Error::setLogService(std::make_shared<api::ErrorLogClient>());
 }
 

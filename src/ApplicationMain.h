@@ -27,7 +27,8 @@ public:
     static bool applyAttribute(platform::WindowAttributes& attributes, const std::string& name,
                                const platform::Json& value);
     // Plugs the web-service client and the error reports into their neighbours: the settings store, the secret
-    // store, "api.log", the token refresh check and the crash-report service. After the settings are loaded.
+    // store, the text catalogue, "api.log", the token refresh check and the crash-report service. After the
+    // settings are loaded.
     static void connectServices();
     // Shows a plain progress bar on the stage while the libraries load in order, then calls done.
     static void preload(platform::Application& app, const std::vector<std::string>& libraries,

@@ -124,6 +124,8 @@ TEST(ProgramEntry, ServicesReachTheSettingsStoreAndTheApiLog) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "first: \n{\"a\":1}\nsecond\n");
     EXPECT_EQ(services.appVersion, "4.4.1");
+    ASSERT_TRUE(services.translate);
+    EXPECT_EQ(services.translate("Please Wait", std::nullopt), "Please Wait"); // no language loaded yet
     api::API::setServices({});
     Main::setTokenRefreshClient(nullptr);
 }
