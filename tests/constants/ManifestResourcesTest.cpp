@@ -7,6 +7,9 @@
 #include "platform/Assets.h"
 #include "platform/Image.h"
 #include "platform/TextField.h"
+#include "platform/Trace.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -56,10 +59,18 @@ TEST(ManifestResources, RootPathAndLibraryLocations) {
     EXPECT_EQ(platform::Assets::getFont("fonts/arialuni.ttf")->path, build + "/fonts/arialuni.ttf");
 }
 
-TEST(ManifestResources, NoConfigMeansTheProgramFolder) {
+TEST(ManifestResources, NoConfigMeansTheProgramFolderAndMissingFontsAreLogged) {
     useBuildFonts();
-    ManifestResources::init();
-    EXPECT_EQ(ManifestResources::rootPath, platform::Assets::programFolder() + "/");
+    std::vector<std::string> traces;
+    platform::setTraceSink([&](const std::string& line) { traces.push_back(line); });
+    ManifestResources::init(); // the test program's folder holds no fonts
+    platform::setTraceSink({});
+    const std::string root = platform::Assets::programFolder() + "/";
+    EXPECT_EQ(ManifestResources::rootPath, root);
+    EXPECT_EQ(traces.size(), 22u);
+    EXPECT_NE(std::find_if(traces.begin(), traces.end(),
+                           [&](const std::string& l) { return l.find(root + "fonts/Myriad Pro Bold.ttf") != l.npos; }),
+              traces.end());
     ManifestResources::init({{"rootPath", VELLORA_BUILD_DIR}});
 }
 

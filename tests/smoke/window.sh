@@ -22,7 +22,9 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine may take several seconds to bring the server up.
+for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 
 # SDL loads and unloads the X11 extension libraries itself, so leaks inside them have no symbols to suppress:
 # leak checking belongs to the unit tests, this test checks the window.
