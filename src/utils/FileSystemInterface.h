@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/FileSystemItemData.h"
+#include "utils/RemoteFileSystem.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,16 +23,14 @@ class StoreJournal;
 // caller holds the batch lock (batchLock). Members ending in "Blocked" run their web requests on the calling thread.
 class FileSystemInterface {
 public:
-    using ListCallback = std::function<void(FileSystemItemDataPtr folder, std::shared_ptr<FileSystemItemList> items)>;
-    using CanUpload = std::function<bool(const std::string& path, bool isFolder)>;
-    using UploadComplete = std::function<void(bool success, std::int64_t cloudId)>;
-    using RemoveCallback = std::function<void(const std::string& path, bool success)>;
-    using TextCallback = std::function<void(std::optional<std::string> text)>;
+    // The cloud side's callbacks, handed to it unchanged.
+    using ListCallback = RemoteFileSystem::ListCallback;
+    using CanUpload = RemoteFileSystem::UploadCheck;
+    using UploadComplete = RemoteFileSystem::UploadDone;
+    using RemoveCallback = RemoteFileSystem::RemovalCallback;
+    using TextCallback = RemoteFileSystem::TextCallback;
+    using MoveCallback = RemoteFileSystem::MoveCallback;
     using BitmapCallback = std::function<void(std::shared_ptr<platform::BitmapData> bitmap)>;
-    // The former move origin, the former moved-from path, the item path, and whether the service took the change.
-    using MoveCallback = std::function<void(std::optional<std::string> movedFromOrigin,
-                                            std::optional<std::string> movedFrom,
-                                            std::optional<std::string> itemPath, bool success)>;
 
     virtual ~FileSystemInterface() = default;
 

@@ -1,5 +1,6 @@
 #include "utils/StandardFileSystem.h"
 
+#include "api/API.h"
 #include "drill/DrillData.h"
 #include "platform/AtomicFile.h"
 #include "platform/BitmapData.h"
@@ -11,6 +12,9 @@
 #include "utils/FileLock.h"
 #include "utils/FileSystemNativeExtensions.h"
 #include "utils/FileUtil.h"
+#include "utils/ReadyMadeFileSystem.h"
+#include "utils/RemoteFileSystem.h"
+#include "utils/RemoteFileSystemCache.h"
 #include "utils/SafePath.h"
 #include "utils/StoreDisk.h"
 #include "utils/StoreJournal.h"
@@ -90,7 +94,13 @@ StandardFileSystem::StandardFileSystem(std::string baseFolder, std::string cloud
       _fileExtension(StoreDisk::lower(fileExtension)),
       _foldersOnly(foldersOnly),
       _forceDisableCloud(forceDisableCloud),
-      _cloudDatabase(StoreJournal::forRoot(_cloudParentFolder, _baseFolder)) {}
+      _cloudDatabase(StoreJournal::forRoot(_cloudParentFolder, _baseFolder)),
+      _rfs(std::make_unique<RemoteFileSystem>(_baseFolder, _cloudParentFolder, _fileExtension, _foldersOnly,
+                                              _mutationMutex)) {
+    _rfs->onRename = [this](const std::string& itemPath, const std::string& newName) {
+        return renameItem(itemPath, newName);
+    };
+}
 
 StandardFileSystem::~StandardFileSystem() {
     cancelSearch();
@@ -99,7 +109,7 @@ StandardFileSystem::~StandardFileSystem() {
 // ---- flags, start, locks, log
 
 std::int64_t StandardFileSystem::get_cloudParentFolderId() const {
-    return -1;
+    return _rfs->get_cloudParentFolderId();
 }
 
 bool StandardFileSystem::set_needsSync(bool value) {
@@ -120,7 +130,21 @@ void StandardFileSystem::init(bool checkFileNames) {
         std::lock_guard wait(_initMutex);
         return;
     }
-    if (_inited || _forceDisableCloud) return;
+    // Nobody signed in: not started, so a later init after sign-in tries again.
+    if (_inited || _forceDisableCloud || !api::API::get_loggedIn()) return;
+    _rfs->initializeCloudBlocked([this](bool found) {
+        if (found) {
+            _inited = true;
+            set_needsSync(true);
+            return;
+        }
+        _rfs->createCloudParentFolderBlocked([this](bool success) {
+            log(std::string("StandardFileSystem::new(): initializeCloudBlocked(): createCloudParentFolderBlocked(): ") +
+                (success ? "true" : "false"));
+            _inited = true;
+            if (success) set_needsSync(true);
+        });
+    });
 }
 
 void StandardFileSystem::batchLock() {
@@ -467,7 +491,13 @@ void StandardFileSystem::reportCorrupt(const std::string& itemPath, bool silent,
 void StandardFileSystem::loadXML(const std::string& itemPath, bool silent, TextCallback callback) {
     std::optional<std::string> text;
     try {
-        if (isVirtual(itemPath)) throw std::runtime_error("Ready-made documents are not available: " + itemPath);
+        if (isVirtual(itemPath)) {
+            readyMadeRequest(
+                api::API::drills.getXmlByFileKey, itemPath,
+                [callback](const platform::Json& reply) { callback(replyText(reply)); },
+                [callback] { callback(std::nullopt); });
+            return;
+        }
         std::optional<std::string> full;
         {
             std::lock_guard mutation(_mutationMutex);
@@ -524,7 +554,13 @@ bool StandardFileSystem::saveXML(const std::string& itemPath, const std::string&
 void StandardFileSystem::loadThumbnail(const std::string& itemPath, bool silent, BitmapCallback callback) {
     std::shared_ptr<platform::BitmapData> bitmap;
     try {
-        if (isVirtual(itemPath)) throw std::runtime_error("Ready-made documents are not available: " + itemPath);
+        if (isVirtual(itemPath)) {
+            readyMadeRequest(
+                api::API::drills.getDrillThumbnailByFileKey, itemPath,
+                [callback](const platform::Json& reply) { callback(Base64::decodeToBitmapData(replyText(reply))); },
+                [callback] { callback(nullptr); });
+            return;
+        }
         std::lock_guard mutation(_mutationMutex);
         const auto full = fullPath(itemPath, true);
         if (!full) throw std::runtime_error("Invalid item path: " + itemPath);
@@ -769,7 +805,7 @@ bool StandardFileSystem::cloudLocalRenameAndMoveItem(const std::string& localFil
             log("cloudLocalRenameAndMoveItem(): moveCloudFolderSubItemsAction2(): failed: " + journalPath);
         if (!_cloudDatabase->removeCloudAction2(journalPath, folder, true))
             log("cloudLocalRenameAndMoveItem(): removeCloudAction2(): failed: " + journalPath);
-        if (!folder && !stampIfUnchanged(newFull, localTime, cloudTimestamp))
+        if (!folder && !_rfs->setTimestamp(filePath, localTime, cloudTimestamp))
             log("cloudLocalRenameAndMoveItem(): setTimeStamp(): failed: " + filePath);
         return true;
     } catch (const std::exception& e) {
@@ -780,11 +816,6 @@ bool StandardFileSystem::cloudLocalRenameAndMoveItem(const std::string& localFil
     }
 }
 
-bool StandardFileSystem::stampIfUnchanged(const std::string& full, std::int64_t expected, std::int64_t time) {
-    FileLock file(full);
-    if (FileSystemNativeExtensions::getTimestampQuiet(full) != expected) return false;
-    return FileSystemNativeExtensions::setTimestamp(full, time);
-}
 
 void StandardFileSystem::preloadListCloudFolderBlocked(const std::optional<std::string>& itemPath) {
     const std::string path = itemPath.value_or("");
@@ -796,77 +827,124 @@ void StandardFileSystem::preloadListCloudFolderBlocked(const std::optional<std::
         platform::trace("preloadListCloudFolderBlocked(): skip preload for not exists folder: " + path);
         return;
     }
-    listCloudFolderBlocked(folder, [](FileSystemItemDataPtr, std::shared_ptr<FileSystemItemList>) {}, true);
+    listCloudFolderBlocked(folder, [](const FileSystemItemDataPtr&, std::shared_ptr<FileSystemItemList>) {}, true);
 }
 
-// The cloud side of the store is not part of this build yet: every cloud request answers "nothing sent".
-bool StandardFileSystem::listCloudFolder(const FileSystemItemDataPtr&, ListCallback, bool) {
-    return false;
+bool StandardFileSystem::listCloudFolder(const FileSystemItemDataPtr& folderItem, ListCallback callback,
+                                         bool withReadyMade) {
+    return _rfs->listCloudFolder(folderItem, callback, withReadyMade);
 }
 
-bool StandardFileSystem::listCloudFolderBlocked(const FileSystemItemDataPtr&, ListCallback, bool) {
-    return false;
+bool StandardFileSystem::listCloudFolderBlocked(const FileSystemItemDataPtr& folderItem, ListCallback callback,
+                                                bool withReadyMade) {
+    return _rfs->listCloudFolderBlocked(folderItem, callback, withReadyMade);
 }
 
-bool StandardFileSystem::uploadToCloudBlocked(const std::string&, bool, std::int64_t, std::int64_t, CanUpload,
-                                              UploadComplete) {
-    return false;
+bool StandardFileSystem::uploadToCloudBlocked(const std::string& path, bool isFolder, std::int64_t parentFolderId,
+                                              std::int64_t cloudId, CanUpload canUpload, UploadComplete onComplete) {
+    return _rfs->uploadToCloudBlocked(path, isFolder, parentFolderId, cloudId, canUpload, onComplete);
 }
 
-bool StandardFileSystem::removeFromCloudBlocked(const std::string&, bool, std::int64_t, RemoveCallback) {
-    return false;
+bool StandardFileSystem::removeFromCloudBlocked(const std::string& filePath, bool isFolder, std::int64_t cloudId,
+                                                RemoveCallback callback) {
+    return _rfs->removeFromCloudBlocked(filePath, isFolder, cloudId, callback);
 }
 
 bool StandardFileSystem::getCloudDrillXMLBlocked(const FileSystemItemDataPtr& item, TextCallback callback) {
     return getCloudDrillXMLBlocked2(item->filePath, item->cloudId, std::move(callback));
 }
 
-bool StandardFileSystem::getCloudDrillXMLBlocked2(const std::string&, std::int64_t, TextCallback) {
-    return false;
+bool StandardFileSystem::getCloudDrillXMLBlocked2(const std::string& filePath, std::int64_t cloudId,
+                                                  TextCallback callback) {
+    return _rfs->getCloudDrillXMLBlocked2(filePath, cloudId, callback);
 }
 
 bool StandardFileSystem::getCloudSessionXMLBlocked(const FileSystemItemDataPtr& item, TextCallback callback) {
     return getCloudSessionXMLBlocked2(item->filePath, item->cloudId, std::move(callback));
 }
 
-bool StandardFileSystem::getCloudSessionXMLBlocked2(const std::string&, std::int64_t, TextCallback) {
-    return false;
+bool StandardFileSystem::getCloudSessionXMLBlocked2(const std::string& filePath, std::int64_t cloudId,
+                                                    TextCallback callback) {
+    return _rfs->getCloudSessionXMLBlocked2(filePath, cloudId, callback);
 }
 
-bool StandardFileSystem::renameCloudFolderBlocked(std::int64_t, const std::string&, bool, MoveCallback) {
-    return false;
+bool StandardFileSystem::renameCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath, bool temporary,
+                                                  MoveCallback callback) {
+    return _rfs->renameCloudFolderBlocked(cloudId, newPath, temporary, callback);
 }
 
-bool StandardFileSystem::moveCloudFolderBlocked(std::int64_t, const std::string&, std::int64_t, bool, MoveCallback) {
-    return false;
+bool StandardFileSystem::moveCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath,
+                                                std::int64_t newParentId, bool temporary, MoveCallback callback) {
+    return _rfs->moveCloudFolderBlocked(cloudId, newPath, newParentId, temporary, callback);
 }
 
-bool StandardFileSystem::moveRenameCloudFolderBlocked(std::int64_t, const std::string&, std::int64_t, bool,
-                                                      MoveCallback) {
-    return false;
+bool StandardFileSystem::moveRenameCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath,
+                                                      std::int64_t newParentId, bool temporary,
+                                                      MoveCallback callback) {
+    return _rfs->moveRenameCloudFolderBlocked(cloudId, newPath, newParentId, temporary, callback);
 }
 
-bool StandardFileSystem::renameCloudDrillBlocked(std::int64_t, const std::string&, std::int64_t, bool, MoveCallback) {
-    return false;
+bool StandardFileSystem::renameCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath,
+                                                 std::int64_t folderId, bool temporary, MoveCallback callback) {
+    return _rfs->renameCloudDrillBlocked(cloudId, newPath, folderId, temporary, callback);
 }
 
-bool StandardFileSystem::moveCloudDrillBlocked(std::int64_t, const std::string&, std::int64_t, bool, MoveCallback) {
-    return false;
+bool StandardFileSystem::moveCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath,
+                                               std::int64_t newParentId, bool temporary, MoveCallback callback) {
+    return _rfs->moveCloudDrillBlocked(cloudId, newPath, newParentId, temporary, callback);
 }
 
-bool StandardFileSystem::renameCloudSessionBlocked(std::int64_t, const std::string&, std::int64_t, bool,
-                                                   MoveCallback) {
-    return false;
+bool StandardFileSystem::renameCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath,
+                                                   std::int64_t folderId, bool temporary, MoveCallback callback) {
+    return _rfs->renameCloudSessionBlocked(cloudId, newPath, folderId, temporary, callback);
 }
 
-bool StandardFileSystem::moveCloudSessionBlocked(std::int64_t, const std::string&, std::int64_t, bool, MoveCallback) {
-    return false;
+bool StandardFileSystem::moveCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath,
+                                                 std::int64_t newParentId, bool temporary, MoveCallback callback) {
+    return _rfs->moveCloudSessionBlocked(cloudId, newPath, newParentId, temporary, callback);
 }
 
-void StandardFileSystem::markOpened(const std::string&) {}
+void StandardFileSystem::markOpened(const std::string& itemPath) {
+    _rfs->markOpened(itemPath);
+}
 
-void StandardFileSystem::resetAllCache() {}
+void StandardFileSystem::resetCache(bool all) {
+    _rfs->resetCache(all);
+}
 
-void StandardFileSystem::resetFolder(const std::string&) {}
+void StandardFileSystem::resetAllCache() {
+    _rfs->resetAllCache();
+}
+
+void StandardFileSystem::resetFolder(const std::string& itemPath) {
+    _rfs->resetFolder(itemPath);
+}
+
+void StandardFileSystem::resetAllCacheForFolder(const std::string& cloudParentFolder) {
+    RemoteFileSystemCache(cloudParentFolder).resetCache(std::nullopt, true);
+    RemoteFileSystem::removeIdsCacheFromStore(cloudParentFolder);
+}
+
+void StandardFileSystem::readyMadeRequest(const api::APIEntity2& entity, const std::string& itemPath,
+                                          std::function<void(const platform::Json& reply)> onSuccess,
+                                          std::function<void()> onError) {
+    ReadyMadeFileSystem::ItemKey key;
+    {
+        std::lock_guard mutation(_mutationMutex);
+        key = ReadyMadeFileSystem::getReadyMadeItemDataFromPath(itemPath.substr(1));
+    }
+    entity.get(std::nullopt, nullptr, platform::Json{{"fileKey", key.fileKey}, {"productId", key.productId}})
+        ->success([onSuccess](const platform::Json& reply) { onSuccess(reply); })
+        ->error([onError](const platform::Json& result) {
+            Error::notifyCloudErrorMessage3(result, here("utils.StandardFileSystem", "readyMadeRequest"));
+            onError();
+        });
+}
+
+// The text of a reply: a text as it is, nothing for an empty body.
+std::optional<std::string> StandardFileSystem::replyText(const platform::Json& reply) {
+    if (reply.is_null()) return std::nullopt;
+    return reply.is_string() ? reply.get<std::string>() : reply.dump();
+}
 
 } // namespace utils

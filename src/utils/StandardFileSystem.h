@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+namespace api {
+class APIEntity2;
+}
+
 namespace utils {
 
 class CorruptFile;
@@ -114,8 +118,11 @@ public:
     bool cloudLocalRenameAndMoveItem(const std::string& localFilePath, const std::string& filePath, bool folder,
                                      std::int64_t cloudId, std::int64_t cloudTimestamp, bool batched) override;
     void markOpened(const std::string& itemPath) override;
+    void resetCache(bool all = false);
     void resetAllCache() override;
     void resetFolder(const std::string& itemPath) override;
+    // Empties a root's cloud caches and forgets its cloud folder ids, without a store.
+    static void resetAllCacheForFolder(const std::string& cloudParentFolder);
 
     // One line in "sfs.log". Any thread.
     static void log(const std::string& message);
@@ -153,8 +160,10 @@ private:
                      const std::string& member, const std::string& addFailedPath);
     void reportCorrupt(const std::string& itemPath, bool silent, const char* member, const CorruptFile& error,
                        const std::string& reportText);
-    // Sets a file's time only while it still carries `expected`.
-    static bool stampIfUnchanged(const std::string& full, std::int64_t expected, std::int64_t time);
+    // A ready-made document's text or picture from the web service; throws for a path naming no ready-made item.
+    void readyMadeRequest(const api::APIEntity2& entity, const std::string& itemPath,
+                          std::function<void(const platform::Json& reply)> onSuccess, std::function<void()> onError);
+    static std::optional<std::string> replyText(const platform::Json& reply);
 
     std::atomic<bool> _inited{false};
     std::recursive_mutex _mutationMutex;
@@ -173,6 +182,7 @@ private:
     bool _foldersOnly;
     bool _forceDisableCloud;
     std::shared_ptr<StoreJournal> _cloudDatabase;
+    std::unique_ptr<RemoteFileSystem> _rfs;
     std::mutex _initMutex;
     std::mutex _searchThreadMutex;
     std::thread _searchThread;

@@ -1,0 +1,87 @@
+#include "api/API.h"
+#include "utils/RemoteFileSystem.h"
+#include "utils/StandardFileSystem.h"
+
+#include "FakeJournal.h"
+#include "support/ApiFixture.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+
+using api::API;
+
+namespace {
+
+constexpr const char* kCoach = "coach@example.com";
+constexpr const char* kPassword = "Corner-fl4g";
+
+// A library store against the fake web service.
+class StoreCloudStart : public testsupport::ApiFixture {
+protected:
+    void SetUp() override {
+        ApiFixture::SetUp();
+        base = home.library() + "/Drills";
+        std::filesystem::create_directories(base);
+        journal = std::make_shared<store_test::FakeJournal>(base);
+        utils::StoreJournal::setProvider([this](const std::string&, const std::string&) { return journal; });
+        utils::RemoteFileSystem::removeIdsCacheFromStore("Drills");
+    }
+    void TearDown() override {
+        EXPECT_EQ(utils::RemoteFileSystem::activeRequestsCount.load(), 0);
+        utils::StoreJournal::setProvider({});
+        ApiFixture::TearDown();
+    }
+    void login() {
+        fake().addAccount(kCoach, kPassword);
+        bool done = false;
+        API::login(kCoach, kPassword, [&](bool ok, const auto&) {
+            EXPECT_TRUE(ok);
+            done = true;
+        });
+        ASSERT_TRUE(pumpUntil([&] { return done; }));
+        settings->put("profile.cache.userAccount",
+                      std::async(std::launch::async, [] { return API::account.userInfo.getBlocked(); }).get()->result);
+        fake().control("DELETE", "/requests");
+    }
+    std::size_t folderLookups() {
+        std::size_t n = 0;
+        for (const auto& r : fake().requests())
+            if (std::string(r["raw"]).starts_with("GET /api/fs/GetAllFolders ")) ++n;
+        return n;
+    }
+
+    testsupport::TempHome home;
+    std::string base;
+    std::shared_ptr<store_test::FakeJournal> journal;
+};
+
+TEST_F(StoreCloudStart, StartsOnceAndOnlyWhenSignedIn) {
+    utils::StandardFileSystem store(base, "Drills", ".drl");
+    std::async(std::launch::async, [&] { store.init(); }).get(); // signed out: nothing sent, not started
+    EXPECT_TRUE(fake().requests().empty());
+    EXPECT_FALSE(store.get_needsSync());
+
+    login();
+    auto first = std::async(std::launch::async, [&] { store.init(); });
+    auto second = std::async(std::launch::async, [&] { store.init(); });
+    first.get();
+    second.get();
+    EXPECT_EQ(folderLookups(), 1u);
+    EXPECT_TRUE(store.get_needsSync());
+    EXPECT_NE(store.get_cloudParentFolderId(), -1);
+
+    std::async(std::launch::async, [&] { store.init(); }).get(); // started: never again
+    EXPECT_EQ(folderLookups(), 1u);
+
+    utils::StandardFileSystem moveTarget(base, "Drills", ".drl", true, true);
+    std::async(std::launch::async, [&] { moveTarget.init(); }).get();
+    EXPECT_EQ(folderLookups(), 1u);
+    EXPECT_FALSE(moveTarget.set_needsSync(true));
+    EXPECT_TRUE(moveTarget.set_needsResync(true));
+    EXPECT_FALSE(moveTarget.get_cloudEnabled());
+}
+
+} // namespace
