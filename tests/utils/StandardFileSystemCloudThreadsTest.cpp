@@ -84,4 +84,23 @@ TEST_F(StoreCloudStart, StartsOnceAndOnlyWhenSignedIn) {
     EXPECT_FALSE(moveTarget.get_cloudEnabled());
 }
 
+TEST_F(StoreCloudStart, ReadyMadeDocumentsComeFromTheService) {
+    login();
+    utils::StandardFileSystem store(base, "Drills", ".drl");
+    std::optional<std::string> missing = "unset";
+    std::shared_ptr<platform::BitmapData> picture;
+    std::async(std::launch::async, [&] {
+        store.init();
+        auto root = utils::FileSystemItemData::create(utils::FileSystemItemDataType::ROOT, "", "", true);
+        root->cloudId = store.get_cloudParentFolderId();
+        store.listCloudFolderBlocked(root, [](const auto&, const auto&) {}); // registers the ready-made folders
+        store.loadThumbnail(":Passing Pack/Rondo.drl", true, [&](auto bitmap) { picture = bitmap; });
+        store.loadXML(":Passing Pack/None.drl", false, [&](const std::optional<std::string>& t) { missing = t; });
+    }).get();
+    EXPECT_NE(picture, nullptr);
+    EXPECT_EQ(missing, std::nullopt);
+    EXPECT_NE(apiLog().find("GetXmlByFileKey?fileKey=None.drl&productId=4201"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(base + "/:Passing Pack")); // never on disk
+}
+
 } // namespace
