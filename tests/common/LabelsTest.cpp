@@ -1,5 +1,6 @@
 #include "UiStage.h"
 
+#include "common/ui/BulletPoint.h"
 #include "common/ui/IconLabel.h"
 #include "common/ui/IconToggleLabel.h"
 #include "common/ui/Image.h"
@@ -117,4 +118,16 @@ TEST_F(LabelsTest, LabelButtonIsTheClickTarget) {
     input.click(15, 15);
     EXPECT_EQ(target, button.get());
     EXPECT_TRUE(button->buttonMode());
+}
+
+TEST_F(LabelsTest, BulletPointFormatAndWidths) {
+    const auto format = common::ui::BulletPoint::getTextFormat();
+    EXPECT_EQ(format.letterSpacing, 0.5);
+    EXPECT_EQ(format.bullet, true);
+    EXPECT_EQ(format.size, 15);
+    EXPECT_EQ(format.color, 0x545354u);
+    auto bullet = common::ui::BulletPoint::create("Point", std::nullopt, 300, 20);
+    EXPECT_EQ(bullet->_label->boxWidth, 286);
+    EXPECT_EQ(bullet->_image->get_color(), 0x03A9F4u);
+    EXPECT_EQ(bullet->get_children().front(), bullet->_image);
 }

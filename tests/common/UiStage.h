@@ -1,5 +1,6 @@
 #pragma once
 
+#include "constants/StyleSetup.h"
 #include "common/keyboard/XFocusManager.h"
 #include "common/keyboard/XKeyboardManager.h"
 #include "platform/Application.h"
@@ -18,7 +19,7 @@
 
 namespace uitest {
 
-// A headless stage with the keyboard hub set up, trace lines collected and pixel probes on the rendered frame.
+// A headless stage with the build's fonts, the keyboard hub set up, trace lines collected and pixel probes on the rendered frame.
 struct UiStage : ::testing::Test {
     std::shared_ptr<platform::Application> app = platform::Application::create(
         {.width = 400, .height = 300, .backend = platform::BackendKind::Headless});
@@ -29,6 +30,7 @@ struct UiStage : ::testing::Test {
     std::vector<std::string> traces;
 
     UiStage() {
+        useBuildFonts();
         hub.setup(stage);
         platform::setTraceSink([this](const std::string& line) { traces.push_back(line); });
     }

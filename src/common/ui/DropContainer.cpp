@@ -1,12 +1,8 @@
 #include "common/ui/DropContainer.h"
 
+#include "constants/Colors.h"
+
 namespace common::ui {
-
-namespace {
-
-constexpr std::uint32_t kPanelColor = 0x3A3A3A;
-
-} // namespace
 
 std::shared_ptr<DropContainer> DropContainer::create() {
     return std::shared_ptr<DropContainer>(new DropContainer());
@@ -20,7 +16,7 @@ std::shared_ptr<Ordered> DropContainer::set_content(const std::shared_ptr<Ordere
     const double h = box->boxHeight ? *box->boxHeight : box->height();
     auto& g = graphics();
     g.clear();
-    g.beginFill(kPanelColor, 1);
+    g.beginFill(constants::Colors::TOP_PANEL_GREY, 1);
     g.drawRoundRect(0, 0, 2 * padding + w, 2 * padding + h, 10, 10);
     g.endFill();
     addChild(box);

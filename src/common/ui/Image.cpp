@@ -1,5 +1,6 @@
 #include "common/ui/Image.h"
 
+#include "constants/AssetLibrary.h"
 #include "platform/Assets.h"
 #include "platform/Bitmap.h"
 #include "platform/MovieClip.h"
@@ -38,8 +39,8 @@ std::shared_ptr<platform::DisplayObject> Image::makePicture(const std::string& n
         return circle;
     }
     if (auto data = platform::Assets::getBitmapData(name)) return platform::Bitmap::create(data, "auto", false);
-    if (auto clip = platform::Assets::getMovieClip(name)) return clip;
-    throw std::runtime_error("Image: no bitmap or symbol with the id \"" + name + "\"");
+    // Throws naming the id when it names no symbol either.
+    return constants::AssetLibrary::getMovieClip(name);
 }
 
 std::shared_ptr<platform::DisplayObject> Image::get_image() const {

@@ -1,17 +1,10 @@
 #include "common/ui/Label.h"
 
+#include "constants/Typography.h"
 #include "utils/TextUtil.h"
 
 namespace common::ui {
 
-namespace {
-
-// The form-label look until the style constants are in the tree.
-platform::TextFormat formLabelFormat() {
-    return platform::TextFormat("Arial", 12, 0x000000, true);
-}
-
-} // namespace
 
 std::shared_ptr<Label> Label::create(const std::string& caption, Format format, Size width, Size height,
                                      std::uint32_t backgroundColor, double backgroundAlpha, int backgroundRadius,
@@ -43,7 +36,7 @@ void Label::init(const std::string& caption, const Format& format, Size width, S
 
 std::shared_ptr<platform::TextField> Label::createTextField(const Format& format) {
     auto field = platform::TextField::create();
-    field->setDefaultTextFormat(format ? *format : formLabelFormat());
+    field->setDefaultTextFormat(format ? *format : constants::Typography::getFormLabel());
     return field;
 }
 

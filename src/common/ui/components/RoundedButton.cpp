@@ -1,5 +1,7 @@
 #include "common/ui/components/RoundedButton.h"
 
+#include "constants/Colors.h"
+#include "constants/Typography.h"
 #include "platform/MouseEvent.h"
 #include "utils/TextUtil.h"
 
@@ -9,15 +11,11 @@ namespace common::ui::components {
 
 namespace {
 
-constexpr std::uint32_t kDisabledFill = 0x999999;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
+using constants::Colors;
+using constants::Typography;
 
-// The button caption looks until the style constants are in the tree.
-platform::TextFormat buttonText(double size, std::uint32_t color = kWhite) {
-    platform::TextFormat format("Arial", size, color, false);
-    format.align = "center";
-    return format;
-}
+constexpr std::uint32_t kDisabledFill = Colors::LIGHT_GREY;
+constexpr std::uint32_t kWhite = Colors::WHITE;
 
 } // namespace
 
@@ -33,8 +31,8 @@ std::shared_ptr<RoundedButton> RoundedButton::create(const std::string& label, d
     button->_semanticType = semanticType.empty() ? PRIMARY : semanticType;
     button->_btnWidth = width;
     button->_btnHeight = height;
-    button->_normalFormat = normalFormat.value_or(buttonText(12));
-    button->_hoverFormat = hoverFormat.value_or(buttonText(12));
+    button->_normalFormat = normalFormat.value_or(Typography::getPopupLoginButtonText());
+    button->_hoverFormat = hoverFormat.value_or(Typography::getPopupLoginButtonText());
     button->applyStyle(normalFormat.has_value());
     if (button->_btnWidth == 0) button->_textField->setText(label);
     button->_btnWidth = button->draw(button->_bgColor, button->_lineColor, button->_normalFormat);
@@ -61,13 +59,16 @@ void RoundedButton::applyStyle(bool formatGiven) {
         std::optional<platform::TextFormat> caption;
     };
     const Style styles[] = {
-        {PRIMARY, 0x02A9F4, 0x50B3FF, 0x02A9F4, 0x50B3FF, {}},
+        {PRIMARY, Colors::BUTTON_BACKGROUND_PRIMARY, 0x50B3FF, Colors::BUTTON_BACKGROUND_PRIMARY, 0x50B3FF, {}},
         {OUTLINE, kWhite, kWhite, kWhite, kWhite, {}},
         {WHITE_ON_GREY, kWhite, kWhite, kWhite, kWhite, {}},
-        {GREY_OUTLINE, 0x8C7D70, 0x8C7D70, 0x8C7D70, 0xCCCCCC, buttonText(12, 0x8C7D70)},
-        {BLACK_ON_WHITE, kWhite, kWhite, kWhite, kWhite, buttonText(12, 0x000000)},
-        {BLACK_OUTLINE, kWhite, kWhite, 0x999999, 0x999999, buttonText(10, 0x000000)},
-        {GOLDEN, 0xFFB92B, 0xFFB92B, 0xFFB92B, 0xFFB92B, {}},
+        {GREY_OUTLINE, Colors::WARM_GREY, Colors::WARM_GREY, Colors::WARM_GREY, Colors::VERY_LIGHT_GREY,
+         Typography::getPopupLoginButtonText(Colors::WARM_GREY)},
+        {BLACK_ON_WHITE, kWhite, kWhite, kWhite, kWhite, Typography::getPopupLoginButtonText(Colors::BLACK)},
+        {BLACK_OUTLINE, kWhite, kWhite, Colors::LIGHT_GREY, Colors::LIGHT_GREY,
+         Typography::getLightRoundedButtonText(Colors::BLACK)},
+        {GOLDEN, Colors::BUTTON_BACKGROUND_GOLDEN, Colors::BUTTON_BACKGROUND_GOLDEN, Colors::BUTTON_BACKGROUND_GOLDEN,
+         Colors::BUTTON_BACKGROUND_GOLDEN, {}},
     };
     for (const auto& style : styles) {
         if (_semanticType != style.word) continue;
