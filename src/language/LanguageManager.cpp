@@ -8,6 +8,7 @@
 #include "store/Store.h"
 #include "platform/Trace.h"
 
+#include <atomic>
 #include <utility>
 
 namespace language {
@@ -21,6 +22,9 @@ std::shared_ptr<LanguageManager>& slot() {
 }
 
 std::atomic<bool> g_showKeys{false};
+// Moves on after every publication of a key map: readers re-read the shared map only then, so threads calling `t`
+// at once do not all contend on one reference count.
+std::atomic<std::uint64_t> g_messagesGeneration{1};
 std::atomic<std::uint64_t> g_instanceCounter{0};
 // Registration is main-thread only, so the map needs no lock.
 std::map<std::string, LanguageManager::Callback>& liveUpdateCallbacks() {
@@ -55,7 +59,7 @@ std::shared_ptr<LanguageManager> LanguageManager::getInstance() { return slot();
 std::string LanguageManager::t(const std::string& text, std::optional<std::string_view> key,
                                std::optional<std::int64_t> keyNumber,
                                const std::optional<utils::PositionRecord>& pos) {
-    const auto messages = slot()->_messages.load(std::memory_order_acquire);
+    const Messages* messages = currentMessages();
     if (!messages) return text;
     std::string numberText;
     if (keyNumber) key = numberText = std::to_string(*keyNumber);
@@ -69,6 +73,19 @@ std::string LanguageManager::t(const std::string& text, std::optional<std::strin
     }
     if (g_showKeys.load(std::memory_order_relaxed)) result = std::string(*key) + " " + result;
     return result;
+}
+
+const LanguageManager::Messages* LanguageManager::currentMessages() {
+    thread_local std::uint64_t seen = 0;
+    thread_local std::shared_ptr<const Messages> messages;
+    const auto generation = g_messagesGeneration.load(std::memory_order_acquire);
+    if (generation != seen) {
+        LanguageManager& manager = *slot();
+        std::lock_guard lock(manager._messagesMutex);
+        messages = manager._messages;
+        seen = generation;
+    }
+    return messages.get();
 }
 
 bool LanguageManager::get_showKeys() { return g_showKeys.load(); }
@@ -122,7 +139,12 @@ void LanguageManager::populateMessages() {
         }
     }
     // Readers on other threads see the old map or this whole one, never one being filled.
-    _messages.store(std::move(messages), std::memory_order_release);
+    std::shared_ptr<const Messages> published = std::move(messages);
+    {
+        std::lock_guard lock(_messagesMutex);
+        _messages.swap(published);  // the old map is freed outside the lock
+    }
+    g_messagesGeneration.fetch_add(1, std::memory_order_release);
     platform::trace("populateMessages() -- done");
 }
 
@@ -227,6 +249,7 @@ void LanguageManager::resetForTests() {
     liveUpdateCallbacks().clear();
     g_showKeys = false;
     slot() = std::make_shared<LanguageManager>();
+    g_messagesGeneration.fetch_add(1, std::memory_order_release);
 }
 
 } // namespace language

@@ -4,11 +4,11 @@
 #include "platform/Json.h"
 #include "utils/Trace.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -88,12 +88,16 @@ private:
     };
     using Messages = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
 
+    // The key map current for this thread's reads (null before any language); valid until its next call.
+    static const Messages* currentMessages();
     void applyRecord(const LanguageRecord& record, const std::string& requestedCode, bool liveReload);
     void fallBackFromAlert(const std::string& requestedCode, bool liveReload);
     void offer(std::vector<LanguageRecord> records);
     void addReady(const LanguageRecord& record);
 
-    std::atomic<std::shared_ptr<const Messages>> _messages;
+    // Held only to swap or copy the pointer: a switch never waits for readers still using an older map.
+    std::mutex _messagesMutex;
+    std::shared_ptr<const Messages> _messages;
     LanguageRecord _currentLanguage;
     std::vector<std::pair<LoadedHandle, Callback>> _loadedCallbacks;
     LoadedHandle _nextHandle = 1;
