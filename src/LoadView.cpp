@@ -1,5 +1,7 @@
 #include "LoadView.h"
 
+#include "constants/Typography.h"
+#include "language/LanguageManager.h"
 #include "platform/Assets.h"
 #include "platform/Stage.h"
 
@@ -7,9 +9,8 @@ namespace {
 
 LoadView* g_instance = nullptr;
 
-// Until the catalogue exists, the English text is the text shown.
 std::string pleaseWait() {
-    return "Please Wait";
+    return language::LanguageManager::t("Please Wait");
 }
 
 } // namespace
@@ -17,6 +18,7 @@ std::string pleaseWait() {
 LoadView::LoadView(const std::shared_ptr<common::Resizable>& parent) : parent_(parent) {
     asyncText_ = platform::TextField::create();
     platform::TextFormat format;
+    format.font = constants::Typography::get_fontName();
     format.size = 30;
     format.color = 0xFFFFFF;
     format.align = "center";
