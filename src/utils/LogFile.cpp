@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -49,6 +50,15 @@ bool LogFile::append(const std::string& name, const std::string& line) {
     const bool ok = writeAll(fd, bytes);
     ::close(fd);
     return ok;
+}
+
+std::string LogFile::localDateTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
 }
 
 } // namespace utils

@@ -12,6 +12,8 @@ public:
     // from several threads arrive whole. Returns false (and the line is dropped) when the file cannot be written;
     // throws std::invalid_argument for a name that is not a single file name.
     static bool append(const std::string& name, const std::string& line);
+    // The local date and time as "%Y-%m-%d %H:%M:%S", the stamp in front of log lines.
+    static std::string localDateTime();
 };
 
 } // namespace utils

@@ -1,5 +1,6 @@
 #include "AssetFiles.h"
 
+#include "utils/CloudDatabaseStatements.h"
 #include "utils/CloudDatabaseTemplate.h"
 
 #include <gtest/gtest.h>
@@ -121,41 +122,10 @@ TEST(JournalTemplate, ProbesAsCurrentAndTheFixtureAsFirstVersion) {
     EXPECT_EQ(first.rows("SELECT COUNT(*) FROM files WHERE filepath_movedfrom IS NOT NULL"), std::vector<std::string>{"2"});
 }
 
-// The statements the journal runs on a current journal, with sample values where the program puts its own.
+// The statements the journal and the conversion run, taken from their own table.
 TEST(JournalTemplate, EveryJournalStatementPreparesOnIt) {
     const Journal j(TEMPLATE);
-    const char* const statements[] = {
-        "SELECT filepath, folder, cloud_id, folder_cloud_id, action, timestamp, filepath_movedfrom, filepath_movedfromorigin FROM files WHERE filepath = 'a/b' ORDER by filepath",
-        "SELECT action FROM files WHERE folder = 1 AND folder_cloud_id = 57",
-        "SELECT action FROM files WHERE folder = 0 AND cloud_id = 57",
-        "SELECT COUNT(*) AS count FROM files WHERE SUBSTR(filepath, 0, 5) = 'a/b/' AND action == 'local_deleted'",
-        "SELECT filepath FROM files WHERE filepath = 'a/b' AND folder = 1",
-        "SELECT filepath FROM files WHERE folder = 0 AND cloud_id = 57",
-        "SELECT filepath FROM files WHERE folder = 1 AND filepath_movedfromorigin = 'o/b'",
-        "SELECT filepath FROM files WHERE filepath_movedfromorigin = 'o/b'",
-        "SELECT filepath_movedfrom FROM files WHERE folder = 0 AND cloud_id = 57",
-        "SELECT filepath_movedfromorigin FROM files WHERE folder = 1 AND folder_cloud_id = 57",
-        "SELECT folder FROM files WHERE filepath = 'a/b'",
-        "SELECT filepath, folder, cloud_id, folder_cloud_id, action, timestamp, filepath_movedfromorigin FROM files ORDER by filepath ASC",
-        "SELECT filepath FROM files WHERE filepath = 'a/b' OR SUBSTR(filepath, 0, 5) = 'a/b/' ORDER by filepath",
-        "UPDATE files SET filepath_movedfrom = NULL, filepath_movedfromorigin = NULL WHERE filepath_movedfrom IS NOT NULL AND filepath_movedfromorigin IS NOT NULL AND filepath = filepath_movedfromorigin",
-        "SELECT filepath, folder, cloud_id, folder_cloud_id, action, timestamp, filepath_movedfrom, filepath_movedfromorigin FROM files WHERE action != 'local_deleted' AND filepath_movedfrom IS NOT NULL ORDER by filepath ASC",
-        "UPDATE files SET cloud_id = NULL, folder_cloud_id = 57 WHERE folder = 1 AND filepath = 'a/b'",
-        "UPDATE files SET folder_cloud_id = NULL, cloud_id = 57 WHERE folder = 0 AND filepath = 'a/b'",
-        "UPDATE files SET filepath_movedfrom = 'a/b', filepath_movedfromorigin = NULL WHERE filepath = 'x/b'",
-        "SELECT filepath_movedfromorigin FROM files WHERE filepath = 'a/b'",
-        "DELETE FROM files WHERE filepath = 'a/b'",
-        "INSERT INTO files (filepath,folder,cloud_id,folder_cloud_id,action,filepath_movedfrom,filepath_movedfromorigin,timestamp) VALUES ('x/b',0,57,NULL,'local_updated','a/b',NULL,1600000000);",
-        "SELECT filepath, folder, cloud_id, folder_cloud_id, action, filepath_movedfrom, filepath_movedfromorigin, timestamp FROM files WHERE SUBSTR(filepath, 0, 5) = 'a/b/' ORDER by filepath",
-        "DELETE FROM files WHERE SUBSTR(filepath, 0, 5) = 'a/b/'",
-        "SELECT COUNT(*) AS count FROM files",
-        "SELECT filepath, folder, filepath_movedfromorigin FROM files ORDER BY filepath",
-        "UPDATE files SET cloud_id = '57', folder_cloud_id = NULL WHERE filepath = 'a/b'",
-        "UPDATE files SET timestamp = '1600000000' WHERE filepath = 'a/b'",
-        "DELETE FROM files WHERE cloud_id IS NULL AND folder_cloud_id IS NULL",
-        V2_PROBE,
-    };
-    for (const char* sql : statements) EXPECT_TRUE(j.prepares(sql)) << sql;
+    for (const char* sql : utils::journalsql::ALL) EXPECT_TRUE(j.prepares(sql)) << sql;
 }
 
 TEST(JournalTemplate, DdlConstantIsTheCheckedInDdl) {

@@ -1,0 +1,76 @@
+#pragma once
+
+// Every statement the change journal runs; values are bound (?1, ?2, ...), never spliced into the text.
+// The subtree test SUBSTR(filepath, 0, LENGTH(p) + 2) = p || '/' compares the first LENGTH(p) + 1 characters
+// (SQLite's start 0 yields one character less), counted as SQLite counts text: code points, not bytes.
+namespace utils::journalsql {
+
+#define VL_RECORD_COLUMNS "filepath, folder, cloud_id, folder_cloud_id, action, timestamp, filepath_movedfrom, filepath_movedfromorigin"
+#define VL_UNDER "SUBSTR(filepath, 0, LENGTH(?1) + 2) = ?1 || '/'"
+
+inline constexpr const char* CURRENT_PROBE = "SELECT " VL_RECORD_COLUMNS " FROM files";
+inline constexpr const char* FIRST_VERSION_PROBE = "SELECT filepath, folder, action, filepath_movedfrom, "
+                                                   "filepath_movedfromorigin, cloudid_movedfromorigin, timestamp FROM files";
+
+inline constexpr const char* RECORDS = "SELECT " VL_RECORD_COLUMNS " FROM files WHERE filepath = ?1 ORDER by filepath";
+inline constexpr const char* ACTION_BY_FILE_ID = "SELECT action FROM files WHERE folder = 0 AND cloud_id = ?1";
+inline constexpr const char* ACTION_BY_FOLDER_ID = "SELECT action FROM files WHERE folder = 1 AND folder_cloud_id = ?1";
+inline constexpr const char* COUNT_UNDER_WITH_ACTION =
+    "SELECT COUNT(*) AS count FROM files WHERE " VL_UNDER " AND action == ?2";
+inline constexpr const char* HAS_FILE = "SELECT filepath FROM files WHERE filepath = ?1 AND folder = ?2";
+inline constexpr const char* FILE_BY_FILE_ID = "SELECT filepath FROM files WHERE folder = 0 AND cloud_id = ?1";
+inline constexpr const char* FILE_BY_FOLDER_ID = "SELECT filepath FROM files WHERE folder = 1 AND folder_cloud_id = ?1";
+inline constexpr const char* FILE_BY_KIND_AND_ORIGIN =
+    "SELECT filepath FROM files WHERE folder = ?2 AND filepath_movedfromorigin = ?1";
+inline constexpr const char* FILE_BY_ORIGIN = "SELECT filepath FROM files WHERE filepath_movedfromorigin = ?1";
+inline constexpr const char* MOVED_FROM_BY_FILE_ID =
+    "SELECT filepath_movedfrom FROM files WHERE folder = 0 AND cloud_id = ?1";
+inline constexpr const char* MOVED_FROM_BY_FOLDER_ID =
+    "SELECT filepath_movedfrom FROM files WHERE folder = 1 AND folder_cloud_id = ?1";
+inline constexpr const char* ORIGIN_BY_FILE_ID =
+    "SELECT filepath_movedfromorigin FROM files WHERE folder = 0 AND cloud_id = ?1";
+inline constexpr const char* ORIGIN_BY_FOLDER_ID =
+    "SELECT filepath_movedfromorigin FROM files WHERE folder = 1 AND folder_cloud_id = ?1";
+inline constexpr const char* IS_FOLDER = "SELECT folder FROM files WHERE filepath = ?1";
+inline constexpr const char* FILES = "SELECT filepath, folder, cloud_id, folder_cloud_id, action, timestamp, "
+                                     "filepath_movedfromorigin FROM files ORDER by filepath ASC";
+inline constexpr const char* PATH_AND_UNDER =
+    "SELECT filepath FROM files WHERE filepath = ?1 OR " VL_UNDER " ORDER by filepath";
+inline constexpr const char* CLEAR_MOVED_BACK =
+    "UPDATE files SET filepath_movedfrom = NULL, filepath_movedfromorigin = NULL WHERE filepath_movedfrom IS NOT NULL "
+    "AND filepath_movedfromorigin IS NOT NULL AND filepath = filepath_movedfromorigin";
+inline constexpr const char* MOVED = "SELECT " VL_RECORD_COLUMNS " FROM files WHERE action != 'local_deleted' AND "
+                                     "filepath_movedfrom IS NOT NULL ORDER by filepath ASC";
+inline constexpr const char* SET_FILE_ID =
+    "UPDATE files SET folder_cloud_id = NULL, cloud_id = ?2 WHERE folder = 0 AND filepath = ?1";
+inline constexpr const char* SET_FOLDER_ID =
+    "UPDATE files SET cloud_id = NULL, folder_cloud_id = ?2 WHERE folder = 1 AND filepath = ?1";
+inline constexpr const char* SET_MOVE_MARKS =
+    "UPDATE files SET filepath_movedfrom = ?2, filepath_movedfromorigin = ?3 WHERE filepath = ?1";
+inline constexpr const char* ORIGIN_OF_PATH = "SELECT filepath_movedfromorigin FROM files WHERE filepath = ?1";
+inline constexpr const char* DELETE_PATH = "DELETE FROM files WHERE filepath = ?1";
+inline constexpr const char* INSERT =
+    "INSERT INTO files (filepath,folder,cloud_id,folder_cloud_id,action,filepath_movedfrom,filepath_movedfromorigin,"
+    "timestamp) VALUES (?1,?2,?3,?4,?5,?6,?7,?8)";
+inline constexpr const char* UNDER = "SELECT " VL_RECORD_COLUMNS " FROM files WHERE " VL_UNDER " ORDER by filepath";
+inline constexpr const char* DELETE_UNDER = "DELETE FROM files WHERE " VL_UNDER;
+
+// The conversion's statements: the first two also run on first-version journals.
+inline constexpr const char* COUNT_ALL = "SELECT COUNT(*) AS count FROM files";
+inline constexpr const char* PATHS_AND_ORIGINS = "SELECT filepath, folder, filepath_movedfromorigin FROM files ORDER BY filepath";
+inline constexpr const char* SET_IDS = "UPDATE files SET cloud_id = ?2, folder_cloud_id = ?3 WHERE filepath = ?1";
+inline constexpr const char* SET_TIMESTAMP = "UPDATE files SET timestamp = ?2 WHERE filepath = ?1";
+inline constexpr const char* DELETE_WITHOUT_ID = "DELETE FROM files WHERE cloud_id IS NULL AND folder_cloud_id IS NULL";
+
+#undef VL_RECORD_COLUMNS
+#undef VL_UNDER
+
+inline constexpr const char* ALL[] = {
+    CURRENT_PROBE, RECORDS, ACTION_BY_FILE_ID, ACTION_BY_FOLDER_ID, COUNT_UNDER_WITH_ACTION, HAS_FILE,
+    FILE_BY_FILE_ID, FILE_BY_FOLDER_ID, FILE_BY_KIND_AND_ORIGIN, FILE_BY_ORIGIN, MOVED_FROM_BY_FILE_ID,
+    MOVED_FROM_BY_FOLDER_ID, ORIGIN_BY_FILE_ID, ORIGIN_BY_FOLDER_ID, IS_FOLDER, FILES, PATH_AND_UNDER,
+    CLEAR_MOVED_BACK, MOVED, SET_FILE_ID, SET_FOLDER_ID, SET_MOVE_MARKS, ORIGIN_OF_PATH, DELETE_PATH, INSERT, UNDER,
+    DELETE_UNDER, COUNT_ALL, PATHS_AND_ORIGINS, SET_IDS, SET_TIMESTAMP, DELETE_WITHOUT_ID,
+};
+
+} // namespace utils::journalsql
