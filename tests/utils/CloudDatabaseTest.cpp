@@ -1,5 +1,6 @@
 #include "JournalFixture.h"
 
+#include "platform/Application.h"
 #include "utils/IncrementalCloudItemInternalAction.h"
 
 #include <sys/stat.h>
@@ -427,6 +428,17 @@ TEST_F(CloudDatabaseTest, QueuedChangesRaiseOnceInOrderAndAThrowingListenerLoses
     j->enterFrameHandler();
     EXPECT_EQ(events.back(), "REMOVE other.drl -1");
     EXPECT_EQ(events.size(), 4u);
+}
+
+// The frame loop raises a journal's changes without anyone calling the handler.
+TEST_F(CloudDatabaseTest, TheRunningApplicationRaisesChangesEveryFrame) {
+    const auto app = platform::Application::create({.backend = platform::BackendKind::Headless});
+    const auto j = journal();
+    record(*j);
+    app->runFrames(1);
+    j->dispatchDownload("A/b.drl");
+    app->runFrames(1);
+    EXPECT_EQ(events, std::vector<std::string>{"DOWNLOAD A/b.drl -1"});
 }
 
 namespace {
