@@ -510,6 +510,7 @@ std::optional<FileSystemCloudAction> CloudDatabase::getLastCloudActionByCloudId(
 }
 
 std::int64_t CloudDatabase::countRequest(std::string_view text, const std::vector<std::string>& texts) {
+    std::lock_guard lock(mutex_); // re-entered by the folder state; guards the statement cache for other callers
     Statement st(*this, text);
     for (std::size_t i = 0; i < texts.size(); ++i) st.bind(static_cast<int>(i + 1), texts[i]);
     if (!st.step()) return 0;

@@ -108,7 +108,7 @@ public:
     std::optional<FileSystemCloudAction> getLastCloudActionByCloudId(bool folder, std::int64_t cloudId,
                                                                       bool batch = false);
     std::optional<FileSystemCloudAction> getFolderLastCloudActionAction2(const std::string& path, bool batch = false);
-    // Both take no lock and throw: the caller holds the statement lock.
+    // Both throw their errors; they take only the statement lock.
     std::int64_t countRequest(std::string_view sql, const std::vector<std::string>& texts);
     std::int64_t fileCountWithActionRequest(const std::string& folderPath, const std::string& actionText);
 

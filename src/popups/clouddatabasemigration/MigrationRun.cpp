@@ -32,10 +32,6 @@ std::string percent(std::int64_t count, double total) {
     return std::to_string(static_cast<std::int64_t>(std::floor(static_cast<double>(count) / total * 100))) + "%";
 }
 
-bool truthy(const platform::Json& value) {
-    return (value.is_boolean() && value.get<bool>()) || (value.is_number() && value.get<double>() != 0);
-}
-
 } // namespace
 
 // A connection of the run's own, closed when the run cancels or ends.
@@ -320,7 +316,7 @@ bool MigrationRun::fetch(const std::string& root, const std::string& kind, bool 
             return;
         }
         const platform::Json& data = platform::member(reply, "Data");
-        if (!truthy(platform::member(reply, "Success")) || !data.is_array()) {
+        if (!platform::isTruthy(platform::member(reply, "Success")) || !data.is_array()) {
             replyFailed(kind, api::API::getErrorMessages2(reply), reply, v1, v2, path);
             return;
         }
@@ -344,10 +340,10 @@ bool MigrationRun::fetch(const std::string& root, const std::string& kind, bool 
             }
             const platform::Json& when = platform::member(item, "ActionedOnUnix");
             const platform::Json& action = platform::member(item, "Action");
-            found.push_back({when.is_number() ? when.get<std::int64_t>() : 0, folder,
+            found.push_back({platform::asInt64(when), folder,
                              utils::IncrementalCloudItemInternalAction::fromString(
                                  action.is_string() ? std::optional(action.get<std::string>()) : std::nullopt),
-                             relative, id.get<std::int64_t>()});
+                             relative, platform::asInt64(id)});
         }
         changes_.insert(changes_.end(), found.begin(), found.end());
     };
@@ -364,7 +360,7 @@ bool MigrationRun::fetch(const std::string& root, const std::string& kind, bool 
 void MigrationRun::replyFailed(const std::string& kind, const std::string& error, const platform::Json& reply,
                                Connection* v1, Connection* v2, const std::string& path) {
     const platform::Json& request = platform::member(reply, "Request");
-    utils::Error::notifyCloudErrorOrReport(error, truthy(platform::member(reply, "Unauthoirsed")),
+    utils::Error::notifyCloudErrorOrReport(error, platform::isTruthy(platform::member(reply, "Unauthoirsed")),
                                            request.is_null() ? std::nullopt
                                                              : std::optional(request.is_string() ? request.get<std::string>()
                                                                                                  : request.dump()),
