@@ -2,6 +2,7 @@
 
 #include "CrashManager.h"
 #include "Intro.h"
+#include "common/ui/Shell.h"
 
 #include "platform/Clock.h"
 #include "platform/Stage.h"
@@ -82,6 +83,7 @@ void Main::init() {
     g_instance = std::static_pointer_cast<Main>(shared_from_this());
     signalManager = std::make_unique<qv::signals::XSignalManager>();
     keyboardManager = std::make_unique<common::keyboard::XKeyboardManager>(*signalManager);
+    shareLayersWithControls();
     try {
         store::Store::get_instance()->loadFromFile();
     } catch (const std::exception& e) {
@@ -94,6 +96,19 @@ void Main::init() {
     addEventListener(platform::Event::ADDED_TO_STAGE, platform::listener(this, &Main::onAddedToStage));
     // Work handed over from other threads runs once a frame.
     addEventListener(platform::Event::ENTER_FRAME, [] { utils::ThreadsUtil::enterFrameHandler(); });
+}
+
+void Main::shareLayersWithControls() {
+    using common::ui::Shell;
+    std::weak_ptr<Main> self = std::static_pointer_cast<Main>(shared_from_this());
+    Shell::overlay = [self] { auto main = self.lock(); return main ? main->overlay_ : nullptr; };
+    Shell::contentAlignedOverlay = [self] {
+        auto main = self.lock();
+        return main ? std::static_pointer_cast<platform::DisplayObjectContainer>(main->contentAlignedOverlay_) : nullptr;
+    };
+    Shell::scaleRatio = [self] { auto main = self.lock(); return main ? main->getScaleRatio() : 1.0; };
+    Shell::innerWidth = INNER_WIDTH;
+    Shell::innerHeight = INNER_HEIGHT;
 }
 
 void Main::addLayers() {

@@ -117,6 +117,8 @@ protected:
 
 private:
     void addLayers();
+    // Where the controls put their pop-ups and tooltips.
+    void shareLayersWithControls();
     // The highest depth of a dialog still in the overlay, besides the one given.
     std::optional<double> topDialogDepth(const platform::DisplayObject* except) const;
 

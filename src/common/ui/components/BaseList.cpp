@@ -86,18 +86,7 @@ void BaseList::highlightSelectedItem() {
 }
 
 void BaseList::scrollToSelectedItem(const std::shared_ptr<BaseListItem>& item) {
-    auto& view = *_scrollContainer;
-    if (!view.content) return;
-    const double v = view.height(), c = view.content->height();
-    if (c < v) view.set_scrollY(0);
-    else if (view.get_scrollY() < v - c) view.set_scrollY(v - c);
-    if (!item) {
-        view.set_scrollY(0);
-        return;
-    }
-    const double h = item->height();
-    if (item->y() < -view.get_scrollY()) view.set_scrollY(-item->y());
-    if (item->y() > v - view.get_scrollY() - h * 0.5) view.set_scrollY(v - item->y() - item->height());
+    _scrollContainer->scrollIntoView(item.get());
 }
 
 const BaseList::DataSource& BaseList::set_dataSource(DataSource value) {

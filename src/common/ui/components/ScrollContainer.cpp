@@ -99,6 +99,20 @@ double ScrollContainer::set_percent(double value) {
     return _scrollBar->percent;
 }
 
+void ScrollContainer::scrollIntoView(const platform::DisplayObject* row) {
+    if (!content) return;
+    const double v = _height, c = content->height();
+    if (v > c) set_scrollY(0);
+    else if (content->y() < v - c) set_scrollY(v - c);
+    if (!row) {
+        set_scrollY(0);
+        return;
+    }
+    const double h = row->height();
+    if (row->y() < -content->y()) set_scrollY(-row->y());
+    if (row->y() > v - content->y() - h * 0.5) set_scrollY(v - (row->y() + row->height()));
+}
+
 double ScrollContainer::checkContentLimits(double y, double limit) {
     return std::min(0.0, std::max(-limit, y));
 }

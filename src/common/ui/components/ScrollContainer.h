@@ -39,6 +39,9 @@ class ScrollContainer : public Component {
     double set_percent(double value);
     double get_maxScrollY() const { return currentHeight() - _height; }
     static double checkContentLimits(double y, double limit);
+    // Brings a row of the content into view: a row cut at the top goes to the top edge, one less than half
+    // visible at the bottom to the bottom edge. No row scrolls to the top.
+    void scrollIntoView(const platform::DisplayObject* row);
     void resize(Size width, Size height) override;
     virtual void drawMask();
     double height() const override { return _height; }
