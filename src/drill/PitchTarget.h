@@ -32,7 +32,7 @@ public:
 };
 
 // An outfield player, substitute or goalkeeper figure. Values the figure has not been given are empty.
-class PlayerTarget : public PitchTarget {
+class PlayerTarget : public virtual PitchTarget {
 public:
     virtual std::optional<double> get_currAngle() const = 0;
     virtual void set_currAngle(double value) = 0;
@@ -50,13 +50,13 @@ public:
 };
 
 // A piece of equipment; its `set_angle` normalises the angle for its kind.
-class EquipmentTarget : public PitchTarget {};
+class EquipmentTarget : public virtual PitchTarget {};
 
 // A drawing. Its record's fields addressed by name: "type", "points", "pointsArray", "pointsBezier", "color",
 // "lineStroke", "arrowStroke", "isDashed", "wiggleCount", "wiggleAmplitude", "lineAlpha", "fillAlpha",
 // "lineColor", "fillColor", "text", "textSize", "textIsBold", "textIsItalic", "textIsUnderline" and "textAlign"
 // (the alignment's name "LEFT", "CENTER" or "RIGHT", or no value).
-class ToolTarget : public PitchTarget {
+class ToolTarget : public virtual PitchTarget {
 public:
     // The drawing's position in the container that holds the pitch objects.
     virtual double x() const = 0;

@@ -269,10 +269,19 @@ void drawBody(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& s
         drawContent(cr, o, m, st);
         return;
     }
+    // The group covers only the object's own area: colour transforms visit every pixel of it.
+    const PixelRect region = roundOut(o.boundsUnder(m, true).intersection(st.limit));
+    if (region.width <= 0 || region.height <= 0) return;
+    cairo_save(cr);
+    cairo_matrix_t current;
+    cairo_get_matrix(cr, &current);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, region.x, region.y, region.width, region.height);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &current);
     cairo_push_group(cr);
     drawContent(cr, o, m, st);
     cairo_pattern_t* finished = finishGroup(cr, o, m, st, cairo_pop_group(cr), ct, mask);
-    cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source(cr, finished);
     cairo_paint_with_alpha(cr, alpha);

@@ -1,0 +1,125 @@
+#include "PitchStage.h"
+
+#include "components/editor/equipments/Cone.h"
+#include "components/editor/equipments/Disc.h"
+#include "components/editor/equipments/Football.h"
+#include "components/editor/equipments/Goal.h"
+#include "components/editor/equipments/Hurdle.h"
+#include "components/editor/equipments/Ladder.h"
+#include "components/editor/equipments/Pole.h"
+#include "components/editor/equipments/Ring.h"
+#include "components/editor/equipments/Wallman.h"
+#include "components/editor/players/Goalkeeper.h"
+#include "components/editor/players/Player.h"
+#include "editor/editor/data/PlayerData.h"
+#include "platform/Image.h"
+
+#include <filesystem>
+
+using namespace components::editor;
+
+namespace {
+
+constexpr double kCell = 64;
+
+// Cells whose drawing shows nothing but the background.
+int emptyCells(const platform::Image& image, int columns, int rows) {
+    int empty = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            if (platform::isUniform(image, {c * kCell + 2, r * kCell + 2, kCell - 4, kCell - 4}, 0xFF3C8C3C, 2))
+                ++empty;
+    return empty;
+}
+
+std::string sheetPath(const std::string& name) {
+    const auto dir = std::filesystem::path(VELLORA_BUILD_DIR) / "contact";
+    std::filesystem::create_directories(dir);
+    return (dir / ("pitch_" + name + ".png")).string();
+}
+
+} // namespace
+
+// Sheets of every figure pose and every equipment view, written into the build folder to be looked at.
+class ContactSheet : public pitch_test::PitchStage {
+protected:
+    ContactSheet() {
+        width = 1280;
+        height = 10 * int(kCell);
+        background = 0x3C8C3C;
+    }
+    platform::Image shoot(const std::string& name) {
+        auto image = app->renderFrame();
+        image.savePng(sheetPath(name));
+        return image;
+    }
+};
+
+namespace {
+
+std::shared_ptr<players::PlayerBase> figure(bool keeper, int gender, int mode, int pose) {
+    auto r = std::make_shared<editor::editor::data::GoalKeeperData>();
+    r->type = keeper ? "goalkeeper" : "player";
+    r->scale = 0.45;
+    r->gender = gender;
+    r->currentSwitch = mode;
+    r->currAction = pose;
+    r->stripes = pose % 3;
+    r->shirtCol = keeper ? 0xFFFF02 : 0x1E50DC;
+    r->name = false;
+    if (keeper) return players::Goalkeeper::create(r);
+    return players::Player::create(r);
+}
+
+void face(players::PlayerBase& p, int direction) {
+    if (direction < 8) return p.set_angle(direction);
+    p.set_currAngle(45);
+    p.setPerspective(40, {40, "overheadFront"});
+}
+
+} // namespace
+
+// Every pose of both modes in every direction, for both kinds and genders.
+TEST_F(ContactSheet, EveryFigurePose) {
+    for (const bool keeper : {false, true})
+        for (const int gender : {1, 2}) {
+            canvas->removeChildren();
+            const int poses = keeper ? 10 : 8;
+            for (int direction = 0; direction <= 8; ++direction)
+                for (int mode = 1; mode <= 2; ++mode)
+                    for (int pose = 1; pose <= poses; ++pose) {
+                        auto p = figure(keeper, gender, mode, pose);
+                        canvas->addChild(p);
+                        p->set_position({((mode - 1) * poses + pose - 1) * kCell + kCell / 2,
+                                         direction * kCell + kCell * 0.9});
+                        face(*p, direction);
+                    }
+            const auto name = std::string(keeper ? "keeper" : "player") + (gender == 1 ? "_male" : "_female");
+            EXPECT_EQ(emptyCells(shoot(name), 2 * poses, 9), 0) << name;
+        }
+}
+
+TEST_F(ContactSheet, EveryEquipmentKindInEachView) {
+    const std::vector<std::function<std::shared_ptr<equipments::EquipmentBase>()>> kinds = {
+        [] { return equipments::Football::create(); }, [] { return equipments::Cone::create(); },
+        [] { return equipments::Disc::create(); },     [] { return equipments::Ring::create(); },
+        [] { return equipments::Wallman::create(); },  [] { return equipments::Pole::create(); },
+        [] { return equipments::Hurdle::create(); },   [] { return equipments::Ladder::create(); },
+        [] { return equipments::Goal::create(); }};
+    for (std::size_t row = 0; row < kinds.size(); ++row)
+        for (int view = 0; view < 8; ++view) {
+            auto o = kinds[row]();
+            o->set_scale(o->hasKeyFrames() ? (o->get_type() == "goal" ? 0.3 : 0.5) : 1.5);
+            canvas->addChild(o);
+            o->set_position({view * kCell * 2 + kCell, row * kCell + kCell * 0.75});
+            o->set_angle(o->hasKeyFrames() ? view + 1 : view * 45);
+            if (view == 0) o->set_isSelected(true);
+        }
+    const auto image = shoot("equipment");
+    int empty = 0;
+    for (std::size_t row = 0; row < kinds.size(); ++row)
+        for (int view = 1; view < 8; ++view)
+            empty += platform::isUniform(image, {view * kCell * 2 + 8, row * kCell + 2, kCell * 2 - 16, kCell - 4},
+                                         0xFF3C8C3C, 2);
+    EXPECT_EQ(empty, 0);
+}
