@@ -2,6 +2,7 @@
 
 #include "components/editor/base/Language.h"
 #include "components/editor/base/PitchObject.h"
+#include "constants/ManifestResources.h"
 #include "editor/commands/Command.h"
 #include "editor/commands/events/CommandEvent.h"
 #include "platform/Application.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,9 +25,7 @@ class PitchStage : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Assets::reset();
-        for (const char* library : {"assets", "players", "tools"})
-            platform::Assets::registerLibrary(
-                library, (std::filesystem::path(VELLORA_BUILD_DIR) / "lib" / (std::string(library) + ".zip")).string());
+        constants::ManifestResources::init({{"rootPath", VELLORA_BUILD_DIR}});
         app = platform::Application::create(
             {.width = width, .height = height, .background = background, .backend = platform::BackendKind::Headless});
         canvas = platform::Sprite::create();

@@ -2,11 +2,15 @@
 
 #include "components/editor/base/Language.h"
 #include "components/editor/base/PitchObjectEvent.h"
+#include "constants/AssetLibrary.h"
+#include "constants/PitchObjects.h"
+#include "constants/Typography.h"
 #include "editor/commands/SetPitchObjectAngleCommand.h"
 #include "editor/commands/SetPitchObjectScaleCommand.h"
 #include "editor/commands/events/CommandEvent.h"
 #include "editor/editor/data/PlayerData.h"
 #include "platform/Assets.h"
+#include "platform/Error.h"
 #include "platform/Filters.h"
 #include "platform/MouseEvent.h"
 #include "platform/TimerEvent.h"
@@ -25,12 +29,6 @@ constexpr const char* kSizeReleases[] = {MouseEvent::MOUSE_UP, MouseEvent::MOUSE
 
 // A key frame from a record angle: whole numbers toward zero; what no frame can be shows the first one.
 int keyFrameOf(double angle) { return std::isfinite(angle) ? int(std::trunc(std::clamp(angle, -1e9, 1e9))) : 0; }
-
-platform::TextFormat labelFormat() {
-    platform::TextFormat f("Myriad Pro", 10, 0xFFFFFF, true);
-    f.align = "right";
-    return f;
-}
 
 } // namespace
 
@@ -124,9 +122,10 @@ void PitchObject::set_color(std::int32_t value) {
 
 void PitchObject::applySelectedGlow(bool selected) {
     if (!pitchObject) return;
-    // The selection look of players and equipment: white, opaque, blur 8, strength 7.
+    constexpr auto glow = constants::PitchObjects::SELECTED_ATTRIBUTES;
     if (selected)
-        pitchObject->setFilters({std::make_shared<platform::GlowFilter>(0xFFFFFF, 1.0, 8, 8, 7)});
+        pitchObject->setFilters({std::make_shared<platform::GlowFilter>(glow.color, glow.alpha, glow.blur, glow.blur,
+                                                                        glow.glow)});
     else
         pitchObject->setFilters({});
 }
@@ -265,10 +264,19 @@ std::shared_ptr<platform::DisplayObject> PitchObject::partOf(const std::shared_p
     return found;
 }
 
+std::shared_ptr<platform::MovieClip> PitchObject::firstSprite(const std::string& id) {
+    try {
+        if (auto clip = constants::AssetLibrary::getSpriteCollectionFor(id)->getCollection(0)->getSprite(0)) return clip;
+    } catch (const platform::Error&) {
+        // Traced by the asset system; the part shows nothing.
+    }
+    return platform::MovieClip::create();
+}
+
 std::shared_ptr<platform::TextField> PitchObject::makeLabel() {
     auto label = platform::TextField::create();
     label->setSelectable(false);
-    label->setDefaultTextFormat(labelFormat());
+    label->setDefaultTextFormat(constants::Typography::getFormatForTextLabels());
     label->setHeight(16);
     label->setAutoSize("left");
     label->setFilters({std::make_shared<platform::GlowFilter>(0x000000, 0.7, 9, 9, 5)});
@@ -346,7 +354,7 @@ void PitchObject::drawControls(bool lockOnly) {
 
 void PitchObject::addSwitchControl() {
     switchLabel_ = makeLabel();
-    auto switcher = symbol("assets:icon_switcher");
+    auto switcher = firstSprite("assets:icon_switcher");
     switchControl = switcher;
     switcher->setX(15);
     switcher->setY(textAction->y() + ROW_OFFSET);

@@ -131,6 +131,8 @@ protected:
     static std::shared_ptr<platform::TextField> makeLabel();
     // The symbol, or an empty clip when the library lacks it.
     static std::shared_ptr<platform::MovieClip> symbol(const std::string& id);
+    // Sprite 0 of collection 0 of the symbol's sprite collection, or an empty clip when it cannot be made.
+    static std::shared_ptr<platform::MovieClip> firstSprite(const std::string& id);
 
     std::shared_ptr<ObjectData> pitchObjectData_;
     std::shared_ptr<platform::MovieClip> component_;

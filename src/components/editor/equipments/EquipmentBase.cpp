@@ -64,7 +64,7 @@ void EquipmentBase::initKind(std::shared_ptr<ObjectData> data, const Kind& kind)
         if (kind.colorKey) made->color = drill::toInt(valueOf(*defaults, kind.colorKey)).value_or(0);
         data = std::move(made);
     }
-    init(std::move(data), symbol(kind.symbolId));
+    init(std::move(data), firstSprite(kind.symbolId));
 }
 
 bool EquipmentBase::hasKeyFrames() const {

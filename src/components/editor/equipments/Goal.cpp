@@ -1,4 +1,5 @@
 #include "components/editor/equipments/Goal.h"
+#include "constants/PitchObjects.h"
 #include "platform/Filters.h"
 
 namespace components::editor::equipments {
@@ -11,7 +12,8 @@ std::shared_ptr<Goal> Goal::create(std::shared_ptr<ObjectData> data) {
 
 void Goal::set_isSelected(bool value) {
     // One glow always, transparent while deselected; the lock icon keeps its own state.
-    pitchObject->setFilters({std::make_shared<platform::GlowFilter>(0xFFFFFF, value ? 1.0 : 0.0, 4, 4, 1)});
+    constexpr auto glow = constants::PitchObjects::SELECTED_ATTRIBUTES;
+    pitchObject->setFilters({std::make_shared<platform::GlowFilter>(glow.color, value ? glow.alpha : 0.0, 4, 4, 1)});
     controlsHolder->setVisible(value);
     isSelected_ = value;
 }

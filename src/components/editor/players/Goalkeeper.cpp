@@ -2,6 +2,7 @@
 
 #include "components/editor/players/Player.h"
 #include "components/editor/players/PlayerSettingDefaults.h"
+#include "constants/AssetLibrary.h"
 #include "editor/editor/data/PlayerData.h"
 
 namespace components::editor::players {
@@ -16,7 +17,7 @@ std::shared_ptr<Goalkeeper> Goalkeeper::create(std::shared_ptr<ObjectData> data,
         data = std::move(made);
     }
     std::shared_ptr<Goalkeeper> o(new Goalkeeper());
-    o->init(std::move(data), FigureSprites::goalkeepers(), interactive);
+    o->init(std::move(data), constants::AssetLibrary::getGoalKeeperSpriteCollection(), interactive);
     return o;
 }
 

@@ -1,6 +1,7 @@
 #include "components/editor/players/Player.h"
 
 #include "components/editor/players/PlayerSettingDefaults.h"
+#include "constants/AssetLibrary.h"
 #include "editor/editor/data/PlayerData.h"
 
 namespace components::editor::players {
@@ -37,7 +38,7 @@ std::shared_ptr<Player> Player::create(std::shared_ptr<ObjectData> data, bool in
         data = std::move(made);
     }
     std::shared_ptr<Player> o(new Player());
-    o->init(std::move(data), FigureSprites::players(), interactive);
+    o->init(std::move(data), constants::AssetLibrary::getPlayerSpriteCollection(), interactive);
     return o;
 }
 

@@ -1,12 +1,15 @@
 #include "components/editor/players/PlayerBase.h"
 
 #include "components/editor/players/PlayerSettingDefaults.h"
+#include "constants/AssetLibrary.h"
+#include "constants/Typography.h"
 #include "editor/commands/SetPitchObjectAngleCommand.h"
 #include "editor/commands/SetPlayerActionCommand.h"
 #include "editor/editor/data/PlayerData.h"
 #include "editor/utils/MathCalc.h"
 #include "events/RightPanelEvent.h"
 #include "platform/Assets.h"
+#include "platform/Error.h"
 #include "platform/Filters.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
@@ -48,28 +51,26 @@ bool pickFlag(const std::optional<bool>& own, const DefaultsRecord& defaults, co
     return own ? *own : drill::toBool(valueOf(defaults, key)).value_or(false);
 }
 
-platform::TextFormat nameFormat() {
-    platform::TextFormat f("Myriad Pro", 11, 0xFFFFFF, true);
-    f.align = "center";
-    return f;
-}
-
 } // namespace
 
-std::shared_ptr<PlayerBase> PlayerBase::create(std::shared_ptr<ObjectData> data, std::shared_ptr<FigureSprites> tree,
-                                               bool interactive) {
+std::shared_ptr<PlayerBase> PlayerBase::create(std::shared_ptr<ObjectData> data,
+                                               std::shared_ptr<data::sprites::SpriteCollection> tree, bool interactive) {
     std::shared_ptr<PlayerBase> o(new PlayerBase());
     o->init(std::move(data), std::move(tree), interactive);
     return o;
 }
 
-void PlayerBase::init(std::shared_ptr<ObjectData> data, std::shared_ptr<FigureSprites> tree, bool interactive) {
+void PlayerBase::init(std::shared_ptr<ObjectData> data, std::shared_ptr<data::sprites::SpriteCollection> tree,
+                      bool interactive) {
     auto& defaultsSingleton = PlayerSettingDefaults::getInstance();
     playerRotater = platform::MovieClip::create();
     tree_ = std::move(tree);
     combinedPlayer = platform::MovieClip::create();
-    shadow = symbol("players:playerShadow");
-    shadow->gotoAndStop(1);
+    try {
+        shadow = constants::AssetLibrary::getPlayerShadowSpriteCollection();
+    } catch (const platform::Error&) {
+        shadow = platform::MovieClip::create();
+    }
     isGoalKeeper = data->type == ::editor::editor::data::PlayerData::TYPE_GOALKEEPER;
     isSubPlayer = data->type == ::editor::editor::data::PlayerData::TYPE_PLAYER_SUB;
     PitchObject::init(data, combinedPlayer, interactive, false);
@@ -98,7 +99,7 @@ void PlayerBase::init(std::shared_ptr<ObjectData> data, std::shared_ptr<FigureSp
 }
 
 void PlayerBase::addAdditionalControls() {
-    playerRotater = symbol("players:rotator");
+    playerRotater = firstSprite("players:rotator");
     playerRotater->setButtonMode(true);
     playerRotater->addEventListener(MouseEvent::MOUSE_DOWN, platform::listener(this, &PlayerBase::startRotatingPlayer));
     addChildAt(playerRotater, 1);
@@ -112,7 +113,7 @@ void PlayerBase::addAdditionalControls() {
 void PlayerBase::makeNameLabel(const std::string& text) {
     textName = platform::TextField::create();
     textName->setSelectable(true);
-    textName->setDefaultTextFormat(nameFormat());
+    textName->setDefaultTextFormat(constants::Typography::getPlayerName());
     textName->setHeight(16);
     textName->setMaxChars(14);
     textName->setText(text);
@@ -137,8 +138,8 @@ void PlayerBase::updateProps() {
     const bool known = std::isfinite(angle_) && angle_ >= 0 && angle_ < 9;
     const int direction = isSubPlayer ? 0 : known ? int(angle_) : -1;
     const int mode = showsToken() ? 0 : currentSwitch_ - 1;
-    male_ = tree_->sprite(0, direction, mode);
-    female_ = tree_->sprite(1, direction, mode);
+    male_ = spriteAt(0, direction, mode);
+    female_ = spriteAt(1, direction, mode);
     combinedPlayer->removeChildren();
     for (const auto& s : {male_, female_})
         if (s) combinedPlayer->addChild(s);
@@ -175,6 +176,19 @@ void PlayerBase::updateProps() {
     updateRotator(std::nullopt);
     colourSprite(male_);
     colourSprite(female_);
+}
+
+std::shared_ptr<platform::MovieClip> PlayerBase::spriteAt(int half, int direction, int mode) const {
+    const auto halfTree = tree_->getCollection(half);
+    const auto directions = halfTree ? halfTree->getCollection(direction) : nullptr;
+    if (!directions) return nullptr;
+    if (!directions->getDefinition(mode)) mode = 0;
+    if (!directions->getDefinition(mode)) return nullptr;
+    try {
+        return directions->getSprite(mode);
+    } catch (const platform::Error&) {
+        return nullptr;  // traced by the asset system
+    }
 }
 
 void PlayerBase::colourSprite(const std::shared_ptr<platform::MovieClip>& sprite) const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "components/editor/base/PitchObject.h"
-#include "components/editor/players/FigureSprites.h"
+#include "data/sprites/SpriteCollection.h"
 #include "drill/PitchTarget.h"
 
 #include <cstdint>
@@ -28,7 +28,9 @@ class PlayerBase : public base::PitchObject, public drill::PlayerTarget {
     static constexpr double MC_OFFSET_X = 4.5;
     static constexpr double MC_OFFSET_Y = 8.5;
 
-    static std::shared_ptr<PlayerBase> create(std::shared_ptr<ObjectData> data, std::shared_ptr<FigureSprites> tree,
+    // tree: gender half (0 male, 1 female) → direction (0–7, 8 the token) → mode (0 normal, 1 switch).
+    static std::shared_ptr<PlayerBase> create(std::shared_ptr<ObjectData> data,
+                                              std::shared_ptr<data::sprites::SpriteCollection> tree,
                                               bool interactive = true);
 
     double get_angle() const override { return angle_; }
@@ -96,7 +98,10 @@ class PlayerBase : public base::PitchObject, public drill::PlayerTarget {
 
 protected:
     PlayerBase() = default;
-    void init(std::shared_ptr<ObjectData> data, std::shared_ptr<FigureSprites> tree, bool interactive);
+    void init(std::shared_ptr<ObjectData> data, std::shared_ptr<data::sprites::SpriteCollection> tree,
+              bool interactive);
+    // The clip of the tree at that place, or null; the goalkeeper's token has one mode, which both modes show.
+    std::shared_ptr<platform::MovieClip> spriteAt(int half, int direction, int mode) const;
     void addAdditionalControls();
     void makeNameLabel(const std::string& text);
     void startRotatingPlayer(platform::MouseEvent& e);
@@ -109,7 +114,7 @@ protected:
     bool showsToken() const { return isOverHead_ && !isSubPlayer; }
     void colourSprite(const std::shared_ptr<platform::MovieClip>& sprite) const;
 
-    std::shared_ptr<FigureSprites> tree_;
+    std::shared_ptr<data::sprites::SpriteCollection> tree_;
     std::shared_ptr<platform::MovieClip> male_, female_;
     std::weak_ptr<platform::EventDispatcher> dragStage_;
     std::string orientation_ = "front";
