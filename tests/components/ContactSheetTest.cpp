@@ -4,6 +4,7 @@
 #include "components/editor/equipments/Disc.h"
 #include "components/editor/equipments/Football.h"
 #include "components/editor/equipments/Goal.h"
+#include "components/editor/equipments/Goal3D.h"
 #include "components/editor/equipments/Hurdle.h"
 #include "components/editor/equipments/Ladder.h"
 #include "components/editor/equipments/Pole.h"
@@ -11,7 +12,10 @@
 #include "components/editor/equipments/Wallman.h"
 #include "components/editor/players/Goalkeeper.h"
 #include "components/editor/players/Player.h"
+#include "components/editor/tools/LineArrowTool.h"
+#include "components/editor/tools/RectangleTool.h"
 #include "editor/editor/data/PlayerData.h"
+#include "editor/editor/data/ToolData.h"
 #include "platform/Image.h"
 
 #include <filesystem>
@@ -122,4 +126,52 @@ TEST_F(ContactSheet, EveryEquipmentKindInEachView) {
             empty += platform::isUniform(image, {view * kCell * 2 + 8, row * kCell + 2, kCell * 2 - 16, kCell - 4},
                                          0xFF3C8C3C, 2);
     EXPECT_EQ(empty, 0);
+}
+
+// Lines solid and dashed with each arrow size, the shapes plain and selected with their panels, and 3-D goals.
+TEST_F(ContactSheet, EveryDrawingKindAndTheTurningGoal) {
+    using editor::editor::data::ToolData;
+    const auto record = [](const char* type, const char* points) {
+        auto r = std::make_shared<ToolData>();
+        r->type = type;
+        r->points = points;
+        r->color = 0xFFFFFF;
+        r->lineStroke = 1.8;
+        r->lineColor = 0xFFFFFF;
+        r->fillAlpha = 0.2;
+        r->lineAlpha = 0.8;
+        return r;
+    };
+    const double arrows[] = {0, 2.5, 3.75, 5};
+    for (int i = 0; i < 8; ++i) {
+        auto r = record(i < 4 ? ToolData::TYPE_STRIGHT_LINE : ToolData::TYPE_STRIGHT_LINE_DASHED, "0,0,120,-40");
+        r->isDashed = i >= 4;
+        r->arrowStroke = arrows[i % 4];
+        r->color = i < 4 ? 0x000000 : 0xFFFF00;
+        auto line = tools::LineArrowTool::create(r);
+        canvas->addChild(line);
+        line->set_position({20.0 + (i % 4) * 150, 60.0 + (i / 4) * 60});
+        if (i == 3) line->set_isSelected(true);
+    }
+    auto rect = tools::RectangleTool::create(record(ToolData::TYPE_RECTANGLE_SHAPE, "15,5,100,10,95,90,0,95"));
+    canvas->addChild(rect);
+    rect->set_position({20, 200});
+    auto selected = tools::RectangleTool::create(record(ToolData::TYPE_RECTANGLE_SHAPE, "15,5,140,10,130,110,0,95"));
+    canvas->addChild(selected);
+    selected->set_position({170, 200});
+    selected->set_isSelected(true);
+    auto oval = tools::OvalTool::create(record(ToolData::TYPE_OVAL_SHAPE, "0,0,140,90"));
+    canvas->addChild(oval);
+    oval->set_position({360, 200});
+    oval->set_isSelected(true);
+    for (int i = 0; i < 4; ++i) {
+        auto goal = equipments::Goal3D::create();
+        canvas->addChild(goal);
+        goal->set_position({600.0 + (i % 2) * 200, 120.0 + (i / 2) * 200});
+        goal->set_angle(i * 36);
+        if (i == 3) goal->set_isSelected(true);
+    }
+    const auto image = shoot("drawings");
+    EXPECT_GT(platform::countPixels(image, 0xFFFFFF00, 8), 100) << "dashed yellow lines";
+    EXPECT_GT(platform::countPixels(image, 0xFF49C1FE, 8), 20) << "the goal's blue knob";
 }

@@ -1,0 +1,111 @@
+#include "components/editor/tools/LineArrowTool.h"
+
+#include "components/editor/tools/ToolSettingDefaults.h"
+#include "components/editor/tools/helpers/DashLineUtil.h"
+#include "platform/MouseEvent.h"
+#include "types/Points.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace components::editor::tools {
+
+using helpers::DashLineUtil;
+
+std::shared_ptr<LineArrowTool> LineArrowTool::create(std::shared_ptr<::editor::editor::data::ToolData> data) {
+    std::shared_ptr<LineArrowTool> t(new LineArrowTool());
+    t->init(std::move(data));
+    return t;
+}
+
+void LineArrowTool::init(std::shared_ptr<::editor::editor::data::ToolData> data) {
+    LineToolBase::init(data);
+    hitAreaThickness = 3 * ToolSettingDefaults::PEN_LINE_STROKES[1];
+    set_color(data->color);
+    set_lineStroke(data->lineStroke);
+    set_arrowStroke(data->arrowStroke);
+    set_isDashed(data->isDashed);
+    if (data->points) set_points(*data->points);
+    set_isSelected(false);
+}
+
+std::string LineArrowTool::get_points() const {
+    const types::Points p{{{beginPointX, beginPointY}, {endPointX, endPointY}}};
+    return types::Points::toString(&p).value_or("");
+}
+
+void LineArrowTool::set_points(const std::string& text) {
+    const auto read = types::Points::fromString(text).points;
+    const auto at = [&](std::size_t i) { return i < read.size() ? read[i] : platform::Point{NAN, NAN}; };
+    set_beginPointX(at(0).x);
+    set_beginPointY(at(0).y);
+    set_endPointX(at(1).x);
+    set_endPointY(at(1).y);
+    redrawGraphics();
+}
+
+void LineArrowTool::redrawGraphics() {
+    const double bx = beginPointX, by = beginPointY, ex = endPointX, ey = endPointY;
+    set_angle(std::atan2(ey - by, ex - bx));
+    const double a = get_angle();
+    auto& g = drawSprite->graphics();
+    g.clear();
+    const bool drawable = std::isfinite(bx) && std::isfinite(by) && std::isfinite(ex) && std::isfinite(ey);
+    tip->setVisible(drawable);
+    if (!drawable) return;
+    beginSquare->setX(bx);
+    beginSquare->setY(by);
+    endSquare->setX(ex);
+    endSquare->setY(ey);
+    tip->setX(ex);
+    tip->setY(ey);
+    tip->setRotation(a * 180 / std::numbers::pi);
+    const double h = hitAreaThickness;
+    const double ox = h * std::cos(a - std::numbers::pi / 2), oy = h * std::sin(a - std::numbers::pi / 2);
+    g.beginFill(0x000000, 0);
+    g.moveTo(bx + ox, by + oy);
+    g.lineTo(ex + ox, ey + oy);
+    g.lineTo(ex - ox, ey - oy);
+    g.lineTo(bx - ox, by - oy);
+    g.lineTo(bx + ox, by + oy);
+    g.endFill();
+    if (isDashed) {
+        DashLineUtil::lineStyle(lineStroke, get_color());
+        DashLineUtil::moveTo(g, bx + 5 * std::cos(a), by + 5 * std::sin(a));
+        DashLineUtil::lineTo(g, ex, ey);
+    } else {
+        g.lineStyle(lineStroke, static_cast<std::uint32_t>(get_color()) & 0xFFFFFF, 1);
+        g.moveTo(bx, by);
+        g.lineTo(ex, ey);
+    }
+}
+
+void LineArrowTool::startDraw(platform::MouseEvent& e) {
+    LineToolBase::startDraw(e);
+    set_beginPointX(0);
+    set_beginPointY(0);
+    set_endPointX(0);
+    set_endPointY(0);
+    storePoints();
+}
+
+void LineArrowTool::moveDraw(platform::MouseEvent& e) {
+    LineToolBase::moveDraw(e);
+    const auto p = translatePoint(*this, e.stageX, e.stageY);
+    set_endPointX(p.x);
+    set_endPointY(p.y);
+    storePoints();
+    redrawGraphics();
+}
+
+void LineArrowTool::stopDraw(platform::MouseEvent& e) {
+    LineToolBase::stopDraw(e);
+    storePoints();
+}
+
+void LineArrowTool::onPointMove(platform::MouseEvent& e) {
+    LineToolBase::onPointMove(e);
+    storePoints();
+}
+
+} // namespace components::editor::tools

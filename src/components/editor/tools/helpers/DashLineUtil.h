@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <vector>
+
+namespace components::editor::tools::helpers {
+
+// Dashed straight segments and sampled quadratic curves for the line tools, each handed to the graphics as one
+// path of move (1) and line (2) commands; and invisible bands that give curves a wide hit area. The dash state
+// carries from moveTo into the next call: main thread only.
+class DashLineUtil {
+public:
+    static constexpr int MOVE = 1;
+    static constexpr int LINE = 2;
+    // A segment longer than this many dashes is drawn solid; a dash end is refined in at most this many fine steps.
+    static constexpr int MAX_DASHES = 1000;
+    static constexpr int MAX_FINE_STEPS = 100;
+    static constexpr double PRECISION = 0.01;
+
+    static void lineStyle(double thickness, int color);
+    static void moveTo(platform::Graphics& g, double x, double y);
+    // A dashed segment from the current point, which stays where it is.
+    static void lineTo(platform::Graphics& g, double x, double y);
+    // A dashed quadratic curve from the current point, which ends at the curve's last sample.
+    static void curveTo(platform::Graphics& g, double cx, double cy, double x, double y);
+    // Fills an invisible band of half width w around the quadratic curve from the current point.
+    static void curveToThick(platform::Graphics& g, double w, double cx, double cy, double x, double y);
+    // Direction in radians of the curve at t, from the point 0.01 before it.
+    static double getCurveAngle(double bx, double by, double cx, double cy, double ex, double ey, double t);
+    static double calculateBezier(double p0, double p1, double p2, double t);
+    static double calculateLine(double a, double b, double t) { return t * (b - a) + a; }
+    // A segment of zero or non-finite length adds nothing.
+    static void addLineCommands(std::vector<int>& commands, std::vector<double>& data, bool dashed, double x1,
+                                double y1, double x2, double y2);
+    static void addCurveCommands(std::vector<int>& commands, std::vector<double>& data, bool dashed, bool reverse,
+                                 double x1, double y1, double cx, double cy, double x2, double y2);
+
+    static inline double gap = 4;
+    static inline double lineThickness = 2;
+    static inline int lineColor = 0xFFFFFF;
+
+private:
+    static void applyLineStyle(platform::Graphics& g);
+    static void assertMainThread();
+
+    static inline double drawDistance_ = 0;
+    static inline double dx_ = 0, dy_ = 0;
+    static inline bool isGap_ = false;
+};
+
+} // namespace components::editor::tools::helpers

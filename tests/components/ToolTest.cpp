@@ -1,0 +1,228 @@
+#include "PitchStage.h"
+
+#include "components/editor/tools/LineArrowTool.h"
+#include "components/editor/tools/ToolSettingDefaults.h"
+#include "components/editor/tools/helpers/DashLineUtil.h"
+#include "editor/editor/data/ToolData.h"
+#include "platform/Image.h"
+#include "platform/MouseEvent.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace components::editor;
+using namespace components::editor::tools;
+using editor::editor::data::ToolData;
+using helpers::DashLineUtil;
+using pitch_test::PitchStage;
+
+namespace {
+
+std::shared_ptr<ToolData> lineRecord(const char* points = nullptr, bool dashed = false) {
+    auto r = std::make_shared<ToolData>();
+    r->type = dashed ? ToolData::TYPE_STRIGHT_LINE_DASHED : ToolData::TYPE_STRIGHT_LINE;
+    r->isDashed = dashed;
+    r->color = 0xFF0000;
+    r->lineStroke = 3;
+    r->arrowStroke = 5;
+    if (points) r->points = points;
+    return r;
+}
+
+struct Path {
+    std::vector<int> commands;
+    std::vector<double> data;
+};
+
+Path line(bool dashed, double x1, double y1, double x2, double y2) {
+    Path p;
+    DashLineUtil::addLineCommands(p.commands, p.data, dashed, x1, y1, x2, y2);
+    return p;
+}
+
+} // namespace
+
+TEST(ToolData, ClassifiesTypesAndStartsWithItsStyle) {
+    const ToolData r;
+    EXPECT_EQ(r.lineStroke, 1);
+    EXPECT_EQ(r.arrowStroke, 1);
+    EXPECT_FALSE(r.isDashed || r.points || r.textAlign);
+    EXPECT_EQ(r.getRttiFields().size(), 26u + 18u);
+    struct Case {
+        const char* type;
+        bool tool, line, text;
+    };
+    for (const Case& c : {Case{"tools.stright_line", true, true, false}, {"tools.wave_line_dashed", true, true, false},
+                          {"tools.text_tool_bubble_fill_color", true, false, true},
+                          {"tools.text_tool_rectangle_border", true, false, true},
+                          {"tools.rectangle_shape", true, false, false}, {"my.tools.x", true, false, false},
+                          {"Tools.stright_line", false, false, false}, {"tools.stright_line ", true, false, false},
+                          {"cone", false, false, false}, {"", false, false, false}}) {
+        EXPECT_EQ(ToolData::isToolData(c.type), c.tool) << c.type;
+        EXPECT_EQ(ToolData::isLineTool(c.type), c.line) << c.type;
+        EXPECT_EQ(ToolData::isTextTool(c.type), c.text) << c.type;
+    }
+    ToolData byName;
+    EXPECT_TRUE(byName.setField("textAlign", std::string("RIGHT")));
+    EXPECT_EQ(byName.textAlign, rightmenu::tools::TextAlign::RIGHT);
+    byName.setField("textAlign", std::string("middle"));
+    EXPECT_FALSE(byName.textAlign);
+}
+
+TEST(ToolSettingDefaults, StartValuesAndSharedRecord) {
+    auto& d = ToolSettingDefaults::getInstance();
+    EXPECT_EQ(&d, &ToolSettingDefaults::getInstance());
+    const auto& r = *d.get_defaults();
+    EXPECT_EQ(r.size(), 31u);
+    EXPECT_EQ(components::editor::valueOf(r, "lineStroke"), drill::Value(1.8));
+    EXPECT_EQ(components::editor::valueOf(r, "arrowStroke"), drill::Value(3.75));
+    EXPECT_EQ(components::editor::valueOf(r, "textBubbleStroke"), drill::Value(1.0));
+    EXPECT_EQ(components::editor::valueOf(r, "strightLineDashedColor"), drill::Value(0xFFFF00));
+    EXPECT_EQ(components::editor::valueOf(r, "waveLineDashedColor"), drill::Value(0x000000));
+    EXPECT_EQ(drill::ToolDefaults::getInstance().get(), &d) << "the document reads its fallbacks here";
+    (*d.get_defaults())["waveLineWiggleCount"] = 12;
+    EXPECT_EQ(drill::ToolDefaults::getInstance()->waveLineWiggleCount(), 12);
+    (*d.get_defaults())["waveLineWiggleCount"] = 30;
+}
+
+TEST(DashLineUtil, DashesAlternateFromTheStartAndTheLastOnePassesTheEnd) {
+    struct Case {
+        double length;
+        std::vector<int> commands;
+        std::vector<double> xs;
+    };
+    for (const Case& c : {Case{20, {2, 1, 2, 1, 2, 1, 1, 2}, {4, 8, 12, 16, 20, 24, 20, 24}},
+                          Case{10, {2, 1, 2, 1, 2}, {4, 8, 12, 8, 12}}}) {
+        const auto p = line(true, 0, 0, c.length, 0);
+        EXPECT_EQ(p.commands, c.commands) << c.length;
+        std::vector<double> xs;
+        for (std::size_t i = 0; i < p.data.size(); i += 2) xs.push_back(p.data[i]);
+        ASSERT_EQ(xs.size(), c.xs.size());
+        for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.xs[i], 1e-9);
+    }
+}
+
+TEST(DashLineUtil, DegenerateAndHugeInputsGiveBoundedPaths) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(line(true, 5, 5, 5, 5).commands.empty()) << "zero length draws nothing";
+    EXPECT_TRUE(line(true, 0, 0, nan, 0).commands.empty());
+    EXPECT_TRUE(line(true, 0, 0, inf, 0).commands.empty());
+    const auto huge = line(true, 0, 0, 1e12, 0);
+    EXPECT_EQ(huge.commands.size(), 2u) << "beyond the dash cap a segment is drawn solid";
+    Path curve;
+    DashLineUtil::addCurveCommands(curve.commands, curve.data, true, false, 0, 0, 1e15, -1e15, 2e15, 0);
+    EXPECT_LT(curve.commands.size(), 1000u);
+    Path nanCurve;
+    DashLineUtil::addCurveCommands(nanCurve.commands, nanCurve.data, true, false, 0, 0, nan, 0, 10, 0);
+    EXPECT_TRUE(nanCurve.commands.empty());
+}
+
+TEST(DashLineUtil, CurvesAreSampledAndDashedAlongTheirLength) {
+    Path solid;
+    DashLineUtil::addCurveCommands(solid.commands, solid.data, false, false, 0, 0, 50, 100, 100, 0);
+    EXPECT_EQ(solid.commands.size(), 103u) << "101 samples and two lines to the end";
+    EXPECT_EQ(solid.data[solid.data.size() - 2], 100);
+
+    Path dashed;
+    DashLineUtil::addCurveCommands(dashed.commands, dashed.data, true, false, 0, 0, 50, 0, 100, 0);
+    // Along a straight "curve" every dash and gap is 4 pixels long.
+    double runStart = 0;
+    int pieces = 0;
+    for (std::size_t i = 1; i < dashed.commands.size(); ++i) {
+        const bool switched = dashed.commands[i] != dashed.commands[i - 1];
+        if (!switched) continue;
+        const double x = dashed.data[2 * (i - 1)];
+        if (x < 96) {
+            EXPECT_NEAR(x - runStart, 4, 0.02) << i;
+        }
+        runStart = x;
+        ++pieces;
+    }
+    EXPECT_GT(pieces, 20);
+    EXPECT_EQ(dashed.commands.back(), DashLineUtil::LINE);
+    EXPECT_EQ(dashed.data[dashed.data.size() - 2], 100) << "ends with a drawn piece at the end";
+}
+
+class LineTools : public PitchStage {};
+
+TEST_F(LineTools, ALineFromARecordWritesTheSamePointsAndDrawsItsArrow) {
+    auto tool = place(LineArrowTool::create(lineRecord("10,20,110,20")), 100, 100);
+    EXPECT_EQ(tool->get_points(), "10,20,110,20");
+    EXPECT_EQ(tool->get_angle(), 0);
+    EXPECT_EQ(tool->tip->x(), 110);
+    EXPECT_EQ(tool->tip->get_size(), 5.75);
+    EXPECT_EQ(tool->toolData().arrowStroke, 5) << "the record keeps the stroke, not the tip size";
+    EXPECT_FALSE(tool->beginSquare->visible());
+    const auto band = tool->drawSprite->getBounds(tool.get());
+    EXPECT_NEAR(band.y, 20 - 5.4, 1e-9);
+    EXPECT_NEAR(band.bottom(), 20 + 5.4, 1e-9);
+
+    const auto image = app->renderFrame();
+    EXPECT_TRUE(platform::colorMatches(platform::pixelAt(image, 160, 120), 0xFFFF0000, 8)) << "the stroke";
+    EXPECT_TRUE(platform::colorMatches(platform::pixelAt(image, 219, 120), 0xFFFF0000, 8)) << "the arrow head";
+    EXPECT_TRUE(platform::colorMatches(platform::pixelAt(image, 160, 127), 0xFFFFFFFF, 8));
+
+    // A press inside the band's half width selects; one just outside does not.
+    app->input().mouseDown(160, 125);
+    app->input().mouseUp(160, 125);
+    EXPECT_TRUE(tool->get_isSelected());
+    tool->set_isSelected(false);
+    app->input().mouseDown(160, 126.5);
+    EXPECT_FALSE(tool->get_isSelected());
+}
+
+TEST_F(LineTools, DrawnByPressDragAndReleaseThenEditedByItsSquares) {
+    auto tool = place(LineArrowTool::create(lineRecord(nullptr, true)), 50, 60);
+    EXPECT_EQ(tool->get_points(), "0,0,0,0");
+    // While the canvas's pen is shown, presses on objects pass to the stage.
+    base::PitchObject::drawingLineModeOn = [] { return true; };
+    tool->startDrawing();
+    app->input().mouseDown(50, 60);
+    app->input().mouseMove(150, 60);
+    app->input().mouseMove(150, 160);
+    app->input().mouseUp(150, 160);
+    base::PitchObject::drawingLineModeOn = [] { return false; };
+    EXPECT_EQ(*tool->toolData().points, "0,0,100,100");
+    EXPECT_NEAR(tool->toolData().angle, std::atan2(100, 100), 1e-12);
+    app->input().mouseMove(10, 10);
+    app->input().mouseDown(10, 10);
+    app->input().mouseUp(10, 10);
+    EXPECT_EQ(*tool->toolData().points, "0,0,100,100") << "the drawing has ended";
+
+    tool->set_isSelected(true);
+    int canvasPresses = 0;
+    canvas->addEventListener(platform::MouseEvent::MOUSE_DOWN, [&] { ++canvasPresses; });
+    app->input().mouseDown(150 + 5.5, 160);  // inside the square's larger hit area
+    app->input().mouseMove(200, 170);
+    app->input().mouseUp(200, 170);
+    EXPECT_EQ(canvasPresses, 0) << "a handle press stops at the handle";
+    EXPECT_EQ(*tool->toolData().points, "0,0,150,110");
+    app->input().mouseMove(300, 300);
+    EXPECT_EQ(*tool->toolData().points, "0,0,150,110");
+}
+
+TEST_F(LineTools, MalformedPointsTextsNeverCrashAndDrawNothingWhereNumbersAreMissing) {
+    for (const char* text : {"", "1", "1,2,3", "a,b,c,d", "1,2,3,4,5,6", ",,,", "1e400,0,0,0", "nan,1,2,3"}) {
+        auto tool = place(LineArrowTool::create(lineRecord(text)));
+        SCOPED_TRACE(text);
+        const bool finite = std::isfinite(tool->beginPointX) && std::isfinite(tool->beginPointY) &&
+                            std::isfinite(tool->endPointX) && std::isfinite(tool->endPointY);
+        EXPECT_EQ(tool->drawSprite->graphics().isEmpty(), !finite);
+        app->renderFrame();
+    }
+}
+
+TEST_F(LineTools, DisposingWhileDrawingOrDraggingLeavesNothingOnTheStage) {
+    auto tool = place(LineArrowTool::create(lineRecord()), 50, 60);
+    tool->startDrawing();
+    app->input().mouseDown(50, 60);
+    app->input().mouseMove(80, 60);
+    tool->dispose();
+    canvas->removeChild(tool);
+    std::weak_ptr<LineArrowTool> weak = tool;
+    tool.reset();
+    app->input().mouseMove(120, 60);
+    app->input().mouseUp(120, 60);
+    EXPECT_TRUE(weak.expired());
+}
