@@ -9,7 +9,17 @@
 #include "platform/MouseEvent.h"
 #include "platform/Stage.h"
 
+#include "platform/BitmapData.h"
+#include "platform/Image.h"
+#include "vl3d/Goals3D.h"
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 using namespace components::editor;
@@ -202,4 +212,38 @@ TEST_F(Shapes, PanelsFollowLanguageSwitchesPerToolAndDisposedOnesAreDropped) {
         EXPECT_EQ(t->fillLabel->text(), "Füllung");
     EXPECT_EQ(gone->fillLabel->text(), "Fill");
     EXPECT_EQ(*oval->toolData().points, "0,0,100,100");
+}
+
+TEST_F(Goal3DTest, FramesArePlacedByTheCropTableReadOnceAndOnlyOneIsHeld) {
+    const auto root = std::filesystem::temp_directory_path() / ("goals3d-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "assets/3d/goals");
+    const auto writeTable = [&](int x, int y) {
+        nlohmann::ordered_json images = nlohmann::ordered_json::array();
+        for (int i = 0; i < 144; ++i)
+            images.push_back({{"cropRect", {{"x", x}, {"y", y}, {"width", 10}, {"height", 10}}},
+                              {"name", vl3d::Goals3D::frameName(i)}});
+        std::ofstream(root / "assets/3d/goals/goal3d.json")
+            << nlohmann::ordered_json{{"resolution", {{"width", 960}, {"height", 540}}}, {"images", images}}.dump();
+    };
+    writeTable(300, 100);
+    platform::Image frame{10, 10, std::vector<uint32_t>(100, 0xFFFFFFFF)};
+    for (int i = 0; i < 144; ++i) frame.savePng((root / "assets/3d/goals" / (vl3d::Goals3D::frameName(i) + ".png")).string());
+    platform::Assets::setRoot(root.string());
+    vl3d::Goals3D::forgetCropTable();
+
+    auto first = vl3d::Goals3D::create();
+    writeTable(0, 0);  // a second goal must not read the table again
+    auto second = vl3d::Goals3D::create();
+    for (const auto& g : {first, second}) {
+        g->set_angle(0);
+        EXPECT_DOUBLE_EQ(g->bitmap()->x(), -36);
+        EXPECT_DOUBLE_EQ(g->bitmap()->y(), -34);
+    }
+    EXPECT_EQ(vl3d::Goals3D::frameName(71), "goals3d0072");
+    const auto shown = first->bitmap()->bitmapData();
+    for (int i = 0; i < 20; ++i) first->set_angle(i * 7.5);
+    EXPECT_FALSE(shown->surface()) << "the earlier frame was freed";
+    EXPECT_EQ(first->get_angle(), 142.5);
+    vl3d::Goals3D::forgetCropTable();
+    std::filesystem::remove_all(root);
 }
