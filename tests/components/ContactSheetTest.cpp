@@ -14,6 +14,7 @@
 #include "components/editor/players/Player.h"
 #include "components/editor/tools/LineArrowTool.h"
 #include "components/editor/tools/RectangleTool.h"
+#include "components/editor/tools/WaveLineArrowTool.h"
 #include "editor/editor/data/PlayerData.h"
 #include "editor/editor/data/ToolData.h"
 #include "platform/Image.h"
@@ -152,6 +153,17 @@ TEST_F(ContactSheet, EveryDrawingKindAndTheTurningGoal) {
         canvas->addChild(line);
         line->set_position({20.0 + (i % 4) * 150, 60.0 + (i / 4) * 60});
         if (i == 3) line->set_isSelected(true);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto r = record(i == 0 ? ToolData::TYPE_WAVE_LINE : ToolData::TYPE_WAVE_LINE_DASHED, "0,0,200,-30");
+        r->isDashed = i == 1;
+        r->wiggleCount = 30;
+        r->wiggleAmplitude = 16;
+        r->arrowStroke = 3.75;
+        auto wave = tools::WaveLineArrowTool::create(r);
+        canvas->addChild(wave);
+        wave->set_position({40.0 + i * 260, 420});
+        wave->set_isSelected(i == 1);
     }
     auto rect = tools::RectangleTool::create(record(ToolData::TYPE_RECTANGLE_SHAPE, "15,5,100,10,95,90,0,95"));
     canvas->addChild(rect);

@@ -14,6 +14,7 @@
 #include "components/editor/players/Player.h"
 #include "components/editor/tools/LineArrowTool.h"
 #include "components/editor/tools/RectangleTool.h"
+#include "components/editor/tools/WaveLineArrowTool.h"
 #include "drill/DrillData.h"
 #include "drill/XmlText.h"
 #include "drill/nodes/EquipmentNode.h"
@@ -66,6 +67,8 @@ std::shared_ptr<base::PitchObject> makeTool(const std::shared_ptr<editor::editor
     using editor::editor::data::ToolData;
     if (r->type == ToolData::TYPE_STRIGHT_LINE || r->type == ToolData::TYPE_STRIGHT_LINE_DASHED)
         return tools::LineArrowTool::create(r);
+    if (r->type == ToolData::TYPE_WAVE_LINE || r->type == ToolData::TYPE_WAVE_LINE_DASHED)
+        return tools::WaveLineArrowTool::create(r);
     if (r->type == ToolData::TYPE_RECTANGLE_SHAPE) return tools::RectangleTool::create(r);
     if (r->type == ToolData::TYPE_OVAL_SHAPE) return tools::OvalTool::create(r);
     return nullptr;
@@ -191,11 +194,11 @@ protected:
     }
 };
 
-// What the real objects change on purpose: a straight line records its direction as its angle, a figure loaded
+// What the real objects change on purpose: a straight or wavy line records its direction as its angle, a figure loaded
 // without a skin colour saves the default one (index 0), and the stacking indices close the gaps of the drawings
 // left out.
 std::string normalised(std::string text) {
-    static const std::regex lineAngle(R"re((<tool [^>]*)angle="[^"]*" ([^>]*type="penStraight))re");
+    static const std::regex lineAngle(R"re((<tool [^>]*)angle="[^"]*" ([^>]*type="pen(Straight|Wiggle)))re");
     static const std::regex toolIndex(R"re((<tool [^>]*)childIndex="[^"]*" )re");
     static const std::regex defaultSkin(R"re( skinTone="0")re");
     text = std::regex_replace(text, lineAngle, "$1$2");
@@ -206,7 +209,7 @@ std::string normalised(std::string text) {
 TEST_F(DrillRoundTrip, RealObjectsGiveBackEveryValueOfTheKindsTheyDraw) {
     // Drawings of the kinds the pitch cannot draw yet are left out of the comparison.
     const std::regex undrawn(
-        R"re(\s*<tool [^>]*type="(penArc|penArcDotted|penWiggle|penWiggleDotted|speechBubble|text)"[^>]*?(/>|>[\s\S]*?</tool>))re");
+        R"re(\s*<tool [^>]*type="(penArc|penArcDotted|speechBubble|text)"[^>]*?(/>|>[\s\S]*?</tool>))re");
     const std::regex thumbnail("<thumbnail><!\\[CDATA\\[[^\\]]*\\]\\]></thumbnail>");
     const auto original = fixture("full-b.drl");
     const auto saved = throughThePitch(original);

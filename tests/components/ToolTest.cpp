@@ -2,6 +2,7 @@
 
 #include "components/editor/tools/LineArrowTool.h"
 #include "components/editor/tools/ToolSettingDefaults.h"
+#include "components/editor/tools/WaveLineArrowTool.h"
 #include "components/editor/tools/helpers/DashLineUtil.h"
 #include "editor/editor/data/ToolData.h"
 #include "platform/Image.h"
@@ -225,4 +226,52 @@ TEST_F(LineTools, DisposingWhileDrawingOrDraggingLeavesNothingOnTheStage) {
     app->input().mouseMove(120, 60);
     app->input().mouseUp(120, 60);
     EXPECT_TRUE(weak.expired());
+}
+
+TEST(DashLineUtil, WavesFillTheLineWithWholeWavesNoLongerThanTheWaveLength) {
+    struct Case {
+        double chord, length;
+        int halfWaves;
+        double drawnLength;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Case& c : {Case{90, 30, 6, 30}, {91, 30, 8, 30}, {100, 30, 8, 30}, {0, 30, 0, 30}, {nan, 30, 0, 30},
+                          {100, 0, 8, 30}, {100, nan, 8, 30}, {100, 0.5, 8, 30}, {1e9, 10, 2000, 10}}) {
+        double length = c.length;
+        EXPECT_EQ(DashLineUtil::halfWaves(c.chord, length), c.halfWaves) << c.chord << " / " << c.length;
+        EXPECT_EQ(length, c.drawnLength) << "a length below 1 draws with the defaults' 30";
+    }
+}
+
+TEST_F(LineTools, WavyLinesFollowTheirSlidersAndRecordsAndStayBounded) {
+    auto r = lineRecord("0,0,100,0");
+    r->type = ToolData::TYPE_WAVE_LINE;
+    r->wiggleCount = 45;
+    r->wiggleAmplitude = 16;
+    auto wave = place(WaveLineArrowTool::create(r), 100, 100);
+    EXPECT_EQ(wave->get_points(), "0,0,100,0");
+    EXPECT_EQ(wave->wiggleSlider->get_value(), 50) << "shown snapped, drawn as stored";
+    EXPECT_EQ(r->wiggleCount, 45);
+    const auto band = wave->drawSprite->getBounds(wave.get());
+    EXPECT_NEAR(band.y, -8 - 5.4, 1.5) << "peaks half the amplitude off the line, plus the band";
+
+    wave->set_isSelected(true);
+    int canvasPresses = 0;
+    canvas->addEventListener(platform::MouseEvent::MOUSE_DOWN, [&] { ++canvasPresses; });
+    const auto knob = wave->amplitudeSlider->button->localToGlobal({0, 0});
+    app->input().mouseDown(knob.x, knob.y);
+    app->input().mouseMove(knob.x + 1000, knob.y);
+    app->input().mouseUp(knob.x + 1000, knob.y);
+    EXPECT_EQ(canvasPresses, 0);
+    EXPECT_EQ(r->wiggleAmplitude, 100) << "the record follows the slider live";
+
+    // A one-pixel wave over a very long line is drawn with longer waves, in bounded time.
+    wave->set_wiggleCount(1);
+    wave->set_points("0,0,100000,0");
+    app->renderFrame();
+    wave->set_wiggleCount(0);
+    EXPECT_EQ(r->wiggleCount, 0) << "the record keeps what it was given";
+    auto rebuilt = place(WaveLineArrowTool::create(std::make_shared<ToolData>(*r)));
+    EXPECT_EQ(rebuilt->get_points(), *r->points);
+    EXPECT_EQ(rebuilt->get_wiggleAmplitude(), 100);
 }

@@ -1,5 +1,6 @@
 #include "components/editor/tools/helpers/DashLineUtil.h"
 
+#include "components/editor/tools/ToolSettingDefaults.h"
 #include "utils/ThreadsUtil.h"
 
 #include <cassert>
@@ -158,6 +159,77 @@ void DashLineUtil::curveToThick(platform::Graphics& g, double w, double cx, doub
         if (!back) push(commands, data, LINE, x + w * std::cos(a2 + std::numbers::pi / 2), y + w * std::sin(a2 + std::numbers::pi / 2));
     }
     push(commands, data, LINE, sx, sy);
+    g.beginFill(0x000000, 0);
+    g.drawPath(commands, data);
+    g.endFill();
+}
+
+int DashLineUtil::halfWaves(double chord, double& length) {
+    if (!(length >= 1) || !std::isfinite(length)) length = ToolSettingDefaults::getInstance().waveLineWiggleCount();
+    if (!(chord > 0) || !std::isfinite(chord) || !(length >= 1)) return 0;
+    const double waves = std::ceil(chord / length);
+    return waves * 2 > MAX_HALF_WAVES ? MAX_HALF_WAVES : int(waves) * 2;
+}
+
+platform::Point DashLineUtil::control(int i, platform::Point o, platform::Point p, double amplitude) {
+    const double side = i % 2 == 1 ? 1 : -1;
+    const double nx = side * (p.y - o.y) / 2, ny = -side * (p.x - o.x) / 2;
+    const double d = std::hypot(nx, ny);
+    if (!(d > 0)) return {(o.x + p.x) / 2, (o.y + p.y) / 2};
+    return {(o.x + p.x) / 2 + amplitude * nx / d, (o.y + p.y) / 2 + amplitude * ny / d};
+}
+
+void DashLineUtil::lineToWiggle(platform::Graphics& g, bool dashed, double length, double amplitude, double angle,
+                                double bx, double by, double ex, double ey) {
+    assertMainThread();
+    if (!std::isfinite(amplitude)) amplitude = 0;
+    std::vector<int> commands;
+    std::vector<double> data;
+    push(commands, data, MOVE, bx, by);
+    const int periods = halfWaves(std::hypot(ex - bx, ey - by), length);
+    platform::Point o{bx, by};
+    for (int i = 1; i <= periods; ++i) {
+        const platform::Point p{bx + double(i) / periods * (ex - bx), by + double(i) / periods * (ey - by)};
+        const auto c = control(i, o, p, amplitude);
+        addCurveCommands(commands, data, dashed, false, o.x, o.y, c.x, c.y, p.x, p.y);
+        o = p;
+    }
+    applyLineStyle(g);
+    g.drawPath(commands, data);
+    if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(angle)) return;
+    g.lineTo(o.x + 4 * std::cos(angle), o.y + 4 * std::sin(angle));
+}
+
+void DashLineUtil::lineToWiggleThick(platform::Graphics& g, double length, double w, double amplitude, double bx,
+                                     double by, double ex, double ey) {
+    assertMainThread();
+    if (!std::isfinite(amplitude)) amplitude = 0;
+    std::vector<int> commands;
+    std::vector<double> data;
+    const int periods = halfWaves(std::hypot(ex - bx, ey - by), length);
+    const auto at = [&](int i) {
+        return platform::Point{bx + double(i) / periods * (ex - bx), by + double(i) / periods * (ey - by)};
+    };
+    // One side out along the wave, the other back, each half-wave shifted by w to its right.
+    const auto side = [&](platform::Point start, int from, int to, int step, platform::Point end) {
+        push(commands, data, MOVE, start.x, start.y);
+        platform::Point o = start;
+        for (int i = from; i != to; i += step) {
+            const auto p = at(i);
+            // The same control points as on the way out.
+            const auto c = step > 0 ? control(i, o, p, amplitude) : control(i + 1, p, o, amplitude);
+            const double a0 = getCurveAngle(o.x, o.y, c.x, c.y, p.x, p.y, 0.01) - std::numbers::pi / 2;
+            const double a1 = getCurveAngle(o.x, o.y, c.x, c.y, p.x, p.y, 0.5) - std::numbers::pi / 2;
+            const double a2 = getCurveAngle(o.x, o.y, c.x, c.y, p.x, p.y, 1) - std::numbers::pi / 2;
+            addCurveCommands(commands, data, false, false, o.x + w * std::cos(a0), o.y + w * std::sin(a0),
+                             c.x + w * std::cos(a1), c.y + w * std::sin(a1), p.x + w * std::cos(a2),
+                             p.y + w * std::sin(a2));
+            o = p;
+        }
+        if (periods > 0) push(commands, data, LINE, end.x, end.y);
+    };
+    side({bx, by}, 1, periods + 1, 1, {ex, ey});
+    if (periods > 0) side({ex, ey}, periods - 1, -1, -1, {bx, by});
     g.beginFill(0x000000, 0);
     g.drawPath(commands, data);
     g.endFill();

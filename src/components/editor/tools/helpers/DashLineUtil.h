@@ -16,6 +16,7 @@ public:
     // A segment longer than this many dashes is drawn solid; a dash end is refined in at most this many fine steps.
     static constexpr int MAX_DASHES = 1000;
     static constexpr int MAX_FINE_STEPS = 100;
+    static constexpr int MAX_HALF_WAVES = 2000;
     static constexpr double PRECISION = 0.01;
 
     static void lineStyle(double thickness, int color);
@@ -26,6 +27,17 @@ public:
     static void curveTo(platform::Graphics& g, double cx, double cy, double x, double y);
     // Fills an invisible band of half width w around the quadratic curve from the current point.
     static void curveToThick(platform::Graphics& g, double w, double cx, double cy, double x, double y);
+    // A wave from b to e of 2 * ceil(|e - b| / length) half-waves bulging amplitude off the chord, then a 4-pixel
+    // tail along angle. A length below 1 or not finite takes the defaults' wave length; past MAX_HALF_WAVES the
+    // waves grow longer; a non-finite amplitude draws as 0.
+    static void lineToWiggle(platform::Graphics& g, bool dashed, double length, double amplitude, double angle,
+                             double bx, double by, double ex, double ey);
+    // Half-waves of a wave over a chord: 2 * ceil(chord / length), at most MAX_HALF_WAVES, 0 for a chord of no or
+    // non-finite length; length becomes the one drawn with.
+    static int halfWaves(double chord, double& length);
+    // Fills an invisible band of half width w around the same wave.
+    static void lineToWiggleThick(platform::Graphics& g, double length, double w, double amplitude, double bx,
+                                  double by, double ex, double ey);
     // Direction in radians of the curve at t, from the point 0.01 before it.
     static double getCurveAngle(double bx, double by, double cx, double cy, double ex, double ey, double t);
     static double calculateBezier(double p0, double p1, double p2, double t);
@@ -42,6 +54,8 @@ public:
 
 private:
     static void applyLineStyle(platform::Graphics& g);
+    // The control point of half-wave i (1-based) from o to p.
+    static platform::Point control(int i, platform::Point o, platform::Point p, double amplitude);
     static void assertMainThread();
 
     static inline double drawDistance_ = 0;
