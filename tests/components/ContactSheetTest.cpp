@@ -12,6 +12,7 @@
 #include "components/editor/equipments/Wallman.h"
 #include "components/editor/players/Goalkeeper.h"
 #include "components/editor/players/Player.h"
+#include "components/editor/tools/LineArcTool.h"
 #include "components/editor/tools/LineArrowTool.h"
 #include "components/editor/tools/RectangleTool.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
@@ -164,6 +165,16 @@ TEST_F(ContactSheet, EveryDrawingKindAndTheTurningGoal) {
         canvas->addChild(wave);
         wave->set_position({40.0 + i * 260, 420});
         wave->set_isSelected(i == 1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto r = record(i == 0 ? ToolData::TYPE_ARC_LINE : ToolData::TYPE_ARC_LINE_DASHED, "0,0,80,-90,160,0");
+        r->pointsBezier = "0,0,80,-90,160,0";
+        r->isDashed = i == 1;
+        r->arrowStroke = 3.75;
+        auto arc = tools::LineArcTool::create(r);
+        canvas->addChild(arc);
+        arc->set_position({620.0 + i * 200, 560});
+        arc->set_isSelected(i == 1);
     }
     auto rect = tools::RectangleTool::create(record(ToolData::TYPE_RECTANGLE_SHAPE, "15,5,100,10,95,90,0,95"));
     canvas->addChild(rect);

@@ -12,6 +12,7 @@
 #include "components/editor/equipments/Wallman.h"
 #include "components/editor/players/Goalkeeper.h"
 #include "components/editor/players/Player.h"
+#include "components/editor/tools/LineArcTool.h"
 #include "components/editor/tools/LineArrowTool.h"
 #include "components/editor/tools/RectangleTool.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
@@ -67,6 +68,8 @@ std::shared_ptr<base::PitchObject> makeTool(const std::shared_ptr<editor::editor
     using editor::editor::data::ToolData;
     if (r->type == ToolData::TYPE_STRIGHT_LINE || r->type == ToolData::TYPE_STRIGHT_LINE_DASHED)
         return tools::LineArrowTool::create(r);
+    if (r->type == ToolData::TYPE_ARC_LINE || r->type == ToolData::TYPE_ARC_LINE_DASHED)
+        return tools::LineArcTool::create(r);
     if (r->type == ToolData::TYPE_WAVE_LINE || r->type == ToolData::TYPE_WAVE_LINE_DASHED)
         return tools::WaveLineArrowTool::create(r);
     if (r->type == ToolData::TYPE_RECTANGLE_SHAPE) return tools::RectangleTool::create(r);
@@ -209,7 +212,7 @@ std::string normalised(std::string text) {
 TEST_F(DrillRoundTrip, RealObjectsGiveBackEveryValueOfTheKindsTheyDraw) {
     // Drawings of the kinds the pitch cannot draw yet are left out of the comparison.
     const std::regex undrawn(
-        R"re(\s*<tool [^>]*type="(penArc|penArcDotted|speechBubble|text)"[^>]*?(/>|>[\s\S]*?</tool>))re");
+        R"re(\s*<tool [^>]*type="(speechBubble|text)"[^>]*?(/>|>[\s\S]*?</tool>))re");
     const std::regex thumbnail("<thumbnail><!\\[CDATA\\[[^\\]]*\\]\\]></thumbnail>");
     const auto original = fixture("full-b.drl");
     const auto saved = throughThePitch(original);

@@ -1,5 +1,6 @@
 #include "PitchStage.h"
 
+#include "components/editor/tools/LineArcTool.h"
 #include "components/editor/tools/LineArrowTool.h"
 #include "components/editor/tools/ToolSettingDefaults.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
@@ -274,4 +275,70 @@ TEST_F(LineTools, WavyLinesFollowTheirSlidersAndRecordsAndStayBounded) {
     auto rebuilt = place(WaveLineArrowTool::create(std::make_shared<ToolData>(*r)));
     EXPECT_EQ(rebuilt->get_points(), *r->points);
     EXPECT_EQ(rebuilt->get_wiggleAmplitude(), 100);
+}
+
+TEST_F(LineTools, CurvesAreFittedToTheDrawnPathAndBentByTheirControlCircle) {
+    auto r = lineRecord();
+    r->type = ToolData::TYPE_ARC_LINE;
+    auto arc = place(LineArcTool::create(r), 300, 300);
+    base::PitchObject::drawingLineModeOn = [] { return true; };
+    arc->startDrawing();
+    app->input().mouseDown(50, 60);
+    app->input().mouseMove(100, 80);
+    app->input().mouseMove(102, 81);  // nearer than 5 pixels: not recorded
+    app->input().mouseMove(150, 60);
+    app->input().mouseUp(150, 60);
+    base::PitchObject::drawingLineModeOn = [] { return false; };
+    EXPECT_EQ(arc->x(), 50) << "the curve starts at the press";
+    EXPECT_EQ(*r->pointsBezier, "0,0,50,40,100,0") << "through the farthest sample at its middle";
+    EXPECT_EQ(*r->pointsArray, "0_0,50_20,100_0");
+    EXPECT_EQ(*r->points, "0,0,50,40,100,0");
+
+    arc->set_isSelected(true);
+    const auto circle = arc->controlCircle->localToGlobal({7, 0});  // inside the larger hit circle
+    app->input().mouseDown(circle.x, circle.y);
+    app->input().mouseMove(circle.x - 7, circle.y + 20);
+    app->input().mouseUp(circle.x - 7, circle.y + 20);
+    EXPECT_EQ(*r->pointsBezier, "0,0,50,60,100,0");
+    auto rebuilt = place(LineArcTool::create(std::make_shared<ToolData>(*r)), 50, 60);
+    EXPECT_EQ(rebuilt->get_pointsBezier(), *r->pointsBezier);
+    EXPECT_EQ(rebuilt->get_points(), *r->points);
+}
+
+TEST_F(LineTools, AClickDrawsACollapsedCurveAndOddRecordsNeverCrash) {
+    auto r = lineRecord();
+    r->type = ToolData::TYPE_ARC_LINE_DASHED;
+    r->isDashed = true;
+    auto arc = place(LineArcTool::create(r), 300, 300);
+    base::PitchObject::drawingLineModeOn = [] { return true; };
+    arc->startDrawing();
+    app->input().mouseDown(80, 90);
+    app->input().mouseUp(80, 90);
+    base::PitchObject::drawingLineModeOn = [] { return false; };
+    EXPECT_EQ(*r->pointsBezier, "0,0,0,0,0,0");
+    EXPECT_EQ(*r->pointsArray, "0_0");
+
+    struct Case {
+        const char* bezier;
+        const char* points;
+    };
+    for (const Case& c : {Case{"0,0,50,40,100,0", nullptr}, {"1,2", "3"}, {"a,b,c,d,e,f", "x,y,z"}, {",,,,,", ",,,,,,"},
+                          {nullptr, "1,2,3,4,5,6,7"}}) {
+        auto odd = lineRecord();
+        odd->type = ToolData::TYPE_ARC_LINE;
+        if (c.bezier) odd->pointsBezier = c.bezier;
+        if (c.points) odd->points = c.points;
+        odd->pointsArray = "1_,_2,3";
+        auto tool = place(LineArcTool::create(odd), 100, 100);
+        tool->set_isSelected(true);
+        app->renderFrame();
+        // Dragging an end square of a curve that came without a point list.
+        const auto end = tool->endSquare->localToGlobal({0, 0});
+        if (std::isfinite(end.x) && std::isfinite(end.y)) {
+            app->input().mouseDown(end.x, end.y);
+            app->input().mouseMove(end.x + 10, end.y);
+            app->input().mouseUp(end.x + 10, end.y);
+        }
+        tool->dispose();
+    }
 }
