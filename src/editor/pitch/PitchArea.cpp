@@ -3,6 +3,7 @@
 #include "platform/Assets.h"
 #include "platform/Cursor.h"
 #include "platform/Event.h"
+#include "platform/Stage.h"
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@ constexpr const char* PLAYER = "player";
 constexpr const char* GOALKEEPER = "goalkeeper";
 constexpr const char* SUBSTITUTE = "subPlayer";
 constexpr const char* DESELECT = "pitch_object_deselect";
+constexpr const char* SELECT = "pitch_object_select";
 constexpr double BENCH_MARGIN = 7;
 
 bool isPlayerType(const std::string& type) { return type == PLAYER || type == GOALKEEPER || type == SUBSTITUTE; }
@@ -29,7 +31,7 @@ std::shared_ptr<PitchArea> PitchArea::create(std::shared_ptr<PitchSettings> sett
 }
 
 PitchArea::~PitchArea() {
-    if (pen_ && pen_->parent() == pitchAreaGroup_.get()) drawingLineModeOn = false;
+    if (penShown_) drawingLineModeOn = false;
 }
 
 void PitchArea::init(std::shared_ptr<PitchSettings> settings) {
@@ -82,16 +84,25 @@ void PitchArea::buildLayers() {
 
 // Keys, selection and presses on the pitch are heard only while on the stage, counted from the first arrival.
 void PitchArea::onAddedToStage(platform::Event&) {
+    using platform::KeyboardEvent;
+    stage()->addEventListener(KeyboardEvent::KEY_DOWN, platform::listener(this, &PitchArea::onStageKeyDown));
+    stage()->addEventListener(KeyboardEvent::KEY_UP, platform::listener(this, &PitchArea::onStageKeyUp));
+    addEventListener(SELECT, platform::listener(this, &PitchArea::onIndividualObjectSelection));
     addEventListener(platform::Event::REMOVED_FROM_STAGE, platform::listener(this, &PitchArea::onRemovedFromStage));
     pitchAreaGroup_->addEventListener(platform::MouseEvent::MOUSE_DOWN,
                                       platform::listener(this, &PitchArea::onGroupMouseDown));
 }
 
 void PitchArea::onRemovedFromStage(platform::Event&) {
+    using platform::KeyboardEvent;
     removeEventListener(platform::Event::REMOVED_FROM_STAGE, platform::listener(this, &PitchArea::onRemovedFromStage));
     removeEventListener(platform::Event::ADDED_TO_STAGE, platform::listener(this, &PitchArea::onAddedToStage));
+    stage()->removeEventListener(KeyboardEvent::KEY_DOWN, platform::listener(this, &PitchArea::onStageKeyDown));
+    stage()->removeEventListener(KeyboardEvent::KEY_UP, platform::listener(this, &PitchArea::onStageKeyUp));
+    removeEventListener(SELECT, platform::listener(this, &PitchArea::onIndividualObjectSelection));
     pitchAreaGroup_->removeEventListener(platform::MouseEvent::MOUSE_DOWN,
                                          platform::listener(this, &PitchArea::onGroupMouseDown));
+    removeStageEvents();
 }
 
 void PitchArea::onGroupMouseDown(platform::MouseEvent&) { onPitchMouseDown(); }
@@ -164,7 +175,11 @@ void PitchArea::deletePitchObject(const Item& object) {
     rePositionBenchPlayers();
 }
 
-void PitchArea::deselectPitchObject(const Item& object) { object->set_isSelected(false); }
+void PitchArea::deselectPitchObject(const Item& object) {
+    object->set_isSelected(false);
+    object->get_baseMc()->removeEventListener(platform::MouseEvent::MOUSE_DOWN,
+                                              platform::listener(this, &PitchArea::onFigureMouseDown));
+}
 
 void PitchArea::setPitchObjectPosition(const Item& object, const platform::Point& position) {
     if (object->get_locked()) return;
@@ -181,11 +196,13 @@ void PitchArea::onPitchMouseDown() {
     platform::Event deselect(DESELECT, true, true);
     dispatchEvent(deselect);
     resetSelectedObjectList();
-    selectedPitchObjects_.reset();
     if (pitchSelectedCallback_) pitchSelectedCallback_();
 }
 
-void PitchArea::resetSelectedObjectList() { selectedPitchObjects_.reset(); }
+void PitchArea::resetSelectedObjectList() {
+    selectedPitchObjects_.reset();
+    changeBottomNavToggleButton();
+}
 
 void PitchArea::updateChildIndeces() {
     ItemList sorted = pitchObjects_;

@@ -3,15 +3,18 @@
 #include "common/Resizable.h"
 #include "editor/pitch/PitchAreaField.h"
 #include "editor/pitch/PitchItem.h"
+#include "editor/pitch/PitchAreaOwner.h"
 #include "editor/pitch/PitchObjectFactory.h"
 #include "editor/pitch/PitchSettings.h"
 #include "editor/pitch/PitchViewTable.h"
 #include "editor/pitch/SubsBench.h"
 #include "platform/BitmapData.h"
+#include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
 #include "platform/MovieClip.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +24,10 @@ namespace drill {
 class DrillData;
 class Node;
 } // namespace drill
+
+namespace editor::commands {
+class Command;
+} // namespace editor::commands
 
 namespace editor::pitch {
 
@@ -52,6 +59,8 @@ class PitchArea : public common::Resizable {
     static std::shared_ptr<PitchArea> create(std::shared_ptr<PitchSettings> settings = nullptr);
     // Who makes the objects a loaded drill describes.
     static void setObjectFactory(std::shared_ptr<PitchObjectFactory> factory);
+    // Throws std::logic_error when none is installed.
+    static PitchObjectFactory& objectFactory();
     ~PitchArea() override;
 
     // Objects. addPitchObject returns false when it refused the object (an eighth substitute); it disposes
@@ -67,9 +76,44 @@ class PitchArea : public common::Resizable {
     void updateChildIndeces();
     void resetSelectedObjectList();
     void setOnPitchSelectedCallback(std::function<void()> callback) { pitchSelectedCallback_ = std::move(callback); }
+    void setOnPlayerSelectedCallback(std::function<void(bool allPlayers, bool containsTools)> callback) {
+        playerSelectedCallback_ = std::move(callback);
+    }
+    void setOwner(std::weak_ptr<PitchAreaOwner> owner) { owner_ = std::move(owner); }
     const ItemList& pitchObjects() const { return pitchObjects_; }
     // The selection in selection order; none when no selection list exists.
     const std::optional<ItemList>& getSelectedObjects() const { return selectedPitchObjects_; }
+
+    // Selection, dragging and keys. A press on an object reaches its figure's drag hook, then the object, which
+    // stops it and raises "pitch_object_select" when it was not selected yet.
+    void onIndividualObjectSelection(platform::Event& event);
+    void selectObject(const Item& object);
+    void clearSelection();
+    void addToSelectedObjectsList(const Item& object);
+    bool checkObjectCollision(const Item& object) const;
+    void changeBottomNavToggleButton();
+    void setMultiGroupState(bool on);
+    bool get_allowMultiGroup() const { return allowMultiGroup_; }
+    bool allPitchObjectsPlayers() const;
+    bool pitchObjectsContainTools() const;
+    const Item& currentPitchObject() const { return currentPitchObject_; }
+    void startMovingIndividualObject();
+    void removeStageEvents();
+    void onStageKeyDown(platform::KeyboardEvent& event);
+    void onStageKeyUp(platform::KeyboardEvent& event);
+    void moveSelectedObjectsUsingKeys(int keyCode);
+    bool get_isCtrlKeyDown() const { return isCtrlKeyDown_; }
+    bool get_rightMenuTextFocused() const { return rightMenuTextFocused_; }
+    void set_rightMenuTextFocused(bool value) { rightMenuTextFocused_ = value; }
+
+    // Operations on the selection.
+    void moveObjectsBackward();
+    void moveObjectsForward();
+    void lockUnlockSelectedObjects(bool lock);
+    void deleteSelectedObjects();
+    void drawFormation(const std::vector<platform::Point>& formation);
+    // Empties the canvas without commands, keeping the line pen.
+    void clearPitchObjectsX();
 
     // The reported size: only what resize was last given (0 before).
     void resize(std::optional<double> width, std::optional<double> height) override;
@@ -137,7 +181,9 @@ class PitchArea : public common::Resizable {
     // Drawings.
     void addToolObject(const Item& tool, bool drawing = true);
     void addTool(const Item& tool, double x, double y);
+    void showLinePen();
     void hideLinePen();
+    const Item& currentLineTool() const { return currentLineTool_; }
 
     // Rendering: what the 789 × 592 view shows, scaled to the width. A height of -1 follows the default ratio.
     static int defaultHeight(int width);
@@ -172,11 +218,30 @@ private:
     void onAddedToStage(platform::Event& event);
     void onRemovedFromStage(platform::Event& event);
     void onGroupMouseDown(platform::MouseEvent& event);
+    struct DragState {
+        std::optional<platform::Point> originalPosition;
+        std::optional<platform::Point> initialPointForDrag;
+    };
+
+    void onFigureMouseDown(platform::MouseEvent& event);
+    void startMovingSelectedObjects(platform::MouseEvent& event);
+    void stopMovingSelectedObjects(platform::MouseEvent& event);
+    void onStageRelease(platform::MouseEvent& event);
+    void endPointerGesture();
+    void drawSelectionRectangle(const platform::Point& current);
+    void reportSelection();
+    Item itemOf(const platform::EventDispatcher* target) const;
+    platform::Point groupPointer() const;
+    void dispatchCommand(std::shared_ptr<commands::Command> command);
+    void mouseDownLinePen(platform::MouseEvent& event);
+    void mouseMoveLinePen(platform::MouseEvent& event);
+    void mouseUpLinePen(platform::MouseEvent& event);
     void onMouseOver(platform::MouseEvent& event);
     void onMouseOut(platform::MouseEvent& event);
     void startPanning(platform::MouseEvent& event);
     void doPanning(platform::MouseEvent& event);
     void stopPanning(platform::MouseEvent& event);
+    void panTo(const platform::Point& pointer);
     void numberPlayer(PitchItem& object, const std::string& type, int& players, int& substitutes) const;
     bool holds(const Item& object) const;
     platform::Point zoomTopLeft(double zoom) const;
@@ -199,6 +264,15 @@ private:
     std::optional<ItemList> selectedPitchObjects_;
     Item currentLineTool_;
     std::function<void()> pitchSelectedCallback_;
+    std::function<void(bool, bool)> playerSelectedCallback_;
+    std::weak_ptr<PitchAreaOwner> owner_;
+    std::map<const PitchItem*, DragState> dragStates_;
+    platform::Point selectedObjectMousePos_;
+    platform::Point selectedObjectPos_;
+    bool allowMultiGroup_ = false;
+    bool penShown_ = false;
+    bool isCtrlKeyDown_ = false;
+    bool rightMenuTextFocused_ = false;
     std::vector<std::shared_ptr<drill::Node>> refusedSubs_;
     std::shared_ptr<platform::BitmapData> bitmapData_;
     double resizedWidth_ = 0;

@@ -11,6 +11,7 @@
 #include "drill/nodes/SubsNode.h"
 #include "drill/nodes/ToolNode.h"
 #include "drill/nodes/ToolsNode.h"
+#include "platform/Stage.h"
 #include "utils/Trace.h"
 
 #include <algorithm>
@@ -23,15 +24,12 @@ namespace {
 
 using Record = PitchObjectFactory::Record;
 
-std::shared_ptr<PitchObjectFactory>& objectFactory() {
+std::shared_ptr<PitchObjectFactory>& installedFactory() {
     static std::shared_ptr<PitchObjectFactory> factory;
     return factory;
 }
 
-PitchObjectFactory& factory() {
-    if (!objectFactory()) throw std::logic_error("PitchArea: no pitch object factory installed");
-    return *objectFactory();
-}
+PitchObjectFactory& factory() { return PitchArea::objectFactory(); }
 
 bool isLineTool(const std::string& type) {
     static const std::array<std::string, 6> lines{"tools.stright_line", "tools.stright_line_dashed", "tools.arc_line",
@@ -59,7 +57,12 @@ void toGreyscale(platform::BitmapData& image) {
 
 } // namespace
 
-void PitchArea::setObjectFactory(std::shared_ptr<PitchObjectFactory> f) { objectFactory() = std::move(f); }
+void PitchArea::setObjectFactory(std::shared_ptr<PitchObjectFactory> f) { installedFactory() = std::move(f); }
+
+PitchObjectFactory& PitchArea::objectFactory() {
+    if (!installedFactory()) throw std::logic_error("PitchArea: no pitch object factory installed");
+    return *installedFactory();
+}
 
 // The current document becomes a blank one (the editor's save rebuilds it from its canvas); the drill given is
 // read as it is. Nothing is recorded for undo.
@@ -174,25 +177,19 @@ PitchArea::Item PitchArea::addToolToPitch(const std::string& type, const std::sh
 }
 
 void PitchArea::clearPitchObjects() {
-    for (const auto& o : pitchObjects_) {
-        o->dispose();
-        pitchObjectsHolder_->removeChild(o->displayObject());
-    }
-    pitchObjects_.clear();
-    currentPitchObject_.reset();
-    selectedPitchObjects_.reset();
+    clearPitchObjectsX();
     refusedSubs_.clear();
-    subsBench_->setVisible(false);
     hideLinePen();
 }
 
-// Loading places drawings at their recorded position; drawing a line with the pen comes with the selection work.
+// A line tool with the drawing flag waits for a press on the pitch; other drawings are placed at once.
 void PitchArea::addToolObject(const Item& tool, bool drawing) {
     const std::string type = tool->get_type();
     if (isLineTool(type)) {
         onPitchMouseDown();
         if (drawing) {
             currentLineTool_ = tool;
+            showLinePen();
             return;
         }
     } else if (drawing) {
@@ -210,11 +207,50 @@ void PitchArea::addTool(const Item& tool, double x, double y) {
     tool->set_isSelected(false);
 }
 
+void PitchArea::showLinePen() {
+    if (drawingLineModeOn) return;
+    drawingLineModeOn = true;
+    penShown_ = true;
+    if (pen_) {
+        pitchAreaGroup_->addChild(pen_);
+        pen_->setX(pitchAreaGroup_->mouseX());
+        pen_->setY(pitchAreaGroup_->mouseY());
+    }
+    using platform::MouseEvent;
+    pitchAreaGroup_->addEventListener(MouseEvent::MOUSE_DOWN, platform::listener(this, &PitchArea::mouseDownLinePen));
+    if (auto* s = stage()) {
+        s->addEventListener(MouseEvent::MOUSE_UP, platform::listener(this, &PitchArea::mouseUpLinePen));
+        s->addEventListener(MouseEvent::MOUSE_MOVE, platform::listener(this, &PitchArea::mouseMoveLinePen));
+    }
+}
+
+void PitchArea::mouseMoveLinePen(platform::MouseEvent&) {
+    if (!pen_) return;
+    pen_->setX(pitchAreaGroup_->mouseX());
+    pen_->setY(pitchAreaGroup_->mouseY());
+}
+
+// The tool listens on the stage while this press is still on its way up, so the same press starts its drag.
+void PitchArea::mouseDownLinePen(platform::MouseEvent&) {
+    const Item tool = currentLineTool_;
+    if (!tool || !isLineTool(tool->get_type())) return;
+    addTool(tool, pitchAreaGroup_->mouseX(), pitchAreaGroup_->mouseY());
+    tool->startDrawing();
+}
+
+void PitchArea::mouseUpLinePen(platform::MouseEvent&) { hideLinePen(); }
+
 void PitchArea::hideLinePen() {
     currentLineTool_.reset();
-    if (pen_ && pen_->parent() == pitchAreaGroup_.get()) {
-        pitchAreaGroup_->removeChild(pen_);
-        drawingLineModeOn = false;
+    if (!penShown_) return;
+    penShown_ = false;
+    drawingLineModeOn = false;
+    if (pen_) pitchAreaGroup_->removeChild(pen_);
+    using platform::MouseEvent;
+    pitchAreaGroup_->removeEventListener(MouseEvent::MOUSE_DOWN, platform::listener(this, &PitchArea::mouseDownLinePen));
+    if (auto* s = stage()) {
+        s->removeEventListener(MouseEvent::MOUSE_UP, platform::listener(this, &PitchArea::mouseUpLinePen));
+        s->removeEventListener(MouseEvent::MOUSE_MOVE, platform::listener(this, &PitchArea::mouseMoveLinePen));
     }
 }
 

@@ -203,16 +203,7 @@ void PitchArea::resetZoomAndPan() {
     beforeZoomStore_.reset();
 }
 
-void PitchArea::startPanning(platform::MouseEvent& event) {
-    if (!allowPanning_) return;
-    startMousePosition_ = globalToLocal({event.stageX, event.stageY});
-    startPitchPosition_ = {pitchAreaGroup_->x(), pitchAreaGroup_->y()};
-    isPanning_ = true;
-}
-
-void PitchArea::doPanning(platform::MouseEvent& event) {
-    if (!isPanning_) return;
-    const platform::Point pointer = globalToLocal({event.stageX, event.stageY});
+void PitchArea::panTo(const platform::Point& pointer) {
     double x = startPitchPosition_.x - (startMousePosition_.x - pointer.x);
     double y = startPitchPosition_.y - (startMousePosition_.y - pointer.y);
     const double w = get_pitchAreaGroupWidth(), h = get_pitchAreaGroupHeight();
@@ -222,16 +213,6 @@ void PitchArea::doPanning(platform::MouseEvent& event) {
     else if (y < H0 - h) y = H0 - h;
     pitchAreaGroup_->setX(x);
     pitchAreaGroup_->setY(y);
-}
-
-void PitchArea::stopPanning(platform::MouseEvent&) {
-    if (isPanning_) {
-        contentTopLeft_ = {pitchAreaGroup_->x(), pitchAreaGroup_->y()};
-        enforcePlacementRules(get_fieldZoom());
-        updatePanCentre();
-    }
-    isPanning_ = false;
-    allowMultiSelect_ = false;
 }
 
 } // namespace editor::pitch

@@ -35,12 +35,26 @@ public:
     virtual void set_isSelected(bool selected) = 0;
     virtual bool get_isSelected() const = 0;
     virtual bool get_locked() const = 0;
+    virtual void set_locked(bool locked) = 0;
+    // The figure: presses on it start a drag of the selection, and it is what the selection rectangle hits.
+    virtual std::shared_ptr<platform::DisplayObject> get_baseMc() = 0;
     virtual void setPerspective(int pitchId, const PitchViewEntry* entry) = 0;
     // Drops the object's own listeners and timers; safe to call twice.
     virtual void dispose() = 0;
+    virtual bool get_disposed() const = 0;
+    // The angle in the object's own unit (a figure frame, degrees, a goal step).
+    virtual double get_angle() const = 0;
+    virtual void set_angle(double angle) = 0;
 
     virtual void set_playerName(const std::string& /*name*/) {}
     virtual void set_placedOnBench(bool /*placed*/) {}
+    // A player's heading and the turn of its rotator handle, in degrees.
+    virtual double get_currAngle() const { return 0; }
+    virtual void set_currAngle(double /*degrees*/) {}
+    virtual double get_rotatorAngle() const { return 0; }
+    virtual void set_rotatorAngle(double /*degrees*/) {}
+    // Line drawings: from the next stage press on, follow the pointer until the release.
+    virtual void startDrawing() {}
     // Players and text drawings rebuild their text fields.
     virtual void recreateTextField() {}
 };

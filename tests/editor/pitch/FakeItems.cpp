@@ -1,5 +1,8 @@
 #include "FakeItems.h"
 
+#include "editor/pitch/PitchArea.h"
+#include "platform/Stage.h"
+
 namespace pitch_test {
 
 namespace {
@@ -26,9 +29,12 @@ std::shared_ptr<FakeItem> FakeItem::create(const std::string& type, uint32_t col
     auto& own = static_cast<drill_test::FakeRecord&>(item->record());
     if (record) own.values = static_cast<const drill_test::FakeRecord*>(record)->values;
     own.values["type"] = drill::Value(type);
-    item->graphics().beginFill(colour);
-    item->graphics().drawRect(-5, -5, 10, 10);
-    item->graphics().endFill();
+    item->figure = platform::Sprite::create();
+    item->figure->graphics().beginFill(colour);
+    item->figure->graphics().drawRect(-5, -5, 10, 10);
+    item->figure->graphics().endFill();
+    item->addChild(item->figure);
+    item->addEventListener(platform::MouseEvent::MOUSE_DOWN, platform::listener(item.get(), &FakeItem::selectPitchObject));
     return item;
 }
 
@@ -47,6 +53,36 @@ platform::Point FakeItem::recordPosition() const {
 
 int FakeItem::savedChildIndex() const {
     return drill::toInt(const_cast<FakeItem*>(this)->record().getField("childIndex")).value_or(-1);
+}
+
+void FakeItem::selectPitchObject(platform::MouseEvent& event) {
+    if (editor::pitch::PitchArea::drawingLineModeOn) return;
+    event.stopImmediatePropagation();
+    if (selected) return;
+    selected = true;
+    platform::Event select("pitch_object_select", true, true);
+    dispatchEvent(select);
+}
+
+void FakeItem::startDrawing() {
+    if (auto* s = stage()) s->addEventListener(platform::MouseEvent::MOUSE_DOWN, platform::listener(this, &FakeItem::startDraw));
+}
+
+void FakeItem::startDraw(platform::MouseEvent&) {
+    ++drawPresses;
+    drawing = true;
+    stage()->addEventListener(platform::MouseEvent::MOUSE_MOVE, platform::listener(this, &FakeItem::moveDraw));
+    stage()->addEventListener(platform::MouseEvent::MOUSE_UP, platform::listener(this, &FakeItem::stopDraw));
+}
+
+void FakeItem::moveDraw(platform::MouseEvent&) { ++drawMoves; }
+
+void FakeItem::stopDraw(platform::MouseEvent&) {
+    drawing = false;
+    using platform::MouseEvent;
+    stage()->removeEventListener(MouseEvent::MOUSE_DOWN, platform::listener(this, &FakeItem::startDraw));
+    stage()->removeEventListener(MouseEvent::MOUSE_MOVE, platform::listener(this, &FakeItem::moveDraw));
+    stage()->removeEventListener(MouseEvent::MOUSE_UP, platform::listener(this, &FakeItem::stopDraw));
 }
 
 void FakeItem::setPerspective(int pitchId, const editor::pitch::PitchViewEntry* entry) {

@@ -4,6 +4,7 @@
 #include "editor/pitch/PitchItem.h"
 #include "editor/pitch/PitchObjectFactory.h"
 #include "editor/pitch/PitchViewTable.h"
+#include "platform/MouseEvent.h"
 #include "platform/Sprite.h"
 
 #include <memory>
@@ -33,13 +34,34 @@ class FakeItem : public platform::Sprite, public editor::pitch::PitchItem {
     void set_isSelected(bool v) override { selected = v; }
     bool get_isSelected() const override { return selected; }
     bool get_locked() const override { return locked; }
+    void set_locked(bool v) override { locked = v; }
+    std::shared_ptr<platform::DisplayObject> get_baseMc() override { return figure; }
+    void startDrawing() override;
     void setPerspective(int pitchId, const editor::pitch::PitchViewEntry* entry) override;
     void dispose() override { ++disposed; }
+    bool get_disposed() const override { return disposed > 0; }
+    double get_angle() const override { return angle; }
+    void set_angle(double v) override { angle = v; }
+    double get_currAngle() const override { return currAngle; }
+    void set_currAngle(double v) override { currAngle = v; }
+    double get_rotatorAngle() const override { return rotatorAngle; }
+    void set_rotatorAngle(double v) override { rotatorAngle = v; }
     void set_playerName(const std::string& name) override { playerName = name; }
     void set_placedOnBench(bool v) override { onBench = v; }
     void recreateTextField() override { ++textRebuilds; }
 
     drill::Fielded& record() { return target->pitchObjectData(); }
+    // As the real objects do: stops the press and raises "pitch_object_select" when not selected yet; nothing
+    // while the line pen is out.
+    void selectPitchObject(platform::MouseEvent& event);
+    void moveDraw(platform::MouseEvent& event);
+    void stopDraw(platform::MouseEvent& event);
+    void startDraw(platform::MouseEvent& event);
+
+    std::shared_ptr<platform::Sprite> figure;
+    int drawPresses = 0;
+    int drawMoves = 0;
+    bool drawing = false;
 
     std::string type;
     std::shared_ptr<drill::PitchTarget> target;
@@ -47,6 +69,9 @@ class FakeItem : public platform::Sprite, public editor::pitch::PitchItem {
     bool locked = false;
     bool onBench = false;
     int disposed = 0;
+    double angle = 0;
+    double currAngle = 0;
+    double rotatorAngle = 0;
     int textRebuilds = 0;
     int perspectiveId = 0;
     std::string face;

@@ -35,8 +35,6 @@ TEST_F(PitchAreaTest, LayersStackBackToFrontAndTheMaskClipsDrawingAndPresses) {
     const auto item = FakeItem::create("cone", 0x0000FF);
     canvas->addPitchObject(item);
     canvas->setPitchObjectPosition(item, {1, 300});
-    int presses = 0;
-    item->addEventListener(platform::MouseEvent::MOUSE_DOWN, [&presses] { ++presses; });
     app->runFrames(2);
     const platform::Image frame = app->renderFrame();
     const int y = int(OFFSET.y) + 300;
@@ -44,10 +42,12 @@ TEST_F(PitchAreaTest, LayersStackBackToFrontAndTheMaskClipsDrawingAndPresses) {
     EXPECT_EQ(platform::pixelAt(frame, int(OFFSET.x) - 2, y), 0xFFFFFFFFu); // the stage's own white
     app->input().mouseDown(OFFSET.x - 2, y);
     app->input().mouseUp(OFFSET.x - 2, y);
+    app->runFrames(1);
+    EXPECT_FALSE(item->selected);
     app->input().mouseDown(OFFSET.x + 3, y);
     app->input().mouseUp(OFFSET.x + 3, y);
     app->runFrames(1);
-    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(item->selected);
 }
 
 TEST_F(PitchAreaTest, PlayersAreNumberedAndTheBenchTakesSevenSubstitutes) {
