@@ -79,9 +79,8 @@ void BM_Compose(benchmark::State& state) {
     setUp();
     const auto field = PitchAreaField::create(fullSettings());
     field->flush();
-    int i = 0;
     for (auto _ : state) {
-        field->set_showGoals(i++ % 2 == 0); // a real change each time
+        field->set_showGoals(false); // a real change each time, composed once with the goals shown
         field->set_showGoals(true);
         benchmark::DoNotOptimize(field->composedImage());
     }

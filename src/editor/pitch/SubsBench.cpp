@@ -1,5 +1,7 @@
 #include "editor/pitch/SubsBench.h"
 
+#include "constants/Typography.h"
+
 namespace editor::pitch {
 
 namespace {
@@ -9,17 +11,9 @@ SubsBench::Translate& translator() {
     return fn;
 }
 
-std::function<platform::TextFormat()>& labelFormat() {
-    static std::function<platform::TextFormat()> fn = [] { return platform::TextFormat("Arial", 12, 0xFFFFFF); };
-    return fn;
-}
-
 } // namespace
 
-void SubsBench::setCaptionServices(Translate translate, std::function<platform::TextFormat()> format) {
-    translator() = std::move(translate);
-    labelFormat() = std::move(format);
-}
+void SubsBench::setTranslator(Translate translate) { translator() = std::move(translate); }
 
 std::shared_ptr<SubsBench> SubsBench::create() {
     std::shared_ptr<SubsBench> bench(new SubsBench());
@@ -56,7 +50,7 @@ void SubsBench::init() {
     caption->setHeight(16);
     caption->setAutoSize("left");
     caption->setSelectable(false);
-    caption->setDefaultTextFormat(labelFormat()());
+    caption->setDefaultTextFormat(constants::Typography::getFormatForTextLabels());
     caption->setText(translator()(CAPTION, CAPTION_KEY));
     label->addChild(caption);
 }

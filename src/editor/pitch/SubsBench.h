@@ -2,7 +2,6 @@
 
 #include "platform/Sprite.h"
 #include "platform/TextField.h"
-#include "platform/TextFormat.h"
 
 #include <functional>
 #include <memory>
@@ -18,9 +17,9 @@ class SubsBench : public platform::Sprite {
     static constexpr const char* CAPTION = "Subs Bench";
     static constexpr const char* CAPTION_KEY = "10005";
 
-    // The text catalogue and text-label format the caption uses; the application installs them at start-up.
+    // The text catalogue the caption uses; the application installs it at start-up.
     using Translate = std::function<std::string(const std::string& english, const std::string& key)>;
-    static void setCaptionServices(Translate translate, std::function<platform::TextFormat()> format);
+    static void setTranslator(Translate translate);
 
     static std::shared_ptr<SubsBench> create();
 
