@@ -1,19 +1,9 @@
 #include "editor/pitch/SubsBench.h"
 
 #include "constants/Typography.h"
+#include "language/LanguageManager.h"
 
 namespace editor::pitch {
-
-namespace {
-
-SubsBench::Translate& translator() {
-    static SubsBench::Translate fn = [](const std::string& english, const std::string&) { return english; };
-    return fn;
-}
-
-} // namespace
-
-void SubsBench::setTranslator(Translate translate) { translator() = std::move(translate); }
 
 std::shared_ptr<SubsBench> SubsBench::create() {
     std::shared_ptr<SubsBench> bench(new SubsBench());
@@ -51,7 +41,7 @@ void SubsBench::init() {
     caption->setAutoSize("left");
     caption->setSelectable(false);
     caption->setDefaultTextFormat(constants::Typography::getFormatForTextLabels());
-    caption->setText(translator()(CAPTION, CAPTION_KEY));
+    caption->setText(language::LanguageManager::t(CAPTION, CAPTION_KEY));
     label->addChild(caption);
 }
 

@@ -3,7 +3,6 @@
 #include "platform/Sprite.h"
 #include "platform/TextField.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,10 +15,6 @@ class SubsBench : public platform::Sprite {
     static constexpr double WIDTH = 580;
     static constexpr const char* CAPTION = "Subs Bench";
     static constexpr const char* CAPTION_KEY = "10005";
-
-    // The text catalogue the caption uses; the application installs it at start-up.
-    using Translate = std::function<std::string(const std::string& english, const std::string& key)>;
-    static void setTranslator(Translate translate);
 
     static std::shared_ptr<SubsBench> create();
 
