@@ -120,6 +120,25 @@ TEST_F(PitchAreaRenderTest, BlackAndWhiteHasEqualChannelsAndKeepsAlpha) {
         }
 }
 
+TEST_F(PitchAreaRenderTest, RenderingDropsTheSelectionWithOneDeselectEvent) {
+    const auto canvas = PitchArea::create();
+    const auto a = FakeItem::create("cone"), b = FakeItem::create("player");
+    canvas->addPitchObject(a);
+    canvas->addPitchObject(b);
+    int deselects = 0, callbacks = 0;
+    canvas->addEventListener("pitch_object_deselect", [&deselects] { ++deselects; });
+    canvas->setOnPitchSelectedCallback([&callbacks] { ++callbacks; });
+    canvas->renderToBitmapData(260); // no selection list: nothing to drop
+    EXPECT_EQ(deselects, 0);
+    canvas->selectObject(a);
+    canvas->selectObject(b);
+    canvas->renderToBitmapData(260);
+    EXPECT_EQ(deselects, 1);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_FALSE(a->selected || b->selected);
+    EXPECT_FALSE(canvas->getSelectedObjects().has_value());
+}
+
 TEST_F(PitchAreaRenderTest, TextIsRebuiltAfterwardsAndCleanupReleases) {
     const auto canvas = PitchArea::create();
     const auto player = FakeItem::create("player");

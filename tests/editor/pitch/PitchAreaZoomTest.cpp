@@ -1,5 +1,8 @@
 #include "CanvasFixture.h"
 
+#include "platform/Cursor.h"
+#include "platform/Input.h"
+
 #include <cmath>
 #include <limits>
 
@@ -66,6 +69,14 @@ TEST_F(PitchAreaZoomTest, PanningStaysInsideTheFieldAndZoomOneShowsItAll) {
     canvas->set_fieldZoom(1);
     EXPECT_EQ(state(*canvas).x, 0);
     EXPECT_EQ(state(*canvas).y, 0);
+
+    // The hand shows over the canvas while panning is allowed.
+    app->input().mouseMove(OFFSET.x + 300, OFFSET.y + 300);
+    app->runFrames(1);
+    EXPECT_EQ(platform::Cursor::current(), "hand");
+    app->input().mouseMove(5, 5);
+    app->runFrames(1);
+    EXPECT_EQ(platform::Cursor::current(), "auto");
 }
 
 TEST_F(PitchAreaZoomTest, AnimatedZoomShowsAtOnceAndAResetAnimatesBack) {
