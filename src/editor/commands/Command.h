@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <string>
 
 namespace editor::commands {
@@ -9,10 +11,11 @@ class Command {
 public:
     virtual ~Command() = default;
     virtual std::string toString() const { return "Command"; }
-    virtual void commit() = 0;
-    virtual void rollback() = 0;
+    // A command class that lacks an override fails at once when it is used.
+    virtual void commit() { throw platform::Error("Not Implemented"); }
+    virtual void rollback() { throw platform::Error("Not Implemented"); }
     // Drops the references the command holds.
-    virtual void dispose() = 0;
+    virtual void dispose() { throw platform::Error("Not Implemented"); }
 };
 
 } // namespace editor::commands

@@ -1,5 +1,6 @@
 #include "editor/pitch/PitchArea.h"
 
+#include "components/editor/base/PitchObject.h"
 #include "platform/Assets.h"
 #include "platform/Cursor.h"
 #include "platform/Event.h"
@@ -35,6 +36,7 @@ PitchArea::~PitchArea() {
 }
 
 void PitchArea::init(std::shared_ptr<PitchSettings> settings) {
+    components::editor::base::PitchObject::drawingLineModeOn = [] { return drawingLineModeOn; };
     settings_ = settings ? std::move(settings) : std::make_shared<PitchSettings>(PITCH_DEFAULTS);
     graphics().beginFill(BACKGROUND_COLOR);
     graphics().drawRect(0, 0, PITCH_EDITOR_WIDTH, PITCH_EDITOR_HEIGHT);

@@ -29,6 +29,10 @@ namespace editor::commands {
 class Command;
 } // namespace editor::commands
 
+namespace editor::editor::data {
+class ObjectData;
+} // namespace editor::editor::data
+
 namespace editor::pitch {
 
 // The pitch canvas: the field of one of 49 views with every object standing on it, panned and zoomed inside a
@@ -114,6 +118,24 @@ class PitchArea : public common::Resizable {
     void drawFormation(const std::vector<platform::Point>& formation);
     // Empties the canvas without commands, keeping the line pen.
     void clearPitchObjectsX();
+    // Player properties by command: all players of the record's type, the one given, or the selected ones;
+    // gender goes to the selected outfield players and goalkeepers.
+    void updatePlayerNames(const std::shared_ptr<::editor::editor::data::ObjectData>& record);
+    void updatePitchObjectEditorProps(const std::shared_ptr<::editor::editor::data::ObjectData>& record,
+                                      const Item& object);
+    void updatePitchObjectProps(const std::shared_ptr<::editor::editor::data::ObjectData>& record);
+    void updatePitchObjectGender(const std::shared_ptr<::editor::editor::data::ObjectData>& record);
+    // These act on the selection, or on the object clicked last when no selection list exists.
+    void switchPitchObjects();
+    void scalePitchObjects(bool grow);
+    void stopScalePitchObjects();
+    void prevAnglePitchObjects();
+    void nextAnglePitchObjects();
+    // One colour command per unlocked selected object; a player only when the key names its type.
+    void changePitchObjectsColor(const std::string& part, std::int32_t colour);
+    // Line stroke: selected lines, ovals, rectangles and bubbles; arrow stroke: selected lines.
+    void changePenLineStroke(double stroke);
+    void changePenArrowStroke(double stroke);
 
     // The reported size: only what resize was last given (0 before).
     void resize(std::optional<double> width, std::optional<double> height) override;
@@ -233,6 +255,9 @@ private:
     Item itemOf(const platform::EventDispatcher* target) const;
     platform::Point groupPointer() const;
     void dispatchCommand(std::shared_ptr<commands::Command> command);
+    ItemList selectedOrCurrent() const;
+    void updatePlayers(const ItemList& candidates, const std::shared_ptr<::editor::editor::data::ObjectData>& record,
+                       bool typeMatch);
     void mouseDownLinePen(platform::MouseEvent& event);
     void mouseMoveLinePen(platform::MouseEvent& event);
     void mouseUpLinePen(platform::MouseEvent& event);

@@ -1,6 +1,7 @@
 #include "editor/commands/CommandHistory.h"
 #include "editor/commands/MultiplexCommand.h"
 
+#include "platform/Error.h"
 #include "platform/Event.h"
 #include "platform/Trace.h"
 
@@ -139,4 +140,17 @@ TEST(CommandHistoryTest, CompositesRunTheirPartsFirstToLastBothWaysAndTraceTheir
     ASSERT_EQ(trace.size(), 2u);
     EXPECT_NE(trace[0].find("UNDO: Delete Selected Objects"), std::string::npos);
     EXPECT_NE(trace[1].find("REDO: Delete Selected Objects"), std::string::npos);
+}
+
+TEST(CommandTest, TheBaseOperationsFailAtOnce) {
+    Command base;
+    EXPECT_EQ(base.toString(), "Command");
+    for (auto op : {&Command::commit, &Command::rollback, &Command::dispose}) {
+        try {
+            (base.*op)();
+            ADD_FAILURE() << "no exception";
+        } catch (const platform::Error& e) {
+            EXPECT_STREQ(e.what(), "Not Implemented");
+        }
+    }
 }
