@@ -14,6 +14,7 @@
 #include "store/Store.h"
 #include "utils/Error.h"
 #include "utils/LogFile.h"
+#include "utils/PreloadFileSystem.h"
 
 #include <set>
 
@@ -171,6 +172,7 @@ std::shared_ptr<DocumentClass> ApplicationMain::start(platform::Stage& stage) {
         }
         document = DocumentClass::create(root);
         connectServices();
+        utils::PreloadFileSystem::get_instance().init(stage);
         stage.dispatchEvent(platform::Event(platform::Event::RESIZE));
         auto* app = platform::Application::current();
         if (app && app->window().isFullScreen()) {
@@ -211,6 +213,7 @@ void ApplicationMain::connectServices() {
     };
     services.appendApiLog = appendApiLog;
     services.appVersion = platform::Application::meta("version");
+    services.cancelPreload = [] { utils::PreloadFileSystem::get_instance().cancel(); };
     api::API::setServices(std::move(services));
     Main::setTokenRefreshClient(std::make_shared<ApiTokenState>());
     utils::Error::setSettings(settings);

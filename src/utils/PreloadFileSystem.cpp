@@ -30,10 +30,15 @@ void PreloadFileSystem::setServices(Services services) {
 }
 
 void PreloadFileSystem::init(platform::EventDispatcher& stage) {
-    const auto settings = store::Store::get_instance();
-    settings->addEventListener(store::StoreEvent::MUTATION, [this](platform::Event& e) { storeMutationHandler(e); });
-    _refreshListener = settings->addEventListener(store::StoreEvent::REFRESH,
-                                                  [this](platform::Event& e) { storeMutationHandler(e); });
+    if (!_listening) {
+        // The settings store outlives every window: its listeners are added once.
+        _listening = true;
+        const auto settings = store::Store::get_instance();
+        settings->addEventListener(store::StoreEvent::MUTATION,
+                                   [this](platform::Event& e) { storeMutationHandler(e); });
+        _refreshListener = settings->addEventListener(store::StoreEvent::REFRESH,
+                                                      [this](platform::Event& e) { storeMutationHandler(e); });
+    }
     stage.addEventListener(platform::Event::ACTIVATE, [this](platform::Event& e) { activateHandler(e); });
 }
 

@@ -37,7 +37,7 @@ public:
     static PreloadFileSystem& get_instance();
     void setServices(Services services);
 
-    // Listens to the settings store and to the window's activation on `stage`; starts nothing itself.
+    // Listens to the settings store (once) and to the window's activation on `stage`; starts nothing itself.
     void init(platform::EventDispatcher& stage);
     void startPreload(bool force = false);
     void startPreloadInternal(bool force = false);
@@ -82,6 +82,7 @@ private:
     Root _roots[2] = {Root("Drills", "last_file_path"), Root("Sessions", "sessions_last_file_path")};
     bool _cancel = false;
     Services _services;
+    bool _listening = false;
     std::optional<platform::ListenerId> _refreshListener;
 };
 
