@@ -47,7 +47,8 @@ public:
     virtual void init(bool checkFileNames = false) = 0;
     virtual bool isSearching() const = 0;
     virtual int getNewSearchItemsCount() const = 0;
-    virtual bool search(const std::string& searchTerm, FileSystemItemDataPtr searchRoot, bool searchFolders = false) = 0;
+    virtual bool search(const std::string& searchTerm, FileSystemItemDataPtr searchRoot,
+                        bool searchFolders = false) = 0;
     virtual void cancelSearch() = 0;
     virtual std::int64_t getTimestamp(const std::string& itemPath) = 0;
     virtual bool listFolder(const FileSystemItemDataPtr& folderItem, bool withCloudState = true) = 0;

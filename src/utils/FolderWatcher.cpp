@@ -170,7 +170,8 @@ bool FolderWatcher::listFolder(const FileSystemItemDataPtr& item) {
                     if (candidate->filePath == itemPath) record = candidate;
             if (!record) record = FileSystemItemData::create(FileSystemItemDataType::LOCAL);
             record->type = FileSystemItemDataType::LOCAL;
-            record->fileName = isDir ? name : name.substr(0, name.size() - std::min(name.size(), _fileExtension.size()));
+            record->fileName =
+                isDir ? name : name.substr(0, name.size() - std::min(name.size(), _fileExtension.size()));
             record->filePath = itemPath;
             record->timestamp = StoreDisk::modificationTime(path);
             record->date = FileSystemItemData::formatDate(record->timestamp);

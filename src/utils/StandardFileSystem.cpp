@@ -77,15 +77,17 @@ std::string rightTrimmed(std::string text) {
 
 } // namespace
 
-const StandardFileSystem::DeleteTexts StandardFileSystem::itemDeleteTexts{"deleteItem(): addCloudAction2(): file: failed: ",
-                                      "deleteItem(): setCloudActionMovedFromOrigin2(): file: failed: ",
-                                      "deleteItem(): removeCloudAction2(): file: failed: "};
-const StandardFileSystem::DeleteTexts StandardFileSystem::walkDeleteTexts{"deleteDirectoryRecursive(): file: addCloudAction2(): failed: ",
-                                      "deleteDirectoryRecursive(): setCloudActionMovedFromOrigin2(): file: failed: ",
-                                      "deleteDirectoryRecursive(): file: removeCloudAction2(): failed: "};
-const StandardFileSystem::DeleteTexts StandardFileSystem::folderDeleteTexts{"deleteDirectoryRecursive(): folder: addCloudAction2(): failed: ",
-                                        "deleteDirectoryRecursive(): setCloudActionMovedFromOrigin2(): file: failed: ",
-                                        "deleteDirectoryRecursive(): folder: removeCloudAction2(): failed: "};
+const StandardFileSystem::DeleteTexts StandardFileSystem::itemDeleteTexts{
+    "deleteItem(): addCloudAction2(): file: failed: ", "deleteItem(): setCloudActionMovedFromOrigin2(): file: failed: ",
+    "deleteItem(): removeCloudAction2(): file: failed: "};
+const StandardFileSystem::DeleteTexts StandardFileSystem::walkDeleteTexts{
+    "deleteDirectoryRecursive(): file: addCloudAction2(): failed: ",
+    "deleteDirectoryRecursive(): setCloudActionMovedFromOrigin2(): file: failed: ",
+    "deleteDirectoryRecursive(): file: removeCloudAction2(): failed: "};
+const StandardFileSystem::DeleteTexts StandardFileSystem::folderDeleteTexts{
+    "deleteDirectoryRecursive(): folder: addCloudAction2(): failed: ",
+    "deleteDirectoryRecursive(): setCloudActionMovedFromOrigin2(): file: failed: ",
+    "deleteDirectoryRecursive(): folder: removeCloudAction2(): failed: "};
 
 StandardFileSystem::StandardFileSystem(std::string baseFolder, std::string cloudParentFolder,
                                        const std::string& fileExtension, bool foldersOnly, bool forceDisableCloud)
@@ -532,7 +534,8 @@ bool StandardFileSystem::saveXML(const std::string& itemPath, const std::string&
         if (newTimestamp != -1) options.mtime = std::chrono::system_clock::from_time_t(std::time_t(newTimestamp));
         const auto written = platform::writeFileAtomic(full, content, options);
         if (!written) {
-            if (written.error.starts_with("Cannot set the time of")) throw std::runtime_error("Cloud not set timestamps on file");
+            if (written.error.starts_with("Cannot set the time of"))
+                throw std::runtime_error("Cloud not set timestamps on file");
             throw std::runtime_error(written.error);
         }
     } catch (const std::exception& e) {
@@ -722,8 +725,9 @@ bool StandardFileSystem::searchFolder(const FileSystemItemDataPtr& folder, const
             if (!isDir && !StoreDisk::endsWith(lowered, _fileExtension)) continue;
             const bool matches = lowered.find(term) != std::string::npos;
             if (!isDir && !matches) continue;
-            auto record = FileSystemItemData::create(FileSystemItemDataType::LOCAL, isDir ? name : documentBaseName(name),
-                                                     childPath(relPath, name), isDir);
+            auto record = FileSystemItemData::create(FileSystemItemDataType::LOCAL,
+                                                     isDir ? name : documentBaseName(name), childPath(relPath, name),
+                                                     isDir);
             record->parent = folder;
             record->timestamp = StoreDisk::modificationTime(entryPath);
             record->date = FileSystemItemData::formatDate(record->timestamp);

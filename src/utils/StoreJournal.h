@@ -27,7 +27,8 @@ public:
         std::optional<std::string> filePathMovedFromOrigin;
     };
     // The journal of a root, given its root name and root folder.
-    using Provider = std::function<std::shared_ptr<StoreJournal>(const std::string& root, const std::string& baseFolder)>;
+    using Provider =
+        std::function<std::shared_ptr<StoreJournal>(const std::string& root, const std::string& baseFolder)>;
 
     virtual ~StoreJournal() = default;
 

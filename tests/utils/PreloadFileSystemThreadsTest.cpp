@@ -202,11 +202,18 @@ TEST_F(PreloadFileSystemThreads, CancelErrorsAndBothStores) {
 }
 
 TEST_F(PreloadFileSystemThreads, SignInAndActivationStartPreloads) {
+    // With the listings held, a preload that starts stays in progress until the gate opens.
+    const auto finish = [&] {
+        listingGate.open();
+        framesUntil([] { return !preloader().isPreloading(); });
+        listingGate.shut();
+    };
+    listingGate.shut();
     preloader().init(app->stage());
     const auto settings = store::Store::get_instance();
     settings->put("isLoggedIn", true); // a change: "mutation"
     EXPECT_TRUE(preloader().isPreloading());
-    framesUntil([] { return !preloader().isPreloading(); });
+    finish();
     EXPECT_EQ(obtained, 2);
 
     settings->put("isLoggedIn", true); // unchanged: "refresh", which no longer counts
@@ -221,7 +228,8 @@ TEST_F(PreloadFileSystemThreads, SignInAndActivationStartPreloads) {
     notice = false;
     checkedNames = 0;
     app->stage().dispatchEvent(platform::Event(platform::Event::ACTIVATE));
-    framesUntil([] { return !preloader().isPreloading(); });
+    EXPECT_TRUE(preloader().isPreloading());
+    finish();
     EXPECT_EQ(checkedNames, 2);
 
     settings->put("isLoggedIn", false);
