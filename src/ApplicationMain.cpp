@@ -12,6 +12,7 @@
 #include "platform/Trace.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
+#include "utils/CloudStoreJournal.h"
 #include "utils/Error.h"
 #include "utils/LogFile.h"
 #include "utils/PreloadFileSystem.h"
@@ -216,6 +217,7 @@ void ApplicationMain::connectServices() {
     services.cancelPreload = [] { utils::PreloadFileSystem::get_instance().cancel(); };
     api::API::setServices(std::move(services));
     Main::setTokenRefreshClient(std::make_shared<ApiTokenState>());
+    utils::CloudStoreJournal::install();
     utils::Error::setSettings(settings);
     utils::Error::setTranslation(std::make_shared<CatalogueTranslation>());
     utils::Error::setLogService(std::make_shared<api::ErrorLogClient>());
