@@ -15,6 +15,7 @@
 #include "components/editor/tools/LineArcTool.h"
 #include "components/editor/tools/LineArrowTool.h"
 #include "components/editor/tools/RectangleTool.h"
+#include "components/editor/tools/TextTool.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
 #include "editor/editor/data/PlayerData.h"
 #include "editor/editor/data/ToolData.h"
@@ -175,6 +176,16 @@ TEST_F(ContactSheet, EveryDrawingKindAndTheTurningGoal) {
         canvas->addChild(arc);
         arc->set_position({620.0 + i * 200, 560});
         arc->set_isSelected(i == 1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto r = record(ToolData::TYPE_TEXT_TOOL_RECTANGLE, "0,0,160,60");
+        r->text = i == 0 ? "Press high - win it back" : "Second line\nbold italic-hyphen";
+        r->textSize = 14;
+        r->textIsBold = r->textIsItalic = i == 1;
+        auto box = tools::TextTool::create(r, false);
+        canvas->addChild(box);
+        box->set_position({40.0 + i * 200, 500});
+        box->set_isSelected(i == 1);
     }
     auto rect = tools::RectangleTool::create(record(ToolData::TYPE_RECTANGLE_SHAPE, "15,5,100,10,95,90,0,95"));
     canvas->addChild(rect);

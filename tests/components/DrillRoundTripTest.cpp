@@ -15,6 +15,7 @@
 #include "components/editor/tools/LineArcTool.h"
 #include "components/editor/tools/LineArrowTool.h"
 #include "components/editor/tools/RectangleTool.h"
+#include "components/editor/tools/TextTool.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
 #include "drill/DrillData.h"
 #include "drill/XmlText.h"
@@ -73,6 +74,7 @@ std::shared_ptr<base::PitchObject> makeTool(const std::shared_ptr<editor::editor
     if (r->type == ToolData::TYPE_WAVE_LINE || r->type == ToolData::TYPE_WAVE_LINE_DASHED)
         return tools::WaveLineArrowTool::create(r);
     if (r->type == ToolData::TYPE_RECTANGLE_SHAPE) return tools::RectangleTool::create(r);
+    if (r->type == ToolData::TYPE_TEXT_TOOL_RECTANGLE) return tools::TextTool::create(r, false);
     if (r->type == ToolData::TYPE_OVAL_SHAPE) return tools::OvalTool::create(r);
     return nullptr;
 }
@@ -212,7 +214,7 @@ std::string normalised(std::string text) {
 TEST_F(DrillRoundTrip, RealObjectsGiveBackEveryValueOfTheKindsTheyDraw) {
     // Drawings of the kinds the pitch cannot draw yet are left out of the comparison.
     const std::regex undrawn(
-        R"re(\s*<tool [^>]*type="(speechBubble|text)"[^>]*?(/>|>[\s\S]*?</tool>))re");
+        R"re(\s*<tool [^>]*type="(speechBubble)"[^>]*?(/>|>[\s\S]*?</tool>))re");
     const std::regex thumbnail("<thumbnail><!\\[CDATA\\[[^\\]]*\\]\\]></thumbnail>");
     const auto original = fixture("full-b.drl");
     const auto saved = throughThePitch(original);

@@ -1,0 +1,117 @@
+#include "PitchStage.h"
+
+#include "components/editor/tools/TextTool.h"
+#include "constants/Typography.h"
+#include "editor/editor/data/ToolData.h"
+#include "platform/Image.h"
+#include "platform/KeyboardEvent.h"
+#include "platform/MouseEvent.h"
+#include "platform/Stage.h"
+
+#include <SDL2/SDL_keycode.h>
+
+using namespace components::editor;
+using components::editor::tools::TextTool;
+using editor::editor::data::ToolData;
+using pitch_test::PitchStage;
+using rightmenu::tools::TextAlign;
+
+namespace {
+
+std::shared_ptr<ToolData> textRecord() {
+    auto r = std::make_shared<ToolData>();
+    r->type = ToolData::TYPE_TEXT_TOOL_RECTANGLE;
+    r->color = 0x000000;
+    r->textSize = 14;
+    return r;
+}
+
+} // namespace
+
+class TextBoxes : public PitchStage {};
+
+TEST_F(TextBoxes, ANewBoxShowsTheTranslatedPlaceholderUntilTheCoachTypes) {
+    pitch_test::FakeLanguage language;
+    auto r = textRecord();
+    auto box = place(TextTool::create(r, false), 100, 100);
+    EXPECT_EQ(*r->points, "0,0,120,50");
+    EXPECT_EQ(*r->text, "Type your text");
+    EXPECT_EQ(r->textAlign, TextAlign::CENTER);
+    EXPECT_FALSE(box->borderSprite->visible());
+    auto typed = place(TextTool::create(textRecord(), false), 100, 200);
+    auto stored = textRecord();
+    stored->text = "Kept";
+    auto fromFile = place(TextTool::create(stored, false), 250, 100);
+
+    typed->set_isSelected(true);
+    app->stage().setFocus(typed->textLabel);
+    typed->textLabel->setSelection(0, typed->textLabel->length());
+    int canvasKeys = 0;
+    canvas->addEventListener(platform::KeyboardEvent::KEY_DOWN, [&] { ++canvasKeys; });
+    app->input().typeText("Press high");
+    app->input().keyDown(SDLK_a);
+    EXPECT_EQ(canvasKeys, 0) << "typing never reaches the canvas";
+    EXPECT_EQ(*typed->toolData().text, "Press high");
+
+    language.switchTo({{"253", "Text eingeben"}});
+    EXPECT_EQ(*r->text, "Text eingeben") << "the untouched placeholder follows the language";
+    EXPECT_EQ(*typed->toolData().text, "Press high") << "typed text stays";
+    EXPECT_EQ(*stored->text, "Kept");
+    box->dispose();
+    typed->dispose();
+    EXPECT_TRUE(language.callbacks.empty()) << "no registration outlives its box";
+}
+
+TEST_F(TextBoxes, TheGrabBandSelectsWhileTheInsideBelongsToTheText) {
+    auto box = place(TextTool::create(textRecord(), false), 100, 100);
+    int canvasPresses = 0;
+    canvas->addEventListener(platform::MouseEvent::MOUSE_DOWN, [&] { ++canvasPresses; });
+    box->set_isSelected(true);
+    app->input().mouseDown(160, 125);  // on the text of a selected box
+    app->input().mouseUp(160, 125);
+    EXPECT_EQ(canvasPresses, 0) << "the press places the caret";
+    EXPECT_EQ(box->borderSprite->hitTestPoint(95, 125, true), true) << "in the band";
+    EXPECT_EQ(box->borderSprite->hitTestPoint(160, 125, true), false) << "the inside stays open";
+    EXPECT_EQ(box->borderSprite->hitTestPoint(85, 125, true), false) << "past the band";
+    const auto image = app->renderFrame();
+    // The frame's thickness is 0, drawn as a hairline: the top edge row turns clearly yellow (less blue).
+    const auto blue = [&](int y) { return platform::pixelAt(image, 160, y) & 0xFF; };
+    EXPECT_LT(std::min(blue(99), blue(100)), 160u) << "the hairline frame";
+    EXPECT_EQ(blue(103), 0xFFu) << "only one pixel wide";
+}
+
+TEST_F(TextBoxes, CornersStylesAndFontsKeepTheRecordInStep) {
+    auto r = textRecord();
+    auto box = place(TextTool::create(r, false), 100, 100);
+    box->set_points("10.5,20,130,70.25");
+    EXPECT_EQ(*r->points, "10.5,20,130,70.25");
+    EXPECT_EQ(box->textContainer->x(), 14.5);
+    box->set_isBold(true);
+    box->set_isItalic(true);
+    EXPECT_TRUE(r->textIsBold && r->textIsItalic);
+    const auto bi = box->getTextFormat();
+    const auto hyphen = box->getTextFormat(true);
+    EXPECT_EQ(*bi.font, constants::Typography::FONT_NAME_TEXT_TOOLS.at("bi").getName());
+    EXPECT_EQ(*hyphen.font, constants::Typography::FONT_NAME_TEXT_TOOLS.at("b").getName());
+    EXPECT_FALSE(*hyphen.italic);
+    box->set_text("a-b");
+    box->updateTextLabelSize();
+    EXPECT_EQ(box->textLabel->getTextFormat(1, 2).font, hyphen.font) << "the hyphen stands upright";
+    EXPECT_EQ(box->textLabel->getTextFormat(0, 1).font, bi.font);
+
+    auto unicode = place(TextTool::create(textRecord(), true), 300, 100);
+    unicode->set_isBold(true);
+    EXPECT_EQ(*unicode->getTextFormat().font,
+              constants::Typography::getFontForLangFromMap(constants::Typography::FONT_NAME, "_").getName());
+    constants::Typography::LANG = "XX";
+    EXPECT_EQ(*unicode->getTextFormat().font,
+              constants::Typography::getFontForLangFromMap(constants::Typography::FONT_NAME, "_").getName());
+    constants::Typography::LANG = "_";
+
+    for (const char* text : {"", "1", "a,b,c", ",,,", "1e400,2,3,4"}) {
+        auto odd = textRecord();
+        odd->points = text;
+        place(TextTool::create(odd, false));
+        app->renderFrame();
+    }
+}
