@@ -3,9 +3,10 @@
 // (VmHWM growth, target ≤ 150 MiB). "load": setDrillDataX of a 100-object drill onto a fresh off-screen canvas,
 // field included (target ≤ 1 s), and the object placement alone (target ≤ 200 ms). "render": that drill at
 // 260 × 195 and 3152 × 2364 (targets ≤ 50 ms and ≤ 500 ms).
-#include "editor/pitch/FakeItems.h"
 #include "drill/DrillData.h"
+#include "constants/ManifestResources.h"
 #include "editor/pitch/PitchArea.h"
+#include "editor/pitch/StandardPitchObjects.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Xml.h"
@@ -32,8 +33,13 @@ platform::Application& app() {
 
 void setUp() {
     app();
+    static const bool once = [] {
+        constants::ManifestResources::init({{"rootPath", VELLORA_BUILD_DIR}});
+        return true;
+    }();
+    (void)once;
     platform::Assets::setRoot(VELLORA_BUILD_DIR);
-    PitchArea::setObjectFactory(std::make_shared<pitch_test::FakeFactory>());
+    PitchArea::setObjectFactory(std::make_shared<editor::pitch::StandardPitchObjects>());
 }
 
 std::shared_ptr<PitchSettings> fullSettings() {

@@ -12,6 +12,7 @@
 #include "components/editor/equipments/Wallman.h"
 #include "components/editor/players/Goalkeeper.h"
 #include "components/editor/players/Player.h"
+#include "components/editor/tools/LineArcTool.h"
 #include "components/editor/tools/LineArrowTool.h"
 #include "components/editor/tools/RectangleTool.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
@@ -71,7 +72,7 @@ std::shared_ptr<PitchItem> StandardPitchObjects::makeEquipment(const std::string
     return PitchObjectItem::of(it->second(asRecord(record)));
 }
 
-// The arc lines and text boxes are not made yet; their types are reported like unknown ones.
+// Text boxes and speech bubbles are not made yet; their types are reported like unknown ones.
 std::shared_ptr<PitchItem> StandardPitchObjects::makeTool(const std::string& type,
                                                           const std::shared_ptr<drill::Fielded>& record) {
     namespace tools = components::editor::tools;
@@ -81,6 +82,8 @@ std::shared_ptr<PitchItem> StandardPitchObjects::makeTool(const std::string& typ
     data->type = type;
     if (type == ToolData::TYPE_STRIGHT_LINE || type == ToolData::TYPE_STRIGHT_LINE_DASHED)
         return PitchObjectItem::of(tools::LineArrowTool::create(data));
+    if (type == ToolData::TYPE_ARC_LINE || type == ToolData::TYPE_ARC_LINE_DASHED)
+        return PitchObjectItem::of(tools::LineArcTool::create(data));
     if (type == ToolData::TYPE_WAVE_LINE || type == ToolData::TYPE_WAVE_LINE_DASHED)
         return PitchObjectItem::of(tools::WaveLineArrowTool::create(data));
     if (type == ToolData::TYPE_RECTANGLE_SHAPE) return PitchObjectItem::of(tools::RectangleTool::create(data));
