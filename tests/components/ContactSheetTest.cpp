@@ -16,6 +16,7 @@
 #include "components/editor/tools/LineArrowTool.h"
 #include "components/editor/tools/RectangleTool.h"
 #include "components/editor/tools/TextTool.h"
+#include "components/editor/tools/TextToolBubble.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
 #include "editor/editor/data/PlayerData.h"
 #include "editor/editor/data/ToolData.h"
@@ -186,6 +187,18 @@ TEST_F(ContactSheet, EveryDrawingKindAndTheTurningGoal) {
         canvas->addChild(box);
         box->set_position({40.0 + i * 200, 500});
         box->set_isSelected(i == 1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto r = record(ToolData::TYPE_TEXT_TOOL_BUBBLE, "##ctrl2:12.5,120##ctrl3:39.45,60##ctrl1:115,0##ctrl4:29.5,60");
+        r->text = "Check your shoulder";
+        r->color = 0x000000;
+        r->lineColor = 0x000000;
+        r->fillColor = 0xFFFFFF;
+        r->textSize = 13;
+        auto bubble = tools::TextToolBubble::create(r, false);
+        canvas->addChild(bubble);
+        bubble->set_position({1000.0 + i * 150, 420});
+        bubble->set_isSelected(i == 1);
     }
     auto rect = tools::RectangleTool::create(record(ToolData::TYPE_RECTANGLE_SHAPE, "15,5,100,10,95,90,0,95"));
     canvas->addChild(rect);

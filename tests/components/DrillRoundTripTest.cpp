@@ -16,6 +16,7 @@
 #include "components/editor/tools/LineArrowTool.h"
 #include "components/editor/tools/RectangleTool.h"
 #include "components/editor/tools/TextTool.h"
+#include "components/editor/tools/TextToolBubble.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
 #include "drill/DrillData.h"
 #include "drill/XmlText.h"
@@ -75,6 +76,7 @@ std::shared_ptr<base::PitchObject> makeTool(const std::shared_ptr<editor::editor
         return tools::WaveLineArrowTool::create(r);
     if (r->type == ToolData::TYPE_RECTANGLE_SHAPE) return tools::RectangleTool::create(r);
     if (r->type == ToolData::TYPE_TEXT_TOOL_RECTANGLE) return tools::TextTool::create(r, false);
+    if (r->type == ToolData::TYPE_TEXT_TOOL_BUBBLE) return tools::TextToolBubble::create(r, false);
     if (r->type == ToolData::TYPE_OVAL_SHAPE) return tools::OvalTool::create(r);
     return nullptr;
 }
@@ -199,28 +201,21 @@ protected:
     }
 };
 
-// What the real objects change on purpose: a straight or wavy line records its direction as its angle, a figure loaded
-// without a skin colour saves the default one (index 0), and the stacking indices close the gaps of the drawings
-// left out.
+// What the real objects change on purpose: a straight or wavy line records its direction as its angle, and a figure
+// loaded without a skin colour saves the default one (index 0).
 std::string normalised(std::string text) {
     static const std::regex lineAngle(R"re((<tool [^>]*)angle="[^"]*" ([^>]*type="pen(Straight|Wiggle)))re");
-    static const std::regex toolIndex(R"re((<tool [^>]*)childIndex="[^"]*" )re");
     static const std::regex defaultSkin(R"re( skinTone="0")re");
     text = std::regex_replace(text, lineAngle, "$1$2");
-    text = std::regex_replace(text, toolIndex, "$1");
     return std::regex_replace(text, defaultSkin, "");
 }
 
-TEST_F(DrillRoundTrip, RealObjectsGiveBackEveryValueOfTheKindsTheyDraw) {
-    // Drawings of the kinds the pitch cannot draw yet are left out of the comparison.
-    const std::regex undrawn(
-        R"re(\s*<tool [^>]*type="(speechBubble)"[^>]*?(/>|>[\s\S]*?</tool>))re");
+TEST_F(DrillRoundTrip, RealObjectsGiveBackEveryValue) {
     const std::regex thumbnail("<thumbnail><!\\[CDATA\\[[^\\]]*\\]\\]></thumbnail>");
     const auto original = fixture("full-b.drl");
     const auto saved = throughThePitch(original);
-    const auto expected = std::regex_replace(std::regex_replace(original, thumbnail, "<thumbnail/>"), undrawn, "");
-    EXPECT_EQ(normalised(std::regex_replace(utils::DrillValidator::validateDrill(saved), undrawn, "")),
-              normalised(expected));
+    const auto expected = std::regex_replace(original, thumbnail, "<thumbnail/>");
+    EXPECT_EQ(normalised(utils::DrillValidator::validateDrill(saved)), normalised(expected));
     EXPECT_NE(saved.find(R"(angle="0.785398163397448")"), std::string::npos) << "the line's direction";
     EXPECT_EQ(throughThePitch(saved), saved) << "a second pass changes nothing";
 }

@@ -1,6 +1,7 @@
 #include "PitchStage.h"
 
 #include "components/editor/tools/TextTool.h"
+#include "components/editor/tools/TextToolBubble.h"
 #include "constants/Typography.h"
 #include "editor/editor/data/ToolData.h"
 #include "platform/Image.h"
@@ -113,5 +114,51 @@ TEST_F(TextBoxes, CornersStylesAndFontsKeepTheRecordInStep) {
         odd->points = text;
         place(TextTool::create(odd, false));
         app->renderFrame();
+    }
+}
+
+class Bubbles : public PitchStage {};
+
+TEST_F(Bubbles, ANewBubbleHasItsDefaultShapeAndWritesItBack) {
+    auto r = textRecord();
+    r->type = ToolData::TYPE_TEXT_TOOL_BUBBLE;
+    r->lineColor = 0x000000;
+    r->fillColor = 0xFFFFFF;
+    r->lineStroke = 1;
+    auto bubble = place(tools::TextToolBubble::create(r, false), 100, 100);
+    EXPECT_EQ(bubble->get_points(), "##ctrl1:115,0##ctrl2:12.5,120##ctrl3:39.45,60##ctrl4:29.5,60");
+    EXPECT_FALSE(r->points) << "only a drag writes the points";
+    EXPECT_EQ(*r->text, "Type your text");
+    EXPECT_EQ(bubble->bottomGreenCircle->x(), 29.5);
+    EXPECT_EQ(bubble->bottomRedCircle->x(), 39.45);
+    EXPECT_EQ(bubble->bottomGrayCircle->y(), 112.5);
+    EXPECT_FALSE(bubble->topRightCircle->visible());
+    const auto image = app->renderFrame();
+    EXPECT_TRUE(platform::colorMatches(platform::pixelAt(image, 160, 190), 0xFFFFFFFF, 4)) << "the body";
+    EXPECT_TRUE(platform::colorMatches(platform::pixelAt(image, 100 + 7.5 + 22, 100 + 7.5 + 90), 0xFFFFFFFF, 4))
+        << "the tail";
+
+    bubble->set_isSelected(true);
+    const auto red = bubble->bottomRedCircle->localToGlobal({0, 0});
+    const auto green = bubble->bottomGreenCircle->localToGlobal({0, 0});
+    app->input().mouseDown(red.x, red.y);
+    app->input().mouseMove(green.x, green.y);
+    app->input().mouseUp(green.x, green.y);
+    EXPECT_DOUBLE_EQ(bubble->bottomRedPointOffsetX, bubble->bottomGreenPointOffsetX + 5);
+    ASSERT_TRUE(r->points);
+    auto rebuilt = place(tools::TextToolBubble::create(std::make_shared<ToolData>(*r), false), 300, 100);
+    EXPECT_EQ(rebuilt->get_points(), *r->points);
+}
+
+TEST_F(Bubbles, MalformedPointsTextsNeverCrash) {
+    for (const char* text : {"", "##", "##ctrl1", "##ctrl1:5", "##ctrl9:1,2", "ctrl1:1,2", "##ctrl1:a,b##ctrl3:,",
+                             "##ctrl3:1e400,2##ctrl2:-1e400,nan"}) {
+        auto r = textRecord();
+        r->type = ToolData::TYPE_TEXT_TOOL_BUBBLE;
+        r->points = text;
+        auto bubble = place(tools::TextToolBubble::create(r, false));
+        bubble->set_isSelected(true);
+        app->renderFrame();
+        bubble->dispose();
     }
 }

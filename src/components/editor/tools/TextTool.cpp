@@ -1,7 +1,5 @@
 #include "components/editor/tools/TextTool.h"
 
-#include "components/editor/base/Language.h"
-#include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
 #include "types/Points.h"
 
@@ -10,7 +8,6 @@
 
 namespace components::editor::tools {
 
-using base::Language;
 using platform::MouseEvent;
 
 std::shared_ptr<TextTool> TextTool::create(std::shared_ptr<::editor::editor::data::ToolData> data, bool useUnicode) {
@@ -35,50 +32,13 @@ void TextTool::init(std::shared_ptr<::editor::editor::data::ToolData> data, bool
     setupPointDrag(topLeftCircle);
     setupPointDrag(bottomRightCircle);
     set_color(data->color);
-    set_fontSize(data->textSize);
-    if (data->text) {
-        set_text(*data->text);
-    } else {
-        // The placeholder follows the language until the coach types; per box, so it never reaches another one.
-        placeholderId_ = Language::instanceId("TextTool");
-        std::weak_ptr<platform::EventDispatcher> weak = weak_from_this();
-        Language::ll(placeholderId_, [weak] {
-            if (auto self = std::dynamic_pointer_cast<TextTool>(weak.lock()))
-                self->set_text(Language::t("Type your text", "253"));
-        });
-    }
-    set_textAlign(data->textAlign.value_or(TextAlign::CENTER));
-    set_isBold(data->textIsBold);
-    set_isItalic(data->textIsItalic);
-    set_isUnderline(data->textIsUnderline);
+    applyRecordText(*data);
     set_points(data->points.value_or(DEFAULT_POINTS));
     set_isSelected(false);
     drawSprite->addChild(textContainer);
 }
 
-void TextTool::initialize() {
-    textContainer = platform::Sprite::create();
-    drawArea->addChild(textContainer);
-    textMask = platform::Shape::create();
-    textContainer->setMask(textMask);
-    textContainer->addChild(textMask);
-    makeTextLabel();
-}
-
-void TextTool::makeTextLabel() {
-    textLabel = platform::TextField::create();
-    textLabel->setType("input");
-    textLabel->setWordWrap(true);
-    textLabel->setMultiline(true);
-    textLabel->setTextColor(static_cast<std::uint32_t>(get_color()) & 0xFFFFFF);
-    textLabel->setEmbedFonts(true);
-    textLabel->setDefaultTextFormat(getTextFormat());
-    textLabel->setSelectable(true);
-    textLabel->addEventListener(platform::Event::CHANGE, platform::listener(this, &TextTool::onTextChanged));
-    textLabel->addEventListener(MouseEvent::MOUSE_DOWN, platform::listener(this, &TextTool::onTextClicked));
-    textLabel->addEventListener(platform::KeyboardEvent::KEY_DOWN, platform::listener(this, &TextTool::onTextKeyDown));
-    textContainer->addChild(textLabel);
-}
+void TextTool::initialize() { buildText(*drawArea); }
 
 void TextTool::setCorner(double& corner, double value) {
     corner = value;
@@ -99,12 +59,6 @@ void TextTool::set_points(const std::string& text) {
     set_bottomRightPointX(at(1).x);
     set_bottomRightPointY(at(1).y);
     redrawGraphics();
-}
-
-void TextTool::set_text(const std::string& value) {
-    text_ = value;
-    textLabel->setText(value);
-    toolData().text = value;
 }
 
 void TextTool::set_color(std::int32_t value) {
@@ -162,61 +116,10 @@ void TextTool::updateTextLabelSize() {
     if (!cornersFinite()) return;
     const double P = BORDER_PADDING;
     const double W = std::abs(bottomRightPointX - topLeftPointX), H = std::abs(bottomRightPointY - topLeftPointY);
-    setHyphenFormat(*textLabel);
-    double height = textLabel->textHeight() + 6;
-    if (height > H - 2 * P) height = H - 2 * P;
-    textLabel->setHeight(std::max(0.0, height));
-    const double y0 = H / 2 - textLabel->height() / 2;
+    const double y0 = fitTextHeight(H, P);
     textLabel->setX(-P / 2);
     textLabel->setY(y0 - topLeftPointY < P / 2 ? -P : y0 - 1.5 * P);
     textLabel->setWidth(std::max(0.0, W - P));
-}
-
-void TextTool::redrawText() {
-    if (!textLabel) return;
-    const auto format = getTextFormat();
-    textLabel->setDefaultTextFormat(format);
-    textLabel->setTextFormat(format);
-    updateTextLabelSize();
-}
-
-void TextTool::onTextChanged() {
-    keepText();
-    toolData().text = textLabel->text();
-    updateTextLabelSize();
-}
-
-void TextTool::keepText() {
-    if (placeholderId_.empty()) return;
-    Language::remove_ll(placeholderId_);
-    placeholderId_.clear();
-}
-
-void TextTool::onTextClicked(MouseEvent& e) {
-    if (get_isSelected()) e.stopImmediatePropagation();
-}
-
-void TextTool::onTextKeyDown(platform::Event& e) { e.stopImmediatePropagation(); }
-
-void TextTool::recreateTextField() {
-    const auto old = textLabel;
-    const std::string text = old->text();
-    const int scroll = old->scrollV();
-    const double x = old->x(), y = old->y(), width = old->width(), height = old->height();
-    const int begin = old->selectionBeginIndex(), end = old->selectionEndIndex();
-    old->removeEventListener(platform::Event::CHANGE, platform::listener(this, &TextTool::onTextChanged));
-    old->removeEventListener(MouseEvent::MOUSE_DOWN, platform::listener(this, &TextTool::onTextClicked));
-    old->removeEventListener(platform::KeyboardEvent::KEY_DOWN, platform::listener(this, &TextTool::onTextKeyDown));
-    textContainer->removeChild(old);
-    makeTextLabel();
-    textLabel->setText(text);
-    textLabel->setScrollV(scroll);
-    textLabel->setX(x);
-    textLabel->setY(y);
-    textLabel->setWidth(width);
-    textLabel->setHeight(height);
-    textLabel->setSelection(begin, end);
-    updateTextLabelSize();
 }
 
 void TextTool::onPointMove(MouseEvent& e) {
@@ -233,14 +136,6 @@ void TextTool::onPointMove(MouseEvent& e) {
         set_bottomRightPointY(movingPointLocal.y);
     }
     toolData().points = get_points();
-}
-
-void TextTool::dispose() {
-    ToolObject::dispose();
-    textLabel->removeEventListener(platform::Event::CHANGE, platform::listener(this, &TextTool::onTextChanged));
-    textLabel->removeEventListener(MouseEvent::MOUSE_DOWN, platform::listener(this, &TextTool::onTextClicked));
-    textLabel->removeEventListener(platform::KeyboardEvent::KEY_DOWN, platform::listener(this, &TextTool::onTextKeyDown));
-    keepText();
 }
 
 } // namespace components::editor::tools

@@ -2,7 +2,6 @@
 
 #include "components/editor/tools/TextToolBase.h"
 #include "components/editor/tools/helpers/ToolPoint.h"
-#include "platform/Shape.h"
 
 #include <string>
 
@@ -26,19 +25,11 @@ class TextTool : public TextToolBase {
     std::string get_points() const;
     // Missing or unreadable numbers are NaN; such a box shows no frame.
     void set_points(const std::string& text);
-    const std::string& get_text() const { return text_; }
-    void set_text(const std::string& value);
     void set_color(std::int32_t value) override;
     void set_isSelected(bool value) override;
-    void redrawText() override;
-    void recreateTextField() override;
-    void updateTextLabelSize();
-    void dispose() override;
+    void updateTextLabelSize() override;
 
     std::shared_ptr<helpers::ToolPoint> topLeftCircle, bottomRightCircle;
-    std::shared_ptr<platform::Sprite> textContainer;
-    std::shared_ptr<platform::Shape> textMask;
-    std::shared_ptr<platform::TextField> textLabel;
     std::shared_ptr<platform::Sprite> borderSprite;
     double topLeftPointX = 0, topLeftPointY = 0, bottomRightPointX = 0, bottomRightPointY = 0;
     double borderAlpha = 1;
@@ -51,16 +42,7 @@ protected:
     void redrawGraphics() override;
     void onPointMove(platform::MouseEvent& e) override;
     void setCorner(double& corner, double value);
-    void makeTextLabel();
-    void onTextChanged();
-    void onTextClicked(platform::MouseEvent& e);
-    void onTextKeyDown(platform::Event& e);
-    // Drops the placeholder's language registration: the text is the coach's from now on.
-    void keepText();
     bool cornersFinite() const;
-
-    std::string text_;
-    std::string placeholderId_;
 };
 
 } // namespace components::editor::tools

@@ -1,6 +1,11 @@
 #include "components/editor/tools/TextToolBase.h"
 
+#include "components/editor/base/Language.h"
 #include "constants/Typography.h"
+#include "platform/KeyboardEvent.h"
+#include "platform/MouseEvent.h"
+
+#include <algorithm>
 
 namespace components::editor::tools {
 
@@ -72,6 +77,123 @@ void TextToolBase::setHyphenFormat(platform::TextField& field) const {
         index += units;
         byte += bytes;
     }
+}
+
+void TextToolBase::buildText(platform::DisplayObjectContainer& parent) {
+    textContainer = platform::Sprite::create();
+    parent.addChild(textContainer);
+    textMask = platform::Shape::create();
+    textContainer->setMask(textMask);
+    textContainer->addChild(textMask);
+    makeTextLabel();
+}
+
+void TextToolBase::makeTextLabel() {
+    textLabel = platform::TextField::create();
+    textLabel->setType("input");
+    textLabel->setWordWrap(true);
+    textLabel->setMultiline(true);
+    textLabel->setTextColor(static_cast<std::uint32_t>(get_color()) & 0xFFFFFF);
+    textLabel->setEmbedFonts(true);
+    textLabel->setDefaultTextFormat(getTextFormat());
+    textLabel->setSelectable(true);
+    textLabel->addEventListener(platform::Event::CHANGE, platform::listener(this, &TextToolBase::onTextChanged));
+    textLabel->addEventListener(platform::MouseEvent::MOUSE_DOWN, platform::listener(this, &TextToolBase::onTextClicked));
+    textLabel->addEventListener(platform::KeyboardEvent::KEY_DOWN,
+                                platform::listener(this, &TextToolBase::onTextKeyDown));
+    textContainer->addChild(textLabel);
+}
+
+double TextToolBase::fitTextHeight(double bodyHeight, double padding) {
+    setHyphenFormat(*textLabel);
+    double height = textLabel->textHeight() + 6;
+    if (height > bodyHeight - 2 * padding) height = bodyHeight - 2 * padding;
+    textLabel->setHeight(std::max(0.0, height));
+    return bodyHeight / 2 - textLabel->height() / 2;
+}
+
+void TextToolBase::startText(const std::optional<std::string>& recordText) {
+    using base::Language;
+    if (recordText) return set_text(*recordText);
+    // Per tool, so a language switch re-translates only untouched placeholders of live tools.
+    placeholderId_ = Language::instanceId("TextTool");
+    std::weak_ptr<platform::EventDispatcher> weak = weak_from_this();
+    Language::ll(placeholderId_, [weak] {
+        if (auto self = std::dynamic_pointer_cast<TextToolBase>(weak.lock()))
+            self->set_text(Language::t("Type your text", "253"));
+    });
+}
+
+void TextToolBase::applyRecordText(const ::editor::editor::data::ToolData& data) {
+    set_fontSize(data.textSize);
+    startText(data.text);
+    set_textAlign(data.textAlign.value_or(TextAlign::CENTER));
+    set_isBold(data.textIsBold);
+    set_isItalic(data.textIsItalic);
+    set_isUnderline(data.textIsUnderline);
+}
+
+void TextToolBase::set_text(const std::string& value) {
+    text_ = value;
+    textLabel->setText(value);
+    toolData().text = value;
+}
+
+void TextToolBase::redrawText() {
+    if (!textLabel) return;
+    const auto format = getTextFormat();
+    textLabel->setDefaultTextFormat(format);
+    textLabel->setTextFormat(format);
+    updateTextLabelSize();
+}
+
+void TextToolBase::onTextChanged() {
+    keepText();
+    toolData().text = textLabel->text();
+    updateTextLabelSize();
+}
+
+void TextToolBase::keepText() {
+    if (placeholderId_.empty()) return;
+    base::Language::remove_ll(placeholderId_);
+    placeholderId_.clear();
+}
+
+void TextToolBase::onTextClicked(platform::MouseEvent& e) {
+    if (get_isSelected()) e.stopImmediatePropagation();
+}
+
+void TextToolBase::onTextKeyDown(platform::Event& e) { e.stopImmediatePropagation(); }
+
+void TextToolBase::recreateTextField() {
+    const auto old = textLabel;
+    const std::string text = old->text();
+    const int scroll = old->scrollV();
+    const double x = old->x(), y = old->y(), width = old->width(), height = old->height();
+    const int begin = old->selectionBeginIndex(), end = old->selectionEndIndex();
+    old->removeEventListener(platform::Event::CHANGE, platform::listener(this, &TextToolBase::onTextChanged));
+    old->removeEventListener(platform::MouseEvent::MOUSE_DOWN, platform::listener(this, &TextToolBase::onTextClicked));
+    old->removeEventListener(platform::KeyboardEvent::KEY_DOWN, platform::listener(this, &TextToolBase::onTextKeyDown));
+    textContainer->removeChild(old);
+    makeTextLabel();
+    textLabel->setText(text);
+    textLabel->setScrollV(scroll);
+    textLabel->setX(x);
+    textLabel->setY(y);
+    textLabel->setWidth(width);
+    textLabel->setHeight(height);
+    textLabel->setSelection(begin, end);
+    updateTextLabelSize();
+}
+
+void TextToolBase::dispose() {
+    ToolObject::dispose();
+    textLabel->removeEventListener(platform::Event::CHANGE, platform::listener(this, &TextToolBase::onTextChanged));
+    textLabel->removeEventListener(platform::MouseEvent::MOUSE_DOWN,
+                                   platform::listener(this, &TextToolBase::onTextClicked));
+    textLabel->removeEventListener(platform::KeyboardEvent::KEY_DOWN,
+                                   platform::listener(this, &TextToolBase::onTextKeyDown));
+    keepText();
 }
 
 } // namespace components::editor::tools
