@@ -2,6 +2,7 @@
 
 #include "components/editor/players/PlayerBase.h"
 #include "components/editor/tools/LineToolBase.h"
+#include "components/editor/tools/TextToolBase.h"
 
 #include <map>
 
@@ -73,6 +74,7 @@ void PitchObjectItem::set_rotatorAngle(double degrees) {
 
 void PitchObjectItem::recreateTextField() {
     if (auto* p = playerOf(object_)) p->recreateTextField();
+    if (auto* text = dynamic_cast<components::editor::tools::TextToolBase*>(object_.get())) text->recreateTextField();
 }
 
 } // namespace editor::pitch
