@@ -165,6 +165,18 @@ TEST_F(RemoteFileSystemThreads, ListingsPutReadyMadeFirstLeaveOutHostileNamesAnd
     EXPECT_EQ(list(*rfs, root), expected);  // both from the cache
     EXPECT_TRUE(targets().empty());
 
+    // On the main thread the listing answers after a later frame.
+    rfs->resetCache();
+    std::vector<std::string> later;
+    bool answered = false;
+    EXPECT_TRUE(rfs->listCloudFolder(root, [&](const auto&, std::shared_ptr<utils::FileSystemItemList> items) {
+        for (const auto& item : *items) later.push_back(item->filePath);
+        answered = true;
+    }));
+    EXPECT_FALSE(answered);
+    ASSERT_TRUE(pumpUntil([&] { return answered; }));
+    EXPECT_EQ(later, expected);
+
     // Records: names without the extension, paths under the listed folder, cloud times.
     std::shared_ptr<utils::FileSystemItemList> items;
     auto folder = FileSystemItemData::create(FileSystemItemDataType::CLOUD, "U12", "U12", true);
@@ -363,6 +375,140 @@ TEST_F(RemoteFileSystemThreads, RenamesAndMovesKeepTheJournalAndTellRefusalsFrom
     EXPECT_FALSE(onWorker([&] { return rfs->moveCloudFolderBlocked(f, "G/F2", -1, false, [&](const auto& r) { results.push_back(r); }); }));
     EXPECT_EQ(results.size(), 1u);  // refused before sending, no callback
     EXPECT_EQ(targets().back(), "POST /api/fs/Move");
+}
+
+TEST_F(RemoteFileSystemThreads, RootFolderRepliesTable) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    struct Case {
+        std::string name;
+        std::string folders;  // the "Data" of the folders reply
+        std::int64_t root;
+        std::int64_t parent;
+    };
+    const Case cases[] = {
+        {"no top folder", R"([{"Id":5,"ParentFolderId":3,"FolderName":"Drills"}])", -1, -1},
+        {"two top folders: the first", R"([{"Id":1,"ParentFolderId":null,"FolderName":""},{"Id":2,"FolderName":""},
+            {"Id":4,"ParentFolderId":2,"FolderName":"Drills"},{"Id":3,"ParentFolderId":1,"FolderName":"Drills"}])", 1, 3},
+        {"a folder named drills", R"([{"Id":1,"FolderName":""},{"Id":3,"ParentFolderId":1,"FolderName":"drills"}])", 1, -1},
+        {"ids that are no numbers", R"([{"Id":"1","FolderName":""},{"Id":3,"ParentFolderId":1,"FolderName":"Drills"}])", -1, -1},
+    };
+    for (const auto& c : cases) {
+        RemoteFileSystem::removeIdsCacheFromStore("Drills");
+        fake().addFault({{"action", "reply"}, {"status", 200}, {"path", "GetAllFolders"}, {"contentType", "application/json"},
+                         {"body", R"({"Success":true,"Data":)" + c.folders + "}"}});
+        auto rfs = make();
+        std::vector<bool> answers;
+        onWorker([&] { return rfs->initializeCloudBlocked([&](bool ok) { answers.push_back(ok); }); });
+        EXPECT_EQ(answers, std::vector<bool>{c.parent != -1}) << c.name;
+        EXPECT_EQ(rfs->get_cloudParentFolderId(), c.parent) << c.name;
+        EXPECT_EQ(store::Store::get_instance()->getInt64("cloud.root", -1), c.root) << c.name;
+    }
+
+    // Without its folder the root's folder is made under the top folder.
+    RemoteFileSystem::removeIdsCacheFromStore("Drills");
+    cloud({{"op", "deleteFolder"}, {"id", folderId("Drills")}});
+    auto rfs = make();
+    EXPECT_TRUE(onWorker([&] { return rfs->initializeCloudBlocked([](bool ok) { EXPECT_FALSE(ok); }); }));
+    fake().control("DELETE", "/requests");
+    EXPECT_TRUE(onWorker([&] { return rfs->createCloudParentFolderBlocked([](bool ok) { EXPECT_TRUE(ok); }); }));
+    EXPECT_EQ(fake().requests()[0]["body"], R"({"Name":"Drills","ParentFolderId":)" +
+                                                std::to_string(store::Store::get_instance()->getInt64("cloud.root", -1)) + "}");
+    EXPECT_EQ(rfs->get_cloudParentFolderId(), folderId("Drills"));
+    EXPECT_EQ(store::Store::get_instance()->getInt64("cloud.Drills.root", -1), folderId("Drills"));
+}
+
+TEST_F(RemoteFileSystemThreads, UploadOutcomes) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    auto rfs = ready();
+    const auto parent = rfs->get_cloudParentFolderId();
+    const std::string file = base + "/Press.drl";
+    std::filesystem::copy_file(VELLORA_FIXTURES_DIR "/drl/blank-a.drl", file);
+    struct Case {
+        std::string name;
+        std::int64_t cloudId;
+        nlohmann::json fault;
+        bool stillWanted;      // what canUpload answers once the reply is in
+        bool savedMeanwhile;   // the file changes while it is sent
+        bool ok;
+        bool expectRow;
+        bool expectCloudTime;  // the file took the cloud's time
+    };
+    const auto created = cloud({{"op", "createDocument"}, {"folderId", parent}, {"name", "Press.drl"}}).get<std::int64_t>();
+    const Case cases[] = {
+        {"created", -1, nullptr, true, false, true, true, true},
+        {"deleted locally meanwhile", -1, nullptr, false, false, true, false, false},
+        {"saved meanwhile", -1, nullptr, true, true, true, true, false},
+        {"updated", created, nullptr, true, false, true, true, true},
+        {"update refused", created, {{"action", "reply"}, {"status", 200}, {"body", R"({"Success":false})"}}, true, false, false, false, false},
+        {"update failed", created, {{"action", "reply"}, {"status", 503}, {"body", "down"}}, true, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        journal->rows.clear();
+        utils::FileSystemNativeExtensions::setTimestamp(file, 1600000000);
+        if (!c.fault.is_null()) fake().addFault(c.fault);
+        int asked = 0;
+        const auto canUpload = [&](const std::string&, bool) {
+            if (++asked == 2 && c.savedMeanwhile) utils::FileSystemNativeExtensions::setTimestamp(file, 1600000123);
+            return asked == 1 || c.stillWanted;
+        };
+        std::vector<std::pair<bool, std::int64_t>> done;
+        onWorker([&] {
+            return rfs->uploadToCloudBlocked("Press.drl", false, parent, c.cloudId, canUpload,
+                                             [&](bool ok, std::int64_t id) { done.emplace_back(ok, id); });
+        });
+        ASSERT_EQ(done.size(), 1u) << c.name;
+        EXPECT_EQ(done[0].first, c.ok) << c.name;
+        // A refused update keeps the item's id; every other failure gives -1.
+        EXPECT_EQ(done[0].second, c.ok || c.name == "update refused" ? (c.cloudId == -1 ? done[0].second : c.cloudId) : -1) << c.name;
+        EXPECT_EQ(row("Press.drl").has_value(), c.expectRow) << c.name;
+        const auto time = utils::FileSystemNativeExtensions::getTimestamp(file);
+        EXPECT_EQ(time != 1600000000 && time != 1600000123, c.expectCloudTime) << c.name;
+        fake().control("DELETE", "/faults");
+    }
+    // The picture part goes with every drill, named after the file.
+    const auto parts = fake().requests().back()["parts"];
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1]["filename"], "Press.drl.png");
+}
+
+TEST_F(RemoteFileSystemThreads, RemovalFailuresKeepWhatIsLeft) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    auto rfs = ready();
+    const auto drills = folderId("Drills");
+    const auto deleted = [&](const std::string& path, bool folder, std::int64_t id) {
+        journal->put(path, folder, id, 100, std::nullopt, StoreJournal::LOCAL_DELETED);
+    };
+    const auto a = cloud({{"op", "createFolder"}, {"name", "A"}, {"parentId", drills}}).get<std::int64_t>();
+    const auto d1 = cloud({{"op", "createDocument"}, {"folderId", a}, {"name", "d1.drl"}}).get<std::int64_t>();
+    const auto d2 = cloud({{"op", "createDocument"}, {"folderId", a}, {"name", "d2.drl"}}).get<std::int64_t>();
+    deleted("A", true, a);
+    deleted("A/d1.drl", false, d1);
+    deleted("A/d2.drl", false, d2);
+    fake().addFault({{"action", "reply"}, {"status", 503}, {"body", "down"}, {"path", "/api/drills/" + std::to_string(d2)}});
+    std::vector<std::pair<std::optional<std::string>, bool>> calls;
+    const auto record = [&](const std::optional<std::string>& path, bool ok) { calls.emplace_back(path, ok); };
+    onWorker([&] { return rfs->removeFromCloudBlocked("A", true, a, record); });
+    EXPECT_EQ(calls.back(), std::make_pair(std::optional<std::string>("A"), false));
+    EXPECT_FALSE(row("A/d1.drl"));  // deleted before the failure
+    EXPECT_TRUE(row("A/d2.drl"));
+    EXPECT_TRUE(row("A"));
+
+    // The folder's own DELETE: a "Success" that is there must hold; an empty answer is done.
+    struct Case {
+        const char* reply;
+        bool done;
+    };
+    for (const Case c : {Case{"false", false}, Case{"empty200", true}}) {
+        const auto f = cloud({{"op", "createFolder"}, {"name", "F"}, {"parentId", drills}}).get<std::int64_t>();
+        deleted("F", true, f);
+        fake().control("POST", "/cloud/options", {{"folderDeleteReply", c.reply}});
+        onWorker([&] { return rfs->removeFromCloudBlocked("F", true, f, record); });
+        EXPECT_EQ(calls.back().second, c.done) << c.reply;
+        EXPECT_EQ(row("F").has_value(), !c.done) << c.reply;
+    }
 }
 
 } // namespace
