@@ -511,4 +511,80 @@ TEST_F(RemoteFileSystemThreads, RemovalFailuresKeepWhatIsLeft) {
     }
 }
 
+TEST_F(RemoteFileSystemThreads, ListingFailuresEndWithNothing) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    auto rfs = ready("Sessions", ".ses");
+    struct Case {
+        std::string name;
+        nlohmann::json fault;
+    };
+    const Case cases[] = {
+        {"Success false", {{"action", "reply"}, {"status", 200}, {"body", R"({"Success":false,"Notifications":[]})"}}},
+        {"not JSON", {{"action", "reply"}, {"status", 200}, {"body", "<html>hello</html>"}}},
+        {"no Data", {{"action", "reply"}, {"status", 200}, {"body", R"({"Success":true})"}}},
+        {"Data of the wrong type", {{"action", "reply"}, {"status", 200}, {"body", R"({"Success":true,"Data":[1,2]})"}}},
+        {"a service error", {{"action", "reply"}, {"status", 500}, {"body", "oops"}}},
+        {"dropped", {{"action", "dropBeforeStatus"}}},
+    };
+    for (const auto& c : cases) {
+        rfs->resetCache();
+        auto fault = c.fault;
+        fault["path"] = "^/api/fs/";
+        fake().addFault(fault);
+        EXPECT_EQ(list(*rfs, rootRecord(*rfs)), std::vector<std::string>{"(failed)"}) << c.name;
+        fake().control("DELETE", "/faults");
+    }
+    // Records lacking parts are left out, the rest listed.
+    fake().addFault({{"action", "reply"}, {"status", 200}, {"path", "^/api/fs/"}, {"contentType", "application/json"},
+                     {"body", R"({"Success":1,"Data":{"Folders":[{"FolderName":"NoId"},{"Id":4,"FolderName":"Ok"}],
+                                 "Sessions":[{"Id":5,"SessionName":null,"Title":"T"}]}})"}});
+    EXPECT_EQ(list(*rfs, rootRecord(*rfs)), (std::vector<std::string>{"Ok", "T.ses"}));
+
+    // A failed ready-made fetch still completes the drills root's listing.
+    auto drills = ready();
+    fake().addFault({{"action", "reply"}, {"status", 500}, {"body", "oops"}, {"path", "GetReadyMadeFolders"}});
+    EXPECT_EQ(list(*drills, rootRecord(*drills)), std::vector<std::string>{});
+}
+
+TEST_F(RemoteFileSystemThreads, DocumentRenamesAndMovesSendTheirRequestsAndKeepFileTimes) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    auto rfs = ready();
+    const auto drills = folderId("Drills");
+    const auto sub = cloud({{"op", "createFolder"}, {"name", "Sub"}, {"parentId", drills}}).get<std::int64_t>();
+    const auto id = cloud({{"op", "createDocument"}, {"folderId", drills}, {"name", "Old.drl"}}).get<std::int64_t>();
+    std::filesystem::copy_file(VELLORA_FIXTURES_DIR "/drl/full-a.drl", base + "/New.drl");
+    utils::FileSystemNativeExtensions::setTimestamp(base + "/New.drl", 1600000000);
+    journal->put("New.drl", false, id, 100, std::nullopt, RemoteFileSystem::UPLOADED);
+
+    std::vector<RemoteFileSystem::MoveResult> results;
+    const auto record = [&](const RemoteFileSystem::MoveResult& r) { results.push_back(r); };
+    EXPECT_TRUE(onWorker([&] { return rfs->renameCloudDrillBlocked(id, "New.drl", drills, false, record); }));
+    ASSERT_TRUE(results.at(0).succeeded);
+    EXPECT_EQ(results[0].filePath, "New.drl");
+    auto request = fake().requests().back();
+    EXPECT_EQ(targets().back(), "PUT /api/drills/" + std::to_string(id) + "/" + std::to_string(drills));
+    EXPECT_EQ(request["parts"][0]["filename"], "New.drl");
+    EXPECT_EQ(request["parts"][1]["filename"], "New.drl.png");
+    const auto renamedTime = utils::FileSystemNativeExtensions::getTimestamp(base + "/New.drl");
+    EXPECT_NE(renamedTime, 1600000000);
+    EXPECT_EQ(row("New.drl")->timestamp, renamedTime);
+
+    EXPECT_TRUE(onWorker([&] { return rfs->moveCloudDrillBlocked(id, "Sub/New.drl", sub, true, record); }));
+    ASSERT_TRUE(results.at(1).succeeded);
+    EXPECT_EQ(targets().back(), "POST /api/drills/Move");
+    EXPECT_EQ(fake().requests().back()["body"], R"({"NewParentId":)" + std::to_string(sub) + R"(,"DrillId":)" + std::to_string(id) + "}");
+    EXPECT_EQ(row("New.drl")->filePathMovedFromOrigin, "Sub/New.drl");
+
+    // Refused before sending: no id, no new parent, no journal row (the cache is reset; nothing goes out).
+    fake().control("DELETE", "/requests");
+    EXPECT_FALSE(onWorker([&] { return rfs->renameCloudDrillBlocked(-1, "X.drl", -1, false, record); }));
+    EXPECT_FALSE(onWorker([&] { return rfs->moveCloudDrillBlocked(id, "X.drl", -1, false, record); }));
+    EXPECT_FALSE(onWorker([&] { return rfs->renameCloudSessionBlocked(424242, "X.ses", -1, false, record); }));
+    EXPECT_TRUE(targets().empty());
+    EXPECT_EQ(results.size(), 3u);  // only the missing row called back
+    EXPECT_FALSE(results.back().succeeded);
+}
+
 } // namespace
