@@ -94,9 +94,5 @@ void BM_WheelFrame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_WheelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->ComputeStatistics("median", [](const std::vector<double>& v) {
-    auto copy = v;
-    std::nth_element(copy.begin(), copy.begin() + copy.size() / 2, copy.end());
-    return copy[copy.size() / 2];
-})->Repetitions(5);
+BENCHMARK(BM_WheelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
 BENCHMARK_MAIN();

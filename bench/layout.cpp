@@ -8,6 +8,7 @@
 #include "common/ui/Label.h"
 #include "common/ui/Row.h"
 #include "common/ui/Spacer.h"
+#include "constants/ManifestResources.h"
 #include "platform/Application.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,16 @@ namespace {
 
 constexpr int kRows = 60;
 
+void useBuildFonts() {
+    static const bool done = [] {
+        constants::ManifestResources::init({{"rootPath", VELLORA_BUILD_DIR}});
+        return true;
+    }();
+    (void)done;
+}
+
 std::shared_ptr<Col> buildDialog() {
+    useBuildFonts();
     Ordered::Items rows;
     for (int i = 0; i < kRows; ++i) {
         auto icon = Image::create("shape:circle", true, 16, 16);

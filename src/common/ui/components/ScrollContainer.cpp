@@ -157,7 +157,7 @@ void ScrollContainer::updateScroll(double limit) {
     if (large) _scrollDelta = d * 0.5;
     const double y = checkContentLimits(content->y() + _scrollDelta, limit);
     content->setY(y);
-    _scrollBar->set_percent(-y / (currentHeight() - _height));
+    _scrollBar->set_percent(-y / limit);
     if (!large) endScroll();
 }
 
