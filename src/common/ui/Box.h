@@ -75,6 +75,8 @@ protected:
     void init(std::shared_ptr<platform::DisplayObject> content, Size width, Size height,
               std::uint32_t backgroundColor, double backgroundAlpha, int backgroundRadius, double padding,
               Word horizontalAlignment, Word verticalAlignment);
+    // Takes effect at the next layout.
+    void storeHorizontalAlignment(Word word) { horizontalAlignment_ = std::move(word); }
     // Runs the layout when the value changed.
     template <class T> T assign(T& field, T value) {
         if (field != value) {
