@@ -1,5 +1,6 @@
-// One drag step of a dashed wavy line 1000 pixels long with wave length 10: two redraws and one frame.
-// Prints the medians of a redraw and of a frame (target: two redraws plus one frame at most 16 ms).
+// One drag step of a dashed wavy line 1000 pixels long with wave length 10, and of a dashed curve of the same span:
+// two redraws and one frame. Prints the medians of a redraw and of a frame (target: a step at most 16 ms).
+#include "components/editor/tools/LineArcTool.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
 #include "constants/ManifestResources.h"
 #include "editor/editor/data/ToolData.h"
@@ -21,33 +22,51 @@ std::shared_ptr<platform::Application>& app() {
     return made;
 }
 
-std::shared_ptr<components::editor::tools::WaveLineArrowTool> wave() {
-    auto& stage = app()->stage();
+std::shared_ptr<editor::editor::data::ToolData> dashed(const char* type) {
     auto r = std::make_shared<editor::editor::data::ToolData>();
-    r->type = editor::editor::data::ToolData::TYPE_WAVE_LINE_DASHED;
+    r->type = type;
     r->isDashed = true;
     r->wiggleCount = 10;
     r->wiggleAmplitude = 16;
     r->lineStroke = 1.8;
     r->arrowStroke = 3.75;
-    r->points = "0,0,1000,0";
-    auto tool = components::editor::tools::WaveLineArrowTool::create(r);
+    return r;
+}
+
+template <class T> std::shared_ptr<T> placed(std::shared_ptr<T> tool) {
     tool->set_position({50, 150});
-    stage.addChild(tool);
+    app()->stage().addChild(tool);
     return tool;
 }
 
-void BM_DashedWaveRedraw(benchmark::State& state) {
-    auto tool = wave();
+std::shared_ptr<components::editor::tools::LineToolBase> wave() {
+    auto& a = app();
+    (void)a;
+    auto r = dashed(editor::editor::data::ToolData::TYPE_WAVE_LINE_DASHED);
+    r->points = "0,0,1000,0";
+    return placed(components::editor::tools::WaveLineArrowTool::create(r));
+}
+
+std::shared_ptr<components::editor::tools::LineToolBase> curve() {
+    auto& a = app();
+    (void)a;
+    auto r = dashed(editor::editor::data::ToolData::TYPE_ARC_LINE_DASHED);
+    r->pointsBezier = r->points = "0,0,500,-120,1000,0";
+    return placed(components::editor::tools::LineArcTool::create(r));
+}
+
+using Make = std::shared_ptr<components::editor::tools::LineToolBase> (*)();
+
+void redraws(benchmark::State& state, Make make) {
+    auto tool = make();
     int step = 0;
     for (auto _ : state) tool->set_endPointY(double(++step % 7));
     tool->dispose();
     app()->stage().removeChild(tool);
 }
-BENCHMARK(BM_DashedWaveRedraw)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-void BM_DashedWaveFrame(benchmark::State& state) {
-    auto tool = wave();
+void frames(benchmark::State& state, Make make) {
+    auto tool = make();
     int step = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -58,7 +77,11 @@ void BM_DashedWaveFrame(benchmark::State& state) {
     tool->dispose();
     app()->stage().removeChild(tool);
 }
-BENCHMARK(BM_DashedWaveFrame)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(redraws, wave, wave)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frames, wave, wave)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(redraws, curve, curve)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frames, curve, curve)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // Keeps the medians for the closing lines.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -78,9 +101,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double redraw = reporter.medians["BM_DashedWaveRedraw"];
-    const double frame = reporter.medians["BM_DashedWaveFrame"];
-    std::printf("dashed wavy line redraw median: %.2f ms, frame median: %.2f ms\n", redraw, frame);
-    std::printf("drag step (two redraws + one frame): %.2f ms (target <= 16)\n", 2 * redraw + frame);
+    for (const char* kind : {"wave", "curve"}) {
+        const double redraw = reporter.medians[std::string("redraws/") + kind];
+        const double frame = reporter.medians[std::string("frames/") + kind];
+        std::printf("dashed %s: redraw median %.2f ms, frame median %.2f ms, drag step (two redraws + one frame) "
+                    "%.2f ms (target <= 16)\n", kind, redraw, frame, 2 * redraw + frame);
+    }
     return 0;
 }
