@@ -29,14 +29,23 @@ xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; e
 # SDL loads and unloads the X11 extension libraries itself, so leaks inside them have no symbols to suppress:
 # leak checking belongs to the unit tests, this test checks the window.
 mkdir -p "$work/home"
-HOME="$work/home" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_VIDEODRIVER=x11 "$exe" >"$work/app.log" 2>&1 &
-app=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name '^Vellora$' 2>/dev/null | head -1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
+start_app() {
+  HOME="$work/home" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_VIDEODRIVER=x11 "$exe" >"$work/app.log" 2>&1 &
+  app=$!
+  win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --name '^Vellora$' 2>/dev/null | head -1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+}
+start_app
+# A fresh server on a busy machine can refuse the first client; one more start tells that apart from a real fault.
+if [ -z "$win" ] && grep -q "x11 not available" "$work/app.log"; then
+  kill "$app" 2>/dev/null || true
+  sleep 1
+  start_app
+fi
 [ -n "$win" ] || { echo "window did not appear"; cat "$work/app.log"; exit 1; }
 sleep 1
 
