@@ -17,19 +17,8 @@ std::mutex registryMutex;
 std::map<std::string, int> readyMadeFolderIdsByName;
 std::map<int, std::string> readyMadeFolderNamesByType;
 
-// true, or a non-zero number.
-bool truthy(const platform::Json& value) {
-    return (value.is_boolean() && value.get<bool>()) || (value.is_number() && value.get<double>() != 0);
-}
-
 bool isFolderEntry(const platform::Json& type) {
     return (type.is_boolean() && !type.get<bool>()) || (type.is_number() && type.get<double>() == 0);
-}
-
-std::optional<std::int64_t> integer(const platform::Json& value) {
-    if (value.is_number_integer()) return value.get<std::int64_t>();
-    if (value.is_number_float() && std::isfinite(value.get<double>())) return std::int64_t(value.get<double>());
-    return std::nullopt;
 }
 
 // "Sub\Drill.drl" as "Sub/Drill.drl" when every part is a valid name.
@@ -113,7 +102,7 @@ void ReadyMadeFileSystem::addReadyMadeFolders(const FileSystemItemDataPtr& folde
     api::API::folders.getReadyMadeFolders.get()
         ->success([this, folder, handler](const platform::Json& reply) {
             --RemoteFileSystem::activeRequestsCount;
-            if (!truthy(platform::member(reply, "Success"))) {
+            if (!RemoteFileSystem::isSuccess(reply)) {
                 Error::notifyCloudErrorMessage2(reply, here());
                 return handler(std::make_shared<FileSystemItemList>());
             }
@@ -138,8 +127,8 @@ std::shared_ptr<FileSystemItemList> ReadyMadeFileSystem::buildFromReply(const Fi
     const platform::Json& folders = platform::member(reply, "Folders");
     for (const auto& entry : folders.is_array() ? folders : platform::Json::array()) {
         const platform::Json& nameValue = platform::member(entry, "Name");
-        const auto id = integer(platform::member(entry, "Id"));
-        const auto type = integer(platform::member(entry, "FolderType"));
+        const auto id = RemoteFileSystem::integer(platform::member(entry, "Id"));
+        const auto type = RemoteFileSystem::integer(platform::member(entry, "FolderType"));
         if (!nameValue.is_string() || !SafePath::isValidSegment(nameValue.get<std::string>()) || !id) {
             RemoteFileSystem::log("Ready made folder left out: " + platform::writeJson(nameValue));
             continue;
@@ -186,7 +175,7 @@ std::shared_ptr<FileSystemItemList> ReadyMadeFileSystem::buildFromReply(const Fi
             const std::string rest = itemPath.substr(prefix.size());
             const platform::Json& itemType = platform::member(item, "Type");
             const bool isFolder = isFolderEntry(itemType);
-            const bool isNew = !isFolder && !truthy(platform::member(item, "IsDownloaded"));
+            const bool isNew = !isFolder && !RemoteFileSystem::isTrue(platform::member(item, "IsDownloaded"));
             if (rest.find('/') == std::string::npos) {
                 if (_foldersOnly && !isFolder) continue;
                 build.add(holder, itemPath, isFolder, *id, kind, isNew);

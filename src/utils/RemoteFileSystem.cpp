@@ -23,9 +23,8 @@ namespace utils {
 
 std::atomic<int> RemoteFileSystem::activeRequestsCount{0};
 
-bool RemoteFileSystem::isSuccess(const platform::Json& reply) {
-    const platform::Json& success = platform::member(reply, "Success");
-    return (success.is_boolean() && success.get<bool>()) || (success.is_number() && success.get<double>() != 0);
+bool RemoteFileSystem::isTrue(const platform::Json& value) {
+    return (value.is_boolean() && value.get<bool>()) || (value.is_number() && value.get<double>() != 0);
 }
 
 std::optional<std::int64_t> RemoteFileSystem::integer(const platform::Json& value) {

@@ -130,6 +130,11 @@ public:
     std::function<bool(const std::string& path, const std::string& newName)> onRename =
         [](const std::string&, const std::string&) { return false; };
 
+    // How replies are judged: true or a non-zero number; `Success` so; a whole number (a fraction truncated).
+    static bool isTrue(const platform::Json& value);
+    static bool isSuccess(const platform::Json& reply) { return isTrue(platform::member(reply, "Success")); }
+    static std::optional<std::int64_t> integer(const platform::Json& value);
+
     // Requests of every cloud side in flight.
     static std::atomic<int> activeRequestsCount;
 
@@ -148,9 +153,7 @@ private:
     // first.
     static void send(const std::function<std::shared_ptr<api::APIRequest2>()>& start, const Handler& onSuccess,
                      const ErrorHandler& onError);
-    // `Success` true or a non-zero number.
-    static bool isSuccess(const platform::Json& reply);
-    static std::optional<std::int64_t> integer(const platform::Json& value);
+
     bool listWith(const FileSystemItemDataPtr& folder, const ListCallback& callback, bool withReadyMade,
                   bool blocking);
     void withReadyMadeFirst(const FileSystemItemDataPtr& folder, bool wanted,
