@@ -66,26 +66,36 @@ TEST_F(ThreadsUtilThreads, AWorkerReturnsOnlyAfterAFrameRanItsFunction) {
 TEST_F(ThreadsUtilThreads, OneFrameServesEveryWorkerInQueueOrder) {
     std::vector<std::string> order; // touched on the main thread only
     std::atomic<int> returned{0};
+    // Each worker raises its flag just before it queues; the pauses after a flag leave it ample time to get there,
+    // even on a loaded machine.
+    std::atomic<bool> firstQueues{false}, secondQueues{false}, lateQueues{false};
+    auto waitFor = [](const std::atomic<bool>& flag) {
+        while (!flag) pause(1);
+        pause(300);
+    };
     std::thread late;
     std::thread first([&] {
+        firstQueues = true;
         ThreadsUtil::runInMainThread([&] {
             order.push_back("first");
             ThreadsUtil::runInMainThread([&] { order.push_back("nested"); }); // on the main thread: at once
             // A worker that queues while the drain runs is served by this same drain.
             late = std::thread([&] {
+                lateQueues = true;
                 ThreadsUtil::runInMainThread([&] { order.push_back("late"); });
                 ++returned;
             });
-            pause(200);
+            waitFor(lateQueues);
         });
         ++returned;
     });
     std::thread second([&] {
-        pause(50);
+        waitFor(firstQueues);
+        secondQueues = true;
         ThreadsUtil::runInMainThread([&] { order.push_back("second"); });
         ++returned;
     });
-    pause(200);
+    waitFor(secondQueues);
     app->runFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "nested", "second", "late"}));
     first.join();
