@@ -87,7 +87,7 @@ TEST_F(StoreCloudStart, StartsOnceAndOnlyWhenSignedIn) {
 TEST_F(StoreCloudStart, ReadyMadeDocumentsComeFromTheService) {
     login();
     utils::StandardFileSystem store(base, "Drills", ".drl");
-    std::optional<std::string> missing = "unset";
+    std::optional<std::string> missing = "unset", found;
     std::shared_ptr<platform::BitmapData> picture;
     std::async(std::launch::async, [&] {
         store.init();
@@ -96,8 +96,11 @@ TEST_F(StoreCloudStart, ReadyMadeDocumentsComeFromTheService) {
         store.listCloudFolderBlocked(root, [](const auto&, const auto&) {}); // registers the ready-made folders
         store.loadThumbnail(":Passing Pack/Rondo.drl", true, [&](auto bitmap) { picture = bitmap; });
         store.loadXML(":Passing Pack/None.drl", false, [&](const std::optional<std::string>& t) { missing = t; });
+        store.loadXML(":Passing Pack/Rondo.drl", false, [&](const std::optional<std::string>& t) { found = t; });
     }).get();
     EXPECT_NE(picture, nullptr);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_NE(found->find("<dril"), std::string::npos);
     EXPECT_EQ(missing, std::nullopt);
     EXPECT_NE(apiLog().find("GetXmlByFileKey?fileKey=None.drl&productId=4201"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(base + "/:Passing Pack")); // never on disk

@@ -165,7 +165,10 @@ const Json* readyMadeEntry(const Service& service, const httplib::Request& r, Js
     const std::string product = r.get_param_value("productId");
     for (const auto& folder : folders) {
         if (folder.value("Id", Json()).dump() != product) continue;
-        for (const auto& entry : folder.value("Data", Json::array())) {
+        // Entries are taken from the folder itself: a pointer into a copy would not outlive this loop.
+        const auto data = folder.find("Data");
+        if (data == folder.end() || !data->is_array()) continue;
+        for (const auto& entry : *data) {
             std::string name = entry.value("Name", std::string());
             std::string doubled;
             for (const char c : name) doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
