@@ -7,6 +7,8 @@
 #include "platform/Application.h"
 #include "platform/Trace.h"
 
+#include "MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -82,17 +84,6 @@ BENCHMARK_CAPTURE(redraws, wave, wave)->Iterations(5)->Repetitions(15)->ReportAg
 BENCHMARK_CAPTURE(frames, wave, wave)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraws, curve, curve)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(frames, curve, curve)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-
-// Keeps the medians for the closing lines.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
 
 } // namespace
 

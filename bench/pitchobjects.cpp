@@ -19,6 +19,8 @@
 #include "platform/Assets.h"
 #include "platform/Trace.h"
 
+#include "MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -105,17 +107,6 @@ void BM_Goal3DStep(benchmark::State& state) {
     goal->dispose();
 }
 BENCHMARK(BM_Goal3DStep)->Iterations(4)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-
-// Keeps the medians for the closing lines.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
 
 } // namespace
 
