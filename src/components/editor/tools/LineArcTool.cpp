@@ -1,6 +1,5 @@
 #include "components/editor/tools/LineArcTool.h"
 
-#include "components/editor/tools/ToolSettingDefaults.h"
 #include "components/editor/tools/helpers/DashLineUtil.h"
 #include "platform/MouseEvent.h"
 #include "platform/Numbers.h"
@@ -45,11 +44,7 @@ std::shared_ptr<LineArcTool> LineArcTool::create(std::shared_ptr<::editor::edito
 
 void LineArcTool::init(std::shared_ptr<::editor::editor::data::ToolData> data) {
     LineToolBase::init(data);
-    hitAreaThickness = 3 * ToolSettingDefaults::PEN_LINE_STROKES[1];
-    set_color(data->color);
-    set_lineStroke(data->lineStroke);
-    set_arrowStroke(data->arrowStroke);
-    set_isDashed(data->isDashed);
+    applyLineSettings(*data);
     if (data->pointsBezier) {
         set_pointsBezier(*data->pointsBezier);
         set_points(data->points.value_or(""));

@@ -43,7 +43,6 @@ class LineArcTool : public LineToolBase {
     std::shared_ptr<helpers::ToolPoint> controlCircle;
     std::shared_ptr<platform::Sprite> arcControlsHolder;
     double controlPointX = 0, controlPointY = 0;
-    double hitAreaThickness = 1;
 
 protected:
     LineArcTool() = default;

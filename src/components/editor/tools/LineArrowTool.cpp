@@ -1,9 +1,7 @@
 #include "components/editor/tools/LineArrowTool.h"
 
-#include "components/editor/tools/ToolSettingDefaults.h"
 #include "components/editor/tools/helpers/DashLineUtil.h"
 #include "platform/MouseEvent.h"
-#include "types/Points.h"
 
 #include <cmath>
 #include <numbers>
@@ -20,28 +18,17 @@ std::shared_ptr<LineArrowTool> LineArrowTool::create(std::shared_ptr<::editor::e
 
 void LineArrowTool::init(std::shared_ptr<::editor::editor::data::ToolData> data) {
     LineToolBase::init(data);
-    hitAreaThickness = 3 * ToolSettingDefaults::PEN_LINE_STROKES[1];
-    set_color(data->color);
-    set_lineStroke(data->lineStroke);
-    set_arrowStroke(data->arrowStroke);
-    set_isDashed(data->isDashed);
+    applyLineSettings(*data);
     if (data->points) set_points(*data->points);
     set_isSelected(false);
 }
 
 std::string LineArrowTool::get_points() const {
-    const types::Points p{{{beginPointX, beginPointY}, {endPointX, endPointY}}};
-    return types::Points::toString(&p).value_or("");
+    return endPointsText();
 }
 
 void LineArrowTool::set_points(const std::string& text) {
-    const auto read = types::Points::fromString(text).points;
-    const auto at = [&](std::size_t i) { return i < read.size() ? read[i] : platform::Point{NAN, NAN}; };
-    set_beginPointX(at(0).x);
-    set_beginPointY(at(0).y);
-    set_endPointX(at(1).x);
-    set_endPointY(at(1).y);
-    redrawGraphics();
+    setEndPointsText(text);
 }
 
 void LineArrowTool::redrawGraphics() {

@@ -17,8 +17,6 @@ class LineArrowTool : public LineToolBase {
     // Missing or unreadable pieces are NaN; a line with a NaN end draws nothing. The record is not written.
     void set_points(const std::string& text);
 
-    double hitAreaThickness = 1;
-
 protected:
     LineArrowTool() = default;
     void init(std::shared_ptr<::editor::editor::data::ToolData> data);

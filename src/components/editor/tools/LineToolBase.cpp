@@ -1,7 +1,11 @@
 #include "components/editor/tools/LineToolBase.h"
 
+#include "components/editor/tools/ToolSettingDefaults.h"
 #include "platform/MouseEvent.h"
 #include "platform/Stage.h"
+#include "types/Points.h"
+
+#include <cmath>
 
 namespace components::editor::tools {
 
@@ -102,6 +106,29 @@ void LineToolBase::dispose() {
     ToolObject::dispose();
     // A drawing under way ends with the tool.
     endDrawing();
+}
+
+void LineToolBase::applyLineSettings(const ::editor::editor::data::ToolData& data) {
+    hitAreaThickness = 3 * ToolSettingDefaults::PEN_LINE_STROKES[1];
+    set_color(data.color);
+    set_lineStroke(data.lineStroke);
+    set_arrowStroke(data.arrowStroke);
+    set_isDashed(data.isDashed);
+}
+
+std::string LineToolBase::endPointsText() const {
+    const types::Points p{{{beginPointX, beginPointY}, {endPointX, endPointY}}};
+    return types::Points::toString(&p).value_or("");
+}
+
+void LineToolBase::setEndPointsText(const std::string& text) {
+    const auto read = types::Points::fromString(text).points;
+    const auto at = [&](std::size_t i) { return i < read.size() ? read[i] : platform::Point{NAN, NAN}; };
+    set_beginPointX(at(0).x);
+    set_beginPointY(at(0).y);
+    set_endPointX(at(1).x);
+    set_endPointY(at(1).y);
+    redrawGraphics();
 }
 
 } // namespace components::editor::tools

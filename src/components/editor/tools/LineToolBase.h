@@ -36,10 +36,16 @@ class LineToolBase : public base::ToolObject {
     std::shared_ptr<helpers::ToolArrowTip> tip;
     std::shared_ptr<platform::Sprite> drawSprite;
     double beginPointX = 0, beginPointY = 0, endPointX = 0, endPointY = 0;
+    double hitAreaThickness = 1;
 
 protected:
     LineToolBase() = default;
     void init(std::shared_ptr<::editor::editor::data::ToolData> data);
+    // The hit band, colour, strokes and dash of the record, shared by every line kind.
+    void applyLineSettings(const ::editor::editor::data::ToolData& data);
+    // The two end points as the record's "points" text, and back (missing points read as NaN).
+    std::string endPointsText() const;
+    void setEndPointsText(const std::string& text);
     virtual void startDraw(platform::MouseEvent& e);
     virtual void moveDraw(platform::MouseEvent& /*e*/) {}
     virtual void stopDraw(platform::MouseEvent& e);

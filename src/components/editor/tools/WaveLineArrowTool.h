@@ -27,7 +27,6 @@ class WaveLineArrowTool : public LineToolBase {
     std::shared_ptr<platform::Sprite> uiContainer;
     std::shared_ptr<helpers::ToolSliderBlue> wiggleSlider, amplitudeSlider;
     std::shared_ptr<platform::MovieClip> wiggleIcon, amplitudeIcon;
-    double hitAreaThickness = 1;
 
 protected:
     WaveLineArrowTool() = default;
