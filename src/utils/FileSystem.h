@@ -1,58 +1,370 @@
 #pragma once
 
+#include "platform/Json.h"
+#include "utils/CloudDatabase.h"
+#include "utils/DateUtils.h"
+#include "utils/FileSystemCloudAction.h"
+#include "utils/FileSystemInterface.h"
+#include "utils/FileSystemItemData.h"
+
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <semaphore>
 #include <string>
+#include <thread>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
+
 
 namespace utils {
 
-// The synchronisation engine of one document root. This part: the synchronisation log "fssp.log", one whole line
-// per call from any thread, "<local time> [FSSP] <message>[ <path>]: SUCCESS|FAIL<details>". The detail builders
-// read a record's fields by name; a field the record lacks, or one holding none, reads "null"; no record, no details.
-class FileSystem {
+// One change the web service recorded since a root's stored server time.
+struct IncrementalCloudItem {
+    std::int64_t cloudTimestamp = -1;
+    std::int64_t timestamp = -1;
+    bool folder = false;
+    int action = 0;           // IncrementalCloudItemInternalAction
+    std::string filePath;     // relative to the root
+    std::int64_t cloudId = -1;
+};
+using IncrementalCloudItemPtr = std::shared_ptr<IncrementalCloudItem>;
+
+// One planned move in the cloud, repeating a local move or rename.
+struct CloudMoveAction {
+    std::optional<std::int64_t> timestamp;
+    bool temporary = false;
+    bool folder = false;
+    FileSystemCloudAction action = FileSystemCloudAction::NONE;
+    std::optional<std::string> filePathMovedFrom;
+    std::string filePath;
+    std::optional<std::string> filePathMovedFromOrigin;
+    std::int64_t cloudId = -1;
+};
+using CloudMoveActionPtr = std::shared_ptr<CloudMoveAction>;
+
+// One planned move on disk, repeating a move or rename made in the cloud.
+struct LocalMoveCloudItem {
+    std::int64_t cloudTimestamp = -1;
+    std::int64_t timestamp = -1;
+    std::string localFilePath;
+    bool folder = false;
+    std::string filePath;
+    std::int64_t cloudId = -1;
+};
+using LocalMoveCloudItemPtr = std::shared_ptr<LocalMoveCloudItem>;
+
+// Holds a store's batch lock (its mutation lock, then its journal's batch lock) for a scope.
+class StoreBatch {
+public:
+    explicit StoreBatch(FileSystemInterface& store) : store_(&store) { store_->batchLock(); }
+    ~StoreBatch() { release(); }
+    void release() {
+        if (store_) store_->batchUnlock();
+        store_ = nullptr;
+    }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+    FileSystemInterface* store_;
+};
+
+// The synchronisation engine of one document root: one per store, with a worker thread of its own that runs the
+// root's sessions (fetch the cloud's changes, decide them, queue the work, run one phase), one session at a time
+// across both roots. Everything but the statics marked otherwise runs on the worker thread during a session; the
+// session state is public so the engine's steps can be tested one by one.
+class FileSystem : public std::enable_shared_from_this<FileSystem> {
 public:
     static constexpr const char* LOG_NAME = "fssp.log";
 
+    using Action = std::function<void()>;
+    using Entry = FileSystemItemDataPtr;                  // a queued item record
+    using EntryList = std::vector<Entry>;
+    using EntryMap = std::unordered_map<std::string, Entry>;
+    using ItemSink = std::function<void(const IncrementalCloudItemPtr&)>;
+    // A record isMoved examines: a planned cloud move or a journal row that is still marked as moved.
+    struct MoveEntry {
+        bool folder = false;
+        std::optional<std::string> filePath;
+        std::optional<std::string> filePathMovedFrom;
+        std::optional<std::string> filePathMovedFromOrigin;
+    };
+    using MoveHash = std::map<std::string, std::string>;
+
+    // Waits and pauses of the worker, in seconds. The product uses the defaults; tests shorten them.
+    struct Timing {
+        double poll = 0.25;          // idle wait between two looks for work
+        double pause = 0.01;         // between two queued actions
+        double closePoll = 0.1;      // closeFileSystems' look at the workers
+        double retryFirst = 60;      // back-off after a failed session, doubled up to retryMax
+        double retryMax = 900;
+        double localRetry = 60;      // a local-only engine's retry of the store's cloud start
+        double fetchThrottle = 600;  // a root's fetch record younger than this skips the fetch
+    };
+    static Timing& timing();
+
+    // ---- statics: hand-out and closing of the two stores (any thread)
+    static std::shared_ptr<FileSystemInterface> getDrillsFileSystem(bool fixBadNames = false);
+    static std::shared_ptr<FileSystemInterface> getSessionsFileSystem(bool fixBadNames = false);
+    // The engine of a root, if handed out ("Drills" or "Sessions").
+    static std::shared_ptr<FileSystem> engineOf(const std::string& root);
+    static void closeFileSystems(bool stopRequestQueue = false, bool resetCaches = false);
+    static void deleteFileSystems();
+
+    // True while a session (or a local-only update) of either root runs. Read every frame by the dialogs.
+    static std::atomic<bool> syncing;
+
+    explicit FileSystem(std::shared_ptr<FileSystemInterface> fileSystem);
+    ~FileSystem();
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
+
+    // ---- worker and session cycle
+    void run();
+    bool get_stopRequested() const { return stopRequested.load(); }
+    bool set_stopRequested(bool value);
+    void runCloud();
+    void runLocal();
+    void enqueueAction(Action action);
+    bool actionQueueRun();
+    void endSession(bool success);
+    // Test seam: no session runs, the store asks for none and no retry is armed.
+    bool isIdle() const;
+    // The worker's failures in a row that armed a retry (0 after a clean session).
+    int failedSessionsInARow() const { return _failedSessions.load(); }
+
+    // ---- the synchronisation log "fssp.log": one whole line per call, any thread
     static void _log(const std::string& message, const std::optional<std::string>& path, bool success,
                      const std::string& details);
-
     template <class Record>
-    static void log(const std::string& message, const std::optional<std::string>& path, bool success, const Record* item) {
-        std::string details;
-        if (item) {
-            if constexpr (requires { item->parent; }) {
-                if (const auto parent = deref(item->parent)) details += ", parent cloud id: " + field(parent, CLOUD_ID);
-            }
-            details += ", cloud id: " + field(item, CLOUD_ID) + ", timestamp: " + field(item, TIMESTAMP) +
-                       ", cloud timestamp: " + field(item, CLOUD_TIMESTAMP);
-        }
-        _log(message, path, success, details);
-    }
+    static void log(const std::string& message, const std::optional<std::string>& path, bool success, const Record* item);
     template <class Record>
     static void logCloudItem(const std::string& message, const std::optional<std::string>& path, bool success,
-                             const Record* item) {
-        _log(message, path, success,
-             item ? ", cloud timestamp: " + field(item, CLOUD_TIMESTAMP) + ", cloud id: " + field(item, CLOUD_ID) : "");
-    }
+                             const Record* item);
     template <class Record>
-    static void logLocalMoveCloudItem(const std::string& message, const std::optional<std::string>& path, bool success,
-                                      const Record* item) {
-        _log(message, path, success,
-             item ? ", " + field(item, LOCAL_FILE_PATH) + " -> " + field(item, FILE_PATH) + ", cloud id: " +
-                        field(item, CLOUD_ID) + ", cloud timestamp: " + field(item, CLOUD_TIMESTAMP)
-                  : "");
-    }
+    static void logLocalMoveCloudItem(const std::string& message, const std::optional<std::string>& path,
+                                      bool success, const Record* item);
     template <class Record>
     static void logCloudMoveAction(const std::string& message, const std::optional<std::string>& path, bool success,
-                                   const Record* action) {
-        _log(message, path, success,
-             action ? ", " + field(action, ORIGIN) + " -> " + field(action, FILE_PATH) + ", cloud id: " +
-                          field(action, CLOUD_ID)
-                    : "");
-    }
+                                   const Record* action);
+
+    // ---- change fetch
+    void listFileSystem();
+    static std::string getPreviousServerTimestamp(const std::string& root);
+    void updateServerTime();
+    void getFoldersIncrementalCloudUpdates(const ItemSink& sink);
+    void getDrillsIncrementalCloudUpdates(const ItemSink& sink);
+    void getSessionsIncrementalCloudUpdates(const ItemSink& sink);
+    bool hasMovedFromCloudActions();
+    bool hasMoveActions() const;
+
+    // ---- change decision
+    void getIncrementalCloudUpdates();
+    bool isMoved(const std::string& path, bool folder);
+
+    // ---- cloud item tree
+    void initCloudItems();
+    void addCloudItem(const FileSystemItemDataPtr& item);
+    void removeCloudItem(const std::string& path);
+    static std::optional<std::string> getParentFilePath(const std::optional<std::string>& path);
+    FileSystemItemDataPtr getParentCloudItem(const std::optional<std::string>& path);
+    FileSystemItemDataPtr getCloudItem(const std::optional<std::string>& path);
+
+    // ---- journal reconciliation
+    void updateCloudActionsByDatabase();
+    void getItemDataMap(std::unordered_map<std::string, FileSystemItemDataPtr>& map);
+    static void getItemDataMapInternal(const FileSystemItemDataPtr& item,
+                                       std::unordered_map<std::string, FileSystemItemDataPtr>& map);
+
+    // ---- local tree walk, upload selection and item queries
+    void updateCloudActionsByFileSystem(const FileSystemItemDataPtr& item);
+    void determineUploadActions();
+    FileSystemItemDataPtr getItemDataByItemPath(const std::string& path);
+    static FileSystemItemDataPtr getItemDataByItemPathInternal(const std::string& path,
+                                                               const FileSystemItemDataPtr& item);
+    bool isLocallyDeleted(const std::string& path);
+    bool isLocallyDeletedItemData(const FileSystemItemDataPtr& item);
+    bool isLocallyDeletedCloudItem(const FileSystemItemDataPtr& item);
+    bool isMovedItemData(const FileSystemItemDataPtr& item);
+    bool isMovedCloudItem(const FileSystemItemDataPtr& item);
+    static std::int64_t compareTimestamp(const FileSystemItemDataPtr& a, const FileSystemItemDataPtr& b);
+    static std::string getPathToItem(const std::string& path);
+    static std::string getItemName(const std::string& path);
+    static FileSystemItemDataPtr convertToItemDate(const FileSystemItemDataPtr& cloudItem);
+
+    // ---- action queues
+    // The five-field queued record (cloudTimestamp, timestamp, folder, filePath, cloudId) as a CLOUD item.
+    static Entry makeEntry(std::int64_t cloudTimestamp, std::int64_t timestamp, bool folder, const std::string& filePath,
+                           std::int64_t cloudId);
+    static Entry makeEntry(const IncrementalCloudItem& change);
+    void pushToDownloadQueue(const Entry& entry);
+    void pushToRemoveCloudQueue(const Entry& entry);
+    void pushToRemoveLocalQueue(const Entry& entry);
+    void pushToUploadQueues(const FileSystemItemDataPtr& item);
+    bool isInDownloadQueue(const std::string& path) const;
+    bool isFolderInUploadQueue(const std::string& path) const;
+    bool isDrillInUploadQueue(const std::string& path) const;
+    bool isSessionInUploadQueue(const std::string& path) const;
+    void finalizeUploadQueue(EntryList& list);
+    static void sortQueue(EntryList& list);
+
+    // ---- session pipeline
+    void startActions();
+
+    // ---- transfer phase and its completions
+    void uploadQueue(int index = 0);
+    void uploadQueueEnd();
+    void downloadQueue(int index = 0);
+    void downloadQueueEnd();
+    void removeCloudQueue(int index = 0);
+    void removeCloudQueueEnd();
+    bool uploadCheck(const Entry& entry, const std::string& path, bool folder);
+    void uploadDone(const Entry& entry, bool success, std::int64_t cloudId);
+    void drillDownloaded(const Entry& entry, const std::optional<std::string>& text);
+    void sessionDownloaded(const Entry& entry, const std::optional<std::string>& text);
+    void cloudRemoved(const Entry& entry, const std::string& journalPath, const std::string& path, bool success);
+
+    // ---- parent-folder events
+    void dispatchParentsUpload(const FileSystemItemDataPtr& cloudItem);
+    void dispatchParentsUpdate(const std::optional<std::string>& path);
+    void dispatchParentsDownload(const std::optional<std::string>& path);
+
+    // ---- move planning
+    static std::string createMoveHash(MoveHash& hash, const std::string& path);
+    static std::string getAndClearMoveHash(MoveHash& hash, const std::string& path);
+    static std::string getMoveHash(const MoveHash& hash, const std::string& path);
+    std::vector<CloudMoveActionPtr> getMovedFromCloudActions();
+    void finalizeMoveLocalQueue();
+    // The application timer reading that temporary and moved-away names use; tests may set it (seconds).
+    static void setMoveTimerForTests(std::optional<double> seconds);
+    static double moveTimerSeconds();
+
+    // ---- cloud move phase and its completions
+    void moveQueue(int index = 0);
+    static void moveQueueEnd();
+    void moveBack(const CloudMoveActionPtr& action);
+    std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
+    void folderMovedAndRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                               const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                               bool success);
+    void folderRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                       const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                       bool success);
+    void folderMoved(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                     const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                     bool success);
+    void drillRenamed(const CloudMoveActionPtr& action, bool moved, const std::optional<std::string>& origin,
+                      const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                      bool success);
+    void drillMoved(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                    const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                    bool success);
+    void sessionRenamed(const CloudMoveActionPtr& action, bool moved, const std::optional<std::string>& origin,
+                        const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                        bool success);
+    void sessionMoved(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                      const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                      bool success);
+
+    // ---- local move and local removal phases
+    void moveLocalQueue(int index = 0);
+    static void moveLocalQueueEnd();
+    void removeLocalQueue(int index = 0);
+    void removeLocalQueueEnd();
+
+    // ---- helpers shared by the steps
+    // The root's journal (the real one, shared with the store).
+    std::shared_ptr<CloudDatabase> database() const { return _database; }
+    // Modification time of an item path in seconds; -1 when it does not exist or cannot be read, without any report.
+    std::int64_t quietTimestamp(const std::string& path) const;
+    // A notice in the current dialog's notice row (text passed without a text key).
+    static void notice(const std::string& english, double displayTime = 0.5);
+    // A local-clock time (seconds) in server time, with the offset measured when this session read the server time.
+    std::int64_t toServerTime(std::int64_t localSeconds) const;
+
+    // ---- session state (worker thread)
+    std::atomic<bool> stopRequested{false};
+    std::shared_ptr<FileSystemInterface> _fileSystem;
+    std::shared_ptr<CloudDatabase> _database;
+    FileSystemItemDataPtr _localRootFolderItemData;
+    std::vector<LocalMoveCloudItemPtr> _moveLocalItems;
+    std::vector<CloudMoveActionPtr> _moveActions;
+    EntryMap _uploadItemDataMap;
+    EntryList _uploadItemDataQueue;
+    FileSystemItemDataPtr _uploadItemFolderLast;
+    EntryList _uploadDrillItemDataQueue;
+    EntryList _uploadModifiedDrillItemDataQueue;
+    EntryList _uploadSessionItemDataQueue;
+    EntryList _uploadModifiedSessionItemDataQueue;
+    EntryMap _downloadItemDataMap;
+    EntryList _downloadItemDataQueue;
+    std::optional<std::string> _downloadItemFolderLast;
+    EntryMap _removeCloudItemDataMap;
+    EntryList _removeCloudItemDataQueue;
+    EntryMap _removeLocalItemDataMap;
+    EntryList _removeLocalItemDataQueue;
+    FileSystemItemDataPtr _removeItemFolderLast;
+    std::map<std::string, FileSystemItemDataPtr> _cloudItems;
+    std::deque<Action> _actions;
+    int _movesMissing = 0;
+    int _movesBack = 0;
+    int _uploadErrors = 0;
+    int _downloadErrors = 0;
+    int _downloadLocalMoves = 0;
+    std::optional<std::string> _previousServerTimestamp;
+    std::optional<std::string> _previousReceivedFoldersServerTimestamp;
+    std::optional<std::string> _previousReceivedDrillsServerTimestamp;
+    std::optional<std::string> _previousReceivedSessionsServerTimestamp;
+    std::atomic<bool> _cancelled{false};
+    std::atomic<bool> _stopped{true};
+    std::atomic<bool> _started{false};
+    bool _cloudEnabled = false;
+
+    // Join lock of the two change fetches; released by the stopping thread too, hence its own guard.
+    void newIncrementalCloudUpdatesLock();
+    void releaseIncrementalCloudUpdatesLock(int times = 1);
+    void waitIncrementalCloudUpdatesLock();
+
+    // What this session's fetch left: every change of the reply decided (the server time may be stored), and the
+    // server time this root's fetch read (its own, never the other root's).
+    bool _allChangesDecided = false;
+    std::optional<Date> _sessionServerTime;
+    // Server time minus local time, in seconds, measured when this session read the server time.
+    std::int64_t _serverClockOffset = 0;
+    // The journal's error count when the session started: a rise ends the session as failure.
+    std::uint64_t _journalErrorsAtStart = 0;
+
+    // ---- statics shared by both engines (touched inside sessions, which never overlap)
+    static std::optional<Date> _usedServerTimestamp;
+    static std::optional<Date> _usedServerTimestampReceivedTime;
+    static std::optional<Date> _usedServerTimestampReceivedTimeForDrills;
+    static std::optional<Date> _usedServerTimestampReceivedTimeForSessions;
+    static std::optional<std::string> _cacheForDrillsTimestamp;
+    static std::vector<platform::Json> _cacheForDrills;
+    static std::optional<std::string> _cacheForSessionsTimestamp;
+    static std::vector<platform::Json> _cacheForSessions;
+    static std::recursive_mutex _cacheMutex;      // guards the two caches and their timestamps
+    static std::mutex _syncingMutex;
 
 private:
+    // Present only in the test build: a named point at which a test's child process ends at once.
+    friend class FileSystemCrashPoints;
+
+    std::mutex _joinLockMutex;
+    std::shared_ptr<std::counting_semaphore<>> _incrementalCloudUpdatesLock;
+    std::thread _worker;
+    std::atomic<int> _failedSessions{0};
+    std::atomic<bool> _retryArmed{false};
+    std::chrono::steady_clock::time_point _retryAt{};
+
     enum Field { CLOUD_ID, TIMESTAMP, CLOUD_TIMESTAMP, FILE_PATH, LOCAL_FILE_PATH, ORIGIN };
 
     // A value in its default text form: numbers in decimal, texts as they are, none as "null".
@@ -84,5 +396,44 @@ private:
         return "null";
     }
 };
+
+template <class Record>
+void FileSystem::log(const std::string& message, const std::optional<std::string>& path, bool success,
+                     const Record* item) {
+    std::string details;
+    if (item) {
+        if constexpr (requires { item->parent; }) {
+            if (const auto parent = deref(item->parent)) details += ", parent cloud id: " + field(parent, CLOUD_ID);
+        }
+        details += ", cloud id: " + field(item, CLOUD_ID) + ", timestamp: " + field(item, TIMESTAMP) +
+                   ", cloud timestamp: " + field(item, CLOUD_TIMESTAMP);
+    }
+    _log(message, path, success, details);
+}
+
+template <class Record>
+void FileSystem::logCloudItem(const std::string& message, const std::optional<std::string>& path, bool success,
+                              const Record* item) {
+    _log(message, path, success,
+         item ? ", cloud timestamp: " + field(item, CLOUD_TIMESTAMP) + ", cloud id: " + field(item, CLOUD_ID) : "");
+}
+
+template <class Record>
+void FileSystem::logLocalMoveCloudItem(const std::string& message, const std::optional<std::string>& path,
+                                       bool success, const Record* item) {
+    _log(message, path, success,
+         item ? ", " + field(item, LOCAL_FILE_PATH) + " -> " + field(item, FILE_PATH) + ", cloud id: " +
+                    field(item, CLOUD_ID) + ", cloud timestamp: " + field(item, CLOUD_TIMESTAMP)
+              : "");
+}
+
+template <class Record>
+void FileSystem::logCloudMoveAction(const std::string& message, const std::optional<std::string>& path, bool success,
+                                    const Record* action) {
+    _log(message, path, success,
+         action ? ", " + field(action, ORIGIN) + " -> " + field(action, FILE_PATH) + ", cloud id: " +
+                      field(action, CLOUD_ID)
+                : "");
+}
 
 } // namespace utils
