@@ -183,9 +183,17 @@ public:
     void getItemDataMap(std::unordered_map<std::string, FileSystemItemDataPtr>& map);
     static void getItemDataMapInternal(const FileSystemItemDataPtr& item,
                                        std::unordered_map<std::string, FileSystemItemDataPtr>& map);
+    // The rules for one journal row: vanished on disk (true when it applied), by action, synced, local-only loop.
+    bool vanishedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+    void restoreVanishedItem(const CloudFileRecord& row);
+    void applyRowAction(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+    void applySyncedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+    void cleanUpLocalOnlyRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
 
     // ---- local tree walk, upload selection and item queries
     void updateCloudActionsByFileSystem(const FileSystemItemDataPtr& item);
+    // Journals a local item the journal does not know (or knows as deleted) for upload.
+    void journalUnknownItem(const FileSystemItemDataPtr& item);
     void determineUploadActions();
     FileSystemItemDataPtr getItemDataByItemPath(const std::string& path);
     static FileSystemItemDataPtr getItemDataByItemPathInternal(const std::string& path,

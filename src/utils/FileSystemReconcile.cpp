@@ -1,23 +1,281 @@
 #include "utils/FileSystem.h"
 
-// Placeholder bodies: this file is being written (replaced whole by its owner).
+#include "platform/Clock.h"
+#include "utils/Trace.h"
+
+#include <sstream>
+
+// Bringing the journal, the local tree and the queues in step: every journal row against the disk and the tree, then
+// every local item the journal does not know yet.
 namespace utils {
 
-void FileSystem::updateCloudActionsByDatabase() {}
-void FileSystem::getItemDataMap(std::unordered_map<std::string, FileSystemItemDataPtr>&) {}
-void FileSystem::getItemDataMapInternal(const FileSystemItemDataPtr&, std::unordered_map<std::string, FileSystemItemDataPtr>&) {}
-void FileSystem::updateCloudActionsByFileSystem(const FileSystemItemDataPtr&) {}
-void FileSystem::determineUploadActions() {}
-FileSystemItemDataPtr FileSystem::getItemDataByItemPath(const std::string&) { return nullptr; }
-FileSystemItemDataPtr FileSystem::getItemDataByItemPathInternal(const std::string&, const FileSystemItemDataPtr&) { return nullptr; }
-bool FileSystem::isLocallyDeleted(const std::string&) { return false; }
-bool FileSystem::isLocallyDeletedItemData(const FileSystemItemDataPtr&) { return false; }
-bool FileSystem::isLocallyDeletedCloudItem(const FileSystemItemDataPtr&) { return false; }
-bool FileSystem::isMovedItemData(const FileSystemItemDataPtr&) { return false; }
-bool FileSystem::isMovedCloudItem(const FileSystemItemDataPtr&) { return false; }
-std::int64_t FileSystem::compareTimestamp(const FileSystemItemDataPtr&, const FileSystemItemDataPtr&) { return 0; }
-std::string FileSystem::getPathToItem(const std::string&) { return {}; }
-std::string FileSystem::getItemName(const std::string&) { return {}; }
-FileSystemItemDataPtr FileSystem::convertToItemDate(const FileSystemItemDataPtr&) { return nullptr; }
+using enum FileSystemCloudAction;
+
+namespace {
+
+double timerSeconds() { return double(platform::Clock::msSinceStart()) / 1000.0; }
+
+bool isSynced(FileSystemCloudAction action) {
+    return action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN ||
+           action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED ||
+           action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED;
+}
+
+// Where the cloud keeps the item journalled at a path: the origin of a local move it has not seen yet, else the path.
+std::string cloudPathOf(CloudDatabase& journal, const std::string& journalPath, bool batch) {
+    const auto rows = journal.getCloudActions2(journalPath, batch);
+    if (!rows.empty() && rows.back().filePathMovedFromOrigin) return *rows.back().filePathMovedFromOrigin;
+    return journalPath;
+}
+
+// The item takes the row's cloud identity, so the upload lists file it with the documents the cloud already has.
+void takeCloudIdentity(FileSystemItemData& item, const CloudFileRecord& row) {
+    item.type = FileSystemItemDataType::LOCAL_CLOUD;
+    item.cloudId = row.cloudId;
+    item.cloudTimestamp = row.cloudTimestamp.value_or(-1);
+}
+
+const std::string DB = "updateCloudActionsByDatabase(): ";
+const std::string DB_SYNCED = "updateCloudActionsByDatabase: CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED/DOWNLOADED: ";
+const std::string FS = "updateCloudActionsByFilesystem(): ";
+
+} // namespace
+
+// ---- journal reconciliation
+
+void FileSystem::updateCloudActionsByDatabase() {
+    const double start = timerSeconds();
+    const auto where = here("FileSystem", "updateCloudActionsByDatabase");
+    trace(where, DB + "init");
+    if (_cancelled) return;
+    std::unordered_map<std::string, FileSystemItemDataPtr> items;
+    if (_localRootFolderItemData) getItemDataMap(items);
+    for (const CloudFileRecord& row : database()->getFiles()) {
+        if (_cancelled) return;
+        const auto found = items.find(row.filePath);
+        const FileSystemItemDataPtr item = found == items.end() ? nullptr : found->second;
+        if (!_cloudEnabled) {
+            cleanUpLocalOnlyRow(row, item);
+        } else if (!vanishedRow(row, item)) {
+            applyRowAction(row, item);
+        }
+    }
+    std::ostringstream elapsed;
+    elapsed << timerSeconds() - start;
+    trace(where, DB + "done: " + elapsed.str());
+}
+
+bool FileSystem::vanishedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+    if (item || _downloadItemDataMap.contains(row.filePath) || _fileSystem->doesItemExist(row.filePath)) return false;
+    if (row.cloudId == -1) return true;
+    if (row.action == CLOUD_ACTION_LOCAL_DELETED) {
+        // A local move the cloud has not seen: the cloud still has the item under its origin.
+        pushToRemoveCloudQueue(makeEntry(row.cloudTimestamp.value_or(-1), -1, row.folder,
+                                         row.filePathMovedFromOrigin.value_or(row.filePath), row.cloudId));
+        log<FileSystemItemData>(DB + "CLOUD_ACTION_LOCAL_DELETED: ", row.filePath, true, nullptr);
+        return true;
+    }
+    restoreVanishedItem(row);
+    return true;
+}
+
+void FileSystem::restoreVanishedItem(const CloudFileRecord& row) {
+    // The cloud listing is a web request: it is made before the lock, and the rows are read again under it.
+    const auto journalPath = database()->getFileByCloudId(row.folder, row.cloudId);
+    if (!journalPath || _fileSystem->doesItemExist(*journalPath)) return;
+    const std::string cloudPath = cloudPathOf(*database(), *journalPath, false);
+    const auto cloudItem = getCloudItem(cloudPath);
+    // A failed listing proves nothing about the cloud: the row stays for the next session.
+    if (_cancelled) return;
+
+    StoreBatch batch(*_fileSystem);
+    if (database()->getFileByCloudId(row.folder, row.cloudId, true) != journalPath ||
+        _fileSystem->doesItemExist(*journalPath) || cloudPathOf(*database(), *journalPath, true) != cloudPath)
+        return; // changed meanwhile; the next session sees the new state
+    if (cloudItem) {
+        pushToDownloadQueue(makeEntry(cloudItem->cloudTimestamp, -1, cloudItem->folder, *journalPath, cloudItem->cloudId));
+    } else if (database()->removeCloudAction2(*journalPath, row.folder, true)) {
+        _log(DB + "file/folder has been removed: removing action", *journalPath, true, "");
+    } else {
+        _log(DB + "removeCloudAction2(): failed", *journalPath, false, "");
+    }
+}
+
+void FileSystem::applyRowAction(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+    const std::string& path = row.filePath;
+    switch (row.action) {
+    case NONE:
+    case CLOUD_ACTION_LOCAL_DELETED:
+        return;
+    case CLOUD_ACTION_LOCAL_UPDATED:
+        log(DB + "CLOUD_ACTION_LOCAL_UPDATED: ", path, item != nullptr, item.get());
+        if (!item) return;
+        if (row.cloudId != -1) takeCloudIdentity(*item, row);
+        pushToUploadQueues(item);
+        return;
+    case CLOUD_ACTION_CLOUD_DELETED:
+        log(DB + "CLOUD_ACTION_CLOUD_DELETED: ", path, item != nullptr, item.get());
+        if (item) {
+            pushToRemoveLocalQueue(makeEntry(row.cloudTimestamp.value_or(-1), item->timestamp, item->folder,
+                                             item->filePath, row.cloudId));
+        }
+        return;
+    case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED:
+        if (item && !item->folder && row.cloudId != -1) {
+            pushToDownloadQueue(makeEntry(row.cloudTimestamp.value_or(-1), item->timestamp, item->folder,
+                                          item->filePath, row.cloudId));
+        }
+        log("updateCloudActionsByDatabase: CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED: ", path, item != nullptr,
+            item.get());
+        return;
+    default:
+        if (isSynced(row.action)) applySyncedRow(row, item);
+        return;
+    }
+}
+
+void FileSystem::applySyncedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+    if (!item || row.cloudId == -1) {
+        log(DB_SYNCED, row.filePath, item != nullptr, item.get());
+        return;
+    }
+    // The file still carries the cloud time it got at its last sync: nothing changed on disk.
+    if (item->folder || row.cloudTimestamp.value_or(-1) == item->timestamp) return;
+    {
+        StoreBatch batch(*_fileSystem);
+        if (const auto journalPath = database()->getFileByCloudId(row.folder, row.cloudId, true)) {
+            database()->addCloudAction3(*journalPath, item->folder, CLOUD_ACTION_LOCAL_UPDATED,
+                                        row.cloudTimestamp.value_or(-1), row.cloudId, true);
+            takeCloudIdentity(*item, row);
+            pushToUploadQueues(item);
+        }
+    }
+    log(DB_SYNCED, row.filePath, true, item.get());
+}
+
+void FileSystem::cleanUpLocalOnlyRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+    if (item || row.cloudId != -1 || _fileSystem->doesItemExist(row.filePath)) return;
+    if (database()->removeCloudAction2(row.filePath, row.folder))
+        _log(DB + "file/folder has been removed: removing action", row.filePath, true, "");
+    else
+        _log(DB + "removeCloudAction2(): failed: ", row.filePath, false, "");
+}
+
+void FileSystem::getItemDataMap(std::unordered_map<std::string, FileSystemItemDataPtr>& map) {
+    if (!_localRootFolderItemData) return;
+    map[_localRootFolderItemData->filePath] = _localRootFolderItemData;
+    getItemDataMapInternal(_localRootFolderItemData, map);
+}
+
+void FileSystem::getItemDataMapInternal(const FileSystemItemDataPtr& item,
+                                        std::unordered_map<std::string, FileSystemItemDataPtr>& map) {
+    const auto children = item->get_children();
+    if (!children) return;
+    for (const auto& child : *children) {
+        map[child->filePath] = child;
+        if (child->folder) getItemDataMapInternal(child, map);
+    }
+}
+
+// ---- local tree walk and upload selection
+
+void FileSystem::updateCloudActionsByFileSystem(const FileSystemItemDataPtr& item) {
+    if (_cancelled || !item) return;
+    const auto action = database()->getLastCloudActionAction2(item->filePath);
+    if (item->type != FileSystemItemDataType::ROOT && (!action || *action == CLOUD_ACTION_LOCAL_DELETED))
+        journalUnknownItem(item);
+    if (const auto children = item->get_children()) {
+        for (const auto& child : *children) updateCloudActionsByFileSystem(child);
+    }
+}
+
+void FileSystem::journalUnknownItem(const FileSystemItemDataPtr& item) {
+    const std::string& path = item->filePath;
+    log(FS + "no cloud action: updating action: ", path, true, item.get());
+    switch (item->type.index()) {
+    case FileSystemItemDataType::LOCAL_INDEX: {
+        log(FS + "local: ", path, true, item.get());
+        // Decided again under the lock: a row another thread wrote since the first look is not overwritten.
+        StoreBatch batch(*_fileSystem);
+        const auto action = database()->getLastCloudActionAction2(path, true);
+        if ((!action || *action == CLOUD_ACTION_LOCAL_DELETED) && _fileSystem->doesItemExist(path)) {
+            database()->addCloudAction3(path, item->folder, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
+            if (_cloudEnabled) pushToUploadQueues(item);
+        }
+        return;
+    }
+    case FileSystemItemDataType::VIRTUAL_INDEX:
+        log(FS + "VIRTUAL: ", path, false, item.get());
+        return;
+    default:
+        log(FS + "CLOUD, LOCAL_CLOUD, CREATE_FOLDER: ", path, false, item.get());
+        return;
+    }
+}
+
+void FileSystem::determineUploadActions() {
+    finalizeUploadQueue(_uploadDrillItemDataQueue);
+    finalizeUploadQueue(_uploadModifiedDrillItemDataQueue);
+    finalizeUploadQueue(_uploadSessionItemDataQueue);
+    finalizeUploadQueue(_uploadModifiedSessionItemDataQueue);
+    EntryList merged = _uploadItemDataQueue;
+    for (const EntryList* typed : {&_uploadDrillItemDataQueue, &_uploadModifiedDrillItemDataQueue,
+                                   &_uploadSessionItemDataQueue, &_uploadModifiedSessionItemDataQueue})
+        merged.insert(merged.end(), typed->begin(), typed->end());
+    sortQueue(merged);
+    _uploadItemDataQueue = std::move(merged);
+}
+
+// ---- item queries
+
+FileSystemItemDataPtr FileSystem::getItemDataByItemPath(const std::string& path) {
+    return _localRootFolderItemData ? getItemDataByItemPathInternal(path, _localRootFolderItemData) : nullptr;
+}
+
+FileSystemItemDataPtr FileSystem::getItemDataByItemPathInternal(const std::string& path,
+                                                                const FileSystemItemDataPtr& item) {
+    if (item->filePath == path) return item;
+    const auto children = item->get_children();
+    if (!children) return nullptr;
+    for (const auto& child : *children) {
+        if (child->filePath == path) return child;
+        if (child->get_children()) {
+            if (auto found = getItemDataByItemPathInternal(path, child)) return found;
+        }
+    }
+    return nullptr;
+}
+
+bool FileSystem::isLocallyDeleted(const std::string& path) {
+    return database()->getLastCloudActionAction2(path) == CLOUD_ACTION_LOCAL_DELETED;
+}
+bool FileSystem::isLocallyDeletedItemData(const FileSystemItemDataPtr& item) { return isLocallyDeleted(item->filePath); }
+bool FileSystem::isLocallyDeletedCloudItem(const FileSystemItemDataPtr& item) { return isLocallyDeleted(item->filePath); }
+bool FileSystem::isMovedItemData(const FileSystemItemDataPtr& item) { return isMoved(item->filePath, item->folder); }
+bool FileSystem::isMovedCloudItem(const FileSystemItemDataPtr& item) { return isMoved(item->filePath, item->folder); }
+
+std::int64_t FileSystem::compareTimestamp(const FileSystemItemDataPtr& a, const FileSystemItemDataPtr& b) {
+    // 64-bit seconds on both sides: the difference never wraps.
+    return (b ? b->timestamp : 0) - (a ? a->timestamp : 0);
+}
+
+std::string FileSystem::getPathToItem(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string FileSystem::getItemName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+FileSystemItemDataPtr FileSystem::convertToItemDate(const FileSystemItemDataPtr& cloudItem) {
+    auto item = FileSystemItemData::create(FileSystemItemDataType::CLOUD, {}, cloudItem->filePath, cloudItem->folder);
+    item->cloudTimestamp = cloudItem->cloudTimestamp;
+    item->timestamp = cloudItem->timestamp;
+    item->children = std::make_shared<FileSystemItemList>();
+    item->cloudId = cloudItem->cloudId;
+    return item;
+}
 
 } // namespace utils
