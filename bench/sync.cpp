@@ -1,0 +1,225 @@
+// The synchronisation engine against the fake web service over TLS on loopback, on a generated library of drills
+// (about 30 KB each with a thumbnail): a first full sync of the library from a signed-in engine until it is idle
+// (upload), then the same account into an empty second library (download). A plain client does the same folder
+// creations and uploads, then the same downloads, one request per connection, one at a time: the fake's raw
+// transfer time. Each engine figure runs in a process of its own, with the action pause at 0 and at the product's
+// 0.01 s. Prints each time, the time per drill and the ratio to raw (targets at pause 0: upload <= 1.5, download <= 2).
+// Sizes: VELLORA_BENCH_SYNC_DRILLS (1000), VELLORA_BENCH_SYNC_FOLDERS (50); VELLORA_BENCH_SYNC_TIMEOUT (600 s per
+// engine run).
+#include "platform/Trace.h"
+#include "support/FakeService.h"
+#include "sync/EngineRun.h"
+#include "sync/Library.h"
+#include "sync/RawClient.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench_support::EngineRun;
+using bench_support::Library;
+using bench_support::RawClient;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kPassword = "Corner-fl4g";
+constexpr double kPauses[] = {0, 0.01};
+
+int envNumber(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+}
+
+// What every benchmark of the run shares: the fake, the generated library and a scratch folder.
+struct Run {
+    Run()
+        : fake(testsupport::FakeService::get()),
+          library(Library::generate(envNumber("VELLORA_BENCH_SYNC_DRILLS", 1000),
+                                    envNumber("VELLORA_BENCH_SYNC_FOLDERS", 50))) {
+        char pattern[] = "/tmp/vellora-bench-sync-XXXXXX";
+        folder = ::mkdtemp(pattern);
+    }
+    ~Run() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    // A fresh account of the fake for one figure.
+    std::string account(const std::string& name) {
+        const std::string user = name + "@bench.example";
+        fake.addAccount(user, kPassword);
+        return user;
+    }
+    RawClient client(const std::string& user) {
+        RawClient c(fake.apiUrl(), fake.caFile());
+        c.signIn(user, kPassword);
+        return c;
+    }
+    EngineRun engineRun(const std::string& phase, const std::string& home, const std::string& user, double pause) {
+        return {phase, home, fake.apiUrl(), fake.caFile(), user, kPassword, pause, int(library.drills.size()),
+                double(envNumber("VELLORA_BENCH_SYNC_TIMEOUT", 600))};
+    }
+
+    testsupport::FakeService& fake;
+    Library library;
+    std::string folder;
+    std::vector<std::int64_t> rawIds;               // the drills of the raw upload, for the raw download
+    std::map<double, std::string> uploadedAccounts;  // by pause: accounts the engine filled
+    std::map<std::string, double> seconds;           // figures by benchmark name
+};
+
+Run& run() {
+    static Run r;
+    return r;
+}
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void record(benchmark::State& state, const std::string& name, double seconds) {
+    state.SetIterationTime(seconds);
+    state.counters["ms/drill"] = seconds * 1000 / double(run().library.drills.size());
+    run().seconds[name] = seconds;
+}
+
+void rawUpload(benchmark::State& state) {
+    auto& r = run();
+    for (auto _ : state) {
+        auto client = r.client(r.account("raw"));
+        const auto root = client.drillsRootId();
+        r.fake.control("DELETE", "/requests");
+        std::vector<std::int64_t> folderIds, drillIds;
+        const auto start = Clock::now();
+        for (const auto& name : r.library.folders) folderIds.push_back(client.createFolder(name, root));
+        for (const auto& d : r.library.drills) {
+            drillIds.push_back(client.uploadDrill(folderIds[std::size_t(d.folder)], d.name, d.text, d.png));
+        }
+        record(state, "raw upload", since(start));
+        r.rawIds = drillIds;
+    }
+}
+
+void rawDownload(benchmark::State& state) {
+    auto& r = run();
+    if (r.rawIds.empty()) return state.SkipWithError("the raw upload did not run");
+    for (auto _ : state) {
+        auto client = r.client("raw@bench.example");
+        r.fake.control("DELETE", "/requests");
+        std::size_t differing = 0;
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < r.rawIds.size(); ++i) {
+            differing += client.downloadDrill(r.rawIds[i]) != r.library.drills[i].text;
+        }
+        record(state, "raw download", since(start));
+        if (differing) state.SkipWithError("downloaded drills differ from the uploaded ones");
+    }
+}
+
+std::string engineName(const char* phase, double pause) {
+    std::ostringstream name;
+    name << "engine " << phase << ", pause " << pause << " s";
+    return name.str();
+}
+
+void engineUpload(benchmark::State& state, double pause) {
+    auto& r = run();
+    for (auto _ : state) {
+        std::ostringstream tag;
+        tag << "engine-" << int(pause * 1000);
+        const std::string user = r.account(tag.str());
+        const std::string home = r.folder + "/" + tag.str() + "-upload";
+        r.library.write(home + "/Documents/Vellora/Drills");
+        r.fake.control("DELETE", "/requests");
+        const auto seconds = r.engineRun("upload", home, user, pause).measure();
+        if (!seconds) return state.SkipWithError("the engine did not settle (see above)");
+        record(state, engineName("upload", pause), *seconds);
+        r.uploadedAccounts[pause] = user;
+    }
+}
+
+// The files of the second library that differ from the generated drills.
+std::size_t differingDrills(const Library& library, const std::string& root) {
+    std::size_t differing = 0;
+    for (const auto& d : library.drills) {
+        std::ifstream in(root + "/" + library.folders[std::size_t(d.folder)] + "/" + d.name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        differing += text.str() != d.text;
+    }
+    return differing;
+}
+
+void engineDownload(benchmark::State& state, double pause) {
+    auto& r = run();
+    const auto account = r.uploadedAccounts.find(pause);
+    if (account == r.uploadedAccounts.end()) return state.SkipWithError("the engine upload did not settle");
+    for (auto _ : state) {
+        std::ostringstream home;
+        home << r.folder << "/engine-" << int(pause * 1000) << "-download";
+        r.fake.control("DELETE", "/requests");
+        const auto seconds = r.engineRun("download", home.str(), account->second, pause).measure();
+        if (!seconds) return state.SkipWithError("the engine did not settle (see above)");
+        record(state, engineName("download", pause), *seconds);
+        if (const auto n = differingDrills(r.library, home.str() + "/Documents/Vellora/Drills")) {
+            state.SkipWithError((std::to_string(n) + " downloaded drills differ from the uploaded ones").c_str());
+        }
+    }
+}
+
+void printSummary() {
+    auto& r = run();
+    const auto& lib = r.library;
+    std::printf("\n%zu drills in %zu folders, %.1f KB per drill on average (thumbnail included), one request per "
+                "connection for raw\n",
+                lib.drills.size(), lib.folders.size(), double(lib.bytes()) / double(lib.drills.size()) / 1024);
+    const auto line = [&](const std::string& name, const char* raw, const char* target) {
+        const auto it = r.seconds.find(name);
+        if (it == r.seconds.end()) return (void)std::printf("%-34s not measured\n", name.c_str());
+        std::printf("%-34s %8.2f s %8.2f ms/drill", name.c_str(), it->second,
+                    it->second * 1000 / double(lib.drills.size()));
+        if (raw && r.seconds.count(raw)) std::printf("   %.2f x raw", it->second / r.seconds[raw]);
+        if (target) std::printf("   (target %s)", target);
+        std::printf("\n");
+    };
+    line("raw upload", nullptr, nullptr);
+    line("raw download", nullptr, nullptr);
+    for (const double pause : kPauses) {
+        line(engineName("upload", pause), "raw upload", pause == 0 ? "<= 1.5 x raw" : nullptr);
+        line(engineName("download", pause), "raw download", pause == 0 ? "<= 2 x raw" : nullptr);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == EngineRun::kFlag) {
+        try {
+            return EngineRun::fromArguments({argv + 2, argv + argc}).runHere();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "engine run failed: %s\n", e.what());
+            return 2;
+        }
+    }
+    platform::setTraceSink([](const std::string&) {});
+    benchmark::Initialize(&argc, argv);
+    const auto add = [](const std::string& name, auto fn) {
+        benchmark::RegisterBenchmark(name.c_str(), fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    };
+    add("raw upload", rawUpload);
+    add("raw download", rawDownload);
+    for (const double pause : kPauses) {
+        add(engineName("upload", pause), [pause](benchmark::State& s) { engineUpload(s, pause); });
+        add(engineName("download", pause), [pause](benchmark::State& s) { engineDownload(s, pause); });
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}
