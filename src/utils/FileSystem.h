@@ -165,6 +165,8 @@ public:
     void getSessionsIncrementalCloudUpdates(const ItemSink& sink);
     bool hasMovedFromCloudActions();
     bool hasMoveActions() const;
+    // Waits until the replay of the folders cache (started by the folders fetch) has handed on its changes.
+    void waitForReplay();
 
     // ---- change decision
     void getIncrementalCloudUpdates();
@@ -350,6 +352,13 @@ public:
     // The journal's error count when the session started: a rise ends the session as failure.
     std::uint64_t _journalErrorsAtStart = 0;
 
+    // The fetch across sessions: whether this session was asked for by its predecessor, whether the previous fetch
+    // decided every change it received, and the server time its changes are complete up to. A reply handled before
+    // is asked for again unless both hold.
+    bool _followUpSession = false;
+    bool _lastFetchDecided = false;
+    std::optional<Date> _lastFetchServerTime;
+
     // ---- statics shared by both engines (touched inside sessions, which never overlap)
     static std::optional<Date> _usedServerTimestamp;
     static std::optional<Date> _usedServerTimestampReceivedTime;
@@ -359,6 +368,9 @@ public:
     static std::vector<platform::Json> _cacheForDrills;
     static std::optional<std::string> _cacheForSessionsTimestamp;
     static std::vector<platform::Json> _cacheForSessions;
+    // The server time read by the fetch that filled each cache: its changes are complete up to that time only.
+    static std::optional<Date> _cacheForDrillsServerTime;
+    static std::optional<Date> _cacheForSessionsServerTime;
     static std::recursive_mutex _cacheMutex;      // guards the two caches and their timestamps
     static std::mutex _syncingMutex;
 
@@ -369,6 +381,7 @@ private:
     std::mutex _joinLockMutex;
     std::shared_ptr<std::counting_semaphore<>> _incrementalCloudUpdatesLock;
     std::thread _worker;
+    std::jthread _replayThread;
     std::atomic<int> _failedSessions{0};
     std::atomic<bool> _retryArmed{false};
     std::chrono::steady_clock::time_point _retryAt{};

@@ -1,9 +1,340 @@
 #include "utils/FileSystem.h"
 
-// Placeholder bodies: this file is being written (replaced whole by its owner).
-namespace utils {
+#include "platform/Clock.h"
+#include "utils/IncrementalCloudItemInternalAction.h"
+#include "utils/Trace.h"
 
-void FileSystem::getIncrementalCloudUpdates() {}
-bool FileSystem::isMoved(const std::string&, bool) { return false; }
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+namespace utils {
+namespace {
+
+using enum FileSystemCloudAction;
+using Changes = std::vector<IncrementalCloudItemPtr>;
+using Kind = IncrementalCloudItemInternalAction;
+
+PositionRecord at() { return here("FileSystem", "getIncrementalCloudUpdates"); }
+
+double timerSeconds() {
+    const auto ms = platform::Clock::msSinceStart();
+    return ms < 1 ? 0 : double(ms) / 1000;
+}
+
+std::string actionName(const std::optional<FileSystemCloudAction>& action) {
+    if (!action) return "null";
+    switch (*action) {
+    case NONE: return "NONE";
+    case CLOUD_ACTION_LOCAL_DELETED: return "CLOUD_ACTION_LOCAL_DELETED";
+    case CLOUD_ACTION_LOCAL_UPDATED: return "CLOUD_ACTION_LOCAL_UPDATED";
+    case CLOUD_ACTION_CLOUD_DELETED: return "CLOUD_ACTION_CLOUD_DELETED";
+    case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED: return "CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED";
+    case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN: return "CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN";
+    case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED: return "CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED";
+    case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED:
+        return "CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED";
+    }
+    return "null";
+}
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Ascending cloud time, a folder before a file of the same second; changes of one item keep the reply's order.
+// Only the last change of an item is decided: an earlier one names a path or content the cloud no longer has (a
+// download queued for an item deleted later in the same reply would fail in every session).
+Changes latestInOrder(Changes changes) {
+    std::stable_sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) {
+        if (a->cloudTimestamp != b->cloudTimestamp) return a->cloudTimestamp < b->cloudTimestamp;
+        return a->folder && !b->folder;
+    });
+    std::map<std::pair<bool, std::int64_t>, std::size_t> last;
+    for (std::size_t i = 0; i < changes.size(); ++i) last[{changes[i]->folder, changes[i]->cloudId}] = i;
+    Changes latest;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (last[{changes[i]->folder, changes[i]->cloudId}] == i) latest.push_back(changes[i]);
+    }
+    return latest;
+}
+
+// The decisions of one fetched change list, recorded in the journal and the queues.
+class Decision {
+public:
+    explicit Decision(FileSystem& engine) : fs_(engine), db_(*engine.database()), store_(*engine._fileSystem) {}
+
+    // Items the cloud moved: the journal knows them under another path.
+    void findCloudMoves(const Changes& changes) {
+        for (const auto& c : changes) {
+            if (c->action != Kind::MODIFIED) continue;
+            const auto path = db_.getFileByCloudId(c->folder, c->cloudId);
+            if (!path || *path == c->filePath || fs_.isMoved(*path, c->folder)) continue;
+            fs_._moveLocalItems.push_back(std::make_shared<LocalMoveCloudItem>(
+                LocalMoveCloudItem{c->cloudTimestamp, c->timestamp, *path, c->folder, c->filePath, c->cloudId}));
+        }
+    }
+
+    // While items move, only the folders that exist nowhere here are prepared (the moves may need them).
+    void prepareMissingFolders(const Changes& changes) {
+        for (const auto& c : changes) {
+            if (c->action != Kind::ADDED && c->action != Kind::MODIFIED) continue;
+            StoreBatch batch(store_);
+            const auto path = db_.getFileByCloudId(c->folder, c->cloudId, true);
+            if (path && (c->folder ? store_.doesFolderExist(*path) : store_.doesFileExist(*path))) continue;
+            if (!c->folder) continue;
+            db_.addCloudAction2(c->filePath, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
+                                c->cloudTimestamp, c->cloudId, true);
+            batch.release();
+            fs_.pushToDownloadQueue(FileSystem::makeEntry(*c));
+            FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c->filePath, true, c.get());
+        }
+    }
+
+    // False when a local move or a stop left changes undecided.
+    bool decideAll(const Changes& changes) {
+        for (const auto& c : changes) {
+            if (fs_._cancelled) return false;
+            switch (c->action) {
+            case Kind::ADDED:
+            case Kind::MODIFIED:
+                if (fs_.isMoved(c->filePath, c->folder)) {
+                    ++fs_._movesMissing;
+                    fs_.endSession(false);
+                    return false;
+                }
+                addedOrModified(*c);
+                break;
+            case Kind::DELETED: deleted(*c); break;
+            default: trace(at(), "Skip unknown action"); break;
+            }
+        }
+        return true;
+    }
+
+private:
+    void addedOrModified(const IncrementalCloudItem& c) {
+        const auto known = db_.getLastCloudActionByCloudId(c.folder, c.cloudId);
+        const bool here = c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath);
+        if ((!known || *known == CLOUD_ACTION_LOCAL_DELETED) && !here) return cloudOnly(c, known);
+        if (c.folder) return folderOnBothSides(c);
+        fileOnBothSides(c, known);
+    }
+
+    void cloudOnly(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known) {
+        if (!known) {
+            db_.addCloudAction2(c.filePath, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
+                                c.cloudTimestamp, c.cloudId);
+            fs_.pushToDownloadQueue(FileSystem::makeEntry(c));
+        } else {
+            // Deleted here, changed there: the later of the two stands.
+            StoreBatch batch(store_);
+            if (db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) != CLOUD_ACTION_LOCAL_DELETED) return;
+            const auto path = db_.getFileByCloudId(c.folder, c.cloudId, true);
+            if (!path) return;
+            const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
+            if (d != -1 && d < c.cloudTimestamp) {
+                db_.addCloudAction3(*path, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, c.cloudTimestamp,
+                                    c.cloudId, true);
+            }
+        }
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c.filePath, true, &c);
+    }
+
+    void folderOnBothSides(const IncrementalCloudItem& c) {
+        {
+            StoreBatch batch(store_);
+            const std::string path = db_.getFileByCloudId(true, c.cloudId, true).value_or(c.filePath);
+            db_.addCloudAction3(path, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, c.cloudTimestamp,
+                                c.cloudId, true);
+        }
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: LOCAL+CLOUD(1): (" +
+                                     actionName(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED) + ", " +
+                                     std::to_string(c.cloudTimestamp) + "/" +
+                                     std::to_string(db_.getLastCloudActionTimestamp2(c.filePath)) + ")",
+                                 c.filePath, true, &c);
+    }
+
+    // Last writer wins. A file time the cloud stamped (the file unchanged since its last sync, or waiting for a
+    // download) is a server time; any other file time is the local clock's and is turned into server time first.
+    void fileOnBothSides(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known) {
+        StoreBatch batch(store_);
+        std::optional<FileSystemCloudAction> recorded;
+        auto path = db_.getFileByCloudId(false, c.cloudId, true);
+        if (!path) {
+            path = db_.getFileByMovedFrom(false, c.filePath, true).value_or(c.filePath);
+            if (db_.hasFile(*path, false, true)) {
+                db_.setFileCloudId(*path, false, c.cloudId, true);
+            } else {
+                recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, c.cloudTimestamp, c);
+            }
+        }
+        const std::int64_t l = fs_.quietTimestamp(*path);
+        const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
+        const auto action = db_.getLastCloudActionAction2(*path, true);
+        const std::int64_t cloud = c.cloudTimestamp;
+        if (l == d && action != CLOUD_ACTION_LOCAL_UPDATED) {
+            if (d == cloud) return;
+            recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud, c);
+        } else {
+            const bool cloudStamped = l == -1 || action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED;
+            const std::int64_t file = cloudStamped ? l : fs_.toServerTime(l);
+            if (cloud < file) {
+                recorded = record(*path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
+            } else if (file < cloud) {
+                recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud, c);
+            }
+        }
+        batch.release();
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: LOCAL+CLOUD(2): (" + actionName(recorded ? recorded : known) +
+                                     ", cloud: " + std::to_string(cloud) +
+                                     " / cloud db: " + std::to_string(db_.getLastCloudActionTimestamp2(*path)) +
+                                     " / file: " + std::to_string(l) + ")",
+                                 c.filePath, true, &c);
+    }
+
+    // A document edited here is kept whatever the cloud did later: it goes up again as a new item.
+    void deleted(const IncrementalCloudItem& c) {
+        StoreBatch batch(store_);
+        const auto path = db_.getFileByCloudId(c.folder, c.cloudId, true);
+        if (!path) return;
+        const std::int64_t l = fs_.quietTimestamp(*path);
+        const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
+        const bool editedHere = l != -1 && (l != d || db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_UPDATED);
+        if (!c.folder && editedHere) {
+            db_.addCloudAction3(*path, false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
+            return;
+        }
+        db_.addCloudAction3(*path, c.folder, CLOUD_ACTION_CLOUD_DELETED, d, c.cloudId, true);
+        // The item is removed where the journal has it, which is where the user sees it.
+        IncrementalCloudItem here = c;
+        here.filePath = *path;
+        fs_.pushToRemoveLocalQueue(FileSystem::makeEntry(here));
+    }
+
+    FileSystemCloudAction record(const std::string& path, FileSystemCloudAction action, std::int64_t timestamp,
+                                 const IncrementalCloudItem& c) {
+        db_.addCloudAction3(path, c.folder, action, timestamp, c.cloudId, true);
+        return action;
+    }
+
+    FileSystem& fs_;
+    CloudDatabase& db_;
+    FileSystemInterface& store_;
+};
+
+bool startsWithFolder(const std::string& path, const std::optional<std::string>& folder) {
+    return folder && path.size() > folder->size() && path.starts_with(*folder) && path[folder->size()] == '/';
+}
+
+// A folder path meets only folder entries; a file path meets a folder entry inside it, or a file entry by name.
+bool matches(const FileSystem::MoveEntry& entry, const std::string& path, bool folder) {
+    if (folder && !entry.folder) return false;
+    for (const auto* p : {&entry.filePath, &entry.filePathMovedFrom, &entry.filePathMovedFromOrigin}) {
+        if (!*p) continue;
+        const bool same = **p == path;
+        const bool inside = startsWithFolder(path, *p);
+        if (folder ? same || inside : entry.folder ? inside : same) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void FileSystem::getIncrementalCloudUpdates() {
+    const std::string root = _fileSystem->get_cloudParentFolder();
+    auto& fetchRecord = root == "Drills" ? _usedServerTimestampReceivedTimeForDrills
+                                         : _usedServerTimestampReceivedTimeForSessions;
+    _allChangesDecided = false;
+    _sessionServerTime.reset();
+    if (!_followUpSession) _lastFetchDecided = false;
+    // A failed session asks again at once; a follow-up never waits for the throttle.
+    if (failedSessionsInARow() > 0) fetchRecord.reset();
+    if (fetchRecord && !_followUpSession) {
+        const double age = platform::Clock::nowMs() - fetchRecord->time;
+        if (age >= 0 && age < timing().fetchThrottle * 1000) {
+            trace(at(), "getIncrementalCloudUpdates(): skip");
+            return;
+        }
+    }
+    const double start = timerSeconds();
+    Changes received;
+    std::mutex sinkMutex;
+    const ItemSink sink = [&](const IncrementalCloudItemPtr& change) {
+        std::lock_guard lock(sinkMutex);
+        received.push_back(change);
+        _fileSystem->resetFolder(parentOf(change->filePath));
+    };
+    // On every way out: the replay has ended, and what this fetch decided is known to the next session.
+    struct Finish {
+        FileSystem& fs;
+        std::optional<Date>& record;
+        ~Finish() {
+            fs.waitForReplay();
+            if (!fs._allChangesDecided) record.reset();
+            fs._lastFetchDecided = fs._allChangesDecided;
+            fs._lastFetchServerTime = fs._sessionServerTime;
+        }
+    } finish{*this, fetchRecord};
+    const auto cancelled = [&] {
+        if (!_cancelled) return false;
+        trace(at(), "getIncrementalCloudUpdates(): cancel: ", timerSeconds() - start);
+        return true;
+    };
+
+    if (cancelled()) return;
+    updateServerTime();
+    if (cancelled()) return;
+    newIncrementalCloudUpdatesLock();
+    getFoldersIncrementalCloudUpdates(sink);
+    if (cancelled()) return;
+    if (root == "Drills") {
+        getDrillsIncrementalCloudUpdates(sink);
+    } else if (root == "Sessions") {
+        getSessionsIncrementalCloudUpdates(sink);
+    } else {
+        throw std::runtime_error("Unsupported folder");
+    }
+    fetchRecord = _usedServerTimestampReceivedTime;
+    if (cancelled()) return;
+    waitIncrementalCloudUpdatesLock();
+    if (cancelled()) return;
+    waitIncrementalCloudUpdatesLock();
+    waitForReplay();
+    if (cancelled()) return;
+    const Changes changes = latestInOrder(std::move(received));
+    if (cancelled()) return;
+
+    Decision decision(*this);
+    decision.findCloudMoves(changes);
+    if (!_moveLocalItems.empty()) {
+        decision.prepareMissingFolders(changes);
+    } else if (hasMoveActions() || hasMovedFromCloudActions()) {
+        // Local moves the cloud has not seen yet go first; the changes wait for the next fetch.
+        _allChangesDecided = changes.empty();
+    } else {
+        _allChangesDecided = decision.decideAll(changes);
+    }
+    trace(at(), "getIncrementalCloudUpdates(): done: ", timerSeconds() - start);
+}
+
+bool FileSystem::isMoved(const std::string& path, bool folder) {
+    const auto examine = [&](const MoveEntry& entry) {
+        _log("IS MOVED(from " + entry.filePathMovedFromOrigin.value_or("null") + "): ", path, true, "");
+        return matches(entry, path, folder);
+    };
+    for (const auto& action : _moveActions) {
+        if (action && examine({action->folder, action->filePath, action->filePathMovedFrom,
+                               action->filePathMovedFromOrigin})) {
+            return true;
+        }
+    }
+    for (const auto& row : database()->getMovedFromCloudActions()) {
+        if (examine({row.folder, row.filePath, row.filePathMovedFrom, row.filePathMovedFromOrigin})) return true;
+    }
+    return false;
+}
 
 } // namespace utils
