@@ -307,11 +307,10 @@ void FileSystem::updateServerTime() {
             return;
         }
         // Whole seconds, rounded down: a stored time never passes a change the server made after it.
-        const double seconds = std::floor(unix.get<double>());
         _usedServerTimestampReceivedTime = Date{localMs};
-        _usedServerTimestamp = DateUtils::dateFromUnix(seconds);
+        _usedServerTimestamp = DateUtils::dateFromUnix(std::floor(unix.get<double>()));
         _sessionServerTime = _usedServerTimestamp;
-        _serverClockOffset = std::llround(seconds - localMs / 1000);
+        _serverClockOffset = std::llround(unix.get<double>() - localMs / 1000);
         trace(at("updateServerTime"),
               "getIncrementalCloudUpdates(): used server timestamp: " + DateUtils::toRFC3339(*_usedServerTimestamp));
     });
