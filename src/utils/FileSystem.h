@@ -241,6 +241,10 @@ public:
     void drillDownloaded(const Entry& entry, const std::optional<std::string>& text);
     void sessionDownloaded(const Entry& entry, const std::optional<std::string>& text);
     void cloudRemoved(const Entry& entry, const std::string& journalPath, const std::string& path, bool success);
+    bool uploadRecorded(const Entry& entry, bool created);
+    void downloadFolder(const Entry& entry);
+    bool writeDownload(const Entry& entry, const std::string& text);
+    void downloaded(const Entry& entry);
 
     // ---- parent-folder events
     void dispatchParentsUpload(const FileSystemItemDataPtr& cloudItem);
@@ -329,6 +333,7 @@ public:
     int _uploadErrors = 0;
     int _downloadErrors = 0;
     int _downloadLocalMoves = 0;
+    bool _uploadCheckRefused = false;  // the running upload's check said no: the item went away, a quiet skip
     std::optional<std::string> _previousServerTimestamp;
     std::optional<std::string> _previousReceivedFoldersServerTimestamp;
     std::optional<std::string> _previousReceivedDrillsServerTimestamp;

@@ -1,18 +1,227 @@
 #include "utils/FileSystem.h"
 
-// Placeholder bodies: this file is being written (replaced whole by its owner).
+#include <cctype>
+
+// The transfer phase: uploads, downloads and cloud removals, one queued entry per step, with their completions.
 namespace utils {
 
-void FileSystem::uploadQueue(int) {}
-void FileSystem::uploadQueueEnd() {}
-void FileSystem::downloadQueue(int) {}
-void FileSystem::downloadQueueEnd() {}
-void FileSystem::removeCloudQueue(int) {}
-void FileSystem::removeCloudQueueEnd() {}
-bool FileSystem::uploadCheck(const Entry&, const std::string&, bool) { return false; }
-void FileSystem::uploadDone(const Entry&, bool, std::int64_t) {}
-void FileSystem::drillDownloaded(const Entry&, const std::optional<std::string>&) {}
-void FileSystem::sessionDownloaded(const Entry&, const std::optional<std::string>&) {}
-void FileSystem::cloudRemoved(const Entry&, const std::string&, const std::string&, bool) {}
+namespace {
+
+using CloudAction = FileSystemCloudAction;
+
+FileSystem::Entry entryAt(const FileSystem::EntryList& list, int index) {
+    return index >= 0 && std::size_t(index) < list.size() ? list[std::size_t(index)] : nullptr;
+}
+
+bool endsWithCaseless(const std::string& text, const std::string& end) {
+    if (text.size() < end.size()) return false;
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- uploads
+
+void FileSystem::uploadQueue(int index) {
+    const Entry entry = entryAt(_uploadItemDataQueue, index);
+    if (!entry) return;
+    if (entry->filePath.empty()) {
+        ++_uploadErrors;
+        return;
+    }
+    // Looked up before anything is locked: it may list the parent folder in the cloud.
+    const auto parent = getParentCloudItem(entry->filePath);
+    if (!parent || parent->cloudId == -1) {
+        ++_uploadErrors;
+        return;
+    }
+    // An item that vanished, moved or was deleted since the scan is skipped quietly; a later session sees it anew.
+    if (!uploadCheck(entry, entry->filePath, entry->folder)) return;
+    _uploadCheckRefused = false;
+    // The store calls both handlers before it returns.
+    _fileSystem->uploadToCloudBlocked(
+        entry->filePath, entry->folder, parent->cloudId, entry->cloudId,
+        [this, entry](const std::string& path, bool folder) { return uploadCheck(entry, path, folder); },
+        [this, entry](bool success, std::int64_t cloudId) { uploadDone(entry, success, cloudId); });
+}
+
+bool FileSystem::uploadCheck(const Entry&, const std::string& path, bool folder) {
+    const bool wanted = _fileSystem->doesItemExist(path) && !isMoved(path, folder) &&
+                        database()->getLastCloudActionAction2(path) != CloudAction::CLOUD_ACTION_LOCAL_DELETED;
+    if (!wanted) _uploadCheckRefused = true;
+    return wanted;
+}
+
+void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloudId) {
+    const bool created = entry->cloudId == -1;
+    if (cloudId != -1) entry->cloudId = cloudId;
+    logCloudItem("UPLOAD", entry->filePath, success, entry.get());
+    if (!success) {
+        // A check that said no is a skip of an item that went away meanwhile, not a failed upload.
+        if (!_uploadCheckRefused) ++_uploadErrors;
+        return;
+    }
+    if (!uploadRecorded(entry, created)) return;
+    const auto parent = getParentCloudItem(entry->filePath);
+    database()->dispatchUpload(entry->filePath, entry->cloudId);
+    if (parent != _uploadItemFolderLast) {
+        dispatchParentsUpload(_uploadItemFolderLast);
+        _uploadItemFolderLast = parent;
+    }
+}
+
+// Whether the journal holds the uploaded item under its cloud id. The store journals an accepted upload only while
+// the item is still wanted; a copy the cloud created for an item deleted or moved away meanwhile is journalled here
+// as a local deletion, so the next session removes it instead of bringing it back.
+bool FileSystem::uploadRecorded(const Entry& entry, bool created) {
+    StoreBatch batch(*_fileSystem);
+    const auto rows = database()->getCloudActions2(entry->filePath, true);
+    const CloudActionRecord* row = rows.empty() ? nullptr : &rows.back();
+    if (row && row->cloudId == entry->cloudId) return true;
+    if (!created) return false;
+    if (!row) {
+        database()->addCloudAction2(entry->filePath, entry->folder, CloudAction::CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
+                                    -1, entry->cloudId, true);
+    } else if (row->cloudId == -1 && row->folder == entry->folder &&
+               row->action != CloudAction::CLOUD_ACTION_LOCAL_DELETED) {
+        // A new item took the path meanwhile: it replaces the cloud copy at its next upload instead of adding one.
+        database()->setFileCloudId(entry->filePath, entry->folder, entry->cloudId, true);
+    }
+    return false;
+}
+
+void FileSystem::uploadQueueEnd() {
+    dispatchParentsUpload(_uploadItemFolderLast);
+    _uploadItemFolderLast = nullptr;
+    notice("Cloud: Finished uploading");
+}
+
+// ---- downloads
+
+void FileSystem::downloadQueue(int index) {
+    const Entry entry = entryAt(_downloadItemDataQueue, index);
+    if (!entry) return;
+    if (isMoved(entry->filePath, entry->folder)) {
+        ++_downloadLocalMoves;
+        return;
+    }
+    if (entry->folder) return downloadFolder(entry);
+    if (endsWithCaseless(entry->filePath, ".drl")) {
+        _fileSystem->getCloudDrillXMLBlocked2(entry->filePath, entry->cloudId,
+                                              [this, entry](const auto& text) { drillDownloaded(entry, text); });
+    } else if (endsWithCaseless(entry->filePath, ".ses")) {
+        _fileSystem->getCloudSessionXMLBlocked2(entry->filePath, entry->cloudId,
+                                                [this, entry](const auto& text) { sessionDownloaded(entry, text); });
+    }
+}
+
+void FileSystem::downloadFolder(const Entry& entry) {
+    StoreBatch batch(*_fileSystem);
+    if (isMoved(entry->filePath, true)) {
+        batch.release();
+        ++_downloadLocalMoves;
+        return;
+    }
+    if (!_fileSystem->createFolderItem(entry->filePath, entry->cloudId, entry->cloudTimestamp)) {
+        batch.release();
+        logCloudItem("DOWNLOAD", entry->filePath, false, entry.get());
+        endSession(false);
+        return;
+    }
+    logCloudItem("DOWNLOAD", entry->filePath, true, entry.get());
+    database()->addCloudAction3(entry->filePath, true, CloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                entry->cloudTimestamp, entry->cloudId, true);
+    batch.release();
+    downloaded(entry);
+}
+
+void FileSystem::drillDownloaded(const Entry& entry, const std::optional<std::string>& text) {
+    if (!text) ++_downloadErrors;
+    const bool written = text && writeDownload(entry, *text);
+    logCloudItem("DOWNLOAD", entry->filePath, written, entry.get());
+    if (written) downloaded(entry);
+}
+
+// A session arrives exactly as a drill does.
+void FileSystem::sessionDownloaded(const Entry& entry, const std::optional<std::string>& text) {
+    drillDownloaded(entry, text);
+}
+
+// Writes a downloaded document and its journal row in one batch, so no local save slips in between; false, with the
+// counter that holds back the stored server time, when nothing was written.
+bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
+    StoreBatch batch(*_fileSystem);
+    if (isMoved(entry->filePath, entry->folder)) {
+        ++_downloadLocalMoves;
+        return false;
+    }
+    // Without an expected time the item was new from the cloud: a file that has appeared at its path since the scan
+    // is the user's and is kept; the next session decides the path afresh.
+    const bool appeared = entry->timestamp == -1 && _fileSystem->doesItemExist(entry->filePath);
+    if (appeared ||
+        !_fileSystem->saveXML(entry->filePath, text, entry->cloudId, entry->timestamp, entry->cloudTimestamp)) {
+        ++_downloadErrors;
+        return false;
+    }
+    database()->addCloudAction3(entry->filePath, false, CloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                entry->cloudTimestamp, entry->cloudId, true);
+    return true;
+}
+
+// The events of a finished download, raised with no lock held.
+void FileSystem::downloaded(const Entry& entry) {
+    database()->dispatchDownload(entry->filePath);
+    const auto parent = getParentFilePath(entry->filePath);
+    if (parent != _downloadItemFolderLast) {
+        dispatchParentsDownload(_downloadItemFolderLast);
+        _downloadItemFolderLast = parent;
+    }
+}
+
+void FileSystem::downloadQueueEnd() {
+    dispatchParentsDownload(_downloadItemFolderLast);
+    _downloadItemFolderLast.reset();
+    notice("Cloud: Finished downloading");
+}
+
+// ---- cloud removals
+
+void FileSystem::removeCloudQueue(int index) {
+    const Entry entry = entryAt(_removeCloudItemDataQueue, index);
+    if (!entry) return;
+    std::optional<std::string> journalPath;
+    {
+        StoreBatch batch(*_fileSystem);
+        journalPath = database()->getFileByCloudId(entry->folder, entry->cloudId, true);
+    }
+    if (!journalPath) return;
+    _fileSystem->removeFromCloudBlocked(entry->filePath, entry->folder, entry->cloudId,
+                                        [this, entry, journalPath](const std::optional<std::string>& path, bool success) {
+                                            cloudRemoved(entry, *journalPath, path.value_or(""), success);
+                                        });
+}
+
+void FileSystem::cloudRemoved(const Entry& entry, const std::string& journalPath, const std::string& path,
+                              bool success) {
+    logCloudItem("REMOVE", journalPath, success, entry.get());
+    if (!success) {
+        endSession(false);
+        return;
+    }
+    const auto parent = getParentCloudItem(path);
+    if (parent != _removeItemFolderLast) {
+        dispatchParentsUpload(_removeItemFolderLast);
+        _removeItemFolderLast = parent;
+    }
+}
+
+void FileSystem::removeCloudQueueEnd() {
+    dispatchParentsUpload(_removeItemFolderLast);
+    _removeItemFolderLast = nullptr;
+    notice("Cloud: Finished removing");
+}
 
 } // namespace utils
