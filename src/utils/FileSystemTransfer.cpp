@@ -80,7 +80,7 @@ bool FileSystem::uploadRecorded(const Entry& entry, bool created) {
     StoreBatch batch(*_fileSystem);
     const auto rows = database()->getCloudActions2(entry->filePath, true);
     const CloudActionRecord* row = rows.empty() ? nullptr : &rows.back();
-    if (row && row->cloudId == entry->cloudId) return true;
+    if (row && row->cloudId == entry->cloudId) return row->action != CloudAction::CLOUD_ACTION_LOCAL_DELETED;
     if (!created) return false;
     if (!row) {
         database()->addCloudAction2(entry->filePath, entry->folder, CloudAction::CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
