@@ -5,6 +5,10 @@ target_compile_options(vellora_options INTERFACE -Wall -Wextra)
 target_compile_definitions(vellora_options INTERFACE
   VELLORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   VELLORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
+# Builds with tests carry the crash points a test's child process can be ended at (utils/CrashPoint.h).
+if(VELLORA_TESTS)
+  target_compile_definitions(vellora_options INTERFACE VELLORA_CRASH_POINTS)
+endif()
 if(VELLORA_SANITIZE)
   target_compile_options(vellora_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -fno-sanitize-recover=undefined)

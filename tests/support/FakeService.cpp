@@ -84,6 +84,11 @@ FakeService& FakeService::get() {
 }
 
 FakeService::FakeService() {
+    if (const char* attached = std::getenv(ATTACH_VARIABLE)) {
+        ports_ = nlohmann::json::parse(attached);
+        caFile_ = ports_.at("ca").get<std::string>();
+        return;
+    }
     char pattern[] = "/tmp/vellora-fake-XXXXXX";
     if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
     folder_ = pattern;
@@ -102,7 +107,7 @@ FakeService::~FakeService() {
         ::waitpid(pid_, nullptr, 0);
     }
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
 }
 
 std::uint16_t FakeService::port(const std::string& front) const { return ports_.at(front).get<std::uint16_t>(); }
@@ -131,7 +136,9 @@ nlohmann::ordered_json FakeService::requests(const std::string& front) {
 
 void FakeService::addFault(const nlohmann::json& spec) { control("POST", "/faults", spec); }
 
-void FakeService::reset() { control("POST", "/reset"); }
+void FakeService::reset() {
+    if (pid_ > 0) control("POST", "/reset");
+}
 
 nlohmann::json FakeService::addAccount(const std::string& userName, const std::string& password) {
     return control("POST", "/accounts", {{"userName", userName}, {"password", password}});

@@ -11,9 +11,15 @@ namespace testsupport {
 // The fake web service (tools/fakeservice) for this test process: started on first use with certificates made
 // for the run in a temporary folder, stopped when the process ends. Ports: "api", "pdf" (HTTPS with the test CA),
 // "wronghost", "unknownca", "expired" (bad certificates), "silent" (accepts, never answers TLS).
+// A child process the test starts can use the parent's service instead: with ATTACH_VARIABLE set to the parent's
+// attachment(), it starts none and leaves resetting to its owner.
 class FakeService {
 public:
+    static constexpr const char* ATTACH_VARIABLE = "VELLORA_FAKE_SERVICE";
+
     static FakeService& get();
+    // What a child process needs to use this service (the value of ATTACH_VARIABLE).
+    std::string attachment() const { return ports_.dump(); }
 
     const std::string& caFile() const { return caFile_; }
     std::uint16_t port(const std::string& front) const;

@@ -270,7 +270,8 @@ Json applyCloudOperation(Service& service, const Json& spec) {
     if (op == "folders") return cloud.folders();
     if (op == "createFolder") return cloud.createFolder(spec.at("name"), spec.at("parentId"), now).value_or(-1);
     if (op == "renameFolder") return cloud.renameFolder(spec.at("id"), spec.at("name"), now);
-    if (op == "moveFolder") return cloud.moveFolder(spec.at("id"), spec.at("parentId"), std::nullopt, now);
+    const auto newName = spec.contains("name") ? std::optional<std::string>(spec["name"]) : std::nullopt;
+    if (op == "moveFolder") return cloud.moveFolder(spec.at("id"), spec.at("parentId"), newName, now);
     if (op == "deleteFolder") return cloud.deleteFolder(spec.at("id"), now);
     if (op == "createDocument") {
         return cloud.createDocument(kind, spec.at("folderId"), spec.at("name"), spec.value("xml", ""), now).value_or(-1);
@@ -278,6 +279,20 @@ Json applyCloudOperation(Service& service, const Json& spec) {
     if (op == "renameDocument") return cloud.updateDocument(kind, spec.at("id"), spec["name"].get<std::string>(), std::nullopt, std::nullopt, now);
     if (op == "moveDocument") return cloud.updateDocument(kind, spec.at("id"), std::nullopt, spec["folderId"].get<int>(), std::nullopt, now);
     if (op == "deleteDocument") return cloud.deleteDocument(kind, spec.at("id"), now);
+    // Edits keep the name unless a new one is given; a move may rename too.
+    if (op == "editDocument") return cloud.updateDocument(kind, spec.at("id"), newName, std::nullopt, spec.at("xml").get<std::string>(), now);
+    if (op == "moveAndRenameDocument") return cloud.updateDocument(kind, spec.at("id"), newName, spec.at("folderId").get<int>(), std::nullopt, now);
+    if (op == "document") {
+        const auto xml = cloud.documentXml(kind, spec.at("id"));
+        return xml ? Json(*xml) : Json();
+    }
+    if (op == "tree") return cloud.tree();
+    if (op == "logChange") {
+        const std::string itemKind = spec.value("kind", std::string("drill"));
+        cloud.addChange(itemKind == "folder" ? Kind::FOLDER : kind, spec.at("id"), spec.at("path"),
+                        spec.value("action", std::string("Added")), now);
+        return true;
+    }
     throw std::invalid_argument("unknown cloud operation " + op);
 }
 

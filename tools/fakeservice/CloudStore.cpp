@@ -179,6 +179,24 @@ std::optional<std::string> CloudStore::documentXml(Kind kind, int id) const {
     return it->second.xml;
 }
 
+void CloudStore::addChange(Kind kind, int id, const std::string& path, const std::string& action, double now) {
+    changes_.push_back({kind, id, path, action, now});
+}
+
+Json CloudStore::tree() const {
+    Json out = Json::array();
+    for (const auto& [id, item] : items_) {
+        if (item.parentId == -1) continue;
+        Json entry{{"Id", id},
+                   {"Kind", item.kind == Kind::FOLDER ? "folder" : item.kind == Kind::DRILL ? "drill" : "session"},
+                   {"Path", pathOf(id)},
+                   {"LastModifiedDateUnix", std::int64_t(item.modified)}};
+        if (item.kind != Kind::FOLDER) entry["Xml"] = item.xml;
+        out.push_back(entry);
+    }
+    return out;
+}
+
 Json CloudStore::changesSince(Kind kind, double since) const {
     Json data = Json::array();
     for (const auto& c : changes_) {

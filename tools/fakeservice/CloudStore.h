@@ -40,6 +40,12 @@ public:
     bool deleteDocument(Kind kind, int id, double now);
     std::optional<std::string> documentXml(Kind kind, int id) const;
 
+    // A change entry exactly as given, as another client's request would have logged it (any path, any id).
+    void addChange(Kind kind, int id, const std::string& path, const std::string& action, double now);
+    // Every item below the top folder: {"Id", "Kind" ("folder", "drill", "session"), "Path" (as the change log
+    // writes it), "LastModifiedDateUnix", and for documents "Xml"}.
+    Json tree() const;
+
     // Changes of the kind not earlier than `since` (seconds), in the shape of the change endpoints.
     Json changesSince(Kind kind, double since) const;
 

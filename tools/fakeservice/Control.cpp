@@ -51,6 +51,13 @@ void installControl(httplib::Server& server, Service& service, Recorder& recorde
         faults.add(body);
         return Json::object();
     }));
+    server.Post("/faults/release", withJson([&](const Json& body) {
+        faults.release(body.at("name").get<std::string>());
+        return Json::object();
+    }));
+    server.Get("/faults/held", [&](const httplib::Request&, httplib::Response& response) {
+        sendJson(response, faults.held());
+    });
     server.Delete("/faults", [&](const httplib::Request&, httplib::Response& response) {
         faults.clear();
         sendJson(response, Json::object());

@@ -1,5 +1,6 @@
 #include "Faults.h"
 
+#include <chrono>
 #include <set>
 #include <stdexcept>
 
@@ -8,7 +9,7 @@ namespace fake {
 void Faults::add(const Json& spec) {
     static const std::set<std::string> actions = {"reply",    "raw",   "dropBeforeStatus", "dropAfterStatus",
                                                   "truncate", "reset", "stall",            "delay",
-                                                  "trickle"};
+                                                  "trickle", "hold"};
     if (!spec.is_object() || !spec.contains("action") || !actions.count(spec["action"].get<std::string>())) {
         throw std::invalid_argument("unknown fault action");
     }
@@ -21,6 +22,31 @@ void Faults::add(const Json& spec) {
 void Faults::clear() {
     std::lock_guard lock(mutex_);
     rules_.clear();
+    released_.clear();
+    ++generation_;
+    holdChanged_.notify_all();
+}
+
+void Faults::hold(const std::string& name) {
+    std::unique_lock lock(mutex_);
+    const int generation = generation_;
+    ++waiting_[name];
+    holdChanged_.wait_for(lock, std::chrono::minutes(1),
+                          [&] { return released_[name] || generation_ != generation; });
+    if (--waiting_[name] == 0) waiting_.erase(name);
+}
+
+void Faults::release(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    released_[name] = true;
+    holdChanged_.notify_all();
+}
+
+Json Faults::held() const {
+    std::lock_guard lock(mutex_);
+    Json out = Json::object();
+    for (const auto& [name, count] : waiting_) out[name] = count;
+    return out;
 }
 
 std::optional<Fault> Faults::take(const RecordedRequest& request) {

@@ -116,7 +116,10 @@ void installCloudRoutes(httplib::Server& server, Service& service);
 void installAccountRoutes(httplib::Server& server, Service& service);
 Json defaultLanguages();
 Json defaultReadyMade();
-// The "second device": the same cloud operations through the control interface.
+// The "second device": the same cloud operations through the control interface. Besides the create, rename, move
+// and delete operations: "editDocument" {kind, id, xml, name?}, "moveAndRenameDocument" {kind, id, folderId, name},
+// "moveFolder" with an optional "name", "logChange" {kind ("folder" too), id, path, action} (a raw change entry),
+// and the reads "folders", "tree" and "document" {kind, id}.
 Json applyCloudOperation(Service& service, const Json& spec);
 void installPdfRoutes(httplib::Server& server, PdfLog& log);
 // `connections` gives each front's count of accepted connections.

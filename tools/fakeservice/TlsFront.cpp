@@ -196,6 +196,8 @@ void TlsFront::handle(SSL* ssl, int fd) {
     }
     // "ms" delays any action but the trickle, whose pauses it sets.
     if (action != "trickle" && spec.contains("ms")) std::this_thread::sleep_for(std::chrono::milliseconds(spec["ms"].get<int>()));
+    const bool holdAfter = action == "hold" && spec.value("after", false);
+    if (action == "hold" && !holdAfter) faults_.hold(spec.value("name", std::string()));
     std::string response;
     if (action == "reply") {
         response = cannedReply(spec);
@@ -204,6 +206,7 @@ void TlsFront::handle(SSL* ssl, int fd) {
     } else {
         response = forward(request);
     }
+    if (holdAfter) faults_.hold(spec.value("name", std::string()));
     reply(ssl, response, spec, action);
 }
 

@@ -1,0 +1,104 @@
+#include "utils/CrashPoint.h"
+
+#include "sync/scenario/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using scenario::documentText;
+
+namespace {
+
+// The child process of a crash case: A on the parent's library, settled (unless a crash point ends it first).
+class ScenarioChild : public scenario::Harness {};
+
+TEST_F(ScenarioChild, Settle) {
+    if (!isChild()) GTEST_SKIP() << "runs only as the child process of a crash case";
+    settle();
+    EXPECT_EQ(lastSettleLog().find(": FAIL"), std::string::npos) << "a FAIL line in the settle after the restart:\n"
+                                                                  << lastSettleLog();
+}
+
+// A crash between the cloud's answer (or the disk write) and the journal row that records it, then a restart.
+struct CrashCase {
+    const char* name;
+    const char* point;
+    // Leaves work for the child's first session (A's engines stopped); returns what the end state must hold.
+    std::function<void(scenario::Harness&)> prepare;
+    std::function<void(scenario::Harness&, const scenario::Tree&)> check;
+};
+
+void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
+
+class Crash : public scenario::Harness, public ::testing::WithParamInterface<CrashCase> {
+protected:
+    void baseline() {
+        ASSERT_TRUE(saveA("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 1)));
+        ASSERT_TRUE(saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 1)));
+        ASSERT_TRUE(saveA("Sessions/Monday.ses", documentText("Monday.ses", "monday", 1)));
+        settle();
+        expectConverged();
+        stopA();
+    }
+};
+
+std::optional<std::pair<std::string, int>> markAt(const scenario::Tree& tree, const std::string& path) {
+    const auto it = tree.find(path);
+    return it == tree.end() ? std::nullopt : scenario::documentMark(it->second.bytes);
+}
+
+const CrashCase kCrashCases[] = {
+    {"NewDrillUploaded", "upload-accepted",
+     [](scenario::Harness& h) { h.writeBehind("Drills/Cone.drl", documentText("Cone.drl", "cone", 1)); },
+     [](scenario::Harness&, const scenario::Tree& cloud) {
+         EXPECT_EQ(markAt(cloud, "Drills/Cone.drl"), std::make_pair(std::string("cone"), 1));
+     }},
+    {"EditedDrillUploaded", "upload-accepted",
+     [](scenario::Harness& h) { h.writeBehind("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2)); },
+     [](scenario::Harness&, const scenario::Tree& cloud) {
+         EXPECT_EQ(markAt(cloud, "Drills/Finishing.drl"), std::make_pair(std::string("finishing"), 2));
+     }},
+    {"RenameSent", "move-accepted",
+     [](scenario::Harness& h) { ASSERT_TRUE(h.bareStore("Drills")->renameItem("Finishing.drl", "Shooting.drl")); },
+     [](scenario::Harness&, const scenario::Tree& cloud) {
+         EXPECT_TRUE(cloud.contains("Drills/Shooting.drl"));
+         EXPECT_FALSE(cloud.contains("Drills/Finishing.drl"));
+     }},
+    {"RemovalSent", "removal-accepted",
+     [](scenario::Harness& h) { ASSERT_TRUE(h.bareStore("Drills")->deleteItem("Finishing.drl")); },
+     [](scenario::Harness&, const scenario::Tree& cloud) { EXPECT_FALSE(cloud.contains("Drills/Finishing.drl")); }},
+    {"NewCloudDrillWritten", "download-written",
+     [](scenario::Harness& h) { h.createDocumentB("Drills/Warm-ups/Cone.drl", documentText("Cone.drl", "cone", 1)); },
+     [](scenario::Harness&, const scenario::Tree& cloud) {
+         EXPECT_EQ(markAt(cloud, "Drills/Warm-ups/Cone.drl"), std::make_pair(std::string("cone"), 1));
+     }},
+    {"CloudEditWritten", "download-written",
+     [](scenario::Harness& h) { h.editB("Sessions/Monday.ses", documentText("Monday.ses", "monday", 2)); },
+     [](scenario::Harness&, const scenario::Tree& cloud) {
+         EXPECT_EQ(markAt(cloud, "Sessions/Monday.ses"), std::make_pair(std::string("monday"), 2));
+     }},
+    {"CloudRenameMovedLocally", "local-move-written",
+     [](scenario::Harness& h) { h.renameB("Drills/Warm-ups/Rondo.drl", "Rondo 2.drl"); },
+     [](scenario::Harness&, const scenario::Tree& cloud) {
+         EXPECT_EQ(markAt(cloud, "Drills/Warm-ups/Rondo 2.drl"), std::make_pair(std::string("rondo"), 1));
+     }},
+};
+
+// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
+TEST_P(Crash, DISABLED_RestartSettlesWithoutDuplicatesOrLostEdits) {
+    baseline();
+    GetParam().prepare(*this);
+    const int crashed = runChild(GetParam().point);
+    ASSERT_EQ(crashed, utils::CRASH_POINT_EXIT_STATUS) << "the crash point " << GetParam().point
+                                                       << " was never reached; child output:\n" << childLog;
+    const int restarted = runChild("");
+    EXPECT_EQ(restarted, 0) << "the restarted process did not settle; its output:\n" << childLog;
+    expectConverged({}, false);
+    GetParam().check(*this, cloudTree());
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, Crash, ::testing::ValuesIn(kCrashCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "sync/scenario/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+
+using scenario::documentMark;
+using scenario::documentText;
+using scenario::Harness;
+using scenario::Json;
+using scenario::Tree;
+
+namespace {
+
+// A request of the engine and the work that makes A's next session send it.
+struct Endpoint {
+    const char* name;
+    const char* target;   // regex on the request target
+    std::function<void(Harness&)> prepare;
+    std::function<void(Harness&)> done;   // checks, after the faults stopped, that the work was carried out
+};
+
+std::optional<std::pair<std::string, int>> markAt(const Tree& tree, const std::string& path) {
+    const auto it = tree.find(path);
+    return it == tree.end() ? std::nullopt : documentMark(it->second.bytes);
+}
+
+void newCloudDrill(Harness& h) { h.createDocumentB("Drills/Warm-ups/Cone.drl", documentText("Cone.drl", "cone", 1)); }
+void cloudDrillArrived(Harness& h) {
+    EXPECT_EQ(markAt(h.localTree(), "Drills/Warm-ups/Cone.drl"), std::make_pair(std::string("cone"), 1));
+}
+
+const Endpoint kEndpoints[] = {
+    {"ServerTime", scenario::target::SERVER_TIME, newCloudDrill, cloudDrillArrived},
+    {"FolderChanges", scenario::target::FOLDER_CHANGES,
+     [](Harness& h) { h.createFolderB("Drills/Cones"); },
+     [](Harness& h) { EXPECT_TRUE(h.localTree().contains("Drills/Cones")); }},
+    {"DrillChanges", scenario::target::DRILL_CHANGES, newCloudDrill, cloudDrillArrived},
+    {"SessionChanges", scenario::target::SESSION_CHANGES,
+     [](Harness& h) { h.createDocumentB("Sessions/Friday.ses", documentText("Friday.ses", "friday", 1)); },
+     [](Harness& h) { EXPECT_EQ(markAt(h.localTree(), "Sessions/Friday.ses"), std::make_pair(std::string("friday"), 1)); }},
+    {"Listing", scenario::target::LISTING,
+     [](Harness& h) {
+         h.createFolderB("Drills/Cones");
+         h.createDocumentB("Drills/Cones/Gates.drl", documentText("Gates.drl", "gates", 1));
+     },
+     [](Harness& h) { EXPECT_EQ(markAt(h.localTree(), "Drills/Cones/Gates.drl"), std::make_pair(std::string("gates"), 1)); }},
+    {"Upload", scenario::target::NEW_UPLOAD,
+     [](Harness& h) { ASSERT_TRUE(h.saveA("Drills/Cone.drl", documentText("Cone.drl", "cone", 1))); },
+     [](Harness& h) { EXPECT_EQ(markAt(h.cloudTree(), "Drills/Cone.drl"), std::make_pair(std::string("cone"), 1)); }},
+    {"Download", scenario::target::DOWNLOAD, newCloudDrill, cloudDrillArrived},
+    {"Removal", scenario::target::DRILL_BY_ID,
+     [](Harness& h) { ASSERT_TRUE(h.deleteA("Drills/Finishing.drl")); },
+     [](Harness& h) { EXPECT_FALSE(h.cloudTree().contains("Drills/Finishing.drl")); }},
+    {"Move", scenario::target::DRILL_BY_ID,
+     [](Harness& h) { ASSERT_TRUE(h.renameA("Drills/Finishing.drl", "Shooting.drl")); },
+     [](Harness& h) { EXPECT_TRUE(h.cloudTree().contains("Drills/Shooting.drl")); }},
+};
+
+// Paths, kinds and contents: what a failed session must leave alone.
+std::string contents(const Tree& tree) {
+    std::string out;
+    for (const auto& [path, item] : tree) out += path + (item.folder ? "/" : " " + item.bytes) + "\n";
+    return out;
+}
+
+class Faults : public Harness, public ::testing::WithParamInterface<std::tuple<Endpoint, scenario::FaultKind>> {};
+
+// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
+TEST_P(Faults, DISABLED_SessionFailsWithoutDamageAndSettlesOnceTheFaultStops) {
+    const auto& [endpoint, kind] = GetParam();
+    ASSERT_TRUE(saveA("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 1)));
+    ASSERT_TRUE(saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 1)));
+    ASSERT_TRUE(saveA("Sessions/Monday.ses", documentText("Monday.ses", "monday", 1)));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+
+    const std::string drillsTime = storedTimestamp("Drills"), sessionsTime = storedTimestamp("Sessions");
+    Json spec = kind.spec;
+    spec["path"] = endpoint.target;
+    spec["times"] = -1;
+    fault(spec);
+    const std::string before = fssp();
+    endpoint.prepare(*this);
+    const Tree local = localTree(), cloud = cloudTree();
+    clearRequests();
+    kick();
+    const auto since = [&] { return fssp().substr(before.size()); };
+    const bool failed = waitFor([&] { return sessionEnded(since(), "Drills", false) || sessionEnded(since(), "Sessions", false); }, 90);
+    const std::string during = since();
+    EXPECT_TRUE(failed) << "no session failed; fssp.log:\n" << during;
+    int reached = 0;
+    for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) reached += countRequests(method, endpoint.target);
+    EXPECT_GT(reached, 0) << "the session never sent the faulty request";
+    EXPECT_EQ(contents(localTree()), contents(local)) << "A changed in a failed session";
+    if (!kind.serviceActs) EXPECT_EQ(contents(cloudTree()), contents(cloud)) << "the cloud changed in a failed session";
+    // A root may store a new server time only after a session of its own that succeeded.
+    for (const auto& [root, stored] : {std::pair{"Drills", drillsTime}, std::pair{"Sessions", sessionsTime}}) {
+        if (storedTimestamp(root) != stored) EXPECT_TRUE(sessionEnded(during, root, true)) << root << " stored a time";
+    }
+
+    clearFaults();
+    settle();
+    expectConverged();
+    endpoint.done(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRequest, Faults, ::testing::Combine(::testing::ValuesIn(kEndpoints), ::testing::ValuesIn(scenario::faultKinds())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
+
+} // namespace

@@ -1,0 +1,571 @@
+#include "sync/scenario/Harness.h"
+
+#include "api/API.h"
+#include "platform/Clock.h"
+#include "settings/ApplicationSettings.h"
+#include "utils/CloudDatabase.h"
+#include "utils/CloudStoreJournal.h"
+#include "utils/FileSystem.h"
+#include "utils/StandardFileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace scenario {
+namespace {
+
+constexpr const char* kRoots[] = {"Drills", "Sessions"};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::int64_t modificationTime(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? std::int64_t(info.st_mtime) : -1;
+}
+
+bool isSession(const std::string& path) { return path.ends_with(".ses"); }
+
+// The name the fake keeps: sessions without their ".ses".
+std::string cloudName(const std::string& name) { return isSession(name) ? name.substr(0, name.size() - 4) : name; }
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+} // namespace
+
+std::string documentText(const std::string& path, const std::string& identity, int version) {
+    const std::string mark = "<!-- identity " + identity + " version " + std::to_string(version) + " -->";
+    if (isSession(path)) return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<session version=\"4\">" + mark + "</session>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<dril version=\"4\">" + mark + "</dril>\n";
+}
+
+std::optional<std::pair<std::string, int>> documentMark(const std::string& text) {
+    static const std::regex mark("<!-- identity (\\S+) version (\\d+) -->");
+    std::smatch m;
+    if (!std::regex_search(text, m, mark)) return std::nullopt;
+    return std::make_pair(m[1].str(), std::stoi(m[2].str()));
+}
+
+std::string rootOf(const std::string& path) { return path.substr(0, path.find('/')); }
+
+std::string insideRoot(const std::string& path) {
+    const auto slash = path.find('/');
+    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
+}
+
+std::string describe(const Tree& tree) {
+    std::string out;
+    for (const auto& [path, item] : tree) {
+        out += "  " + path + (item.folder ? "/" : "");
+        if (!item.folder) {
+            const auto mark = documentMark(item.bytes);
+            out += mark ? " [" + mark->first + " v" + std::to_string(mark->second) + "]" : " [" + item.bytes.substr(0, 40) + "]";
+        }
+        out += " t=" + std::to_string(item.time) + (item.cloudId != -1 ? " id=" + std::to_string(item.cloudId) : "") + "\n";
+    }
+    return out;
+}
+
+Json cannedReply(int status, const std::string& body, const char* type = "application/json; charset=utf-8") {
+    return {{"action", "reply"}, {"status", status}, {"body", body}, {"contentType", type}};
+}
+
+const std::vector<FaultKind>& faultKinds() {
+    static const std::vector<FaultKind> kinds = {
+        {"Unauthorised", cannedReply(401, R"({"Message":"Authorization has been denied for this request."})")},
+        {"ServerError", cannedReply(500, R"({"Message":"An error has occurred."})")},
+        {"TimeOut", {{"action", "stall"}}},
+        {"DroppedBeforeTheService", {{"action", "dropBeforeStatus"}}},
+        {"DroppedAfterTheService", {{"action", "dropAfterStatus"}}, true},
+        {"CutMidBody", {{"action", "truncate"}}, true},
+        {"NotJson", cannedReply(200, "<html><body>Service busy</body></html>", "text/html")},
+        {"NoData", cannedReply(200, R"({"Success":true})")},
+        {"WrongTypes",
+         cannedReply(200, R"({"Success":true,"Data":{"Id":"seven","CurrentDateTimeUnix":"soon","LastModifiedDateUnix":"late"}})")},
+        {"SuccessFalse", cannedReply(200, R"({"Success":false,"Notifications":[{"Title":"Error","Details":"Refused"}]})")},
+    };
+    return kinds;
+}
+
+// ---- set-up
+
+bool Harness::isChild() { return std::getenv(CHILD_VARIABLE) != nullptr; }
+
+void Harness::SetUp() {
+    ApiFixture::SetUp();
+    platform::Clock::useFake(false);
+    if (const char* parentSettings = std::getenv(CHILD_VARIABLE)) {
+        homePath_ = std::getenv("HOME");
+        adoptParentSettings(parentSettings);
+    } else {
+        home_.emplace();
+        homePath_ = home_->path();
+        fake().addAccount(USER, PASSWORD);
+    }
+    utils::CloudStoreJournal::install();
+    for (const char* root : kRoots) utils::StandardFileSystem::resetAllCacheForFolder(root);
+    auto& timing = utils::FileSystem::timing();
+    timing.poll = 0.02;
+    timing.pause = 0;
+    timing.closePoll = 0.02;
+    timing.retryFirst = 0.3;
+    timing.retryMax = 1;
+    timing.localRetry = 0.3;
+    timing.fetchThrottle = 0;
+    signIn();
+}
+
+void Harness::TearDown() {
+    stopA();
+    clearFaults();
+    utils::StoreJournal::setProvider({});
+    utils::FileSystem::timing() = {};
+    ApiFixture::TearDown();
+}
+
+void Harness::signIn() {
+    bool done = false, ok = false;
+    api::API::login(USER, PASSWORD, [&](bool success, const auto&) {
+        ok = success;
+        done = true;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    ASSERT_TRUE(ok);
+    settings->put("profile.cache.userAccount",
+                  std::async(std::launch::async, [] { return api::API::account.userInfo.getBlocked(); }).get()->result);
+}
+
+// A child goes on with the parent's settings (stored server times among them) and writes them back there.
+void Harness::adoptParentSettings(const std::string& file) {
+    auto shared = std::make_shared<testsupport::FileSettings>(file);
+    const auto stored = platform::Json::parse(readFile(file), nullptr, false);
+    if (stored.is_object()) {
+        for (const auto& [key, value] : stored.items()) shared->put(key, value);
+    }
+    for (const char* key : {api::API::API_URL_KEY, api::API::CA_BUNDLE_KEY, api::API::PDF_HOST_KEY}) {
+        shared->put(key, settings->get(key));
+    }
+    settings = shared;
+    services.settings = shared;
+    api::API::setServices(services);
+}
+
+// ---- device A
+
+void Harness::startA() {
+    drills_ = utils::FileSystem::getDrillsFileSystem();
+    sessions_ = utils::FileSystem::getSessionsFileSystem();
+}
+
+void Harness::stopA() {
+    utils::FileSystem::closeFileSystems(false, true);
+    drills_.reset();
+    sessions_.reset();
+    // Journals the engines did not close (none were handed out) are closed too: the next test has another library.
+    for (const char* root : kRoots) utils::CloudDatabase::getInstance(root)->close();
+}
+
+utils::FileSystemInterface& Harness::storeA(const std::string& root) {
+    if (!drills_) startA();
+    return root == "Sessions" ? *sessions_ : *drills_;
+}
+
+std::string Harness::library() const { return homePath_ + "/Documents/Vellora"; }
+std::string Harness::home() const { return homePath_; }
+
+bool Harness::saveA(const std::string& path, const std::string& text) {
+    return storeA(rootOf(path)).saveXML(insideRoot(path), text);
+}
+
+bool Harness::createFolderA(const std::string& path) { return storeA(rootOf(path)).createFolderItem(insideRoot(path)); }
+
+bool Harness::renameA(const std::string& path, const std::string& newName) {
+    return storeA(rootOf(path)).renameItem(insideRoot(path), newName);
+}
+
+bool Harness::moveA(const std::string& path, const std::string& folderPath) {
+    return storeA(rootOf(path)).moveItem(insideRoot(path), insideRoot(folderPath));
+}
+
+bool Harness::deleteA(const std::string& path) { return storeA(rootOf(path)).deleteItem(insideRoot(path)); }
+
+void Harness::writeBehind(const std::string& path, const std::string& text) {
+    const fs::path file = library() + "/" + path;
+    const std::int64_t before = modificationTime(file);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    // Times have whole seconds: an edit within the second of the last one would look unchanged.
+    if (before != -1 && modificationTime(file) <= before) {
+        const timespec times[2] = {{before + 1, 0}, {before + 1, 0}};
+        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+    }
+}
+
+void Harness::removeBehind(const std::string& path) { fs::remove_all(library() + "/" + path); }
+
+std::shared_ptr<utils::FileSystemInterface> Harness::bareStore(const std::string& root) {
+    return std::make_shared<utils::StandardFileSystem>(library() + "/" + root, root, root == "Drills" ? ".drl" : ".ses");
+}
+
+Tree Harness::localTree() const {
+    Tree tree;
+    for (const char* root : kRoots) {
+        const fs::path base = library() + "/" + root;
+        if (!fs::exists(base)) continue;
+        for (auto it = fs::recursive_directory_iterator(base); it != fs::recursive_directory_iterator(); ++it) {
+            Item item;
+            item.folder = it->is_directory();
+            if (!item.folder) item.bytes = readFile(it->path());
+            item.time = modificationTime(it->path());
+            tree[std::string(root) + "/" + fs::relative(it->path(), base).string()] = item;
+        }
+    }
+    return tree;
+}
+
+// ---- device B
+
+Json Harness::deviceB(Json op) {
+    op["userName"] = USER;
+    return fake().control("POST", "/cloud", op);
+}
+
+Tree Harness::cloudTree() {
+    Tree tree;
+    duplicates_.clear();
+    for (const auto& entry : deviceB({{"op", "tree"}})) {
+        const std::string path = entry["Path"].get<std::string>().substr(1);
+        Item item;
+        item.folder = entry["Kind"] == "folder";
+        if (!item.folder) item.bytes = entry["Xml"];
+        item.time = entry["LastModifiedDateUnix"];
+        item.cloudId = entry["Id"];
+        if (!tree.emplace(path, item).second) duplicates_.push_back(path);
+    }
+    return tree;
+}
+
+std::int64_t Harness::cloudIdOf(const std::string& path) {
+    const Tree tree = cloudTree();
+    const auto it = tree.find(path);
+    if (it == tree.end()) throw std::runtime_error("device B sees no " + path);
+    return it->second.cloudId;
+}
+
+Json Harness::itemSpec(const std::string& path) {
+    return {{"kind", isSession(path) ? "session" : "drill"}, {"id", cloudIdOf(path)}};
+}
+
+std::int64_t Harness::createFolderB(const std::string& path) {
+    return deviceB({{"op", "createFolder"}, {"name", nameOf(path)}, {"parentId", cloudIdOf(parentOf(path))}});
+}
+
+std::int64_t Harness::createDocumentB(const std::string& path, const std::string& text) {
+    return deviceB({{"op", "createDocument"},
+                    {"kind", isSession(path) ? "session" : "drill"},
+                    {"folderId", cloudIdOf(parentOf(path))},
+                    {"name", cloudName(nameOf(path))},
+                    {"xml", text}});
+}
+
+void Harness::editB(const std::string& path, const std::string& text) {
+    Json op = itemSpec(path);
+    op["op"] = "editDocument";
+    op["xml"] = text;
+    if (!deviceB(op).get<bool>()) throw std::runtime_error("device B could not edit " + path);
+}
+
+void Harness::renameB(const std::string& path, const std::string& newName) {
+    const Tree tree = cloudTree();
+    const auto it = tree.find(path);
+    if (it == tree.end()) throw std::runtime_error("device B sees no " + path);
+    Json op = it->second.folder ? Json{{"op", "renameFolder"}, {"id", it->second.cloudId}, {"name", newName}}
+                                : Json{{"op", "renameDocument"}, {"kind", isSession(path) ? "session" : "drill"},
+                                       {"id", it->second.cloudId}, {"name", cloudName(newName)}};
+    if (!deviceB(op).get<bool>()) throw std::runtime_error("device B could not rename " + path);
+}
+
+void Harness::moveB(const std::string& path, const std::string& folderPath) {
+    const Tree tree = cloudTree();
+    const auto it = tree.find(path);
+    if (it == tree.end()) throw std::runtime_error("device B sees no " + path);
+    const std::int64_t target = cloudIdOf(folderPath);
+    Json op = it->second.folder ? Json{{"op", "moveFolder"}, {"id", it->second.cloudId}, {"parentId", target}}
+                                : Json{{"op", "moveDocument"}, {"kind", isSession(path) ? "session" : "drill"},
+                                       {"id", it->second.cloudId}, {"folderId", target}};
+    if (!deviceB(op).get<bool>()) throw std::runtime_error("device B could not move " + path);
+}
+
+void Harness::deleteB(const std::string& path) {
+    const Tree tree = cloudTree();
+    const auto it = tree.find(path);
+    if (it == tree.end()) throw std::runtime_error("device B sees no " + path);
+    Json op = it->second.folder ? Json{{"op", "deleteFolder"}, {"id", it->second.cloudId}}
+                                : Json{{"op", "deleteDocument"}, {"kind", isSession(path) ? "session" : "drill"},
+                                       {"id", it->second.cloudId}};
+    if (!deviceB(op).get<bool>()) throw std::runtime_error("device B could not delete " + path);
+}
+
+void Harness::logChangeB(const std::string& kind, std::int64_t id, const std::string& cloudPath,
+                         const std::string& action) {
+    deviceB({{"op", "logChange"}, {"kind", kind}, {"id", id}, {"path", cloudPath}, {"action", action}});
+}
+
+// ---- the service
+
+void Harness::fault(Json spec) { fake().addFault(spec); }
+
+void Harness::clearFaults() { fake().control("DELETE", "/faults"); }
+
+void Harness::skewClock(double seconds) { fake().control("POST", "/clock", {{"advance", seconds}}); }
+
+double Harness::serviceNow() { return fake().control("POST", "/clock", Json::object())["now"].get<double>(); }
+
+void Harness::hold(const std::string& name, const std::string& targetRegex, bool after) {
+    fault({{"action", "hold"}, {"name", name}, {"path", targetRegex}, {"after", after}});
+}
+
+bool Harness::waitHeld(const std::string& name) {
+    return waitFor([&] { return fake().control("GET", "/faults/held").contains(name); });
+}
+
+void Harness::release(const std::string& name) { fake().control("POST", "/faults/release", {{"name", name}}); }
+
+int Harness::countRequests(const std::string& method, const std::string& targetRegex) {
+    const std::regex target(targetRegex);
+    int n = 0;
+    for (const auto& r : fake().requests()) {
+        if (r["method"] == method && std::regex_search(r["target"].get<std::string>(), target)) ++n;
+    }
+    return n;
+}
+
+void Harness::clearRequests() { fake().control("DELETE", "/requests"); }
+
+// ---- running A
+
+void Harness::kick() {
+    if (!drills_) startA();
+    drills_->set_needsSync(true);
+    sessions_->set_needsSync(true);
+}
+
+bool Harness::enginesIdle() const {
+    for (const char* root : kRoots) {
+        const auto engine = utils::FileSystem::engineOf(root);
+        if (engine && !engine->isIdle()) return false;
+    }
+    return true;
+}
+
+bool Harness::waitFor(const std::function<bool()>& done, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        pump(1);
+    }
+    return true;
+}
+
+std::string Harness::fssp() const { return readFile(library() + "/" + utils::FileSystem::LOG_NAME); }
+
+bool Harness::sessionEnded(const std::string& log, const std::string& root, bool success) const {
+    return log.find("] SESSION END " + library() + "/" + root + ": " + (success ? "SUCCESS" : "FAIL")) != std::string::npos;
+}
+
+void Harness::settle(int sessionLimit) {
+    const std::size_t mark = fssp().size();
+    kick();
+    for (const char* root : kRoots) ASSERT_NE(utils::FileSystem::engineOf(root), nullptr) << "A has no engine for " << root;
+    const auto since = [&] { return fssp().substr(std::min(mark, fssp().size())); };
+    bool tooMany = false;
+    // Idle twice in a row with every started session ended: a session about to start is not taken for idle.
+    const bool settled = waitFor([&] {
+        const std::string log = since();
+        if (count(log, "] SESSION START") > sessionLimit) return tooMany = true;
+        if (!enginesIdle() || count(log, "] SESSION START") != count(log, "] SESSION END")) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return enginesIdle();
+    }, 120);
+    lastSettle_ = since();
+    ASSERT_TRUE(settled && !tooMany) << (tooMany ? "A never settles: more than " + std::to_string(sessionLimit) +
+                                                       " sessions"
+                                                 : std::string("A hangs: no idle engines"))
+                                     << "\nfssp.log of this settle:\n"
+                                     << lastLines(lastSettle_, 60);
+}
+
+bool Harness::runSessions(int sessions) {
+    const std::size_t mark = fssp().size();
+    kick();
+    return waitFor([&] { return count(fssp().substr(std::min(mark, fssp().size())), "] SESSION END") >= sessions; });
+}
+
+std::string Harness::storedTimestamp(const std::string& root) {
+    const auto value = settings->get("cloud." + root + ".timestamp");
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+std::int64_t Harness::storedSeconds(const std::string& root) {
+    std::tm t{};
+    if (std::sscanf(storedTimestamp(root).c_str(), "%d-%d-%dT%d:%d:%d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour,
+                    &t.tm_min, &t.tm_sec) != 6)
+        return -1;
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    return std::int64_t(::timegm(&t));
+}
+
+std::string Harness::lastLines(const std::string& text, int lines) const {
+    std::size_t at = text.size();
+    for (int i = 0; i <= lines && at != std::string::npos && at > 0; ++i) at = text.rfind('\n', at - 1);
+    return at == std::string::npos || at == 0 ? text : text.substr(at + 1);
+}
+
+// ---- checks
+
+void Harness::expectConverged(const std::function<bool(const std::string&)>& skip, bool checkLog) {
+    Tree local = localTree(), cloud = cloudTree();
+    EXPECT_TRUE(duplicates_.empty()) << "in the cloud twice: " << duplicates_.front();
+    for (const char* root : kRoots) cloud.erase(root);
+    if (skip) {
+        std::erase_if(local, [&](const auto& e) { return skip(e.first); });
+        std::erase_if(cloud, [&](const auto& e) { return skip(e.first); });
+    }
+    std::string diff;
+    for (const auto& [path, item] : local) {
+        const auto other = cloud.find(path);
+        if (other == cloud.end()) {
+            diff += "  only on A: " + path + "\n";
+        } else if (item.folder != other->second.folder) {
+            diff += "  kinds differ: " + path + "\n";
+        } else if (!item.folder && item.bytes != other->second.bytes) {
+            diff += "  contents differ: " + path + "\n";
+        } else if (!item.folder && item.time != other->second.time) {
+            diff += "  times differ: " + path + " A " + std::to_string(item.time) + ", cloud " +
+                    std::to_string(other->second.time) + "\n";
+        }
+    }
+    for (const auto& [path, item] : cloud) {
+        if (!local.contains(path)) diff += "  only in the cloud: " + path + "\n";
+    }
+    EXPECT_EQ(diff, "") << "A:\n" << describe(local) << "cloud:\n" << describe(cloud) << "fssp.log of the last settle:\n"
+                        << lastLines(lastSettle_, 60);
+    expectJournalMatches(cloud, skip);
+    if (checkLog) {
+        EXPECT_EQ(lastSettle_.find(": FAIL"), std::string::npos) << "a FAIL line in the last settle:\n"
+                                                                  << lastLines(lastSettle_, 60);
+    }
+}
+
+void Harness::expectJournalMatches(const Tree& cloud, const std::function<bool(const std::string&)>& skip) {
+    using utils::FileSystemCloudAction;
+    const std::set<FileSystemCloudAction> synced = {
+        FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN,
+        FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED,
+        FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED};
+    std::string problems;
+    for (const char* root : kRoots) {
+        const auto journal = utils::CloudDatabase::getInstance(root);
+        std::set<std::string> rowPaths;
+        for (const auto& row : journal->getFiles()) {
+            const std::string path = std::string(root) + "/" + row.filePath;
+            if (skip && skip(path)) continue;
+            rowPaths.insert(path);
+            if (!cloud.contains(path)) problems += "  a row for an item the cloud does not have: " + path + "\n";
+        }
+        for (const auto& [path, item] : cloud) {
+            if (rootOf(path) != root) continue;
+            const auto rows = journal->getCloudActions2(insideRoot(path));
+            if (rows.size() != 1) {
+                problems += "  " + std::to_string(rows.size()) + " rows for " + path + "\n";
+                continue;
+            }
+            const auto& row = rows.front();
+            if (row.cloudId != item.cloudId)
+                problems += "  " + path + ": row id " + std::to_string(row.cloudId) + ", cloud id " +
+                            std::to_string(item.cloudId) + "\n";
+            if (!synced.contains(row.action))
+                problems += "  " + path + ": pending action " + utils::cloudActionToString(row.action) + "\n";
+            if (row.filePathMovedFrom || row.filePathMovedFromOrigin) problems += "  " + path + ": still marked as moved\n";
+        }
+    }
+    EXPECT_EQ(problems, "") << "journal rows differ from the cloud";
+}
+
+std::map<std::string, std::string> Harness::outsideLibrary() const {
+    std::map<std::string, std::string> files;
+    const fs::path libraryPath = library();
+    for (auto it = fs::recursive_directory_iterator(homePath_); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->path() == libraryPath) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        files[it->path().string()] = it->is_directory() ? std::string("<folder>") : readFile(it->path());
+    }
+    return files;
+}
+
+// ---- child processes
+
+int Harness::runChild(const std::string& crashPoint) {
+    stopA();
+    const std::string log = homePath_ + "/child-" + std::to_string(++children_) + ".log";
+    // Everything the child needs is made before the fork: between fork and exec only plain system calls run.
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!entry.starts_with("VELLORA_CRASH_POINT=")) environment.push_back(entry);
+    }
+    environment.push_back(std::string(CHILD_VARIABLE) + "=" + (folder / "store.json").string());
+    environment.push_back(std::string(testsupport::FakeService::ATTACH_VARIABLE) + "=" + fake().attachment());
+    if (!crashPoint.empty()) environment.push_back("VELLORA_CRASH_POINT=" + crashPoint);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe", filter = "--gtest_filter=ScenarioChild.Settle";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        ::execve(program.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    ::close(out);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    childLog = readFile(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace scenario

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "utils/FileSystemInterface.h"
+
+#include "support/ApiFixture.h"
+#include "support/TempHome.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+using Json = nlohmann::ordered_json;
+
+// One item of a library tree. Keys are library paths: "Drills/Warm-ups/Rondo.drl", "Sessions/Monday.ses".
+struct Item {
+    bool folder = false;
+    std::string bytes;
+    std::int64_t time = -1;      // seconds: the file's modification time, or the cloud's last modification
+    std::int64_t cloudId = -1;   // cloud trees only
+};
+using Tree = std::map<std::string, Item>;
+
+// A document whose identity and version are written into its content, so a check can follow it anywhere.
+std::string documentText(const std::string& path, const std::string& identity, int version);
+// The identity and version a document's content carries, if any.
+std::optional<std::pair<std::string, int>> documentMark(const std::string& text);
+// "Drills" or "Sessions" of a library path, and the path inside that root.
+std::string rootOf(const std::string& path);
+std::string insideRoot(const std::string& path);
+std::string describe(const Tree& tree);
+
+// A way the service can fail a request: the fault's JSON without its target.
+struct FaultKind {
+    const char* name;
+    Json spec;
+    bool serviceActs = false;   // the service handles the request; only its reply goes wrong
+};
+// The transport faults and the malformed replies the engine must survive.
+const std::vector<FaultKind>& faultKinds();
+
+// Targets (regexes) of the engine's requests.
+namespace target {
+inline constexpr const char* SERVER_TIME = "GetServerTime";
+inline constexpr const char* FOLDER_CHANGES = "^/api/fs/GetAllAfterTime";
+inline constexpr const char* DRILL_CHANGES = "^/api/drills/GetAllAfterTime";
+inline constexpr const char* SESSION_CHANGES = "^/api/session/GetAllAfterTime";
+inline constexpr const char* LISTING = "^/api/fs/\\d+$";
+inline constexpr const char* NEW_UPLOAD = "^/api/(drills|session)\\?";
+inline constexpr const char* DOWNLOAD = "/getXml";
+inline constexpr const char* DRILL_BY_ID = "^/api/drills/\\d+";   // changed uploads, renames, removals
+inline constexpr const char* FOLDER_MOVE = "^/api/fs/+Move";
+} // namespace target
+
+// Two devices on one account of the fake web service. Device A is the product: a temporary library with the real
+// stores, cloud side, journals and engines (handed out by the engine's own accessors) over TLS to the fake.
+// Device B is the fake's second-device interface, which changes the cloud and writes its change log as another
+// client would. A test scripts both, settles A (its engines run until idle) and checks that both sides agree.
+// Run as a child process (see runChild), the harness takes over the parent's library, settings and service.
+class Harness : public testsupport::ApiFixture {
+public:
+    static constexpr const char* USER = "coach@example.com";
+    static constexpr const char* PASSWORD = "Pitch-s1de-pass";
+    // Set in a child process: the parent's settings file.
+    static constexpr const char* CHILD_VARIABLE = "VELLORA_SCENARIO_SETTINGS";
+
+    static bool isChild();
+
+    // ---- device A
+    void startA();   // hands out both stores; their engines start
+    void stopA();    // stops both engines and closes the journals, as the application's exit does
+    utils::FileSystemInterface& storeA(const std::string& root);
+    std::string library() const;
+    std::string home() const;
+    // Through the store, as the editor and the library dialogs do (library paths).
+    bool saveA(const std::string& path, const std::string& text);
+    bool createFolderA(const std::string& path);
+    bool renameA(const std::string& path, const std::string& newName);
+    bool moveA(const std::string& path, const std::string& folderPath);
+    bool deleteA(const std::string& path);
+    // On disk behind the store's back; a changed file always gets a new modification time.
+    void writeBehind(const std::string& path, const std::string& text);
+    void removeBehind(const std::string& path);
+    // A store of the library without an engine (the product while its engines are stopped).
+    std::shared_ptr<utils::FileSystemInterface> bareStore(const std::string& root);
+    Tree localTree() const;
+
+    // ---- device B
+    Json deviceB(Json op);
+    Tree cloudTree();
+    std::int64_t cloudIdOf(const std::string& path);
+    std::int64_t createFolderB(const std::string& path);
+    std::int64_t createDocumentB(const std::string& path, const std::string& text);
+    void editB(const std::string& path, const std::string& text);
+    void renameB(const std::string& path, const std::string& newName);
+    void moveB(const std::string& path, const std::string& folderPath);
+    void deleteB(const std::string& path);
+    // A raw change entry as another client would have caused it.
+    void logChangeB(const std::string& kind, std::int64_t id, const std::string& cloudPath, const std::string& action);
+
+    // ---- the service
+    void fault(Json spec);
+    void clearFaults();
+    void skewClock(double seconds);
+    double serviceNow();
+    // Holds the next request whose target matches until released; `after`: the service handles it first.
+    void hold(const std::string& name, const std::string& targetRegex, bool after);
+    bool waitHeld(const std::string& name);
+    void release(const std::string& name);
+    // Recorded requests whose request line starts with `method` and whose target matches the regex.
+    int countRequests(const std::string& method, const std::string& targetRegex);
+    void clearRequests();
+
+    // ---- running A
+    void kick();
+    // Runs A until both engines are idle. Fails when they never settle within the session limit or a hang bound.
+    void settle(int sessionLimit = 16);
+    // Asks for sessions and runs A until `count` more sessions have ended (failed or not).
+    bool runSessions(int count);
+    // Pumps the main thread until `done` holds (false after a hang bound).
+    bool waitFor(const std::function<bool()>& done, double seconds = 60);
+    std::string fssp() const;
+    // Whether the log text holds the end of a session of the root ("Drills", "Sessions") with that outcome.
+    bool sessionEnded(const std::string& log, const std::string& root, bool success) const;
+    std::string lastSettleLog() const { return lastSettle_; }
+    std::string storedTimestamp(const std::string& root);
+    // The stored server time of a root in seconds (-1 when none is stored).
+    std::int64_t storedSeconds(const std::string& root);
+
+    // ---- checks
+    // Both trees alike (paths, kinds, bytes, A's document times equal to the cloud's), no item twice in the cloud,
+    // one synced journal row per item with the cloud's id and no move mark, and no FAIL line in the last settle.
+    // Items whose library path `skip` accepts are left out (hostile names the engine must not take).
+    void expectConverged(const std::function<bool(const std::string&)>& skip = {}, bool checkLog = true);
+    void expectJournalMatches(const Tree& cloud, const std::function<bool(const std::string&)>& skip);
+    // Every file beside the library (the rest of the temporary home) with its bytes.
+    std::map<std::string, std::string> outsideLibrary() const;
+
+    // ---- A in a child process: runs the test "ScenarioChild.Settle" of this executable on this library, with
+    // the given crash point armed ("" for none). Stops A first. Returns the exit status; output is in childLog.
+    int runChild(const std::string& crashPoint);
+    std::string childLog;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    void signIn();
+    void adoptParentSettings(const std::string& file);
+    Json itemSpec(const std::string& path);
+    std::string lastLines(const std::string& text, int count) const;
+    bool enginesIdle() const;
+
+    std::optional<testsupport::TempHome> home_;
+    std::string homePath_;
+    std::shared_ptr<utils::FileSystemInterface> drills_, sessions_;
+    std::vector<std::string> duplicates_;
+    std::string lastSettle_;
+    int children_ = 0;
+};
+
+} // namespace scenario

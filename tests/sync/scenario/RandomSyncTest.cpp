@@ -1,0 +1,315 @@
+#include "sync/scenario/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <set>
+
+using scenario::documentMark;
+using scenario::documentText;
+using scenario::Harness;
+using scenario::Tree;
+
+namespace {
+
+// ---- the plan: what a seed gives, fixed before anything runs
+
+enum class Op {
+    CreateDocument, EditDocument, RenameDocument, MoveDocument, DeleteDocument,
+    CreateFolder, RenameFolder, MoveFolder, DeleteFolder,
+    CreateOnDisk, EditOnDisk,   // A only: files changed behind the store's back
+    Count
+};
+constexpr const char* kOpNames[] = {"create document", "edit document", "rename document", "move document",
+                                    "delete document", "create folder", "rename folder", "move folder",
+                                    "delete folder", "create on disk", "edit on disk"};
+
+const char* const kTargets[] = {scenario::target::SERVER_TIME, scenario::target::FOLDER_CHANGES,
+                                scenario::target::DRILL_CHANGES, scenario::target::SESSION_CHANGES,
+                                scenario::target::LISTING, scenario::target::NEW_UPLOAD, scenario::target::DOWNLOAD,
+                                scenario::target::DRILL_BY_ID, scenario::target::FOLDER_MOVE};
+
+struct Step {
+    bool onA;
+    Op op;
+    unsigned pick[3];   // chooses the item, the name and the place among what the device sees then
+    int sessions;       // A's sessions run after the step
+    int fault;          // index into faultKinds(), -1 for none
+    int target;         // index into kTargets
+};
+
+std::vector<Step> plan(unsigned seed, int steps) {
+    std::mt19937 random(seed);
+    std::vector<Step> out;
+    for (int i = 0; i < steps; ++i) {
+        Step s{};
+        s.onA = random() % 2 == 0;
+        s.op = Op(random() % (s.onA ? unsigned(Op::Count) : unsigned(Op::CreateOnDisk)));
+        for (auto& p : s.pick) p = unsigned(random());
+        s.sessions = int(random() % 3);
+        s.fault = random() % 3 == 0 ? int(random() % scenario::faultKinds().size()) : -1;
+        s.target = int(random() % std::size(kTargets));
+        out.push_back(s);
+    }
+    return out;
+}
+
+// Seeds CI runs: together they plan every operation on both devices and every fault kind.
+constexpr unsigned kCiSeeds[] = {3, 10, 17, 24};
+constexpr int kSteps = 18;
+
+TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
+    std::set<std::pair<bool, int>> ops;
+    std::set<int> faults;
+    for (const unsigned seed : kCiSeeds) {
+        const auto steps = plan(seed, kSteps);
+        EXPECT_EQ(plan(seed, kSteps).size(), steps.size());
+        for (const auto& s : steps) {
+            ops.insert({s.onA, int(s.op)});
+            if (s.fault != -1) faults.insert(s.fault);
+        }
+    }
+    EXPECT_EQ(ops.size(), std::size_t(Op::Count) + std::size_t(Op::CreateOnDisk));
+    EXPECT_EQ(faults.size(), scenario::faultKinds().size());
+}
+
+// ---- the run and its oracle
+
+// What every device wrote and deleted, by document identity, in step order.
+struct Oracle {
+    struct Event {
+        int step;
+        bool onA;
+    };
+    std::set<std::string> written;                        // every content written
+    std::map<std::string, std::vector<Event>> writes, deletes;
+    std::map<std::string, int> lastA, lastB;              // last version each device wrote
+    std::set<std::string> joined;                         // identities the two devices put on one path
+    std::map<std::string, int> versions;
+    int identities = 0;
+
+    std::string write(int step, bool onA, const std::string& identity, const std::string& path) {
+        const int version = ++versions[identity];
+        const std::string text = documentText(path, identity, version);
+        written.insert(text);
+        writes[identity].push_back({step, onA});
+        (onA ? lastA : lastB)[identity] = version;
+        return text;
+    }
+    void deleted(int step, bool onA, const Tree& view, const std::string& path) {
+        for (const auto& [p, item] : view) {
+            if (p != path && !p.starts_with(path + "/")) continue;
+            if (const auto mark = documentMark(item.bytes)) deletes[mark->first].push_back({step, onA});
+        }
+    }
+    // Both devices holding different documents at one path: the engine joins them into one.
+    void noteJoins(const Tree& a, const Tree& b) {
+        for (const auto& [path, item] : a) {
+            const auto other = b.find(path);
+            if (other == b.end() || item.folder || other->second.folder) continue;
+            const auto ma = documentMark(item.bytes), mb = documentMark(other->second.bytes);
+            if (ma && mb && ma->first != mb->first) {
+                joined.insert(ma->first);
+                joined.insert(mb->first);
+            }
+        }
+    }
+};
+
+class RandomSync : public Harness, public ::testing::WithParamInterface<unsigned> {
+protected:
+    void runSeed(unsigned seed);
+
+private:
+    void apply(int index, const Step& step);
+    std::vector<std::string> candidates(const Tree& tree, bool folders, const std::string& root = "") const;
+    std::string freePlace(const Tree& tree, const std::string& root, unsigned pick, bool folder) const;
+
+    Oracle oracle_;
+    std::string log_;
+};
+
+std::vector<std::string> RandomSync::candidates(const Tree& tree, bool folders, const std::string& root) const {
+    std::vector<std::string> out;
+    for (const auto& [path, item] : tree) {
+        if (item.folder == folders && (root.empty() || scenario::rootOf(path) == root) && path.find('/') != std::string::npos)
+            out.push_back(path);
+    }
+    return out;
+}
+
+// A free path for a new item: a name from a small pool, at the top of the root or in one of its folders.
+std::string RandomSync::freePlace(const Tree& tree, const std::string& root, unsigned pick, bool folder) const {
+    static const char* const folders[] = {"F1", "F2", "F3"};
+    static const char* const drills[] = {"a.drl", "b.drl", "c.drl"};
+    static const char* const sessions[] = {"s.ses", "t.ses"};
+    std::vector<std::string> places{root};
+    for (const auto& f : candidates(tree, true, root)) places.push_back(f);
+    const std::string place = places[pick % places.size()];
+    pick /= unsigned(places.size());
+    for (int attempt = 0; attempt < 3; ++attempt, ++pick) {
+        const std::string name = folder ? folders[pick % 3] : scenario::rootOf(root) == "Drills" ? drills[pick % 3] : sessions[pick % 2];
+        if (!tree.contains(place + "/" + name)) return place + "/" + name;
+    }
+    return "";
+}
+
+void RandomSync::apply(int index, const Step& step) {
+    const Tree view = step.onA ? localTree() : cloudTree();
+    const std::string root = step.pick[2] % 2 ? "Sessions" : "Drills";
+    const bool folderOp = step.op == Op::CreateFolder || step.op == Op::RenameFolder || step.op == Op::MoveFolder ||
+                          step.op == Op::DeleteFolder;
+    const auto items = candidates(view, folderOp, root);
+    const std::string item = items.empty() ? "" : items[step.pick[0] % items.size()];
+    std::string done = std::string(step.onA ? "A " : "B ") + kOpNames[int(step.op)];
+    const auto newIdentity = [&] { return "d" + std::to_string(++oracle_.identities); };
+    bool ok = true;
+    switch (step.op) {
+    case Op::CreateDocument:
+    case Op::CreateOnDisk:
+    case Op::CreateFolder: {
+        const std::string path = freePlace(view, root, step.pick[1], step.op == Op::CreateFolder);
+        if (path.empty()) break;
+        done += " " + path;
+        if (step.op == Op::CreateFolder) {
+            ok = step.onA ? createFolderA(path) : createFolderB(path) > 0;
+        } else {
+            const std::string text = oracle_.write(index, step.onA, newIdentity(), path);
+            if (step.op == Op::CreateOnDisk) writeBehind(path, text);
+            else ok = step.onA ? saveA(path, text) : createDocumentB(path, text) > 0;
+        }
+        break;
+    }
+    case Op::EditDocument:
+    case Op::EditOnDisk: {
+        const auto mark = item.empty() ? std::nullopt : documentMark(view.at(item).bytes);
+        if (!mark) break;
+        const std::string text = oracle_.write(index, step.onA, mark->first, item);
+        done += " " + item + " to version " + std::to_string(oracle_.versions[mark->first]);
+        if (step.op == Op::EditOnDisk) writeBehind(item, text);
+        else if (step.onA) ok = saveA(item, text);
+        else editB(item, text);
+        break;
+    }
+    case Op::RenameDocument:
+    case Op::RenameFolder: {
+        if (item.empty()) break;
+        const std::string to = freePlace(view, item.substr(0, item.rfind('/')), step.pick[1], folderOp);
+        if (to.empty() || to.find('/', item.rfind('/') + 1) != std::string::npos) break;
+        const std::string name = to.substr(to.rfind('/') + 1);
+        done += " " + item + " to " + name;
+        if (step.onA) ok = renameA(item, name);
+        else renameB(item, name);
+        break;
+    }
+    case Op::MoveDocument:
+    case Op::MoveFolder: {
+        if (item.empty()) break;
+        std::vector<std::string> places{root};
+        for (const auto& f : candidates(view, true, root)) {
+            if (f != item && !f.starts_with(item + "/")) places.push_back(f);
+        }
+        const std::string place = places[step.pick[1] % places.size()];
+        const std::string name = item.substr(item.rfind('/') + 1);
+        if (place == item.substr(0, item.rfind('/')) || view.contains(place + "/" + name)) break;
+        done += " " + item + " into " + place;
+        if (step.onA) ok = moveA(item, place);
+        else moveB(item, place);
+        break;
+    }
+    case Op::DeleteDocument:
+    case Op::DeleteFolder:
+        if (item.empty()) break;
+        done += " " + item;
+        // A folder takes along what either device sees in it.
+        oracle_.deleted(index, step.onA, localTree(), item);
+        oracle_.deleted(index, step.onA, cloudTree(), item);
+        if (step.onA) ok = deleteA(item);
+        else deleteB(item);
+        break;
+    case Op::Count:
+        break;
+    }
+    EXPECT_TRUE(ok) << done;
+    oracle_.noteJoins(localTree(), cloudTree());
+    if (step.fault != -1) {
+        scenario::Json spec = scenario::faultKinds()[std::size_t(step.fault)].spec;
+        spec["path"] = kTargets[step.target];
+        fault(spec);
+        done += std::string(", fault ") + scenario::faultKinds()[std::size_t(step.fault)].name + " on " + kTargets[step.target];
+    }
+    done += ", " + std::to_string(step.sessions) + " session(s)";
+    log_ += "  " + std::to_string(index) + ": " + done + "\n";
+    if (step.sessions > 0) runSessions(step.sessions);
+}
+
+void RandomSync::runSeed(unsigned seed) {
+    oracle_ = {};
+    log_.clear();
+    const auto outside = outsideLibrary();
+    const auto steps = plan(seed, kSteps);
+    for (std::size_t i = 0; i < steps.size() && !HasFatalFailure(); ++i) apply(int(i), steps[i]);
+    log_ += "  then: faults off, settle\n";
+    clearFaults();
+    settle();
+    expectConverged();
+    const Tree final = localTree();
+    std::map<std::string, std::vector<std::string>> where;
+    for (const auto& [path, item] : final) {
+        if (item.folder) continue;
+        const auto mark = documentMark(item.bytes);
+        if (!mark || !oracle_.written.contains(item.bytes)) {
+            ADD_FAILURE() << path << " holds what no device wrote";
+            continue;
+        }
+        where[mark->first].push_back(path);
+        const int version = mark->second;
+        EXPECT_TRUE(version == oracle_.lastA[mark->first] || version == oracle_.lastB[mark->first])
+            << path << " holds version " << version << ", which is neither device's last write";
+    }
+    for (const auto& [identity, paths] : where) {
+        if (paths.size() > 1 && !oracle_.joined.contains(identity)) ADD_FAILURE() << identity << " exists twice: " << paths[0] << ", " << paths[1];
+    }
+    // A document may be gone only when some delete came after every write of the other device.
+    for (const auto& [identity, writes] : oracle_.writes) {
+        if (where.contains(identity) || oracle_.joined.contains(identity)) continue;
+        bool justified = false;
+        for (const auto& d : oracle_.deletes[identity]) {
+            bool afterOthers = true;
+            for (const auto& w : writes) afterOthers = afterOthers && (w.onA == d.onA || w.step < d.step);
+            justified = justified || afterOthers;
+        }
+        EXPECT_TRUE(justified) << identity << " is gone though the other device wrote it after every delete";
+    }
+    EXPECT_EQ(outsideLibrary(), outside) << "something outside the library changed";
+    if (HasFailure()) std::cout << "seed " << seed << " (replay: VELLORA_SYNC_SEED=" << seed << "), operations:\n" << log_;
+}
+
+// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
+TEST_P(RandomSync, DISABLED_BothDevicesConverge) { runSeed(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(CiSeeds, RandomSync, ::testing::ValuesIn(kCiSeeds));
+
+// VELLORA_SYNC_SEED=<seed> replays one seed; VELLORA_SYNC_SEEDS=<n> runs n seeds from the clock.
+class RandomSyncMore : public RandomSync {};
+
+TEST_F(RandomSyncMore, SeedsFromTheEnvironment) {
+    std::vector<unsigned> seeds;
+    if (const char* one = std::getenv("VELLORA_SYNC_SEED")) seeds.push_back(unsigned(std::strtoul(one, nullptr, 10)));
+    if (const char* many = std::getenv("VELLORA_SYNC_SEEDS")) {
+        std::random_device device;
+        for (long i = std::strtol(many, nullptr, 10); i > 0; --i) seeds.push_back(device());
+    }
+    if (seeds.empty()) GTEST_SKIP() << "set VELLORA_SYNC_SEED or VELLORA_SYNC_SEEDS to run seeds of your choice";
+    for (const unsigned seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        runSeed(seed);
+        if (HasFailure()) break;
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace

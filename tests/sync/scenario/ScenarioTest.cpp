@@ -1,0 +1,416 @@
+#include "utils/SafePath.h"
+
+#include "sync/scenario/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+using scenario::documentMark;
+using scenario::documentText;
+using scenario::Harness;
+using scenario::Tree;
+
+namespace {
+
+// One scripted case: both devices act after the common start, A settles, both sides must agree; `run` adds the
+// case's own checks.
+struct Case {
+    const char* name;
+    std::function<void(Harness&)> run;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::optional<std::pair<std::string, int>> markAt(const Tree& tree, const std::string& path) {
+    const auto it = tree.find(path);
+    return it == tree.end() ? std::nullopt : documentMark(it->second.bytes);
+}
+
+std::pair<std::string, int> mark(const char* identity, int version) { return {identity, version}; }
+
+// Requests that rename or move an item in the cloud, and those that create or delete one.
+int movesSent(Harness& h) {
+    return h.countRequests("PATCH", "^/api/fs$") + h.countRequests("POST", "^/api/fs/+Move") +
+           h.countRequests("POST", "^/api/(drills|session)/Move") + h.countRequests("PUT", "^/api/drills/\\d+") +
+           h.countRequests("POST", "^/api/session/\\d+");
+}
+
+int createsOrDeletesSent(Harness& h) {
+    return h.countRequests("DELETE", "^/api/") + h.countRequests("POST", "^/api/(drills|session|fs)(\\?|$)");
+}
+
+// A rename or move reaches the cloud as one rename or move request and keeps the item's cloud id.
+void expectMovedInPlace(Harness& h, const std::string& from, const std::string& to, std::int64_t id) {
+    const Tree cloud = h.cloudTree();
+    EXPECT_FALSE(cloud.contains(from));
+    ASSERT_TRUE(cloud.contains(to)) << scenario::describe(cloud);
+    EXPECT_EQ(cloud.at(to).cloudId, id);
+    EXPECT_EQ(movesSent(h), 1);
+    EXPECT_EQ(createsOrDeletesSent(h), 0);
+}
+
+class Scenario : public Harness, public ::testing::WithParamInterface<Case> {
+protected:
+    // The library both devices start from: a folder with a drill, a drill at the top, an empty folder, a session.
+    void baseline() {
+        ASSERT_TRUE(saveA("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 1)));
+        ASSERT_TRUE(saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 1)));
+        ASSERT_TRUE(createFolderA("Drills/Cones"));
+        ASSERT_TRUE(saveA("Sessions/Monday.ses", documentText("Monday.ses", "monday", 1)));
+        settle();
+        expectConverged();
+        clearRequests();
+    }
+};
+
+// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
+TEST_P(Scenario, DISABLED_Settles) {
+    baseline();
+    if (HasFatalFailure()) return;
+    GetParam().run(*this);
+    if (HasFatalFailure()) return;
+    expectConverged();
+}
+
+// ---- one side at a time
+
+const Case kOnA[] = {
+    {"CreateDrillInNewFolders", [](Harness& h) {
+         ASSERT_TRUE(h.saveA("Drills/New/Deep/Cone.drl", documentText("Cone.drl", "cone", 1)));
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/New/Deep/Cone.drl"), mark("cone", 1));
+     }},
+    {"CreateDrillOnDisk", [](Harness& h) {
+         h.writeBehind("Drills/Warm-ups/Cone.drl", documentText("Cone.drl", "cone", 1));
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Warm-ups/Cone.drl"), mark("cone", 1));
+     }},
+    {"EditDrill", [](Harness& h) {
+         ASSERT_TRUE(h.saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2)));
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("finishing", 2));
+     }},
+    {"EditDrillOnDisk", [](Harness& h) {
+         h.writeBehind("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 2));
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Warm-ups/Rondo.drl"), mark("rondo", 2));
+     }},
+    {"RenameDrill", [](Harness& h) {
+         const auto id = h.cloudIdOf("Drills/Finishing.drl");
+         ASSERT_TRUE(h.renameA("Drills/Finishing.drl", "Shooting.drl"));
+         h.settle();
+         expectMovedInPlace(h, "Drills/Finishing.drl", "Drills/Shooting.drl", id);
+     }},
+    {"MoveDrill", [](Harness& h) {
+         const auto id = h.cloudIdOf("Drills/Finishing.drl");
+         ASSERT_TRUE(h.moveA("Drills/Finishing.drl", "Drills/Warm-ups"));
+         h.settle();
+         expectMovedInPlace(h, "Drills/Finishing.drl", "Drills/Warm-ups/Finishing.drl", id);
+     }},
+    {"DeleteDrill", [](Harness& h) {
+         ASSERT_TRUE(h.deleteA("Drills/Warm-ups/Rondo.drl"));
+         h.settle();
+         EXPECT_FALSE(h.cloudTree().contains("Drills/Warm-ups/Rondo.drl"));
+     }},
+    {"CreateEditAndDeleteSessions", [](Harness& h) {
+         ASSERT_TRUE(h.saveA("Sessions/Week 2/Tuesday.ses", documentText("Tuesday.ses", "tuesday", 1)));
+         ASSERT_TRUE(h.saveA("Sessions/Monday.ses", documentText("Monday.ses", "monday", 2)));
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Sessions/Week 2/Tuesday.ses"), mark("tuesday", 1));
+         EXPECT_EQ(markAt(h.cloudTree(), "Sessions/Monday.ses"), mark("monday", 2));
+         h.expectConverged();
+         ASSERT_TRUE(h.deleteA("Sessions/Monday.ses"));
+         h.settle();
+         EXPECT_FALSE(h.cloudTree().contains("Sessions/Monday.ses"));
+     }},
+    {"RenameSession", [](Harness& h) {
+         const auto id = h.cloudIdOf("Sessions/Monday.ses");
+         ASSERT_TRUE(h.renameA("Sessions/Monday.ses", "Tuesday.ses"));
+         h.settle();
+         expectMovedInPlace(h, "Sessions/Monday.ses", "Sessions/Tuesday.ses", id);
+     }},
+    {"MoveSession", [](Harness& h) {
+         ASSERT_TRUE(h.createFolderA("Sessions/Week 1"));
+         h.settle();
+         h.expectConverged();
+         h.clearRequests();
+         const auto id = h.cloudIdOf("Sessions/Monday.ses");
+         ASSERT_TRUE(h.moveA("Sessions/Monday.ses", "Sessions/Week 1"));
+         h.settle();
+         expectMovedInPlace(h, "Sessions/Monday.ses", "Sessions/Week 1/Monday.ses", id);
+     }},
+    {"RenameFolderWithContents", [](Harness& h) {
+         const auto id = h.cloudIdOf("Drills/Warm-ups");
+         const auto drill = h.cloudIdOf("Drills/Warm-ups/Rondo.drl");
+         ASSERT_TRUE(h.renameA("Drills/Warm-ups", "Openers"));
+         h.settle();
+         expectMovedInPlace(h, "Drills/Warm-ups", "Drills/Openers", id);
+         EXPECT_EQ(h.cloudIdOf("Drills/Openers/Rondo.drl"), drill);
+     }},
+    {"MoveFolderWithContents", [](Harness& h) {
+         const auto id = h.cloudIdOf("Drills/Warm-ups");
+         ASSERT_TRUE(h.moveA("Drills/Warm-ups", "Drills/Cones"));
+         h.settle();
+         expectMovedInPlace(h, "Drills/Warm-ups", "Drills/Cones/Warm-ups", id);
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Cones/Warm-ups/Rondo.drl"), mark("rondo", 1));
+     }},
+    {"DeleteFolderWithContents", [](Harness& h) {
+         ASSERT_TRUE(h.deleteA("Drills/Warm-ups"));
+         h.settle();
+         EXPECT_FALSE(h.cloudTree().contains("Drills/Warm-ups"));
+     }},
+};
+
+const Case kOnB[] = {
+    {"CreateDrillInNewFolders", [](Harness& h) {
+         h.createFolderB("Drills/New");
+         h.createFolderB("Drills/New/Deep");
+         h.createDocumentB("Drills/New/Deep/Cone.drl", documentText("Cone.drl", "cone", 1));
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Drills/New/Deep/Cone.drl"), mark("cone", 1));
+     }},
+    {"EditDrill", [](Harness& h) {
+         h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Finishing.drl"), mark("finishing", 2));
+     }},
+    {"RenameDrill", [](Harness& h) {
+         h.renameB("Drills/Finishing.drl", "Shooting.drl");
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Shooting.drl"), mark("finishing", 1));
+     }},
+    {"MoveDrill", [](Harness& h) {
+         h.moveB("Drills/Finishing.drl", "Drills/Warm-ups");
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Warm-ups/Finishing.drl"), mark("finishing", 1));
+     }},
+    {"DeleteDrill", [](Harness& h) {
+         h.deleteB("Drills/Warm-ups/Rondo.drl");
+         h.settle();
+         EXPECT_FALSE(h.localTree().contains("Drills/Warm-ups/Rondo.drl"));
+     }},
+    {"CreateEditRenameAndDeleteSessions", [](Harness& h) {
+         h.createFolderB("Sessions/Week 2");
+         h.createDocumentB("Sessions/Week 2/Tuesday.ses", documentText("Tuesday.ses", "tuesday", 1));
+         h.editB("Sessions/Monday.ses", documentText("Monday.ses", "monday", 2));
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Sessions/Week 2/Tuesday.ses"), mark("tuesday", 1));
+         EXPECT_EQ(markAt(h.localTree(), "Sessions/Monday.ses"), mark("monday", 2));
+         h.expectConverged();
+         h.renameB("Sessions/Monday.ses", "Wednesday.ses");
+         h.deleteB("Sessions/Week 2/Tuesday.ses");
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Sessions/Wednesday.ses"), mark("monday", 2));
+         EXPECT_FALSE(h.localTree().contains("Sessions/Week 2/Tuesday.ses"));
+     }},
+    {"RenameFolderWithContents", [](Harness& h) {
+         h.renameB("Drills/Warm-ups", "Openers");
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Openers/Rondo.drl"), mark("rondo", 1));
+     }},
+    {"MoveFolderWithContents", [](Harness& h) {
+         h.moveB("Drills/Warm-ups", "Drills/Cones");
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Cones/Warm-ups/Rondo.drl"), mark("rondo", 1));
+     }},
+    {"DeleteFolderWithContents", [](Harness& h) {
+         h.deleteB("Drills/Warm-ups");
+         h.settle();
+         EXPECT_FALSE(h.localTree().contains("Drills/Warm-ups"));
+     }},
+};
+
+// ---- both sides
+
+// Both devices edit the finishing drill, one a second after the other in true time, the service's clock skewed.
+Case bothEdit(const char* name, bool bLater, double skew) {
+    return {name, [bLater, skew](Harness& h) {
+                h.skewClock(skew);
+                const auto editA = [&] { ASSERT_TRUE(h.saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2))); };
+                const auto editB = [&] { h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 3)); };
+                // A's edit must not reach the cloud before B's: the engines wait while the fetch is held.
+                h.hold("edits", "GetServerTime", false);
+                h.kick();
+                ASSERT_TRUE(h.waitHeld("edits"));
+                bLater ? editA() : editB();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // file and cloud times have seconds
+                bLater ? editB() : editA();
+                h.release("edits");
+                h.settle();
+                EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("finishing", bLater ? 3 : 2));
+            }};
+}
+
+const Case kBothSides[] = {
+    bothEdit("EditEditBLater", true, 0),
+    bothEdit("EditEditALater", false, 0),
+    bothEdit("EditEditBLaterServiceAnHourAhead", true, 3600),
+    bothEdit("EditEditALaterServiceAnHourAhead", false, 3600),
+    bothEdit("EditEditBLaterServiceAnHourBehind", true, -3600),
+    bothEdit("EditEditALaterServiceAnHourBehind", false, -3600),
+    {"UnsyncedEditOnASurvivesLaterDeleteOnB", [](Harness& h) {
+         h.stopA();
+         h.writeBehind("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+         h.deleteB("Drills/Finishing.drl");
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("finishing", 2));
+     }},
+    {"UnsyncedEditOnBSurvivesLaterDeleteOnA", [](Harness& h) {
+         h.stopA();
+         h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+         ASSERT_TRUE(h.bareStore("Drills")->deleteItem("Finishing.drl"));
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Finishing.drl"), mark("finishing", 2));
+     }},
+    {"FolderMovedOnEachSide", [](Harness& h) {
+         h.stopA();
+         ASSERT_TRUE(h.bareStore("Drills")->moveItem("Warm-ups", "Cones"));
+         h.createFolderB("Sessions/Week 1");
+         h.moveB("Sessions/Monday.ses", "Sessions/Week 1");
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Cones/Warm-ups/Rondo.drl"), mark("rondo", 1));
+         EXPECT_EQ(markAt(h.localTree(), "Sessions/Week 1/Monday.ses"), mark("monday", 1));
+     }},
+    {"MoveIntoReadyMadeFolderRefused", [](Harness& h) {
+         h.settle();  // lists the cloud, the ready-made folders with it
+         const Tree cloud = h.cloudTree();
+         EXPECT_FALSE(h.moveA("Drills/Finishing.drl", "Drills/:Passing Pack"));
+         h.settle();
+         EXPECT_TRUE(h.localTree().contains("Drills/Finishing.drl"));
+         EXPECT_EQ(scenario::describe(h.cloudTree()), scenario::describe(cloud));
+     }},
+    {"ReadyMadeDrillSavedIntoTheLibraryArrivesAsNew", [](Harness& h) {
+         std::optional<std::string> text;
+         h.storeA("Drills").loadXML(":Passing Pack/Rondo.drl", true, [&](const std::optional<std::string>& t) { text = t; });
+         ASSERT_TRUE(h.waitFor([&] { return text.has_value(); }));
+         ASSERT_TRUE(h.saveA("Drills/Rondo from the pack.drl", *text));
+         h.settle();
+         EXPECT_EQ(h.cloudTree().at("Drills/Rondo from the pack.drl").bytes, *text);
+     }},
+    {"BothRootsChangeInOneRun", [](Harness& h) {
+         ASSERT_TRUE(h.saveA("Drills/Cones/Gates.drl", documentText("Gates.drl", "gates", 1)));
+         ASSERT_TRUE(h.saveA("Sessions/Tuesday.ses", documentText("Tuesday.ses", "tuesday", 1)));
+         h.createDocumentB("Drills/Overload.drl", documentText("Overload.drl", "overload", 1));
+         h.createDocumentB("Sessions/Friday.ses", documentText("Friday.ses", "friday", 1));
+         h.settle();
+     }},
+};
+
+// ---- interrupted transfers
+
+const Case kInterrupted[] = {
+    {"UploadDroppedBeforeTheServiceHandledIt", [](Harness& h) {
+         h.fault({{"action", "dropBeforeStatus"}, {"path", "^/api/drills\\?"}});
+         ASSERT_TRUE(h.saveA("Drills/Cone.drl", documentText("Cone.drl", "cone", 1)));
+         h.settle();
+     }},
+    {"UploadDroppedAfterTheServiceHandledIt", [](Harness& h) {
+         h.fault({{"action", "dropAfterStatus"}, {"path", "^/api/drills\\?"}});
+         ASSERT_TRUE(h.saveA("Drills/Cone.drl", documentText("Cone.drl", "cone", 1)));
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Cone.drl"), mark("cone", 1));
+     }},
+    {"ChangedUploadDroppedAfterTheServiceHandledIt", [](Harness& h) {
+         h.fault({{"action", "dropAfterStatus"}, {"path", "^/api/drills/\\d+"}});
+         ASSERT_TRUE(h.saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2)));
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("finishing", 2));
+     }},
+    {"DownloadCutMidBody", [](Harness& h) {
+         h.fault({{"action", "truncate"}, {"path", "/getXml"}});
+         h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2) + std::string(4000, ' '));
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Finishing.drl"), mark("finishing", 2));
+     }},
+};
+
+// ---- the service's clock an hour off
+
+Case skewed(const char* name, double skew) {
+    return {name, [skew](Harness& h) {
+                h.skewClock(skew);
+                h.createDocumentB("Drills/Cones/Gates.drl", documentText("Gates.drl", "gates", 1));
+                ASSERT_TRUE(h.saveA("Drills/Warm-ups/Cone.drl", documentText("Cone.drl", "cone", 1)));
+                h.settle();
+                h.expectConverged();
+                // Changes made after A's last fetch are never missed, whichever clock runs ahead.
+                h.editB("Drills/Cones/Gates.drl", documentText("Gates.drl", "gates", 2));
+                h.renameB("Drills/Warm-ups/Rondo.drl", "Rondo 2.drl");
+                ASSERT_TRUE(h.saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2)));
+                h.settle();
+                const Tree local = h.localTree();
+                EXPECT_EQ(markAt(local, "Drills/Cones/Gates.drl"), mark("gates", 2));
+                EXPECT_EQ(markAt(local, "Drills/Warm-ups/Rondo 2.drl"), mark("rondo", 1));
+                EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("finishing", 2));
+                for (const char* root : {"Drills", "Sessions"}) {
+                    EXPECT_NE(h.storedSeconds(root), -1) << root;
+                    EXPECT_LE(h.storedSeconds(root), h.serviceNow()) << root << " stored a time ahead of the service";
+                }
+            }};
+}
+
+const Case kSkewed[] = {skewed("ServiceAnHourAhead", 3600), skewed("ServiceAnHourBehind", -3600)};
+
+// ---- hostile names from the service
+
+bool hostile(const std::string& path) {
+    std::string rest = path;
+    for (std::size_t at; (at = rest.find('/')) != std::string::npos; rest = rest.substr(at + 1)) {
+        if (!utils::SafePath::isValidSegment(rest.substr(0, at))) return true;
+    }
+    return !utils::SafePath::isValidSegment(rest) || path.find_first_of("\"'\r\n") != std::string::npos;
+}
+
+class HostileNames : public Scenario {};
+
+// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
+TEST_F(HostileNames, DISABLED_NothingOutsideTheLibraryChangesAndTheRestSettles) {
+    std::filesystem::create_directories(home() + "/Documents/Sentinel");
+    std::ofstream(home() + "/Documents/Sentinel/keep.drl") << "sentinel";
+    std::ofstream(home() + "/Documents/escape.drl") << "sentinel";
+    baseline();
+    const auto outside = outsideLibrary();
+    // Names the service lists and logs as they are.
+    for (const std::string name : {std::string(".."), std::string("back\\..\\slash.drl"), std::string("quote\"d.drl"),
+                                   std::string("apo's.drl"), std::string("line\r\nbreak.drl"),
+                                   std::string("nul\0x.drl", 9)}) {
+        createDocumentB("Drills/" + name, documentText("x.drl", "hostile", 1));
+    }
+    createFolderB("Drills/..");
+    // Change entries another client might have caused, some naming real items.
+    const std::int64_t real = cloudIdOf("Drills/Finishing.drl");
+    for (const char* path : {"/Drills/../../escape.drl", "/Drills/../Sentinel/keep.drl", "/etc/passwd", "//Drills/abs.drl",
+                             "/Drills/Warm-ups/../../../escape.drl", "/Drills/back\\..\\..\\escape.drl"}) {
+        logChangeB("drill", real, path, "Added");
+        logChangeB("drill", 999999, path, "Modified");
+        logChangeB("drill", real, path, "Deleted");
+    }
+    logChangeB("folder", cloudIdOf("Drills/Warm-ups"), "/Drills/../../Documents", "Deleted");
+    createDocumentB("Drills/Warm-ups/Fine.drl", documentText("Fine.drl", "fine", 1));
+    settle();
+    EXPECT_EQ(outsideLibrary(), outside);
+    expectConverged(hostile, false);
+    EXPECT_EQ(markAt(localTree(), "Drills/Warm-ups/Fine.drl"), mark("fine", 1));
+    // No session fails for ever: a later settle still ends.
+    settle();
+    EXPECT_EQ(outsideLibrary(), outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(ClockSkew, Scenario, ::testing::ValuesIn(kSkewed),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Interrupted, Scenario, ::testing::ValuesIn(kInterrupted),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+} // namespace
