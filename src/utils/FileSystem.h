@@ -260,6 +260,8 @@ public:
     // The application timer reading that temporary and moved-away names use; tests may set it (seconds).
     static void setMoveTimerForTests(std::optional<double> seconds);
     static double moveTimerSeconds();
+    // "a/b/" for "a/b/c.drl"; nothing for a top-level path.
+    static std::string pathPrefix(const std::string& path);
 
     // ---- cloud move phase and its completions
     void moveQueue(int index = 0);
@@ -330,6 +332,8 @@ public:
     std::deque<Action> _actions;
     int _movesMissing = 0;
     int _movesBack = 0;
+    // Set by a cloud move's reply before its completion runs: the service answered and said no.
+    bool _moveRefused = false;
     int _uploadErrors = 0;
     int _downloadErrors = 0;
     int _downloadLocalMoves = 0;

@@ -1,19 +1,207 @@
 #include "utils/FileSystem.h"
 
-// Placeholder bodies: this file is being written (replaced whole by its owner).
+#include "platform/Numbers.h"
+#include "utils/StandardFileSystem.h"
+#include "utils/Trace.h"
+
+#include <stdexcept>
+
 namespace utils {
 
 using P = std::optional<std::string>;
-void FileSystem::moveQueue(int) {}
-void FileSystem::moveQueueEnd() {}
-void FileSystem::moveBack(const CloudMoveActionPtr&) {}
-std::string FileSystem::moveAway(const std::string& path, int, bool, const std::string&) { return path; }
-void FileSystem::folderMovedAndRenamed(const CloudMoveActionPtr&, const P&, const P&, const P&, bool) {}
-void FileSystem::folderRenamed(const CloudMoveActionPtr&, const P&, const P&, const P&, bool) {}
-void FileSystem::folderMoved(const CloudMoveActionPtr&, const P&, const P&, const P&, bool) {}
-void FileSystem::drillRenamed(const CloudMoveActionPtr&, bool, const P&, const P&, const P&, bool) {}
-void FileSystem::drillMoved(const CloudMoveActionPtr&, const P&, const P&, const P&, bool) {}
-void FileSystem::sessionRenamed(const CloudMoveActionPtr&, bool, const P&, const P&, const P&, bool) {}
-void FileSystem::sessionMoved(const CloudMoveActionPtr&, const P&, const P&, const P&, bool) {}
+
+namespace {
+
+// A move to a full item path that never replaces what stands there, with the store's journal bookkeeping.
+bool moveTo(FileSystemInterface& store, const std::string& from, const std::string& to, bool batched) {
+    auto* standard = dynamic_cast<StandardFileSystem*>(&store);
+    return standard && standard->moveItemTo(from, to, batched);
+}
+
+// A failed cloud move: only a refusal by the service undoes the local move; without an answer the move stays
+// pending for the retry. Either way the session ends.
+void moveFailed(FileSystem& engine, const CloudMoveActionPtr& action) {
+    if (engine._moveRefused) engine.moveBack(action);
+    engine.endSession(false);
+}
+
+// What the reply says the journal row held: its move origin, its moved-from path and its path.
+struct RowPaths {
+    P origin, previous, current;
+};
+
+void forget(FileSystem& engine, const RowPaths& paths) {
+    for (const P* path : {&paths.origin, &paths.previous, &paths.current})
+        if (*path) engine.removeCloudItem(**path);
+}
+
+// REMOVE for the moved-from path, then for the origin when it is another path.
+void raiseRemovals(FileSystem& engine, const P& origin, const P& previous) {
+    const auto database = engine.database();
+    if (previous) database->dispatchRemove(*previous);
+    if (origin != previous && origin) database->dispatchRemove(*origin);
+}
+
+void announce(FileSystem& engine, const P& path) {
+    if (path) engine.dispatchParentsUpload(engine.getCloudItem(path));
+}
+
+// The completion of a cloud move: its log line; on success the cached cloud items of the row's paths are dropped,
+// the old places removed from the file lists and the new one announced with its folders.
+void completeMove(FileSystem& engine, const char* label, const CloudMoveActionPtr& action, const RowPaths& paths,
+                  bool success, const P& announced) {
+    FileSystem::_log(label, action->filePathMovedFromOrigin, success, "");
+    if (!success) return moveFailed(engine, action);
+    forget(engine, paths);
+    raiseRemovals(engine, paths.origin, paths.previous);
+    announce(engine, announced);
+}
+
+} // namespace
+
+void FileSystem::moveQueue(int index) {
+    if (index < 0 || std::size_t(index) >= _moveActions.size()) return;
+    const CloudMoveActionPtr action = _moveActions[std::size_t(index)];
+    const std::string& destination = action->filePath;
+    const std::string origin = action->filePathMovedFromOrigin.value_or(destination);
+    const bool renamed = getItemName(destination) != getItemName(origin);
+    const bool moved = getPathToItem(destination) != getPathToItem(origin);
+    const bool drill = destination.ends_with(".drl");
+    if (!action->folder && !drill && !destination.ends_with(".ses")) {
+        ++_movesMissing;
+        return;
+    }
+    if (!renamed && !moved) return;
+
+    // The folder that now holds the item locally must have a cloud item; an item unknown to the journal is skipped.
+    std::int64_t parentId = -1;
+    if (moved) {
+        const auto path = database()->getFileByCloudId(action->folder, action->cloudId);
+        const auto parent = path && !path->empty() ? getCloudItem(getParentFilePath(path)) : nullptr;
+        if (!parent || parent->cloudId == -1) {
+            ++_movesMissing;
+            return;
+        }
+        parentId = parent->cloudId;
+    }
+    using Completion = void (FileSystem::*)(const CloudMoveActionPtr&, const P&, const P&, const P&, bool);
+    const auto completion = [this, action](Completion member) {
+        return [this, action, member](const RemoteFileSystem::MoveResult& r) {
+            _moveRefused = r.refused;
+            (this->*member)(action, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
+        };
+    };
+    const auto renamedDocument = [this, action, moved](bool isDrill) {
+        return [this, action, moved, isDrill](const RemoteFileSystem::MoveResult& r) {
+            _moveRefused = r.refused;
+            if (isDrill) drillRenamed(action, moved, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
+            else sessionRenamed(action, moved, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
+        };
+    };
+    const std::int64_t id = action->cloudId;
+    const bool temporary = action->temporary;
+    FileSystemInterface& store = *_fileSystem;
+    bool sent = false;
+    if (action->folder) {
+        if (renamed && moved)
+            sent = store.moveRenameCloudFolderBlocked(id, destination, parentId, temporary,
+                                                      completion(&FileSystem::folderMovedAndRenamed));
+        else if (renamed)
+            sent = store.renameCloudFolderBlocked(id, destination, temporary, completion(&FileSystem::folderRenamed));
+        else
+            sent = store.moveCloudFolderBlocked(id, destination, parentId, temporary,
+                                                completion(&FileSystem::folderMoved));
+    } else if (renamed) {
+        sent = drill ? store.renameCloudDrillBlocked(id, destination, parentId, temporary, renamedDocument(true))
+                     : store.renameCloudSessionBlocked(id, destination, parentId, temporary, renamedDocument(false));
+    } else {
+        sent = drill ? store.moveCloudDrillBlocked(id, destination, parentId, temporary,
+                                                   completion(&FileSystem::drillMoved))
+                     : store.moveCloudSessionBlocked(id, destination, parentId, temporary,
+                                                     completion(&FileSystem::sessionMoved));
+    }
+    // A completion that failed has ended the session already.
+    if (!sent && !_cancelled) endSession(false);
+}
+
+void FileSystem::moveQueueEnd() { notice("Cloud: Finished moving"); }
+
+void FileSystem::moveBack(const CloudMoveActionPtr& action) {
+    ++_movesBack;
+    // Nothing stands at the destination (a temporary place, or moved again meanwhile): nothing to undo here.
+    if (!_fileSystem->doesItemExist(action->filePath)) return;
+    bool back = false;
+    try {
+        const auto& origin = action->filePathMovedFromOrigin;
+        if (!origin || !moveTo(*_fileSystem, action->filePath, *origin, false))
+            throw std::runtime_error("Could not move back to original location");
+        back = true;
+        database()->dispatchRemove(action->filePath);
+        announce(*this, origin);
+    } catch (const std::exception& e) {
+        trace(here("FileSystem", "moveBack"), e.what());
+    }
+    if (back) return;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        try {
+            const std::string away = moveAway(action->filePath, attempt, false, "root");
+            database()->dispatchRemove(action->filePath);
+            dispatchParentsUpdate(away);
+            return;
+        } catch (const std::exception& e) {
+            trace(here("FileSystem", "moveBack"), e.what());
+        }
+    }
+}
+
+std::string FileSystem::moveAway(const std::string& path, int attempt, bool batched, const std::string& label) {
+    const std::string away = pathPrefix(path) + "MOVED_" + platform::formatNumber(moveTimerSeconds()) + "_" +
+                             std::to_string(attempt) + "_" + getItemName(path);
+    if (!moveTo(*_fileSystem, path, away, batched))
+        throw std::runtime_error("Could not move away to " + label + " location");
+    return away;
+}
+
+void FileSystem::folderMovedAndRenamed(const CloudMoveActionPtr& action, const P& origin, const P& previous,
+                                       const P& current, bool success) {
+    completeMove(*this, "MOVE+RENAME FOLDER", action, {origin, previous, current}, success, current);
+}
+
+void FileSystem::folderRenamed(const CloudMoveActionPtr& action, const P& origin, const P& previous,
+                               const P& current, bool success) {
+    _log("RENAME FOLDER", action->filePathMovedFromOrigin, success, "");
+    if (!success) return moveFailed(*this, action);
+    if (current) removeCloudItem(*current);
+    announce(*this, current);
+    forget(*this, {origin, previous, std::nullopt});
+    raiseRemovals(*this, origin, previous);
+}
+
+void FileSystem::folderMoved(const CloudMoveActionPtr& action, const P& origin, const P& previous, const P& current,
+                             bool success) {
+    completeMove(*this, "MOVE FOLDER", action, {origin, previous, current}, success, current);
+}
+
+void FileSystem::drillRenamed(const CloudMoveActionPtr& action, bool moved, const P& origin, const P& previous,
+                              const P& current, bool success) {
+    completeMove(*this, moved ? "MOVE AND RENAME DRILL" : "RENAME DRILL", action, {origin, previous, current}, success,
+                 action->filePath);
+}
+
+void FileSystem::drillMoved(const CloudMoveActionPtr& action, const P& origin, const P& previous, const P& current,
+                            bool success) {
+    completeMove(*this, "MOVE DRILL", action, {origin, previous, current}, success, current);
+}
+
+void FileSystem::sessionRenamed(const CloudMoveActionPtr& action, bool moved, const P& origin, const P& previous,
+                                const P& current, bool success) {
+    completeMove(*this, moved ? "MOVE AND RENAME SESSION" : "RENAME SESSION", action, {origin, previous, current},
+                 success, current);
+}
+
+void FileSystem::sessionMoved(const CloudMoveActionPtr& action, const P& origin, const P& previous, const P& current,
+                              bool success) {
+    completeMove(*this, "MOVE SESSION", action, {origin, previous, current}, success, current);
+}
 
 } // namespace utils

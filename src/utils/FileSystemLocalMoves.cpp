@@ -1,11 +1,86 @@
 #include "utils/FileSystem.h"
 
-// Placeholder bodies: this file is being written (replaced whole by its owner).
+#include "utils/Trace.h"
+
+#include <algorithm>
+#include <exception>
+
 namespace utils {
 
-void FileSystem::moveLocalQueue(int) {}
-void FileSystem::moveLocalQueueEnd() {}
-void FileSystem::removeLocalQueue(int) {}
-void FileSystem::removeLocalQueueEnd() {}
+void FileSystem::moveLocalQueue(int index) {
+    if (index < 0 || std::size_t(index) >= _moveLocalItems.size()) return;
+    const LocalMoveCloudItemPtr item = _moveLocalItems[std::size_t(index)];
+    bool moved = false;
+    {
+        StoreBatch batch(*_fileSystem);
+        const auto journalPath = database()->getFileByCloudId(item->folder, item->cloudId, true);
+        if (!journalPath) return;
+        item->localFilePath = *journalPath;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            moved = _fileSystem->cloudLocalRenameAndMoveItem(item->localFilePath, item->filePath, item->folder,
+                                                             item->cloudId, item->cloudTimestamp, false);
+            if (moved) {
+                database()->dispatchRemove(item->localFilePath);
+                break;
+            }
+            // Only an item standing at the destination is worth moving away; any other failure would repeat.
+            if (!_fileSystem->doesItemExist(item->filePath)) break;
+            try {
+                const std::string away = moveAway(item->filePath, attempt, true, "alternative");
+                database()->dispatchRemove(item->filePath);
+                dispatchParentsUpdate(away);
+            } catch (const std::exception& e) {
+                trace(here("FileSystem", "moveLocalQueue"), e.what());
+            }
+        }
+    }
+    // Looking the destination up may list a cloud folder: never while the store waits on this step.
+    if (moved) dispatchParentsUpload(getCloudItem(item->filePath));
+}
+
+void FileSystem::moveLocalQueueEnd() { notice("Cloud: Finished local moving"); }
+
+void FileSystem::removeLocalQueue(int index) {
+    if (index < 0 || std::size_t(index) >= _removeLocalItemDataQueue.size()) return;
+    const Entry entry = _removeLocalItemDataQueue[std::size_t(index)];
+    const auto journal = database();
+    // Paths that could not be deleted and were recorded again, announced once the store is free.
+    std::vector<std::string> kept;
+    const auto remove = [&](const std::string& path, bool folder) {
+        if (_fileSystem->removeCloudLocal(path)) {
+            journal->dispatchRemove(path);
+            return;
+        }
+        if (!journal->addCloudAction2(path, folder, FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED, std::nullopt, -1,
+                                      -1, true))
+            _log("removeLocalQueue(): addCloudAction2(): file: failed: ", path, false, "");
+        kept.push_back(path);
+    };
+    {
+        StoreBatch batch(*_fileSystem);
+        const auto journalPath = journal->getFileByCloudId(entry->folder, entry->cloudId, true);
+        if (!journalPath) return;
+        entry->filePath = *journalPath;
+        const std::string& path = *journalPath;
+        // Changed since the cloud's deletion was noticed: keep it.
+        if (journal->getLastCloudActionAction2(path, true) != FileSystemCloudAction::CLOUD_ACTION_CLOUD_DELETED) return;
+        auto below = journal->getFilesFromFilePath(path, true);
+        std::reverse(below.begin(), below.end());
+        for (const auto& child : below) {
+            if (child == path) continue;
+            const auto action = journal->getLastCloudActionAction2(child, true);
+            if (action && *action != FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED)
+                remove(child, _fileSystem->doesFolderExist(child));
+        }
+        remove(path, entry->folder);
+    }
+    for (const auto& path : kept) dispatchParentsUpload(getCloudItem(path));
+}
+
+void FileSystem::removeLocalQueueEnd() {
+    dispatchParentsUpload(_removeItemFolderLast);
+    _removeItemFolderLast = nullptr;
+    notice("Cloud: Finished removing locally");
+}
 
 } // namespace utils
