@@ -22,6 +22,11 @@ RemoteFileSystem::MoveResult failure(bool refused = false) {
     return result;
 }
 
+// A document rename's new folder: none while it stays where it is (-1), so the listing cache follows a move too.
+std::optional<std::int64_t> parentOf(std::int64_t parentFolderId) {
+    return parentFolderId == -1 ? std::nullopt : std::optional<std::int64_t>(parentFolderId);
+}
+
 } // namespace
 
 bool RemoteFileSystem::renameCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath, bool temporary,
@@ -110,7 +115,7 @@ bool RemoteFileSystem::moveItemBlocked(Move move, const MoveCallback& callback) 
 bool RemoteFileSystem::renameCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath,
                                                std::int64_t parentFolderId, bool temporary,
                                                const MoveCallback& callback) {
-    return renameDocumentBlocked({"renameCloudDrillBlocked", Kind::DRILL, cloudId, newPath, std::nullopt,
+    return renameDocumentBlocked({"renameCloudDrillBlocked", Kind::DRILL, cloudId, newPath, parentOf(parentFolderId),
                                   lastPart(newPath), temporary, -1},
                                  parentFolderId, callback);
 }
@@ -118,8 +123,8 @@ bool RemoteFileSystem::renameCloudDrillBlocked(std::int64_t cloudId, const std::
 bool RemoteFileSystem::renameCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath,
                                                  std::int64_t parentFolderId, bool temporary,
                                                  const MoveCallback& callback) {
-    return renameDocumentBlocked({"renameCloudSessionBlocked", Kind::SESSION, cloudId, newPath, std::nullopt,
-                                  lastPart(newPath), temporary, -1},
+    return renameDocumentBlocked({"renameCloudSessionBlocked", Kind::SESSION, cloudId, newPath,
+                                  parentOf(parentFolderId), lastPart(newPath), temporary, -1},
                                  parentFolderId, callback);
 }
 

@@ -128,7 +128,7 @@ void installDocuments(httplib::Server& server, Service& service, Kind kind, cons
     if (updateWithPut) {
         server.Put(base + R"(/(\d+)(?:/(\d+))?)", update);
     } else {
-        server.Post(base + R"(/(\d+))", update);
+        server.Post(base + R"(/(\d+)(?:/(\d+))?)", update);
     }
     server.Delete(base + R"(/(\d+))", authorised(service, [&service, kind](Service::Account& a, const httplib::Request& r,
                                                                            httplib::Response& response) {
