@@ -6,6 +6,7 @@
 #include "api/ErrorLogClient.h"
 #include "constants/ManifestResources.h"
 #include "language/LanguageManager.h"
+#include "notifications/Notifications.h"
 #include "platform/Assets.h"
 #include "platform/FullScreenEvent.h"
 #include "platform/MovieClip.h"
@@ -14,6 +15,7 @@
 #include "store/Store.h"
 #include "utils/CloudStoreJournal.h"
 #include "utils/Error.h"
+#include "utils/FileSystem.h"
 #include "utils/LogFile.h"
 #include "utils/PreloadFileSystem.h"
 
@@ -200,6 +202,8 @@ int ApplicationMain::create(const Json& config, const std::vector<std::string>& 
     constants::ManifestResources::init();
     std::shared_ptr<DocumentClass> document;
     preload(*app, constants::ManifestResources::preloadLibraryNames, [&] { document = start(app->stage()); });
+    // Quitting stops both synchronisation workers; the request queue goes too, so a blocked request returns.
+    app->addEventListener(platform::Event::EXITING, [](platform::Event&) { utils::FileSystem::closeFileSystems(true); });
     return app->run();
 }
 
@@ -215,11 +219,13 @@ void ApplicationMain::connectServices() {
     services.appendApiLog = appendApiLog;
     services.appVersion = platform::Application::meta("version");
     services.cancelPreload = [] { utils::PreloadFileSystem::get_instance().cancel(); };
+    services.closeFileSystems = [] { utils::FileSystem::closeFileSystems(false, true); };
     api::API::setServices(std::move(services));
     Main::setTokenRefreshClient(std::make_shared<ApiTokenState>());
     utils::CloudStoreJournal::install();
     utils::Error::setSettings(settings);
     utils::Error::setTranslation(std::make_shared<CatalogueTranslation>());
+    utils::Error::setToasts(notifications::Notifications::errorToasts());
     utils::Error::setLogService(std::make_shared<api::ErrorLogClient>());
 }
 

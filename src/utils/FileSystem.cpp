@@ -1,14 +1,24 @@
 #include "utils/FileSystem.h"
 
+#include "api/API.h"
+#include "net/NativeURLLoaderQueue.h"
+#include "notifications/Notifications.h"
+#include "settings/ApplicationSettings.h"
+#include "store/Store.h"
 #include "utils/FileSystemNativeExtensions.h"
-#include "utils/LibraryStores.h"
+#include "utils/FolderWatcher.h"
 #include "utils/LogFile.h"
 #include "utils/SafePath.h"
+#include "utils/SerFile.h"
+#include "utils/StandardFileSystem.h"
 #include "utils/Trace.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <filesystem>
+#include <stdexcept>
 
-// Placeholder bodies of the session cycle: this file is being written (its owner replaces them).
 namespace utils {
 
 std::atomic<bool> FileSystem::syncing{false};
@@ -23,36 +33,392 @@ std::vector<platform::Json> FileSystem::_cacheForSessions;
 std::recursive_mutex FileSystem::_cacheMutex;
 std::mutex FileSystem::_syncingMutex;
 
+namespace {
+
+constexpr const char* kDrills = "Drills";
+constexpr const char* kSessions = "Sessions";
+
+// The handed-out engines. One lock orders hand-outs and closes, so a root never has two engines and a hand-out
+// that arrives during a close waits for it and gets fresh stores.
+struct Engines {
+    std::recursive_mutex lock;
+    std::shared_ptr<FileSystem> drills;
+    std::shared_ptr<FileSystem> sessions;
+
+    std::shared_ptr<FileSystem>& slot(const std::string& root) { return root == kDrills ? drills : sessions; }
+};
+
+Engines& engines() {
+    static Engines instance;
+    return instance;
+}
+
+void sleepSeconds(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+std::chrono::steady_clock::time_point after(double seconds) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+std::string timestampKey(const std::string& root) { return "cloud." + root + ".timestamp"; }
+
+} // namespace
+
 FileSystem::Timing& FileSystem::timing() {
     static Timing t;
     return t;
 }
 
+// ---- hand-out, close and delete
+
 std::shared_ptr<FileSystemInterface> FileSystem::getDrillsFileSystem(bool fixBadNames) {
-    return LibraryStores::getDrillsFileSystem(fixBadNames);
+    return handOut(kDrills, fixBadNames);
 }
+
 std::shared_ptr<FileSystemInterface> FileSystem::getSessionsFileSystem(bool fixBadNames) {
-    return LibraryStores::getSessionsFileSystem(fixBadNames);
+    return handOut(kSessions, fixBadNames);
 }
-std::shared_ptr<FileSystem> FileSystem::engineOf(const std::string&) { return nullptr; }
-void FileSystem::closeFileSystems(bool, bool) {}
-void FileSystem::deleteFileSystems() {}
+
+std::shared_ptr<FileSystemInterface> FileSystem::handOut(const std::string& root, bool fixBadNames) {
+    auto& all = engines();
+    for (;;) {
+        std::shared_ptr<FileSystem> engine;
+        {
+            std::lock_guard lock(all.lock);
+            auto& slot = all.slot(root);
+            if (!slot) {
+                const std::string extension = root == kDrills ? ".drl" : ".ses";
+                slot = std::make_shared<FileSystem>(std::make_shared<StandardFileSystem>(
+                    settings::ApplicationSettings::get_LIBRARY_PATH() + "/" + root, root, extension));
+            }
+            engine = slot;
+        }
+        // Outside the lock: off the main thread init may wait on the web service, and nobody else should.
+        engine->_fileSystem->init(fixBadNames);
+        std::lock_guard lock(all.lock);
+        // Closed meanwhile: that engine is gone, hand out the fresh one.
+        if (all.slot(root) != engine) continue;
+        engine->run();
+        return engine->_fileSystem;
+    }
+}
+
+std::shared_ptr<FileSystem> FileSystem::engineOf(const std::string& root) {
+    auto& all = engines();
+    std::lock_guard lock(all.lock);
+    return all.slot(root);
+}
+
+void FileSystem::stopAndJoin(const std::shared_ptr<FileSystem>& engine) {
+    while (!engine->_stopped) sleepSeconds(timing().closePoll);
+    if (engine->_worker.joinable()) engine->_worker.join();
+}
+
+void FileSystem::closeFileSystems(bool stopRequestQueue, bool resetCaches) {
+    auto& all = engines();
+    std::lock_guard lock(all.lock);
+    const auto here_ = [] { return here("FileSystem", "closeFileSystems"); };
+    trace(here_(), "closeFileSystems(): init");
+    const auto drills = all.drills;
+    const auto sessions = all.sessions;
+    if (!drills && !sessions) {
+        if (stopRequestQueue) net::NativeURLLoaderQueue::get_instance().shutdown();
+        return;
+    }
+    notice("Stopping file system actions");
+    if (drills) {
+        trace(here_(), "closeFileSystems(): drills: ");
+        drills->set_stopRequested(true);
+    }
+    if (sessions) {
+        trace(here_(), "closeFileSystems(): sessions: ");
+        sessions->set_stopRequested(true);
+    }
+    if (stopRequestQueue) net::NativeURLLoaderQueue::get_instance().shutdown();
+    const std::string which = drills && sessions ? "drills and sessions" : drills ? "drills" : "sessions";
+    trace(here_(), "closeFileSystems(): " + which + ": waiting until stopped");
+    if (drills) stopAndJoin(drills);
+    if (sessions) stopAndJoin(sessions);
+    // The journals close only once both workers have ended.
+    if (drills) drills->_database->close();
+    if (sessions) sessions->_database->close();
+    if (resetCaches) {
+        if (drills) drills->_fileSystem->resetAllCache();
+        else StandardFileSystem::resetAllCacheForFolder(kDrills);
+        if (sessions) sessions->_fileSystem->resetAllCache();
+        else StandardFileSystem::resetAllCacheForFolder(kSessions);
+    }
+    all.drills = nullptr;
+    all.sessions = nullptr;
+    trace(here_(), drills && !sessions ? "closeFileSystems(): drills: shut down done"
+                   : !drills           ? "closeFileSystems(): session: shut down done"
+                                       : "closeFileSystems(): drills and sessions: shut down done");
+    _usedServerTimestamp.reset();
+    _usedServerTimestampReceivedTime.reset();
+    _usedServerTimestampReceivedTimeForDrills.reset();
+    _usedServerTimestampReceivedTimeForSessions.reset();
+    {
+        std::lock_guard caches(_cacheMutex);
+        _cacheForDrillsTimestamp.reset();
+        _cacheForDrills.clear();
+        _cacheForSessionsTimestamp.reset();
+        _cacheForSessions.clear();
+    }
+    notice("Stopped file system actions");
+    trace(here_(), "closeFileSystems(): done");
+}
+
+void FileSystem::deleteFileSystems() {
+    auto& all = engines();
+    std::lock_guard lock(all.lock);
+    trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): init");
+    // The next account must use nothing of this one: listing caches, folder ids and stored server times go too.
+    closeFileSystems(false, true);
+    const auto settings = store::Store::get_instance();
+    for (const char* root : {kSessions, kDrills}) {
+        StandardFileSystem::resetAllCacheForFolder(root);
+        settings->remove(timestampKey(root));
+    }
+    namespace fs = std::filesystem;
+    for (const char* root : {kSessions, kDrills}) {
+        const std::string path = CloudDatabase::getDatabaseFileName(root);
+        std::error_code ec;
+        if (!fs::exists(path, ec) && !fs::exists(path + "-wal", ec) && !fs::exists(path + "-shm", ec)) continue;
+        trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): deleting " + path);
+        // A journal still open elsewhere (a folder chooser's store) lets go of the files first.
+        CloudDatabase::getInstance(root)->close();
+        std::string error;
+        if (!CloudDatabase::removeDatabaseFiles(path, error))
+            trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): " + path + ": " + error);
+    }
+    for (const char* root : {kSessions, kDrills}) {
+        const std::string path = FolderWatcher::getFolderWatcherFileName(root);
+        SerFile cache(path, FileSystemItemData::create(FileSystemItemDataType::ROOT));
+        if (!cache.exists()) continue;
+        trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): deleting " + path);
+        try {
+            cache.remove();
+        } catch (const std::exception& e) {
+            trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): " + path + ": " + e.what());
+        }
+    }
+    trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): done");
+}
+
+// ---- the engine and its worker
 
 FileSystem::FileSystem(std::shared_ptr<FileSystemInterface> fileSystem)
     : _fileSystem(std::move(fileSystem)), _database(CloudDatabase::getInstance(_fileSystem->get_cloudParentFolder())) {}
+
 FileSystem::~FileSystem() {
+    set_stopRequested(true);
     if (_worker.joinable()) _worker.join();
 }
 
-void FileSystem::run() {}
+void FileSystem::run() {
+    if (_started) return;
+    trace(here("FileSystem", "run"), "start", _fileSystem->get_baseFolder());
+    _stopped = false;
+    _started = true;
+    _cloudEnabled = _fileSystem->get_cloudParentFolderId() != -1;
+    _worker = std::thread([this] {
+        if (_cloudEnabled) runCloud();
+        else runLocal();
+    });
+}
+
 bool FileSystem::set_stopRequested(bool value) {
-    if (value) _cancelled = true;
+    if (value) {
+        _cancelled = true;
+        releaseIncrementalCloudUpdatesLock(2);
+    }
     stopRequested = value;
     return value;
 }
-void FileSystem::runCloud() {}
-void FileSystem::runLocal() {}
+
+void FileSystem::runCloud() {
+    trace(here("FileSystem", "runCloud"), "runCloud(): start");
+    while (!stopRequested) runCloudPass();
+    trace(here("FileSystem", "runCloud"), "runCloud(): end", _fileSystem->get_baseFolder());
+    _stopped = true;
+}
+
+void FileSystem::runCloudPass() {
+    _cancelled = false;
+    resetSessionState();
+    try {
+        if (waitForWork(false) == Wake::Work && !_cancelled && !skipReadOnly()) {
+            _journalErrorsAtStart = _database->errorCount();
+            _log("SESSION START", _fileSystem->get_baseFolder(), true, "");
+            if (!_cancelled) startActions();
+        }
+        drain();
+    } catch (const std::exception& e) {
+        failPass(e.what());
+    } catch (...) {
+        failPass("unknown error");
+    }
+    releaseSessionFlag();
+}
+
+void FileSystem::failPass(const std::string& reason) {
+    _log("SESSION ERROR: " + reason, _fileSystem->get_baseFolder(), false, "");
+    if (_sessionEnded) return;
+    try {
+        endSession(false);
+    } catch (const std::exception& e) {
+        trace(here("FileSystem", "failPass"), "endSession(): an error occurred: " + std::string(e.what()));
+    }
+}
+
+void FileSystem::drain() {
+    while (!_cancelled && !actionQueueRun()) sleepSeconds(timing().pause);
+}
+
+void FileSystem::resetSessionState() {
+    _actions.clear();
+    _movesMissing = _movesBack = _uploadErrors = _downloadErrors = _downloadLocalMoves = 0;
+    _previousServerTimestamp.reset();
+    _localRootFolderItemData = nullptr;
+    _moveActions.clear();
+    _moveLocalItems.clear();
+    _uploadItemDataMap.clear();
+    _uploadItemDataQueue.clear();
+    _uploadItemFolderLast = nullptr;
+    _uploadDrillItemDataQueue.clear();
+    _uploadModifiedDrillItemDataQueue.clear();
+    _uploadSessionItemDataQueue.clear();
+    _uploadModifiedSessionItemDataQueue.clear();
+    _downloadItemDataMap.clear();
+    _downloadItemDataQueue.clear();
+    _downloadItemFolderLast.reset();
+    _removeCloudItemDataMap.clear();
+    _removeCloudItemDataQueue.clear();
+    _removeLocalItemDataMap.clear();
+    _removeLocalItemDataQueue.clear();
+    _removeItemFolderLast = nullptr;
+    _cloudItems.clear();
+    _allChangesDecided = false;
+    _sessionServerTime.reset();
+    _serverClockOffset = 0;
+    _sessionEnded = false;
+    _phaseEnded = false;
+}
+
+bool FileSystem::takeWork() {
+    std::lock_guard lock(_syncingMutex);
+    if (_retryArmed && std::chrono::steady_clock::now() >= _retryAt) {
+        _retryArmed = false;
+        _fileSystem->set_needsSync(true);
+    }
+    if (syncing || !_fileSystem->get_needsSync()) return false;
+    _fileSystem->set_needsSync(false);
+    syncing = true;
+    _holdsSessionFlag = true;
+    _busy = true;
+    return true;
+}
+
+FileSystem::Wake FileSystem::waitForWork(bool local) {
+    for (;;) {
+        if (_cancelled) return Wake::Cancelled;
+        if (takeWork()) return Wake::Work;
+        if (local && std::chrono::steady_clock::now() >= _nextCloudTry && api::API::get_loggedIn()) {
+            _busy = true;
+            if (tryCloudStart()) {
+                // Whatever was journalled meanwhile goes up in the first cloud session.
+                _fileSystem->set_needsSync(true);
+                return Wake::CloudReady;
+            }
+            _busy = false;
+        }
+        sleepSeconds(timing().poll);
+    }
+}
+
+void FileSystem::releaseSessionFlag() {
+    std::lock_guard lock(_syncingMutex);
+    // Only the holder clears the flag: a pass that never took it must not open the door to a second session.
+    if (_holdsSessionFlag) syncing = false;
+    _holdsSessionFlag = false;
+    _busy = false;
+}
+
+bool FileSystem::skipReadOnly() {
+    if (!_database->isReadOnly()) return false;
+    if (!_readOnlyLogged) {
+        _readOnlyLogged = true;
+        _log("SESSION SKIPPED: the journal is read-only", _fileSystem->get_baseFolder(), false, "");
+    }
+    return true;
+}
+
+bool FileSystem::tryCloudStart() {
+    _nextCloudTry = after(timing().localRetry);
+    try {
+        if (!_fileSystem->startCloud() || _fileSystem->get_cloudParentFolderId() == -1) return false;
+    } catch (const std::exception& e) {
+        trace(here("FileSystem", "tryCloudStart"), "startCloud(): an error occurred: " + std::string(e.what()));
+        return false;
+    }
+    trace(here("FileSystem", "tryCloudStart"), "runLocal(): cloud folder found", _fileSystem->get_baseFolder());
+    return true;
+}
+
+void FileSystem::runLocal() {
+    trace(here("FileSystem", "runLocal"), "runLocal(): start");
+    bool toCloud = false;
+    while (!stopRequested && !toCloud) {
+        _cancelled = false;
+        _localRootFolderItemData = nullptr;
+        const Wake wake = waitForWork(true);
+        try {
+            if (wake == Wake::CloudReady) {
+                toCloud = true;
+            } else if (wake == Wake::Work && !_cancelled && !skipReadOnly()) {
+                // Each asked-for update first tries the cloud again; found, the request goes to the cloud loop.
+                toCloud = api::API::get_loggedIn() && tryCloudStart();
+                if (toCloud) _fileSystem->set_needsSync(true);
+                else updateLocalDatabase();
+            }
+        } catch (const std::exception& e) {
+            _log("UPDATE LOCAL DATABASE ERROR: " + std::string(e.what()), _fileSystem->get_baseFolder(), false, "");
+        }
+        releaseSessionFlag();
+    }
+    trace(here("FileSystem", "runLocal"), "runLocal(): end");
+    if (toCloud && !stopRequested) {
+        _cloudEnabled = true;
+        runCloud();
+        return;
+    }
+    _stopped = true;
+}
+
+void FileSystem::updateLocalDatabase() {
+    const std::string base = _fileSystem->get_baseFolder();
+    notice("Local: Updating databases");
+    _log("UPDATE LOCAL DATABASE INIT", base, true, "");
+    if (!_cancelled) {
+        const std::string root = _fileSystem->get_cloudParentFolder();
+        if (root == kDrills) _localRootFolderItemData = FolderWatcher::getDrillsItemData();
+        else if (root == kSessions) _localRootFolderItemData = FolderWatcher::getSessionsItemData();
+        else throw std::runtime_error("Unsupported cloud parent folder");
+    }
+    if (!_cancelled) {
+        updateCloudActionsByDatabase();
+        if (!_cancelled) updateCloudActionsByFileSystem(_localRootFolderItemData);
+    }
+    _database->flush();
+    if (_cancelled) return;
+    _log("UPDATE LOCAL DATABASE DONE", base, true, "");
+    notice("Local: Updating databases finished");
+}
+
 void FileSystem::enqueueAction(Action action) { _actions.push_back(std::move(action)); }
+
 bool FileSystem::actionQueueRun() {
     if (_cancelled || _actions.empty()) {
         _actions.clear();
@@ -63,22 +429,76 @@ bool FileSystem::actionQueueRun() {
     action();
     return false;
 }
+
 void FileSystem::endSession(bool success) {
+    _sessionEnded = true;
+    const std::string root = _fileSystem->get_cloudParentFolder();
+    // Refused or failed uploads, and journal statements that failed, make a session that would succeed a failure.
+    if (success && (_uploadErrors > 0 || _database->errorCount() > _journalErrorsAtStart)) success = false;
+    const bool failure = !success && !_phaseEnded;
     if (!success) {
         _cancelled = true;
         releaseIncrementalCloudUpdatesLock(2);
     }
+    if (success && _downloadErrors == 0 && _downloadLocalMoves == 0) {
+        // Only this root's own fetch time, and only once every change of that fetch was decided.
+        if (_sessionServerTime && _allChangesDecided) {
+            const std::string value = DateUtils::toRFC3339(*_sessionServerTime);
+            store::Store::get_instance()->put(timestampKey(root), value);
+            trace(here("FileSystem", "endSession"), "endSession()", root, value);
+        } else {
+            trace(here("FileSystem", "endSession"), "endSession()");
+        }
+    }
+    if (failure) {
+        // The retry fetches first: the throttle record of this root goes.
+        (root == kDrills ? _usedServerTimestampReceivedTimeForDrills : _usedServerTimestampReceivedTimeForSessions)
+            .reset();
+        armRetry();
+    } else if (success) {
+        _failedSessions = 0;
+        _retryArmed = false;
+    }
+    const bool workLeft = !_removeLocalItemDataQueue.empty() || !_moveActions.empty() || !_moveLocalItems.empty() ||
+                          _movesMissing > 0 || _movesBack > 0 || _downloadLocalMoves > 0;
+    if (workLeft && !failure) {
+        _fileSystem->set_needsSync(true);
+        _fileSystem->set_needsResync(true);
+    } else if (_fileSystem->get_needsSync()) {
+        _fileSystem->set_needsResync(true);
+    } else {
+        notice(std::string("Cloud: Finished sync with ") + (success ? "success" : "failure"), 1.0);
+    }
+    _log("DATABASE FLUSH", _fileSystem->get_baseFolder(), success, "");
+    _database->flush();
+    _log("SESSION END", _fileSystem->get_baseFolder(), success, "");
 }
-bool FileSystem::isIdle() const { return !syncing; }
+
+void FileSystem::armRetry() {
+    const int failures = ++_failedSessions;
+    const double delay = std::min(timing().retryMax, timing().retryFirst * std::pow(2.0, std::min(failures - 1, 30)));
+    std::lock_guard lock(_syncingMutex);
+    _retryAt = after(delay);
+    _retryArmed = true;
+}
+
+bool FileSystem::isIdle() const {
+    std::lock_guard lock(_syncingMutex);
+    return _started && !_busy && !_retryArmed && !_fileSystem->get_needsSync();
+}
+
+// ---- the join lock of the two change fetches
 
 void FileSystem::newIncrementalCloudUpdatesLock() {
     std::lock_guard lock(_joinLockMutex);
     _incrementalCloudUpdatesLock = std::make_shared<std::counting_semaphore<>>(0);
 }
+
 void FileSystem::releaseIncrementalCloudUpdatesLock(int times) {
     std::lock_guard lock(_joinLockMutex);
     if (_incrementalCloudUpdatesLock) _incrementalCloudUpdatesLock->release(times);
 }
+
 void FileSystem::waitIncrementalCloudUpdatesLock() {
     std::shared_ptr<std::counting_semaphore<>> lock;
     {
@@ -88,11 +508,17 @@ void FileSystem::waitIncrementalCloudUpdatesLock() {
     if (lock) lock->acquire();
 }
 
+// ---- helpers shared by the steps
+
 std::int64_t FileSystem::quietTimestamp(const std::string& path) const {
     const auto full = SafePath::join(_fileSystem->get_baseFolder(), path);
     return full ? FileSystemNativeExtensions::getTimestampQuiet(*full) : -1;
 }
-void FileSystem::notice(const std::string&, double) {}
+
+void FileSystem::notice(const std::string& english, double displayTime) {
+    notifications::Notifications::show(english, displayTime);
+}
+
 std::int64_t FileSystem::toServerTime(std::int64_t localSeconds) const { return localSeconds + _serverClockOffset; }
 
 void FileSystem::_log(const std::string& message, const std::optional<std::string>& path, bool success,

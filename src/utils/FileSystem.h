@@ -228,6 +228,16 @@ public:
 
     // ---- session pipeline
     void startActions();
+    // One operation of the chosen phase: its name ("uploadQueue", "endSession(true)", ...) and queue position.
+    struct PlannedAction {
+        std::string operation;
+        int index = -1;
+        bool operator==(const PlannedAction&) const = default;
+    };
+    // The chosen phase's operations, from the queues as they stand.
+    std::vector<PlannedAction> planPhase() const;
+    // The counts line, the notice and the chosen phase's actions appended, from the queues as they stand.
+    void queuePhase();
 
     // ---- transfer phase and its completions
     void uploadQueue(int index = 0);
@@ -394,6 +404,29 @@ private:
     std::atomic<int> _failedSessions{0};
     std::atomic<bool> _retryArmed{false};
     std::chrono::steady_clock::time_point _retryAt{};
+    // ---- worker internals
+    enum class Wake { Work, Cancelled, CloudReady };
+    Wake waitForWork(bool local);
+    bool takeWork();
+    bool tryCloudStart();
+    void runCloudPass();
+    void runLocalPass();
+    void updateLocalDatabase();
+    void drain();
+    void failPass(const std::string& reason);
+    void releaseSessionFlag();
+    void resetSessionState();
+    bool skipReadOnly();
+    void armRetry();
+    void enqueuePlan(const std::vector<PlannedAction>& plan);
+    static std::shared_ptr<FileSystemInterface> handOut(const std::string& root, bool fixBadNames);
+    static void stopAndJoin(const std::shared_ptr<FileSystem>& engine);
+    std::atomic<bool> _busy{false};       // a pass or a cloud start under way (what isIdle reads)
+    bool _holdsSessionFlag = false;       // this worker set `syncing`
+    bool _sessionEnded = false;
+    bool _phaseEnded = false;             // the session ends as its phase planned, not by a failure
+    bool _readOnlyLogged = false;
+    std::chrono::steady_clock::time_point _nextCloudTry{};
 
     enum Field { CLOUD_ID, TIMESTAMP, CLOUD_TIMESTAMP, FILE_PATH, LOCAL_FILE_PATH, ORIGIN };
 

@@ -45,6 +45,9 @@ public:
     virtual bool get_needsResync() const = 0;
     virtual bool set_needsResync(bool value) = 0;
     virtual void init(bool checkFileNames = false) = 0;
+    // Looks up (or creates) the root's cloud folder until that has once succeeded; a blocking request, never made on
+    // the main thread. True once the folder is known.
+    virtual bool startCloud() { return false; }
     virtual bool isSearching() const = 0;
     virtual int getNewSearchItemsCount() const = 0;
     virtual bool search(const std::string& searchTerm, FileSystemItemDataPtr searchRoot,

@@ -4,7 +4,7 @@
 #include "platform/Trace.h"
 #include "store/Store.h"
 #include "store/StoreEvent.h"
-#include "utils/LibraryStores.h"
+#include "utils/FileSystem.h"
 #include "utils/ThreadsUtil.h"
 
 #include <thread>
@@ -233,8 +233,8 @@ PreloadFileSystem::Store PreloadFileSystem::obtain(RootIndex index, bool checkFi
         get = index == DRILLS ? _services.getDrillsFileSystem : _services.getSessionsFileSystem;
     }
     if (get) return get(checkFileNames);
-    if (index == DRILLS) return LibraryStores::getDrillsFileSystem(checkFileNames);
-    return LibraryStores::getSessionsFileSystem(checkFileNames);
+    if (index == DRILLS) return FileSystem::getDrillsFileSystem(checkFileNames);
+    return FileSystem::getSessionsFileSystem(checkFileNames);
 }
 
 // ---- events

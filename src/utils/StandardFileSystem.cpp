@@ -20,6 +20,7 @@
 #include "utils/StoreJournal.h"
 #include "utils/StoreLog.h"
 #include "utils/StringUtil.h"
+#include "utils/ThreadsUtil.h"
 #include "utils/Validation.h"
 
 #include <glib.h>
@@ -126,14 +127,20 @@ bool StandardFileSystem::set_needsResync(bool value) {
 
 void StandardFileSystem::init(bool checkFileNames) {
     if (checkFileNames) changeBadNamesInFolder(_baseFolder);
+    // The cloud look-up is a blocking request: never on the main thread, where the root's worker makes it instead.
+    if (!ThreadsUtil::get_isMainThread()) startCloud();
+}
+
+bool StandardFileSystem::startCloud() {
     // One start at a time: a second caller waits for the running one and starts none itself.
     std::unique_lock start(_initMutex, std::try_to_lock);
     if (!start.owns_lock()) {
         std::lock_guard wait(_initMutex);
-        return;
+        return _inited;
     }
-    // Nobody signed in: not started, so a later init after sign-in tries again.
-    if (_inited || _forceDisableCloud || !api::API::get_loggedIn()) return;
+    // Nobody signed in, or the service not reached: not started, so a later call tries again.
+    if (_inited) return true;
+    if (_forceDisableCloud || !api::API::get_loggedIn()) return false;
     _rfs->initializeCloudBlocked([this](bool found) {
         if (found) {
             _inited = true;
@@ -143,10 +150,11 @@ void StandardFileSystem::init(bool checkFileNames) {
         _rfs->createCloudParentFolderBlocked([this](bool success) {
             log(std::string("StandardFileSystem::new(): initializeCloudBlocked(): createCloudParentFolderBlocked(): ") +
                 (success ? "true" : "false"));
-            _inited = true;
+            _inited = success;
             if (success) set_needsSync(true);
         });
     });
+    return _inited;
 }
 
 void StandardFileSystem::batchLock() {

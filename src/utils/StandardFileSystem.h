@@ -42,7 +42,9 @@ public:
     bool set_needsSync(bool value) override;
     bool get_needsResync() const override { return _needsResync; }
     bool set_needsResync(bool value) override;
+    // Repairs badly formed names when asked; off the main thread it also makes the cloud start.
     void init(bool checkFileNames = false) override;
+    bool startCloud() override;
 
     bool isSearching() const override { return _searching; }
     int getNewSearchItemsCount() const override { return _newSearchItemsCount; }

@@ -1,0 +1,357 @@
+#include "SyncFixture.h"
+
+#include "store/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace sync_test {
+namespace {
+
+using utils::FileSystem;
+using Plan = std::vector<FileSystem::PlannedAction>;
+
+utils::FileSystemItemDataPtr entry(const std::string& path, bool folder = false) {
+    return utils::FileSystemItemData::create(utils::FileSystemItemDataType::CLOUD, path, path, folder);
+}
+
+utils::CloudMoveActionPtr cloudMove(const std::string& path) {
+    auto move = std::make_shared<utils::CloudMoveAction>();
+    move->filePath = path;
+    move->filePathMovedFromOrigin = "old/" + path;
+    move->cloudId = 7;
+    return move;
+}
+
+utils::LocalMoveCloudItemPtr localMove(const std::string& path) {
+    auto move = std::make_shared<utils::LocalMoveCloudItem>();
+    move->filePath = path;
+    move->localFilePath = "old/" + path;
+    return move;
+}
+
+// The queues of one session, by their paths.
+struct Queues {
+    std::vector<std::string> removeLocal = {}, uploads = {}, downloads = {}, removeCloud = {}, cloudMoves = {},
+                             localMoves = {};
+};
+
+void fill(FileSystem& engine, const Queues& q) {
+    // A path ending in "/" is a folder (without the slash).
+    const auto entries = [](const std::vector<std::string>& paths) {
+        FileSystem::EntryList list;
+        for (const auto& p : paths)
+            list.push_back(p.ends_with("/") ? entry(p.substr(0, p.size() - 1), true) : entry(p));
+        return list;
+    };
+    engine._removeLocalItemDataQueue = entries(q.removeLocal);
+    engine._uploadItemDataQueue = entries(q.uploads);
+    engine._downloadItemDataQueue = entries(q.downloads);
+    engine._removeCloudItemDataQueue = entries(q.removeCloud);
+    for (const auto& p : q.cloudMoves) engine._moveActions.push_back(cloudMove(p));
+    for (const auto& p : q.localMoves) engine._moveLocalItems.push_back(localMove(p));
+}
+
+std::string lastLine(const std::string& text, const std::string& containing) {
+    std::istringstream in(text);
+    std::string line, found;
+    while (std::getline(in, line))
+        if (line.find(containing) != std::string::npos) found = line;
+    return found;
+}
+
+class SyncPipeline : public SyncFixture {};
+
+struct PhaseCase {
+    const char* name;
+    Queues queues;
+    std::string counts;                 // the counts line after "CV2: DETERMINE ACTIONS: "
+    std::optional<std::string> notice;  // none: no notice
+    Plan plan;
+};
+
+TEST_F(SyncPipeline, CountsLineNoticeAndOnePhaseForEachQueueState) {
+    const PhaseCase cases[] = {
+        {"nothing to do",
+         {},
+         "remove local items: 0, cloud moves: 0, move local items: 0, upload items: 0, download items: 0, remove "
+         "cloud items: 0",
+         std::nullopt,
+         {{"endSession(true)"}}},
+        {"local removals go before uploads",
+         {.removeLocal = {"b.drl", "a.drl"}, .uploads = {"x.drl", "y.drl", "z.drl"}},
+         "remove local items: 2, cloud moves: 0, move local items: 0, upload items: 3, download items: 0, remove "
+         "cloud items: 0",
+         "We have 2 items to remove locally",
+         {{"removeLocalQueue", 0}, {"removeLocalQueue", 1}, {"removeLocalQueueEnd"}, {"endSession(false)"}}},
+        {"cloud moves upload once each folder a move lands under, not one landing on its own path",
+         {.uploads = {"A/", "x.drl", "B/", "A/"}, .cloudMoves = {"A/m1.drl", "A/Sub/m2.drl", "B"}},
+         "remove local items: 0, cloud moves: 3, move local items: 0, upload items: 4, download items: 0, remove "
+         "cloud items: 0",
+         "We have 3 items to move",
+         {{"uploadQueue", 0},
+          {"uploadQueueEnd"},
+          {"moveQueue", 0},
+          {"moveQueue", 1},
+          {"moveQueue", 2},
+          {"moveQueueEnd"},
+          {"endSession(false)"}}},
+        {"cloud moves with no queued folder to land in",
+         {.uploads = {"x.drl"}, .downloads = {"d.drl"}, .cloudMoves = {"Elsewhere/m.drl"}},
+         "remove local items: 0, cloud moves: 1, move local items: 0, upload items: 1, download items: 1, remove "
+         "cloud items: 0",
+         "We have 1 items to move",
+         {{"moveQueue", 0}, {"moveQueueEnd"}, {"endSession(false)"}}},
+        {"local moves download the folder they land in first",
+         {.downloads = {"f.drl", "F/"}, .localMoves = {"F/a.drl", "F/b.drl"}},
+         "remove local items: 0, cloud moves: 0, move local items: 2, upload items: 0, download items: 2, remove "
+         "cloud items: 0",
+         "We have 2 items to move locally",
+         {{"downloadQueue", 1},
+          {"downloadQueueEnd"},
+          {"moveLocalQueue", 0},
+          {"moveLocalQueue", 1},
+          {"moveLocalQueueEnd"},
+          {"endSession(false)"}}},
+        {"transfer of uploads and downloads",
+         {.uploads = {"a.drl", "b.drl", "c.drl"}, .downloads = {"d.drl", "e.drl"}},
+         "remove local items: 0, cloud moves: 0, move local items: 0, upload items: 3, download items: 2, remove "
+         "cloud items: 0",
+         "We have 3 items to upload, 2 items to download",
+         {{"uploadQueue", 0},
+          {"uploadQueue", 1},
+          {"uploadQueue", 2},
+          {"uploadQueueEnd"},
+          {"downloadQueue", 0},
+          {"downloadQueue", 1},
+          {"downloadQueueEnd"},
+          {"endSession(true)"}}},
+        {"one download keeps the plural",
+         {.downloads = {"d.drl"}},
+         "remove local items: 0, cloud moves: 0, move local items: 0, upload items: 0, download items: 1, remove "
+         "cloud items: 0",
+         "We have 1 items to download",
+         {{"downloadQueue", 0}, {"downloadQueueEnd"}, {"endSession(true)"}}},
+        {"all three transfers",
+         {.uploads = {"u.drl"}, .downloads = {"d.drl"}, .removeCloud = {"r/", "s.drl"}},
+         "remove local items: 0, cloud moves: 0, move local items: 0, upload items: 1, download items: 1, remove "
+         "cloud items: 2",
+         "We have 1 items to upload, 1 items to download, 2 items to remove",
+         {{"uploadQueue", 0},
+          {"uploadQueueEnd"},
+          {"downloadQueue", 0},
+          {"downloadQueueEnd"},
+          {"removeCloudQueue", 0},
+          {"removeCloudQueue", 1},
+          {"removeCloudQueueEnd"},
+          {"endSession(true)"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = makeEngine("Drills", false);
+        fill(*engine, c.queues);
+        const auto before = notices().size();
+        engine->queuePhase();
+        EXPECT_EQ(engine->planPhase(), c.plan);
+        EXPECT_EQ(engine->_actions.size(), c.plan.size());
+        EXPECT_NE(lastLine(fssp(), "CV2: DETERMINE ACTIONS: ").find("CV2: DETERMINE ACTIONS: " + c.counts + ": SUCCESS"),
+                  std::string::npos)
+            << fssp();
+        const auto shown = notices();
+        ASSERT_EQ(shown.size(), before + (c.notice ? 1 : 0));
+        if (c.notice) {
+            EXPECT_EQ(shown.back(), *c.notice);
+        }
+    }
+}
+
+TEST_F(SyncPipeline, CloudMovesAreLoggedOneLineEachBeforeTheirNotice) {
+    auto engine = makeEngine("Drills", false);
+    fill(*engine, {.cloudMoves = {"A/m1.drl", "m2.drl"}});
+    engine->queuePhase();
+    const std::string log = fssp();
+    const auto first = log.find("CV2: MOVE CLOUD QUEUE:  A/m1.drl: SUCCESS, old/A/m1.drl -> A/m1.drl, cloud id: 7");
+    const auto second = log.find("CV2: MOVE CLOUD QUEUE:  m2.drl: SUCCESS, old/m2.drl -> m2.drl, cloud id: 7");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_LT(first, second);
+}
+
+TEST_F(SyncPipeline, ACancelledSessionWritesNoCountsNoticeOrAction) {
+    auto engine = makeEngine("Drills", false);
+    engine->_cancelled = true;
+    onWorker([&] { engine->startActions(); });
+    EXPECT_EQ(fssp().find("CV2: DETERMINE ACTIONS"), std::string::npos);
+    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(engine->_actions.empty());
+
+    engine->_cancelled = false;
+    fill(*engine, {.downloads = {"d.drl"}});
+    engine->queuePhase(); // counts and notice still come; the stop comes before any action is appended
+    engine->_actions.clear();
+    engine->_cancelled = true;
+    engine->queuePhase();
+    EXPECT_TRUE(engine->_actions.empty());
+}
+
+// ---- the end of a session
+
+struct EndCase {
+    const char* name;
+    std::function<void(FileSystem&)> arrange;
+    bool success;     // the session's outcome in fssp.log
+    bool needsSync, needsResync;
+    std::optional<std::string> notice;
+    int failures;     // failed sessions in a row: a retry is armed
+};
+
+// The session ends through the last action the pipeline appended, as the session cycle runs it.
+void endThroughPlannedPhase(FileSystem& engine) {
+    engine.queuePhase();
+    auto last = engine._actions.back();
+    engine._actions.clear();
+    last();
+}
+
+TEST_F(SyncPipeline, EndOfSessionArmsAFollowUpARetryOrShowsTheFinishNotice) {
+    const auto succeed = [](FileSystem& e) { e.endSession(true); };
+    const auto fail = [](FileSystem& e) { e.endSession(false); };
+    const EndCase cases[] = {
+        {"nothing left", succeed, true, false, false, "Cloud: Finished sync with success", 0},
+        {"a failure with nothing left", fail, false, false, false, "Cloud: Finished sync with failure", 1},
+        {"a failure with moves left retries later, not at once",
+         [&](FileSystem& e) {
+             e._moveActions = {cloudMove("a.drl")};
+             fail(e);
+         },
+         false, false, false, "Cloud: Finished sync with failure", 1},
+        {"failed uploads make a failure",
+         [&](FileSystem& e) {
+             e._uploadErrors = 1;
+             succeed(e);
+         },
+         false, false, false, "Cloud: Finished sync with failure", 1},
+        {"local removals left, as planned",
+         [](FileSystem& e) {
+             e._removeLocalItemDataQueue = {entry("a.drl")};
+             endThroughPlannedPhase(e);
+         },
+         false, true, true, std::nullopt, 0},
+        {"cloud moves left, as planned",
+         [](FileSystem& e) {
+             e._moveActions = {cloudMove("a.drl")};
+             endThroughPlannedPhase(e);
+         },
+         false, true, true, std::nullopt, 0},
+        {"local moves left, as planned",
+         [](FileSystem& e) {
+             e._moveLocalItems = {localMove("a.drl")};
+             endThroughPlannedPhase(e);
+         },
+         false, true, true, std::nullopt, 0},
+        {"moves missing",
+         [&](FileSystem& e) {
+             e._movesMissing = 1;
+             succeed(e);
+         },
+         true, true, true, std::nullopt, 0},
+        {"moves turned back",
+         [&](FileSystem& e) {
+             e._movesBack = 2;
+             succeed(e);
+         },
+         true, true, true, std::nullopt, 0},
+        {"downloads held back",
+         [&](FileSystem& e) {
+             e._downloadLocalMoves = 1;
+             succeed(e);
+         },
+         true, true, true, std::nullopt, 0},
+        {"a local change during the session",
+         [&](FileSystem& e) {
+             e._fileSystem->set_needsSync(true);
+             succeed(e);
+         },
+         true, true, true, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = makeEngine("Drills", false);
+        const auto before = notices().size();
+        c.arrange(*engine);
+        EXPECT_EQ(engine->_fileSystem->get_needsSync(), c.needsSync);
+        EXPECT_EQ(engine->_fileSystem->get_needsResync(), c.needsResync);
+        const auto shown = notices();
+        ASSERT_GE(shown.size(), before);
+        if (c.notice) {
+            EXPECT_EQ(shown.back(), *c.notice);
+            EXPECT_EQ(recorder->displayTimes().back(), 1.0);
+        } else {
+            EXPECT_EQ(std::count_if(shown.begin() + long(before), shown.end(),
+                                    [](const std::string& n) { return n.starts_with("Cloud: Finished sync"); }),
+                      0);
+        }
+        EXPECT_EQ(engine->_cancelled.load(), !c.success);
+        EXPECT_EQ(engine->failedSessionsInARow(), c.failures);
+        const std::string end = lastLine(fssp(), "SESSION END");
+        EXPECT_NE(end.find(c.success ? ": SUCCESS" : ": FAIL"), std::string::npos) << end;
+    }
+}
+
+TEST_F(SyncPipeline, ServerTimeIsStoredOnlyAfterACleanSessionThatDecidedItsOwnFetch) {
+    const utils::Date fetched = utils::DateUtils::parseRFC3339("2026-03-04T05:06:07Z");
+    struct Case {
+        const char* name;
+        std::function<void(FileSystem&)> arrange;
+        bool success;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"clean", [](FileSystem&) {}, true, true},
+        {"ended as failure", [](FileSystem&) {}, false, false},
+        {"a download failed", [](FileSystem& e) { e._downloadErrors = 1; }, true, false},
+        {"a download held back", [](FileSystem& e) { e._downloadLocalMoves = 1; }, true, false},
+        {"an upload failed", [](FileSystem& e) { e._uploadErrors = 1; }, true, false},
+        {"changes left undecided", [](FileSystem& e) { e._allChangesDecided = false; }, true, false},
+        {"no fetch of its own", [](FileSystem& e) { e._sessionServerTime.reset(); }, true, false},
+        {"the other root's fetch time is not this root's",
+         [](FileSystem& e) {
+             e._sessionServerTime.reset();
+             FileSystem::_usedServerTimestamp = utils::DateUtils::parseRFC3339("2027-01-01T00:00:00Z");
+         },
+         true, false},
+    };
+    const auto settings = store::Store::get_instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->remove("cloud.Drills.timestamp");
+        auto engine = makeEngine("Drills", false);
+        engine->_allChangesDecided = true;
+        engine->_sessionServerTime = fetched;
+        c.arrange(*engine);
+        engine->endSession(c.success);
+        EXPECT_EQ(settings->getString("cloud.Drills.timestamp"),
+                  c.stored ? std::optional<std::string>("2026-03-04T05:06:07Z") : std::nullopt);
+        EXPECT_EQ(settingsJson().find("\"cloud.Drills.timestamp\"") != std::string::npos, c.stored);
+        FileSystem::_usedServerTimestamp.reset();
+    }
+}
+
+TEST_F(SyncPipeline, FailuresBackOffUntilACleanSessionAndClearTheFetchRecord) {
+    auto engine = makeEngine("Sessions", false);
+    for (int failures = 1; failures <= 4; ++failures) {
+        FileSystem::_usedServerTimestampReceivedTimeForSessions = utils::Date{1000};
+        FileSystem::_usedServerTimestampReceivedTimeForDrills = utils::Date{1000};
+        engine->_cancelled = false;
+        engine->endSession(false);
+        EXPECT_EQ(engine->failedSessionsInARow(), failures);
+        EXPECT_FALSE(FileSystem::_usedServerTimestampReceivedTimeForSessions.has_value());
+        EXPECT_TRUE(FileSystem::_usedServerTimestampReceivedTimeForDrills.has_value()); // the other root's stays
+    }
+    engine->endSession(true);
+    EXPECT_EQ(engine->failedSessionsInARow(), 0);
+}
+
+} // namespace
+} // namespace sync_test
