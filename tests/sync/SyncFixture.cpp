@@ -60,8 +60,6 @@ void SyncFixture::SetUp() {
     ApiFixture::SetUp();
     platform::Clock::useFake(false);
     utils::CloudStoreJournal::install();
-    // Journals left open by an earlier test point at its library.
-    for (const char* root : kRoots) utils::CloudDatabase::getInstance(root)->close();
     resetSharedState();
     notifications::Notifications::setSink(recorder);
     utils::Error::setToasts(notifications::Notifications::errorToasts());
@@ -80,6 +78,7 @@ void SyncFixture::TearDown() {
     for (const auto& engine : engines_) waitUntil([&] { return engine->_stopped.load(); });
     engines_.clear();
     utils::FileSystem::closeFileSystems();
+    // The journals are process-wide: the next test must open its own library's.
     for (const char* root : kRoots) utils::CloudDatabase::getInstance(root)->close();
     utils::FileSystem::timing() = savedTiming_;
     utils::Error::setToasts(nullptr);
