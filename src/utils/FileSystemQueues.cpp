@@ -1,18 +1,15 @@
 #include "utils/FileSystem.h"
 
+#include "utils/FolderWatcher.h"
+#include "utils/StoreDisk.h"
+
 #include <algorithm>
-#include <cctype>
 
 // The session's decided work: what to upload, download, remove in the cloud and remove locally, each path at most
 // once per queue.
 namespace utils {
 
 namespace {
-
-std::string lowerCase(std::string text) {
-    for (auto& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Appends the entry unless its path is already queued there; true when it was appended.
 bool append(FileSystem::EntryList& queue, FileSystem::EntryMap& map, const FileSystem::Entry& entry) {
@@ -60,7 +57,7 @@ void FileSystem::pushToUploadQueues(const FileSystemItemDataPtr& item) {
         append(_uploadItemDataQueue, _uploadItemDataMap, item);
         return;
     }
-    const std::string path = lowerCase(item->filePath);
+    const std::string path = StoreDisk::lower(item->filePath);
     const bool modified = item->type == FileSystemItemDataType::LOCAL_CLOUD;
     if (path.ends_with(".drl"))
         append(modified ? _uploadModifiedDrillItemDataQueue : _uploadDrillItemDataQueue, _uploadItemDataMap, item);
@@ -87,10 +84,8 @@ void FileSystem::finalizeUploadQueue(EntryList& list) {
 }
 
 void FileSystem::sortQueue(EntryList& list) {
-    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-        if (a->folder != b->folder) return a->folder;
-        return lowerCase(a->filePath) < lowerCase(b->filePath);
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Entry& a, const Entry& b) { return FolderWatcher::compareItems(*a, *b) < 0; });
 }
 
 } // namespace utils

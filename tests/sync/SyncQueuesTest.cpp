@@ -27,10 +27,12 @@ TEST(SyncQueueOrder, FoldersFirstThenPathsWithoutRegardToCase) {
     FileSystem::sortQueue(list);
     EXPECT_EQ(paths(list), (std::vector<std::string>{"A", "a/x", "b.drl", "C.drl"}));
 
-    // Byte order, not signed chars: a name with a non-ASCII letter sorts after every ASCII one.
-    list = entries({{"\xC3\xA9quipe.drl", false}, {"Z.drl", false}, {"a b.drl", false}, {"a.drl", false}});
+    // Letters beyond ASCII are lower-cased too (É before é would be byte order) and sort after every ASCII one.
+    list = entries({{"\xC3\x89zz.drl", false}, {"\xC3\xA9" "a.drl", false}, {"Z.drl", false}, {"a b.drl", false},
+                    {"a.drl", false}});
     FileSystem::sortQueue(list);
-    EXPECT_EQ(paths(list), (std::vector<std::string>{"a b.drl", "a.drl", "Z.drl", "\xC3\xA9quipe.drl"}));
+    EXPECT_EQ(paths(list),
+              (std::vector<std::string>{"a b.drl", "a.drl", "Z.drl", "\xC3\xA9" "a.drl", "\xC3\x89zz.drl"}));
 }
 
 TEST(SyncQueueOrder, RemovalOrderPutsContentsBeforeTheirFolder) {
