@@ -1,6 +1,7 @@
 #include "utils/FileSystem.h"
 
 #include "platform/Clock.h"
+#include "utils/FolderWatcher.h"
 #include "utils/Trace.h"
 
 #include <sstream>
@@ -234,16 +235,7 @@ FileSystemItemDataPtr FileSystem::getItemDataByItemPath(const std::string& path)
 
 FileSystemItemDataPtr FileSystem::getItemDataByItemPathInternal(const std::string& path,
                                                                 const FileSystemItemDataPtr& item) {
-    if (item->filePath == path) return item;
-    const auto children = item->get_children();
-    if (!children) return nullptr;
-    for (const auto& child : *children) {
-        if (child->filePath == path) return child;
-        if (child->get_children()) {
-            if (auto found = getItemDataByItemPathInternal(path, child)) return found;
-        }
-    }
-    return nullptr;
+    return FolderWatcher::getItemDataByItemPathInternal(path, item);
 }
 
 bool FileSystem::isLocallyDeleted(const std::string& path) {

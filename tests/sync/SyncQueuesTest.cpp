@@ -1,4 +1,4 @@
-#include "utils/FileSystem.h"
+#include "SyncFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <vector>
 
 using utils::FileSystem;
+using utils::FileSystemItemData;
+using utils::FileSystemItemDataType;
 
 namespace {
 
@@ -62,6 +64,119 @@ TEST(SyncQueueRecords, FiveFieldRecordAndServerChange) {
     EXPECT_FALSE(fromChange->folder);
     EXPECT_EQ(fromChange->filePath, "Warm Up/Rondo.drl");
     EXPECT_EQ(fromChange->cloudId, 7);
+}
+
+// Occurrences of a text in a log.
+int count(const std::string& log, const std::string& text) {
+    int n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+}
+
+// The queues of an engine that is not running; cloud parents come from the fake.
+class SyncQueues : public sync_test::SyncFixture {};
+
+TEST_F(SyncQueues, EachPathIsQueuedOnceAndLoggedOnce) {
+    auto engine = makeEngine("Drills", false);
+    using Push = void (FileSystem::*)(const FileSystem::Entry&);
+    const struct {
+        Push push;
+        FileSystem::EntryList FileSystem::*queue;
+        const char* message;
+    } queues[] = {
+        {&FileSystem::pushToDownloadQueue, &FileSystem::_downloadItemDataQueue, "pushToDownloadQueue(): "},
+        {&FileSystem::pushToRemoveCloudQueue, &FileSystem::_removeCloudItemDataQueue, "pushToRemoveCloudQueue(): "},
+        {&FileSystem::pushToRemoveLocalQueue, &FileSystem::_removeLocalItemDataQueue, "pushToRemoveLocalQueue(): "},
+    };
+    const auto first = FileSystem::makeEntry(100, -1, false, "Plans/a.drl", 5);
+    const auto again = FileSystem::makeEntry(200, -1, false, "Plans/a.drl", 6);
+    const auto otherCase = FileSystem::makeEntry(300, -1, false, "plans/a.drl", 7);
+    for (const auto& q : queues) {
+        (engine.get()->*q.push)(first);
+        (engine.get()->*q.push)(again);
+        (engine.get()->*q.push)(otherCase);
+        const auto& queue = engine.get()->*q.queue;
+        ASSERT_EQ(queue.size(), 2u) << q.message;
+        EXPECT_EQ(queue[0], first) << q.message; // the first record stays, unchanged
+        EXPECT_EQ(queue[1], otherCase) << q.message;
+        EXPECT_EQ(first->cloudId, 5);
+        EXPECT_EQ(count(fssp(), q.message), 2) << q.message;
+    }
+    // Each queue has its own map: the same path stands in all three.
+    EXPECT_TRUE(engine->isInDownloadQueue("Plans/a.drl"));
+    EXPECT_FALSE(engine->isInDownloadQueue("Plans/b.drl"));
+    EXPECT_EQ(count(fssp(), "cloud id: 5"), 3) << fssp(); // each line shows the queued record
+}
+
+TEST_F(SyncQueues, UploadsAreFiledByKindAndExtension) {
+    auto engine = makeEngine("Drills", false);
+    const auto local = [](const std::string& path, bool folder, FileSystemItemDataType type) {
+        return FileSystemItemData::create(type, {}, path, folder);
+    };
+    const auto LOCAL = FileSystemItemDataType::LOCAL, LOCAL_CLOUD = FileSystemItemDataType::LOCAL_CLOUD;
+    const struct {
+        std::string path;
+        bool folder;
+        FileSystemItemDataType type;
+        FileSystem::EntryList FileSystem::*queue; // null: not queued
+    } cases[] = {
+        {"Training/Warm Up.DRL", false, LOCAL, &FileSystem::_uploadDrillItemDataQueue},
+        {"edited.drl", false, LOCAL_CLOUD, &FileSystem::_uploadModifiedDrillItemDataQueue},
+        {"Week 1.ses", false, FileSystemItemDataType::CLOUD, &FileSystem::_uploadSessionItemDataQueue},
+        {"Week 2.Ses", false, LOCAL_CLOUD, &FileSystem::_uploadModifiedSessionItemDataQueue},
+        {"Training", true, LOCAL, &FileSystem::_uploadItemDataQueue},
+        {"Odd.drl", true, LOCAL_CLOUD, &FileSystem::_uploadItemDataQueue}, // a folder stays a folder
+        {"notes.txt", false, LOCAL, nullptr},
+        {"drl", false, LOCAL, nullptr},
+    };
+    for (const auto& c : cases) engine->pushToUploadQueues(local(c.path, c.folder, c.type));
+    // Already queued: a second kind, or a file over a folder's path, is ignored.
+    engine->pushToUploadQueues(local("edited.drl", false, LOCAL));
+    engine->pushToUploadQueues(local("Training", false, LOCAL));
+
+    std::size_t queued = 0;
+    for (const auto& c : cases) {
+        const bool mapped = engine->_uploadItemDataMap.contains(c.path);
+        EXPECT_EQ(mapped, c.queue != nullptr) << c.path;
+        if (!c.queue) continue;
+        ++queued;
+        const auto& list = engine.get()->*c.queue;
+        EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const auto& e) { return e->filePath == c.path; }))
+            << c.path;
+    }
+    EXPECT_EQ(engine->_uploadItemDataMap.size(), queued);
+    EXPECT_EQ(engine->_uploadModifiedDrillItemDataQueue.size(), 1u);
+    EXPECT_EQ(engine->_uploadItemDataQueue.size(), 2u);
+    EXPECT_EQ(count(fssp(), "CV2: DETERMINE ACTIONS: pushToUploadQueues(): "), int(std::size(cases)) + 2);
+    EXPECT_TRUE(engine->isFolderInUploadQueue("Training") && engine->isDrillInUploadQueue("edited.drl") &&
+                engine->isSessionInUploadQueue("Week 1.ses"));
+    EXPECT_FALSE(engine->isDrillInUploadQueue("notes.txt"));
+}
+
+TEST_F(SyncQueues, MissingCloudParentsAreQueuedOnceAsFolders) {
+    login();
+    auto engine = makeEngine();
+    const auto rootId = storeOf(engine).get_cloudParentFolderId();
+    deviceB({{"op", "createFolder"}, {"name", "x"}, {"parentId", rootId}});
+    put("Drills/a/b/c.drl", drill("c"));
+    FileSystem::EntryList list;
+    for (const char* path : {"a/b/d.drl", "top.drl", "x/y/z.drl", "a/b/c.drl"})
+        list.push_back(FileSystem::makeEntry(-1, -1, false, path, -1));
+    engine->_uploadItemDataMap["a/b/c.drl"] = list.back();
+
+    onWorker([&] { engine->finalizeUploadQueue(list); });
+    EXPECT_EQ(paths(engine->_uploadItemDataQueue), (std::vector<std::string>{"a/b", "a", "x/y"}));
+    for (const auto& folder : engine->_uploadItemDataQueue) {
+        EXPECT_TRUE(folder->folder);
+        EXPECT_EQ(folder->cloudId, -1);
+        EXPECT_EQ(folder->cloudTimestamp, -1);
+        EXPECT_EQ(folder->timestamp, engine->quietTimestamp(folder->filePath)) << folder->filePath;
+        EXPECT_EQ(engine->_uploadItemDataMap.at(folder->filePath), folder);
+    }
+    EXPECT_NE(engine->_uploadItemDataQueue[0]->timestamp, -1); // a/b is on disk
+    EXPECT_EQ(engine->_uploadItemDataQueue[2]->timestamp, -1); // x/y is not
+    EXPECT_EQ(paths(list), (std::vector<std::string>{"a/b/c.drl", "a/b/d.drl", "top.drl", "x/y/z.drl"}));
+    EXPECT_FALSE(engine->_cancelled);
 }
 
 } // namespace

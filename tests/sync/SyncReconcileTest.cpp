@@ -1,13 +1,18 @@
-#include "utils/FileSystem.h"
+#include "SyncFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using utils::FileSystem;
 using utils::FileSystemItemData;
 using utils::FileSystemItemDataPtr;
 using utils::FileSystemItemDataType;
+using enum utils::FileSystemCloudAction;
 
 namespace {
 
@@ -86,5 +91,244 @@ TEST(SyncItemQueries, TreeSearchAndPathMapHoldTheTreesOwnRecords) {
     EXPECT_EQ(map.at("Plans/Inner/a.drl"), doc);
     EXPECT_EQ(map.at("b.drl"), top);
 }
+
+// Journal rows and a local tree of an engine that is not running, the disk behind them in a temporary library.
+class SyncReconcile : public sync_test::SyncFixture {
+protected:
+    struct Local {
+        std::string path;
+        bool folder = false;
+        FileSystemItemDataType type = FileSystemItemDataType::LOCAL;
+    };
+    // The engine's local tree from items listed parents first; each takes the time of its path on disk.
+    void tree(const std::vector<Local>& items) {
+        auto root = FileSystemItemData::create(FileSystemItemDataType::ROOT, {}, "", true);
+        std::map<std::string, FileSystemItemDataPtr> byPath{{"", root}};
+        for (const auto& l : items) {
+            auto record = FileSystemItemData::create(l.type, {}, l.path, l.folder);
+            record->timestamp = engine->quietTimestamp(l.path);
+            adopt(byPath.at(FileSystem::getPathToItem(l.path)), {record});
+            byPath[l.path] = record;
+        }
+        engine->_localRootFolderItemData = root;
+    }
+    FileSystemItemDataPtr local(const std::string& path) { return engine->getItemDataByItemPath(path); }
+    void row(const std::string& path, bool folder, utils::FileSystemCloudAction action, std::int64_t time,
+             std::int64_t cloudId) {
+        ASSERT_TRUE(engine->database()->addCloudAction3(path, folder, action, time, cloudId));
+    }
+    std::map<std::string, utils::CloudFileRecord> rows() {
+        std::map<std::string, utils::CloudFileRecord> out;
+        for (auto& r : engine->database()->getFiles()) out[r.filePath] = r;
+        return out;
+    }
+    static std::vector<std::string> paths(const FileSystem::EntryList& list) {
+        std::vector<std::string> out;
+        for (const auto& e : list) out.push_back(e->filePath);
+        return out;
+    }
+    // The lines of fssp.log that name a path.
+    std::vector<std::string> logLines(const std::string& path) {
+        std::vector<std::string> out;
+        std::istringstream in(fssp());
+        for (std::string line; std::getline(in, line);)
+            if (line.find(" " + path + ":") != std::string::npos) out.push_back(line);
+        return out;
+    }
+    bool traced(const std::string& text) {
+        for (const auto& t : traces())
+            if (t.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    std::shared_ptr<FileSystem> engine;
+};
+
+TEST_F(SyncReconcile, JournalRowsBecomeQueuedWorkWithTheCloudEnabled) {
+    login();
+    engine = makeEngine();
+    engine->_cloudEnabled = true;
+    const auto rootId = storeOf(engine).get_cloudParentFolderId();
+    const int restoredId = deviceB({{"op", "createDocument"}, {"kind", "drill"}, {"folderId", rootId},
+                                    {"name", "restored.drl"}, {"xml", drill("restored")}})
+                               .get<int>();
+    for (const char* path : {"new.drl", "edited.drl", "cloud-deleted.drl", "notsynced.drl", "same.drl",
+                             "changed.drl", "untimed.drl"})
+        put(std::string("Drills/") + path, drill(path));
+    std::filesystem::create_directories(library() + "/Drills/Plans");
+    tree({{"Plans", true}, {"changed.drl"}, {"cloud-deleted.drl"}, {"edited.drl"}, {"new.drl"}, {"notsynced.drl"},
+          {"same.drl"}, {"untimed.drl"}});
+    const auto mtime = [&](const std::string& path) { return engine->quietTimestamp(path); };
+
+    row("gone-new.drl", false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1);
+    row("moved-away.drl", false, CLOUD_ACTION_LOCAL_DELETED, 50, 55);
+    engine->database()->setCloudActionMovedFromOrigin2("moved-away.drl", "Old/moved-away.drl", "Old/moved-away.drl");
+    row("deleted.drl", false, CLOUD_ACTION_LOCAL_DELETED, 60, 56);
+    row("restored.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, 10, restoredId);
+    row("both-gone.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, 10, 77777);
+    row("queued.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, 10, 88);
+    row("new.drl", false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1);
+    row("edited.drl", false, CLOUD_ACTION_LOCAL_UPDATED, -1, 9);
+    row("cloud-deleted.drl", false, CLOUD_ACTION_CLOUD_DELETED, -1, 11);
+    row("notsynced.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, 300, 12);
+    row("Plans", true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, 300, 13);
+    row("same.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, mtime("same.drl"), 14);
+    row("changed.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, mtime("changed.drl") - 1, 15);
+    row("untimed.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, -1, 16);
+    const auto before = rows();
+    engine->pushToDownloadQueue(FileSystem::makeEntry(10, -1, false, "queued.drl", 88));
+    const auto newType = local("new.drl")->type;
+
+    onWorker([&] { engine->updateCloudActionsByDatabase(); });
+    ASSERT_FALSE(engine->_cancelled);
+    const auto after = rows();
+
+    // Gone locally: removed from the cloud under the path the cloud knows.
+    ASSERT_EQ(paths(engine->_removeCloudItemDataQueue),
+              (std::vector<std::string>{"deleted.drl", "Old/moved-away.drl"}));
+    const auto& moved = engine->_removeCloudItemDataQueue[1];
+    EXPECT_EQ(moved->cloudId, 55);
+    EXPECT_EQ(moved->cloudTimestamp, 50);
+    EXPECT_EQ(moved->timestamp, -1);
+    // Gone locally but not deleted through the store: fetched again while the cloud has it, forgotten when not.
+    ASSERT_EQ(paths(engine->_downloadItemDataQueue),
+              (std::vector<std::string>{"queued.drl", "notsynced.drl", "restored.drl"}));
+    const auto& restored = engine->_downloadItemDataQueue[2];
+    EXPECT_EQ(restored->cloudId, restoredId);
+    EXPECT_EQ(restored->timestamp, -1);
+    EXPECT_NE(restored->cloudTimestamp, -1);
+    EXPECT_EQ(restored->cloudTimestamp, engine->_cloudItems.at("restored.drl")->cloudTimestamp);
+    EXPECT_FALSE(after.contains("both-gone.drl"));
+    EXPECT_EQ(logLines("both-gone.drl").size(), 1u);
+    EXPECT_TRUE(after.contains("gone-new.drl")); // no cloud id: nothing to do while the cloud is enabled
+    EXPECT_TRUE(after.contains("queued.drl"));   // queued for download: not vanished
+    const auto& notSynced = engine->_downloadItemDataQueue[1];
+    EXPECT_EQ(notSynced->cloudId, 12);
+    EXPECT_EQ(notSynced->cloudTimestamp, 300);
+    EXPECT_EQ(notSynced->timestamp, mtime("notsynced.drl"));
+    EXPECT_EQ(logLines("Plans").size(), 1u); // a folder is logged, never downloaded
+
+    ASSERT_EQ(paths(engine->_removeLocalItemDataQueue), (std::vector<std::string>{"cloud-deleted.drl"}));
+    EXPECT_EQ(engine->_removeLocalItemDataQueue[0]->cloudId, 11);
+    EXPECT_EQ(engine->_removeLocalItemDataQueue[0]->timestamp, mtime("cloud-deleted.drl"));
+
+    // Uploads: a new document keeps its kind; one with a cloud id joins the modified documents.
+    EXPECT_EQ(paths(engine->_uploadDrillItemDataQueue), (std::vector<std::string>{"new.drl"}));
+    EXPECT_EQ(local("new.drl")->type, newType);
+    EXPECT_EQ(local("new.drl")->cloudId, -1);
+    EXPECT_EQ(paths(engine->_uploadModifiedDrillItemDataQueue),
+              (std::vector<std::string>{"changed.drl", "edited.drl", "untimed.drl"}));
+    const auto edited = local("edited.drl");
+    EXPECT_EQ(edited->type, FileSystemItemDataType::LOCAL_CLOUD);
+    EXPECT_EQ(edited->cloudId, 9);
+    EXPECT_EQ(edited->cloudTimestamp, before.at("edited.drl").cloudTimestamp.value_or(-1));
+
+    // A synced document changed on disk since its sync is re-marked; one still at its synced time is left alone.
+    EXPECT_EQ(after.at("changed.drl").action, CLOUD_ACTION_LOCAL_UPDATED);
+    EXPECT_EQ(after.at("changed.drl").cloudId, 15);
+    EXPECT_EQ(local("changed.drl")->type, FileSystemItemDataType::LOCAL_CLOUD);
+    EXPECT_EQ(after.at("untimed.drl").action, CLOUD_ACTION_LOCAL_UPDATED);
+    EXPECT_EQ(after.at("same.drl").action, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED);
+    EXPECT_TRUE(logLines("same.drl").empty());
+    EXPECT_TRUE(traced("updateCloudActionsByDatabase(): done: "));
+}
+
+TEST_F(SyncReconcile, TheLocalOnlyLoopOnlyForgetsRowsOfItemsThatNeverReachedTheCloud) {
+    engine = makeEngine("Drills", false);
+    put("Drills/new.drl", drill("new"));
+    tree({{"new.drl"}});
+    row("gone-new.drl", false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1);
+    row("gone-synced.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, 10, 21);
+    row("deleted.drl", false, CLOUD_ACTION_LOCAL_DELETED, 60, 56);
+    row("new.drl", false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1);
+    row("Plans", true, CLOUD_ACTION_LOCAL_UPDATED, -1, -1);
+
+    onWorker([&] { engine->updateCloudActionsByDatabase(); });
+    const auto after = rows();
+    EXPECT_FALSE(after.contains("gone-new.drl"));
+    EXPECT_FALSE(after.contains("Plans"));
+    for (const char* kept : {"gone-synced.drl", "deleted.drl", "new.drl"}) EXPECT_TRUE(after.contains(kept)) << kept;
+    EXPECT_TRUE(engine->_uploadItemDataMap.empty() && engine->_downloadItemDataQueue.empty() &&
+                engine->_removeCloudItemDataQueue.empty() && engine->_removeLocalItemDataQueue.empty());
+    EXPECT_EQ(logLines("gone-new.drl").size(), 1u);
+}
+
+TEST_F(SyncReconcile, AFailedListingOrACancelledSessionLeavesTheJournalAlone) {
+    login();
+    engine = makeEngine();
+    engine->_cloudEnabled = true;
+    row("vanished.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, 10, 31);
+    row("zz-later.drl", false, CLOUD_ACTION_LOCAL_DELETED, 10, 32);
+    // The listing fails: that says nothing about the cloud, so the row is not taken for gone on both sides.
+    fake().addFault({{"action", "reply"}, {"path", "^/api/fs/\\d+$"}, {"status", 500}, {"body", "{}"}});
+    onWorker([&] { engine->updateCloudActionsByDatabase(); });
+    EXPECT_TRUE(engine->_cancelled);
+    EXPECT_TRUE(rows().contains("vanished.drl"));
+    EXPECT_TRUE(engine->_downloadItemDataQueue.empty());
+    EXPECT_TRUE(engine->_removeCloudItemDataQueue.empty()); // the run stopped before the next row
+    EXPECT_FALSE(traced("updateCloudActionsByDatabase(): done: "));
+
+    // Cancelled before the run: nothing is read or written, even in the local-only loop.
+    auto localOnly = makeEngine("Drills", false);
+    localOnly->_cancelled = true;
+    row("gone-new.drl", false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1);
+    onWorker([&] { localOnly->updateCloudActionsByDatabase(); });
+    EXPECT_TRUE(rows().contains("gone-new.drl"));
+}
+
+// The walk of the local tree in both loops: the same journal rows, uploads only with the cloud enabled.
+class SyncWalk : public SyncReconcile, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SyncWalk, UnknownLocalItemsAreJournalledAndUploaded) {
+    const bool cloud = GetParam();
+    if (cloud) login();
+    engine = makeEngine("Drills", cloud);
+    engine->_cloudEnabled = cloud;
+    for (const char* path : {"Plans/a.drl", "b.drl", "c.drl", "d.drl", "v.drl", "gone.drl"})
+        put(std::string("Drills/") + path, drill(path));
+    tree({{"Plans", true}, {"Plans/a.drl"}, {"b.drl"}, {"c.drl"}, {"d.drl", false, FileSystemItemDataType::LOCAL_CLOUD},
+          {"v.drl", false, FileSystemItemDataType::VIRTUAL(1)}, {"gone.drl"}});
+    remove("Drills/gone.drl"); // vanished between the listing and the walk
+    row("b.drl", false, CLOUD_ACTION_LOCAL_DELETED, 5, -1);
+    row("c.drl", false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1);
+    const auto cRow = rows().at("c.drl");
+
+    onWorker([&] { engine->updateCloudActionsByFileSystem(engine->_localRootFolderItemData); });
+    const auto after = rows();
+    for (const char* journalled : {"Plans", "Plans/a.drl", "b.drl"}) {
+        ASSERT_TRUE(after.contains(journalled)) << journalled;
+        EXPECT_EQ(after.at(journalled).action, CLOUD_ACTION_LOCAL_UPDATED) << journalled;
+        EXPECT_EQ(after.at(journalled).cloudId, -1) << journalled;
+    }
+    EXPECT_TRUE(after.at("Plans").folder);
+    EXPECT_EQ(after.at("c.drl").cloudTimestamp, cRow.cloudTimestamp);
+    for (const char* left : {"", "d.drl", "v.drl", "gone.drl"}) EXPECT_FALSE(after.contains(left)) << left;
+    EXPECT_TRUE(logLines("c.drl").empty());
+    ASSERT_EQ(logLines("d.drl").size(), 2u);
+    EXPECT_NE(logLines("d.drl")[1].find("updateCloudActionsByFilesystem(): CLOUD, LOCAL_CLOUD, CREATE_FOLDER: "),
+              std::string::npos);
+    EXPECT_NE(logLines("d.drl")[1].find("FAIL"), std::string::npos);
+    ASSERT_EQ(logLines("v.drl").size(), 2u);
+    EXPECT_NE(logLines("v.drl")[1].find("updateCloudActionsByFilesystem(): VIRTUAL: "), std::string::npos);
+
+    if (!cloud) {
+        EXPECT_TRUE(engine->_uploadItemDataMap.empty());
+        return;
+    }
+    EXPECT_EQ(paths(engine->_uploadItemDataQueue), (std::vector<std::string>{"Plans"}));
+    EXPECT_EQ(paths(engine->_uploadDrillItemDataQueue), (std::vector<std::string>{"Plans/a.drl", "b.drl"}));
+    // The selection: missing cloud parents added, every folder before every file whatever queue it came from.
+    engine->_uploadModifiedDrillItemDataQueue.push_back(FileSystem::makeEntry(1, 1, false, "A-edited.drl", 3));
+    engine->_uploadItemDataMap["A-edited.drl"] = engine->_uploadModifiedDrillItemDataQueue.back();
+    engine->_uploadSessionItemDataQueue.push_back(FileSystem::makeEntry(-1, -1, false, "New/s.ses", -1));
+    engine->_uploadItemDataMap["New/s.ses"] = engine->_uploadSessionItemDataQueue.back();
+    onWorker([&] { engine->determineUploadActions(); });
+    EXPECT_EQ(paths(engine->_uploadItemDataQueue),
+              (std::vector<std::string>{"New", "Plans", "A-edited.drl", "b.drl", "New/s.ses", "Plans/a.drl"}));
+    EXPECT_EQ(engine->_uploadDrillItemDataQueue.size(), 2u); // the typed queues keep their items
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, SyncWalk, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "CloudEnabled" : "LocalOnly"; });
 
 } // namespace
