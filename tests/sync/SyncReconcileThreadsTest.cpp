@@ -31,7 +31,7 @@ TEST_F(SyncReconcileThreads, ASaveReturnsWhileTheLookUpWaitsForTheService) {
         "vanished.drl", false, utils::FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, 10,
         31));
     fake().control("DELETE", "/requests");
-    fake().addFault({{"action", "delay"}, {"path", "^/api/fs/\\d+$"}, {"ms", 4000}});
+    fake().addFault({{"action", "delay"}, {"path", "^/api/fs/\\d+$"}, {"ms", 2500}});
 
     auto worker = std::async(std::launch::async, [&] { engine->updateCloudActionsByDatabase(); });
     ASSERT_TRUE(waitUntil([&] { return listingArrived(); }));
