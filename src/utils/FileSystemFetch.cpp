@@ -221,9 +221,9 @@ public:
                 if (auto item = change(raw, prefix_, true)) sink(item);
             }
         } catch (const std::exception& e) {
-            // The session goes on without the rest of the cache; it fails, so nothing is lost.
+            // The worker sees the cancellation once the replay has ended and decides nothing of this fetch.
             trace(at("getFoldersIncrementalCloudUpdates"), "replay: " + std::string(e.what()));
-            fs_.endSession(false);
+            fs_._cancelled = true;
         }
         fs_.releaseIncrementalCloudUpdatesLock();
     }
