@@ -76,7 +76,8 @@ void FileSystem::finalizeUploadQueue(EntryList& list) {
         if (_cancelled) break;
         auto parentPath = getParentFilePath(entry->filePath).value_or(std::string());
         while (!getCloudItem(parentPath)) {
-            append(_uploadItemDataQueue, _uploadItemDataMap, makeEntry(-1, quietTimestamp(parentPath), true, parentPath, -1));
+            append(_uploadItemDataQueue, _uploadItemDataMap,
+                   makeEntry(-1, quietTimestamp(parentPath), true, parentPath, -1));
             parentPath = getParentFilePath(parentPath).value_or(std::string());
         }
     }

@@ -37,7 +37,8 @@ void takeCloudIdentity(FileSystemItemData& item, const CloudFileRecord& row) {
 }
 
 const std::string DB = "updateCloudActionsByDatabase(): ";
-const std::string DB_SYNCED = "updateCloudActionsByDatabase: CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED/DOWNLOADED: ";
+const std::string DB_SYNCED =
+    "updateCloudActionsByDatabase: CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED/DOWNLOADED: ";
 const std::string FS = "updateCloudActionsByFilesystem(): ";
 
 } // namespace
@@ -94,7 +95,8 @@ void FileSystem::restoreVanishedItem(const CloudFileRecord& row) {
         _fileSystem->doesItemExist(*journalPath) || cloudPathOf(*database(), *journalPath, true) != cloudPath)
         return; // changed meanwhile; the next session sees the new state
     if (cloudItem) {
-        pushToDownloadQueue(makeEntry(cloudItem->cloudTimestamp, -1, cloudItem->folder, *journalPath, cloudItem->cloudId));
+        pushToDownloadQueue(
+            makeEntry(cloudItem->cloudTimestamp, -1, cloudItem->folder, *journalPath, cloudItem->cloudId));
     } else if (database()->removeCloudAction2(*journalPath, row.folder, true)) {
         _log(DB + "file/folder has been removed: removing action", *journalPath, true, "");
     } else {
@@ -241,8 +243,12 @@ FileSystemItemDataPtr FileSystem::getItemDataByItemPathInternal(const std::strin
 bool FileSystem::isLocallyDeleted(const std::string& path) {
     return database()->getLastCloudActionAction2(path) == CLOUD_ACTION_LOCAL_DELETED;
 }
-bool FileSystem::isLocallyDeletedItemData(const FileSystemItemDataPtr& item) { return isLocallyDeleted(item->filePath); }
-bool FileSystem::isLocallyDeletedCloudItem(const FileSystemItemDataPtr& item) { return isLocallyDeleted(item->filePath); }
+bool FileSystem::isLocallyDeletedItemData(const FileSystemItemDataPtr& item) {
+    return isLocallyDeleted(item->filePath);
+}
+bool FileSystem::isLocallyDeletedCloudItem(const FileSystemItemDataPtr& item) {
+    return isLocallyDeleted(item->filePath);
+}
 bool FileSystem::isMovedItemData(const FileSystemItemDataPtr& item) { return isMoved(item->filePath, item->folder); }
 bool FileSystem::isMovedCloudItem(const FileSystemItemDataPtr& item) { return isMoved(item->filePath, item->folder); }
 
