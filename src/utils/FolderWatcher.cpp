@@ -45,6 +45,7 @@ void FolderWatcher::updateInternal() {
     bool listed = false;
     if (cache.exists()) {
         try {
+            _cacheWrittenAt = StoreDisk::modificationTime(getFolderWatcherFileName(_cloudParentFolder));
             cache.read();
             checkNode(_rootFolderItemData);
             listed = true;
@@ -76,7 +77,8 @@ void FolderWatcher::checkNode(const FileSystemItemDataPtr& item) {
     } catch (const std::exception& e) {
         logError("checkNode", e);
     }
-    if (item->timestamp != time) updateNode(item);
+    // Times are whole seconds: a folder changed in the second the cache was written may still show the cached time.
+    if (item->timestamp != time || (item->folder && time >= _cacheWrittenAt)) updateNode(item);
     if (!item->folder) return;
     const auto children = item->get_children();
     if (!children) return;

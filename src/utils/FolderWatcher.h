@@ -11,7 +11,8 @@ class StoreJournal;
 
 // What is on the disk under one library root, with the modification time of every folder and document. A run
 // compares the tree kept in the root's cache file ("FileSystem-<root>-Local.ser") with the disk and lists again only
-// folders whose time changed; documents are only re-timed. One object per run, on the root's sync worker.
+// folders whose time changed (or may have changed unseen: in the second the cache was written or later); documents
+// are only re-timed. One object per run, on the root's sync worker.
 class FolderWatcher {
 public:
     // Throws when the root folder's time cannot be read.
@@ -50,6 +51,7 @@ private:
     std::string _baseFolder;
     std::string _cloudParentFolder;
     std::string _fileExtension;
+    std::int64_t _cacheWrittenAt = -1;   // the cache file's time, whole seconds
 };
 
 } // namespace utils

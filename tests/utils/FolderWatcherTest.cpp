@@ -127,6 +127,26 @@ TEST_F(FolderWatcherTest, LaterRunsFollowTheDisk) {
     EXPECT_FALSE(all(tree).count("B/Deep"));
 }
 
+TEST_F(FolderWatcherTest, AFolderChangedInTheSecondTheCacheWasWrittenIsListedAgain) {
+    put("A/one.drl");
+    age();
+    FileSystemItemDataPtr tree;
+    run(tree);
+    // A file added within the same second: the folder's whole-second time still equals the cached one.
+    const auto cacheTime = std::filesystem::last_write_time(FolderWatcher::getFolderWatcherFileName("Drills"));
+    const auto folderTime = std::filesystem::last_write_time(base + "/A");
+    put("A/two.drl");
+    std::filesystem::last_write_time(base + "/A", folderTime);
+    std::filesystem::last_write_time(FolderWatcher::getFolderWatcherFileName("Drills"), cacheTime);
+    run(tree);
+    EXPECT_FALSE(all(tree).count("A/two.drl")); // an hour-old folder time is trusted
+
+    std::filesystem::last_write_time(base + "/A",
+                                     std::filesystem::last_write_time(FolderWatcher::getFolderWatcherFileName("Drills")));
+    run(tree);
+    EXPECT_TRUE(all(tree).count("A/two.drl"));
+}
+
 TEST_F(FolderWatcherTest, ADamagedCacheFileIsRebuilt) {
     put("A/one.drl");
     FileSystemItemDataPtr tree;
