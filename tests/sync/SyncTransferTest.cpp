@@ -1,0 +1,317 @@
+#include "SyncTransferFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+
+using utils::FileSystem;
+using utils::FileSystemCloudAction;
+
+namespace sync_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST_F(SyncTransfer, UploadsCreateNewItemsAndReplaceChangedOnes) {
+    ASSERT_TRUE(store().createFolderItem("A"));
+    for (const char* path : {"A/x.drl", "A/y.drl", "t1.drl", "t2.drl"}) ASSERT_TRUE(store().saveXML(path, drill(path)));
+    engine->_uploadItemDataQueue = {entry("A", true), entry("A/x.drl"), entry("A/y.drl"), entry("t1.drl"),
+                                    entry("t2.drl")};
+    onWorker([&] {
+        for (int i = 0; i < 5; ++i) engine->uploadQueue(i);
+        engine->uploadQueueEnd();
+    });
+
+    const auto A = cloudId("A", true), x = cloudId("A/x.drl"), y = cloudId("A/y.drl");
+    const auto t1 = cloudId("t1.drl"), t2 = cloudId("t2.drl"), root = rootId();
+    for (const auto id : {A, x, y, t1, t2}) EXPECT_NE(id, -1);
+    EXPECT_EQ(writes(), (Strings{"POST /api/fs", "POST /api/drills?folderId=" + std::to_string(A),
+                                 "POST /api/drills?folderId=" + std::to_string(A),
+                                 "POST /api/drills?folderId=" + std::to_string(root),
+                                 "POST /api/drills?folderId=" + std::to_string(root)}));
+    for (const char* path : {"A/x.drl", "A/y.drl", "t1.drl", "t2.drl"}) {
+        EXPECT_EQ(action(path), FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED) << path;
+    }
+    // A folder's chain is raised when the uploads leave it; every root-level item counts as a new parent.
+    EXPECT_EQ(events(), (Strings{up("A", A), up("A/x.drl", x), up("", root), up("A/y.drl", y), up("t1.drl", t1),
+                                 up("A", A), up("", root), up("t2.drl", t2), up("", root), up("", root)}));
+    EXPECT_EQ(logged("UPLOAD"), (Strings{"UPLOAD A: SUCCESS", "UPLOAD A/x.drl: SUCCESS", "UPLOAD A/y.drl: SUCCESS",
+                                         "UPLOAD t1.drl: SUCCESS", "UPLOAD t2.drl: SUCCESS"}));
+    EXPECT_NE(fssp().find("UPLOAD A/x.drl: SUCCESS, cloud timestamp: -1, cloud id: " + std::to_string(x) + "\n"),
+              std::string::npos);
+    EXPECT_EQ(engine->_uploadErrors, 0);
+    EXPECT_THAT(notices(), testing::Contains("Cloud: Finished uploading"));
+
+    // A changed drill replaces its cloud copy under the same id.
+    ASSERT_TRUE(store().saveXML("A/x.drl", drill("changed")));
+    engine->_uploadItemDataQueue = {entry("A/x.drl", false, x)};
+    onWorker([&] { engine->uploadQueue(0); });
+    EXPECT_EQ(writes(), Strings{"PUT /api/drills/" + std::to_string(x)});
+    EXPECT_EQ(cloudId("A/x.drl"), x);
+    EXPECT_EQ(action("A/x.drl"), FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
+}
+
+// Uploads that did not happen: a store that refused and a missing cloud parent are failures; items that went away
+// since the scan are skipped quietly.
+TEST_F(SyncTransfer, UploadsThatDoNotHappen) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<void()> setUp;
+        int errors;
+        Strings writes;
+        Strings lines;
+    };
+    const Case cases[] = {
+        {"refused by the service", "refused.drl",
+         [&] {
+             ASSERT_TRUE(store().saveXML("refused.drl", drill("r")));
+             fake().addFault({{"action", "reply"}, {"path", "^/api/drills"}, {"status", 500}, {"body", "{}"}});
+         },
+         1, {"POST /api/drills?folderId=" + std::to_string(rootId())}, {"UPLOAD refused.drl: FAIL"}},
+        {"no cloud parent", "Local/only.drl", [&] { ASSERT_TRUE(store().saveXML("Local/only.drl", drill("o"))); }, 1,
+         {}, {}},
+        {"vanished since the scan", "vanished.drl", [] {}, 0, {}, {}},
+        {"deleted in the journal", "deleted.drl",
+         [&] {
+             ASSERT_TRUE(store().saveXML("deleted.drl", drill("d")));
+             journal().addCloudAction2("deleted.drl", false, FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED,
+                                       std::nullopt);
+         },
+         0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        writes();
+        const auto before = logged("UPLOAD").size();
+        engine->_uploadErrors = 0;
+        engine->_uploadItemDataQueue = {entry(c.path)};
+        onWorker([&] { engine->uploadQueue(0); });
+        EXPECT_EQ(engine->_uploadErrors, c.errors);
+        EXPECT_EQ(writes(), c.writes);
+        const auto lines = logged("UPLOAD");
+        EXPECT_EQ(Strings(lines.begin() + std::ptrdiff_t(before), lines.end()), c.lines);
+        EXPECT_EQ(events(), Strings{});
+        EXPECT_NE(action(c.path), FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
+    }
+}
+
+// A session whose upload the service refused ends as a failure; its retry uploads the drill.
+TEST_F(SyncTransfer, RefusedUploadFailsTheSessionAndIsRetried) {
+    ASSERT_TRUE(store().saveXML("retry.drl", drill("retry")));
+    fake().addFault({{"action", "reply"}, {"path", "folderId="}, {"status", 500}, {"body", "{}"}});
+    writes();
+    engine->run();
+    ASSERT_TRUE(waitIdle(engine));
+    const auto post = "POST /api/drills?folderId=" + std::to_string(rootId());
+    EXPECT_EQ(writes(), (Strings{post, post}));
+    EXPECT_EQ(action("retry.drl"), FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
+    const auto shown = notices();
+    const auto failure = std::find(shown.begin(), shown.end(), "Cloud: Finished sync with failure");
+    EXPECT_NE(std::find(failure, shown.end(), "Cloud: Finished sync with success"), shown.end());
+}
+
+TEST_F(SyncTransfer, DownloadsFoldersAndDocumentsWithTheCloudTimes) {
+    const auto root = rootId();
+    const auto C = deviceB({{"op", "createFolder"}, {"name", "C"}, {"parentId", root}}).get<std::int64_t>();
+    const auto d = createDocument(C, "d.drl", drill("d"));
+    const auto e = createDocument(root, "e.drl", drill("e"));
+    engine->_downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, true, "C", C),
+                                      FileSystem::makeEntry(1700000100, -1, false, "C/d.drl", d),
+                                      FileSystem::makeEntry(1700000200, -1, false, "e.drl", e),
+                                      FileSystem::makeEntry(1700000300, -1, false, "notes.txt", 7)};
+    onWorker([&] {
+        for (int i = 0; i < 4; ++i) engine->downloadQueue(i);
+        engine->downloadQueueEnd();
+    });
+
+    EXPECT_TRUE(std::filesystem::is_directory(library() + "/Drills/C"));
+    EXPECT_EQ(read("Drills/C/d.drl"), drill("d"));
+    EXPECT_EQ(read("Drills/e.drl"), drill("e"));
+    EXPECT_EQ(store().getTimestamp("C/d.drl"), 1700000100);
+    EXPECT_EQ(store().getTimestamp("e.drl"), 1700000200);
+    EXPECT_FALSE(exists("Drills/notes.txt"));
+    const auto downloaded = FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED;
+    EXPECT_EQ(action("C"), downloaded);
+    EXPECT_EQ(cloudId("C", true), C);
+    EXPECT_EQ(action("C/d.drl"), downloaded);
+    EXPECT_EQ(cloudId("C/d.drl"), d);
+    EXPECT_EQ(cloudId("e.drl"), e);
+    EXPECT_EQ(engine->_downloadErrors, 0);
+    // Parent paths compare as texts: the root ("") differs from none, and C's chain is raised when e.drl leaves it.
+    EXPECT_EQ(events(), (Strings{down("C"), down("C/d.drl"), down(""), down("e.drl"), down("C"), down(""), down("")}));
+    EXPECT_EQ(logged("DOWNLOAD"), (Strings{"DOWNLOAD C: SUCCESS", "DOWNLOAD C/d.drl: SUCCESS", "DOWNLOAD e.drl: SUCCESS"}));
+    EXPECT_THAT(notices(), testing::Contains("Cloud: Finished downloading"));
+}
+
+// Downloads that write nothing count as errors, so the session keeps its stored server time and decides them again.
+TEST_F(SyncTransfer, DownloadsThatWriteNothingKeepTheLocalFile) {
+    struct Case {
+        const char* name;
+        std::string path;
+        bool localFile;
+        bool expectTime;  // the entry expects the local file's time as the scan saw it
+        bool inCloud;
+    };
+    const Case cases[] = {
+        {"edited locally since the scan", "edited.drl", true, true, true},
+        {"new from the cloud while a local file appeared", "appeared.drl", true, false, true},
+        {"missing in the cloud", "missing.drl", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int64_t expected = -1;
+        if (c.localFile) {
+            ASSERT_TRUE(store().saveXML(c.path, drill("mine"), -1, -1, 1600000000));
+            if (c.expectTime) expected = 1500000000; // what the scan saw before the edit
+        }
+        const auto id = c.inCloud ? createDocument(rootId(), c.path, drill("theirs")) : 424242;
+        engine->_downloadErrors = 0;
+        engine->_downloadItemDataQueue = {FileSystem::makeEntry(1700000000, expected, false, c.path, id)};
+        onWorker([&] { engine->downloadQueue(0); });
+        EXPECT_EQ(engine->_downloadErrors, 1);
+        EXPECT_EQ(read("Drills/" + c.path), c.localFile ? std::optional(drill("mine")) : std::nullopt);
+        if (c.localFile) {
+            EXPECT_EQ(store().getTimestamp(c.path), 1600000000);
+        }
+        const auto lines = logged("DOWNLOAD");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "DOWNLOAD " + c.path + ": FAIL");
+        EXPECT_NE(action(c.path), FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED);
+        EXPECT_EQ(events(), Strings{});
+    }
+}
+
+TEST_F(SyncTransfer, DownloadOfAPendingMoveIsHeldBack) {
+    const auto id = createDocument(rootId(), "old.drl", drill("old"));
+    ASSERT_TRUE(store().saveXML("old.drl", drill("old"), id));
+    journal().addCloudAction2("old.drl", false, FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED,
+                              std::nullopt, 1, id);
+    ASSERT_TRUE(store().renameItem("old.drl", "new.drl")); // a local rename the cloud has not seen yet
+    engine->_downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, false, "old.drl", id)};
+    onWorker([&] { engine->downloadQueue(0); });
+    EXPECT_EQ(engine->_downloadLocalMoves, 1);
+    EXPECT_FALSE(exists("Drills/old.drl"));
+    EXPECT_EQ(writes(), Strings{});
+}
+
+TEST_F(SyncTransfer, FolderThatCannotBeCreatedEndsTheSession) {
+    put("Drills/Blocked", "a file where the folder should go");
+    engine->_downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, true, "Blocked", 5)};
+    onWorker([&] { engine->downloadQueue(0); });
+    EXPECT_EQ(logged("DOWNLOAD"), Strings{"DOWNLOAD Blocked: FAIL"});
+    EXPECT_TRUE(engine->_cancelled);
+    EXPECT_EQ(events(), Strings{});
+}
+
+TEST_F(SyncTransfer, CloudRemovalsRaiseEachFolderOnce) {
+    const auto root = rootId();
+    const auto A = deviceB({{"op", "createFolder"}, {"name", "A"}, {"parentId", root}}).get<std::int64_t>();
+    const auto p = createDocument(A, "p.drl", drill("p")), q = createDocument(A, "q.drl", drill("q"));
+    const auto r = createDocument(root, "r.drl", drill("r"));
+    const std::pair<const char*, std::int64_t> deleted[] = {{"A/p.drl", p}, {"A/q.drl", q}, {"r.drl", r}};
+    for (const auto& [path, id] : deleted) {
+        journal().addCloudAction2(path, false, FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED, std::nullopt, -1, id);
+    }
+    engine->_removeCloudItemDataQueue = {entry("A/p.drl", false, p), entry("A/q.drl", false, q),
+                                         entry("r.drl", false, r), entry("unknown.drl", false, 424242)};
+    events();
+    onWorker([&] {
+        for (int i = 0; i < 4; ++i) engine->removeCloudQueue(i);
+        engine->removeCloudQueueEnd();
+    });
+
+    EXPECT_EQ(writes(), (Strings{"DELETE /api/drills/" + std::to_string(p), "DELETE /api/drills/" + std::to_string(q),
+                                 "DELETE /api/drills/" + std::to_string(r)}));
+    for (const auto& [path, id] : deleted) EXPECT_EQ(action(path), std::nullopt) << path;
+    EXPECT_EQ(logged("REMOVE"), (Strings{"REMOVE A/p.drl: SUCCESS", "REMOVE A/q.drl: SUCCESS", "REMOVE r.drl: SUCCESS"}));
+    EXPECT_EQ(events(), (Strings{up("A", A), up("", root), up("", root)}));
+    EXPECT_FALSE(engine->_cancelled);
+    EXPECT_THAT(notices(), testing::Contains("Cloud: Finished removing"));
+}
+
+TEST_F(SyncTransfer, FailedCloudRemovalEndsTheSession) {
+    const auto id = createDocument(rootId(), "kept.drl", drill("k"));
+    journal().addCloudAction2("kept.drl", false, FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED, std::nullopt, -1, id);
+    fake().addFault({{"action", "reply"}, {"path", "^/api/drills/"}, {"status", 404}, {"body", "{}"}});
+    engine->_removeCloudItemDataQueue = {entry("kept.drl", false, id)};
+    onWorker([&] { engine->removeCloudQueue(0); });
+    EXPECT_EQ(logged("REMOVE"), Strings{"REMOVE kept.drl: FAIL"});
+    EXPECT_TRUE(engine->_cancelled);
+    EXPECT_EQ(action("kept.drl"), FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED);
+}
+
+TEST_F(SyncTransfer, ParentWalksRaiseEveryFolderUpToTheRoot) {
+    const auto root = rootId();
+    onWorker([&] {
+        engine->dispatchParentsUpdate("a/b/c.drl");
+        engine->dispatchParentsUpdate("");
+        engine->dispatchParentsUpdate(std::nullopt);
+    });
+    EXPECT_EQ(events(), (Strings{up("a/b/c.drl", -1), up("a/b", -1), up("a", -1), up("", -1), up("", -1)}));
+    onWorker([&] {
+        engine->dispatchParentsDownload("a/b");
+        engine->dispatchParentsDownload(std::nullopt);
+    });
+    EXPECT_EQ(events(), (Strings{down("a/b"), down("a"), down("")}));
+
+    auto folder = utils::FileSystemItemData::create(utils::FileSystemItemDataType::CLOUD, "a", "a", true);
+    folder->cloudId = 5;
+    engine->_cloudItems["a"] = folder;
+    auto item = utils::FileSystemItemData::create(utils::FileSystemItemDataType::CLOUD, "b.drl", "a/b.drl");
+    item->cloudId = 9;
+    // A folder the cloud does not know ends the walk.
+    auto stray = utils::FileSystemItemData::create(utils::FileSystemItemDataType::CLOUD, "q.drl", "zz/q.drl");
+    stray->cloudId = 11;
+    onWorker([&] {
+        engine->dispatchParentsUpload(item);
+        engine->dispatchParentsUpload(nullptr);
+        engine->dispatchParentsUpload(stray);
+    });
+    EXPECT_EQ(events(), (Strings{up("a/b.drl", 9), up("a", 5), up("", root), up("zz/q.drl", 11)}));
+}
+
+// A drill the user saves while the download of a new cloud drill of that name is under way stays as saved.
+TEST_F(SyncTransfer, LocalSaveDuringTheDownloadOfANewCloudDrillIsKept) {
+    const auto id = createDocument(rootId(), "same.drl", drill("theirs"));
+    engine->_downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, false, "same.drl", id)};
+    auto step = whileHeld("getXml", [&] { engine->downloadQueue(0); });
+    ASSERT_TRUE(store().saveXML("same.drl", drill("mine")));
+    release();
+    step.get();
+    EXPECT_EQ(read("Drills/same.drl"), drill("mine"));
+    EXPECT_EQ(engine->_downloadErrors, 1);
+    EXPECT_EQ(logged("DOWNLOAD"), Strings{"DOWNLOAD same.drl: FAIL"});
+    EXPECT_EQ(action("same.drl"), FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED);
+}
+
+// The cloud copy made for a drill deleted while its upload's reply was on the way is removed by the next session.
+TEST_F(SyncTransfer, DrillDeletedDuringItsUploadLeavesNoCloudCopy) {
+    ASSERT_TRUE(store().saveXML("brief.drl", drill("brief")));
+    engine->_uploadItemDataQueue = {entry("brief.drl")};
+    auto step = whileHeld("folderId=", [&] { engine->uploadQueue(0); });
+    ASSERT_TRUE(store().deleteItem("brief.drl"));
+    release();
+    step.get();
+    const auto id = engine->_uploadItemDataQueue[0]->cloudId;
+    ASSERT_NE(id, -1);
+    EXPECT_EQ(action("brief.drl"), FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED);
+    EXPECT_EQ(cloudId("brief.drl"), id);
+    EXPECT_EQ(engine->_uploadErrors, 0);
+    EXPECT_EQ(events(), Strings{}); // the journal did not record the upload: no event
+
+    writes();
+    engine->run();
+    store().set_needsSync(true);
+    ASSERT_TRUE(waitIdle(engine));
+    EXPECT_EQ(writes(), Strings{"DELETE /api/drills/" + std::to_string(id)});
+    EXPECT_EQ(action("brief.drl"), std::nullopt);
+    EXPECT_FALSE(exists("Drills/brief.drl"));
+}
+
+} // namespace
+} // namespace sync_test
