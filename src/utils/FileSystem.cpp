@@ -265,6 +265,7 @@ void FileSystem::runCloudPass() {
 
 void FileSystem::failPass(const std::string& reason) {
     _log("SESSION ERROR: " + reason, _fileSystem->get_baseFolder(), false, "");
+    // An end that threw half-way counts as none: the session still ends, as a failure.
     if (_sessionEnded) return;
     try {
         endSession(false);
@@ -431,7 +432,6 @@ bool FileSystem::actionQueueRun() {
 }
 
 void FileSystem::endSession(bool success) {
-    _sessionEnded = true;
     const std::string root = _fileSystem->get_cloudParentFolder();
     // Refused or failed uploads, and journal statements that failed, make a session that would succeed a failure.
     if (success && (_uploadErrors > 0 || _database->errorCount() > _journalErrorsAtStart)) success = false;
@@ -472,6 +472,7 @@ void FileSystem::endSession(bool success) {
     _log("DATABASE FLUSH", _fileSystem->get_baseFolder(), success, "");
     _database->flush();
     _log("SESSION END", _fileSystem->get_baseFolder(), success, "");
+    _sessionEnded = true;
 }
 
 void FileSystem::armRetry() {

@@ -3,7 +3,9 @@
 #include "api/API.h"
 #include "store/Store.h"
 #include "utils/CloudDatabase.h"
+#include "utils/FolderWatcher.h"
 #include "utils/RemoteFileSystem.h"
+#include "utils/SerFile.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,12 @@ protected:
         const auto it = std::find_if(lines.begin(), lines.end(),
                                      [&](const std::string& l) { return l.find(part) != std::string::npos; });
         return it == lines.end() ? -1 : long(it - lines.begin());
+    }
+    std::size_t requestsTo(const std::string& part) {
+        std::size_t n = 0;
+        for (const auto& r : fake().requests())
+            if (std::string(r["raw"]).find(part) != std::string::npos) ++n;
+        return n;
     }
     bool cloudKnown(const std::shared_ptr<utils::FileSystemInterface>& store) {
         return store->get_cloudParentFolderId() != -1;
@@ -228,6 +236,68 @@ TEST_F(SyncCycle, ARootWhoseJournalOpenedReadOnlyHasNoSessions) {
     EXPECT_EQ(linesWith(fssp(), "SESSION SKIPPED").size(), 1u) << fssp();
 }
 
+TEST_F(SyncCycle, ALocalChangeDuringASessionGetsAFollowUpWithoutTheSyncingNotice) {
+    login();
+    FileSystem::timing().fetchThrottle = 0;
+    auto engine = makeEngine("Drills");
+    engine->run();
+    ASSERT_TRUE(waitIdle(engine));
+    const auto before = notices().size();
+    fake().control("DELETE", "/requests");
+    fake().addFault({{"action", "delay"}, {"ms", 1000}, {"path", "GetServerTime"}});
+    storeOf(engine).set_needsSync(true);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("GetServerTime") == 1; })); // the session waits for the reply
+    ASSERT_TRUE(storeOf(engine).saveXML("Rondo.drl", drill("Rondo")));
+    ASSERT_TRUE(waitIdle(engine));
+    const auto shown = notices();
+    const std::vector<std::string> after(shown.begin() + long(before), shown.end());
+    EXPECT_EQ(std::count(after.begin(), after.end(), "Cloud: Syncing"), 1) << ::testing::PrintToString(after);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "Cloud: Finished sync with success"), 1);
+    EXPECT_EQ(after.back(), "Cloud: Finished sync with success");
+    EXPECT_EQ(linesWith(fssp(), "SESSION START").size(), 3u) << fssp();
+}
+
+TEST_F(SyncCycle, StopInsideASessionWhileTheFakeHoldsAReply) {
+    login();
+    FileSystem::timing().fetchThrottle = 0;
+    const auto drills = FileSystem::getDrillsFileSystem();
+    ASSERT_TRUE(waitUntil([&] { return cloudKnown(drills); }));
+    ASSERT_TRUE(waitIdle(FileSystem::engineOf("Drills")));
+    fake().control("DELETE", "/requests");
+    fake().addFault({{"action", "delay"}, {"ms", 1000}, {"path", "GetServerTime"}});
+    drills->set_needsSync(true);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("GetServerTime") == 1; }));
+    FileSystem::closeFileSystems();
+    const long ended = traceAt("runCloud(): end");
+    ASSERT_NE(ended, -1);
+    EXPECT_GT(traceAt("close(): cloud database connection closed"), ended);
+    // The session was dropped where it stood: nothing decided, nothing sent after the held reply.
+    EXPECT_EQ(linesWith(fssp(), "CV2: DETERMINE ACTIONS").size(), 1u) << fssp();
+    EXPECT_EQ(requestsTo("GetAllAfterTime"), 0u);
+}
+
+TEST_F(SyncCycle, AnErrorThrownInACloudSessionEndsItAsFailureAndTheWorkerGoesOn) {
+    login();
+    FileSystem::timing().fetchThrottle = 0;
+    auto engine = makeEngine("Drills");
+    engine->run();
+    ASSERT_TRUE(waitIdle(engine));
+    // The settings file cannot be written: storing the session's server time throws.
+    const auto settings = store::Store::get_instance();
+    std::filesystem::remove(library() + "/store.json");
+    std::filesystem::create_directories(library() + "/store.json/blocked");
+    EXPECT_ANY_THROW(settings->remove("cloud.Drills.timestamp"));
+    storeOf(engine).set_needsSync(true);
+    ASSERT_TRUE(waitUntil([&] { return engine->failedSessionsInARow() == 1; }));
+    EXPECT_EQ(linesWith(fssp(), "SESSION ERROR: ").size(), 1u) << fssp();
+    EXPECT_NE(linesWith(fssp(), "SESSION END").back().find(": FAIL"), std::string::npos);
+    std::filesystem::remove_all(library() + "/store.json");
+    ASSERT_TRUE(waitIdle(engine)); // the retry after the back-off
+    EXPECT_FALSE(FileSystem::syncing.load());
+    EXPECT_NE(linesWith(fssp(), "SESSION END").back().find(": SUCCESS"), std::string::npos);
+    EXPECT_TRUE(settings->getString("cloud.Drills.timestamp").has_value());
+}
+
 struct LateStart {
     const char* name;
     bool signedInFirst;
@@ -242,14 +312,20 @@ TEST_F(SyncCycle, AGuestWhoSignsInAndAnOfflineFirstStartSynchroniseWithinTheRun)
         {"a first start the service refused", true,
          {{"action", "reply"}, {"status", 500}, {"body", "{}"}, {"path", "GetAllFolders"}}},
     };
+    int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        utils::RemoteFileSystem::removeIdsCacheFromStore("Drills"); // each case looks its folder up afresh
+        const std::string name = "Rondo-" + std::to_string(++number) + ".drl";
+        utils::RemoteFileSystem::removeIdsCacheFromStore("Drills");
+        // Folder times are whole seconds: a scan cached within the same second would miss this case's drill.
+        utils::SerFile(utils::FolderWatcher::getFolderWatcherFileName("Drills"),
+                       utils::FileSystemItemData::create(utils::FileSystemItemDataType::ROOT))
+            .remove(); // each case looks its folder up afresh
         if (c.signedInFirst) login();
         if (!c.fault.is_null()) fake().addFault(c.fault);
         auto engine = makeEngine("Drills", false);
         engine->run();
-        ASSERT_TRUE(storeOf(engine).saveXML("Rondo.drl", drill("Rondo")));
+        ASSERT_TRUE(storeOf(engine).saveXML(name, drill(name)));
         ASSERT_TRUE(waitIdle(engine));
         if (!c.signedInFirst) {
             EXPECT_NE(fssp().find("UPDATE LOCAL DATABASE DONE"), std::string::npos);
@@ -258,6 +334,7 @@ TEST_F(SyncCycle, AGuestWhoSignsInAndAnOfflineFirstStartSynchroniseWithinTheRun)
         ASSERT_TRUE(waitUntil([&] { return storeOf(engine).get_cloudParentFolderId() != -1; }));
         ASSERT_TRUE(waitIdle(engine));
         EXPECT_EQ(linesWith(fssp(), "SESSION START " + storeOf(engine).get_baseFolder()).size(), 1u) << fssp();
+        EXPECT_EQ(requestsTo("POST /api/drills"), 1u) << fssp(); // what was saved meanwhile went up in that session
         engine->set_stopRequested(true);
         ASSERT_TRUE(waitUntil([&] { return engine->_stopped.load(); }));
         api::API::logout();
