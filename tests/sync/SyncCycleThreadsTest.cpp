@@ -3,9 +3,7 @@
 #include "api/API.h"
 #include "store/Store.h"
 #include "utils/CloudDatabase.h"
-#include "utils/FolderWatcher.h"
 #include "utils/RemoteFileSystem.h"
-#include "utils/SerFile.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +253,7 @@ TEST_F(SyncCycle, ALocalChangeDuringASessionGetsAFollowUpWithoutTheSyncingNotice
     EXPECT_EQ(std::count(after.begin(), after.end(), "Cloud: Finished sync with success"), 1);
     EXPECT_EQ(after.back(), "Cloud: Finished sync with success");
     EXPECT_EQ(linesWith(fssp(), "SESSION START").size(), 3u) << fssp();
+    EXPECT_EQ(requestsTo("POST /api/drills"), 1u); // the follow-up sent the change
 }
 
 TEST_F(SyncCycle, StopInsideASessionWhileTheFakeHoldsAReply) {
@@ -316,11 +315,7 @@ TEST_F(SyncCycle, AGuestWhoSignsInAndAnOfflineFirstStartSynchroniseWithinTheRun)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = "Rondo-" + std::to_string(++number) + ".drl";
-        utils::RemoteFileSystem::removeIdsCacheFromStore("Drills");
-        // Folder times are whole seconds: a scan cached within the same second would miss this case's drill.
-        utils::SerFile(utils::FolderWatcher::getFolderWatcherFileName("Drills"),
-                       utils::FileSystemItemData::create(utils::FileSystemItemDataType::ROOT))
-            .remove(); // each case looks its folder up afresh
+        utils::RemoteFileSystem::removeIdsCacheFromStore("Drills"); // each case looks its folder up afresh
         if (c.signedInFirst) login();
         if (!c.fault.is_null()) fake().addFault(c.fault);
         auto engine = makeEngine("Drills", false);
