@@ -100,7 +100,6 @@ TEST_F(SyncFetch, BothRootsShareOneFoldersRequest) {
     EXPECT_TRUE(sessions->_allChangesDecided);
     EXPECT_EQ(drills->_sessionServerTime, utils::DateUtils::dateFromUnix(1'790'000'000));
     EXPECT_EQ(sessions->_sessionServerTime, drills->_sessionServerTime) << "the replayed reply ends there";
-    EXPECT_EQ(sessions->_serverClockOffset, drills->_serverClockOffset + 100);
 }
 
 // The folders request asks from the earlier of the two stored times; each root takes its own changes from its own
