@@ -160,6 +160,21 @@ TEST_F(SyncCycle, StopWhileTheFakeHoldsAReplyReturnsAfterTheReply) {
     EXPECT_EQ(fssp().find("SESSION START"), std::string::npos);
 }
 
+TEST_F(SyncCycle, AHandOutDuringACloseWaitsForItAndGetsAFreshStore) {
+    login();
+    fake().addFault({{"action", "delay"}, {"ms", 1000}, {"path", "GetAllFolders"}});
+    const auto old = FileSystem::getDrillsFileSystem();
+    ASSERT_TRUE(waitUntil([&] { return folderLookups() == 1; }));
+    auto closing = std::async(std::launch::async, [] { FileSystem::closeFileSystems(); });
+    ASSERT_TRUE(waitUntil([&] { return traceAt("closeFileSystems(): drills: waiting until stopped") != -1; }));
+    const auto fresh = FileSystem::getDrillsFileSystem(); // waits for the close
+    closing.get();
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(FileSystem::engineOf("Drills")->_fileSystem, fresh);
+    ASSERT_TRUE(waitUntil([&] { return cloudKnown(fresh); }));
+    ASSERT_TRUE(waitIdle(FileSystem::engineOf("Drills")));
+}
+
 TEST_F(SyncCycle, AnErrorThrownInAPassFreesTheSessionFlag) {
     // A root the local update cannot scan throws inside its pass; the other root's work still runs.
     auto broken = makeEngine("Other", false);
