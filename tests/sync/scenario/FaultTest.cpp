@@ -95,10 +95,14 @@ TEST_P(Faults, DISABLED_SessionFailsWithoutDamageAndSettlesOnceTheFaultStops) {
     for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) reached += countRequests(method, endpoint.target);
     EXPECT_GT(reached, 0) << "the session never sent the faulty request";
     EXPECT_EQ(contents(localTree()), contents(local)) << "A changed in a failed session";
-    if (!kind.serviceActs) EXPECT_EQ(contents(cloudTree()), contents(cloud)) << "the cloud changed in a failed session";
+    if (!kind.serviceActs) {
+        EXPECT_EQ(contents(cloudTree()), contents(cloud)) << "the cloud changed in a failed session";
+    }
     // A root may store a new server time only after a session of its own that succeeded.
     for (const auto& [root, stored] : {std::pair{"Drills", drillsTime}, std::pair{"Sessions", sessionsTime}}) {
-        if (storedTimestamp(root) != stored) EXPECT_TRUE(sessionEnded(during, root, true)) << root << " stored a time";
+        if (storedTimestamp(root) != stored) {
+            EXPECT_TRUE(sessionEnded(during, root, true)) << root << " stored a time";
+        }
     }
 
     clearFaults();

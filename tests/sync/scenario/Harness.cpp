@@ -407,11 +407,12 @@ void Harness::settle(int sessionLimit) {
     for (const char* root : kRoots) ASSERT_NE(utils::FileSystem::engineOf(root), nullptr) << "A has no engine for " << root;
     const auto since = [&] { return fssp().substr(std::min(mark, fssp().size())); };
     bool tooMany = false;
-    // Idle twice in a row with every started session ended: a session about to start is not taken for idle.
+    // Idle twice in a row. A session that was already running at the mark ends here without a start line, so
+    // the engines' own state decides, not the count of lines: an engine with work asked for is never idle.
     const bool settled = waitFor([&] {
         const std::string log = since();
         if (count(log, "] SESSION START") > sessionLimit) return tooMany = true;
-        if (!enginesIdle() || count(log, "] SESSION START") != count(log, "] SESSION END")) return false;
+        if (!enginesIdle()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         return enginesIdle();
     }, 120);
@@ -481,8 +482,13 @@ void Harness::expectConverged(const std::function<bool(const std::string&)>& ski
                         << lastLines(lastSettle_, 60);
     expectJournalMatches(cloud, skip);
     if (checkLog) {
-        EXPECT_EQ(lastSettle_.find(": FAIL"), std::string::npos) << "a FAIL line in the last settle:\n"
+        // The settling run itself may log lines worded as failures (a cloud item that is not on disk yet); once
+        // both sides agree, one more run must find nothing to do and fail at nothing.
+        const std::string before = describe(localTree()) + describe(cloudTree());
+        settle();
+        EXPECT_EQ(lastSettle_.find(": FAIL"), std::string::npos) << "a FAIL line in the final settling run:\n"
                                                                   << lastLines(lastSettle_, 60);
+        EXPECT_EQ(describe(localTree()) + describe(cloudTree()), before) << "the final settling run changed a side";
     }
 }
 

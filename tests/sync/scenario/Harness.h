@@ -137,7 +137,8 @@ public:
 
     // ---- checks
     // Both trees alike (paths, kinds, bytes, A's document times equal to the cloud's), no item twice in the cloud,
-    // one synced journal row per item with the cloud's id and no move mark, and no FAIL line in the last settle.
+    // one synced journal row per item with the cloud's id and no move mark; then one more run of A, which must
+    // change nothing and log no FAIL.
     // Items whose library path `skip` accepts are left out (hostile names the engine must not take).
     void expectConverged(const std::function<bool(const std::string&)>& skip = {}, bool checkLog = true);
     void expectJournalMatches(const Tree& cloud, const std::function<bool(const std::string&)>& skip);

@@ -379,7 +379,7 @@ TEST_F(HostileNames, DISABLED_NothingOutsideTheLibraryChangesAndTheRestSettles) 
     baseline();
     const auto outside = outsideLibrary();
     // Names the service lists and logs as they are.
-    for (const std::string name : {std::string(".."), std::string("back\\..\\slash.drl"), std::string("quote\"d.drl"),
+    for (const std::string& name : {std::string(".."), std::string("back\\..\\slash.drl"), std::string("quote\"d.drl"),
                                    std::string("apo's.drl"), std::string("line\r\nbreak.drl"),
                                    std::string("nul\0x.drl", 9)}) {
         createDocumentB("Drills/" + name, documentText("x.drl", "hostile", 1));
