@@ -1,4 +1,5 @@
 #include "utils/FileSystem.h"
+#include "utils/CrashPoint.h"
 
 #include <cctype>
 
@@ -166,6 +167,7 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
         ++_downloadErrors;
         return false;
     }
+    VELLORA_CRASH_POINT("download-written");
     database()->addCloudAction3(entry->filePath, false, CloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
                                 entry->cloudTimestamp, entry->cloudId, true);
     return true;

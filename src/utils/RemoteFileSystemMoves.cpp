@@ -1,4 +1,5 @@
 #include "utils/RemoteFileSystem.h"
+#include "utils/CrashPoint.h"
 
 #include "api/API.h"
 #include "api/APIFormType.h"
@@ -190,6 +191,7 @@ void RemoteFileSystem::moveFailed(bool refused, const MoveCallback& callback) {
 }
 
 void RemoteFileSystem::moveAccepted(const Move& move, const Json& reply, const MoveCallback& callback) {
+    VELLORA_CRASH_POINT("move-accepted");
     // Folder operations and moves carry the time at the top level, document renames in "Data".
     const Json& times = move.document() && move.rename() ? member(reply, "Data") : reply;
     const std::int64_t cloudTime = integer(member(times, "LastModifiedDateUnix")).value_or(-1);

@@ -1,4 +1,5 @@
 #include "utils/RemoteFileSystem.h"
+#include "utils/CrashPoint.h"
 
 #include "api/API.h"
 #include "utils/Error.h"
@@ -162,6 +163,7 @@ bool RemoteFileSystem::deleteEntry(const RemovalEntry& entry, const char* operat
                                    : folder                                     ? true
                                                                                 : isSuccess(reply);
              if (!accepted) return Error::notifyCloudErrorOrReportMessage2(reply, here());
+             VELLORA_CRASH_POINT("removal-accepted");
              JournalBatch batch(_cloudDatabase.get(), false);
              const auto row = rowByCloudId(folder, entry.cloudId, true);
              journalPath = row ? std::optional(row->filePath) : std::nullopt;

@@ -1,4 +1,5 @@
 #include "utils/RemoteFileSystem.h"
+#include "utils/CrashPoint.h"
 
 #include "api/API.h"
 #include "api/APIFormType.h"
@@ -279,6 +280,7 @@ void RemoteFileSystem::documentAccepted(Kind kind, const std::string& path, std:
     const std::int64_t id = created ? integer(member(data, "Id")).value_or(-1) : cloudId;
     const std::int64_t cloudTime = integer(member(data, created ? "CreationDateUnix" : "LastModifiedDateUnix")).value_or(-1);
     const std::string prefix = isDrill ? "uploadDrillBlocked(): " : "uploadSessionBlocked(): ";
+    VELLORA_CRASH_POINT("upload-accepted");
     {
         std::lock_guard lock(_mutationMutex);
         JournalBatch batch(_cloudDatabase.get(), false);

@@ -1,4 +1,5 @@
 #include "utils/StandardFileSystem.h"
+#include "utils/CrashPoint.h"
 
 #include "api/API.h"
 #include "drill/DrillData.h"
@@ -810,6 +811,7 @@ bool StandardFileSystem::cloudLocalRenameAndMoveItem(const std::string& localFil
             FileLock file({oldFull, newFull});
             StoreDisk::renameNoReplace(oldFull, newFull);
         }
+        VELLORA_CRASH_POINT("local-move-written");
         if (!_cloudDatabase->addCloudAction2(filePath, folder, row ? row->action : StoreJournal::LOCAL_UPDATED,
                                              std::nullopt, cloudTimestamp, cloudId, true))
             log("cloudLocalRenameAndMoveItem(): addCloudAction2(): file: failed: " + journalPath);

@@ -455,6 +455,7 @@ std::string Harness::lastLines(const std::string& text, int lines) const {
 
 void Harness::expectConverged(const std::function<bool(const std::string&)>& skip, bool checkLog) {
     Tree local = localTree(), cloud = cloudTree();
+    if (skip) std::erase_if(duplicates_, skip);
     EXPECT_TRUE(duplicates_.empty()) << "in the cloud twice: " << duplicates_.front();
     for (const char* root : kRoots) cloud.erase(root);
     if (skip) {
@@ -570,6 +571,8 @@ int Harness::runChild(const std::string& crashPoint) {
     ::close(out);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    // The child changed the library: this process forgets what it knew of it, as a fresh start would.
+    for (const char* root : kRoots) utils::StandardFileSystem::resetAllCacheForFolder(root);
     childLog = readFile(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
