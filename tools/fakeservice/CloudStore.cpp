@@ -56,11 +56,13 @@ void CloudStore::log(Kind kind, int id, const std::string& action, double now) {
 
 void CloudStore::logSubtree(int folderId, const std::string& action, double now) {
     log(Kind::FOLDER, folderId, action, now);
-    for (const auto& [id, item] : items_) {
+    for (auto& [id, item] : items_) {
         if (item.parentId != folderId) continue;
         if (item.kind == Kind::FOLDER) {
             logSubtree(id, action, now);
         } else {
+            // What the change log reports as modified at `now` the listings report so too.
+            if (action == "Modified") item.modified = now;
             log(item.kind, id, action, now);
         }
     }

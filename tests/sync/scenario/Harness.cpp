@@ -63,8 +63,14 @@ int count(const std::string& text, const std::string& what) {
 
 std::string documentText(const std::string& path, const std::string& identity, int version) {
     const std::string mark = "<!-- identity " + identity + " version " + std::to_string(version) + " -->";
-    if (isSession(path)) return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<session version=\"4\">" + mark + "</session>\n";
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<dril version=\"4\">" + mark + "</dril>\n";
+    // Written as the store's loader would repair them, so reading one for an upload leaves the file alone.
+    if (isSession(path)) {
+        return "<session version=\"4\" name=\"Undefined\" layout=\"0\">" + mark +
+               "<notes><training hour=\"0\" min=\"0\" duration=\"N/A\" level=\"1\" date=\"01/01/22\"><objective/></training>"
+               "</notes></session>";
+    }
+    return "<dril version=\"4\" fieldZoom=\"1\" backType=\"blue_back\" grassType=\"vertical\" showGoals=\"true\" "
+           "showLines=\"true\">" + mark + "</dril>";
 }
 
 std::optional<std::pair<std::string, int>> documentMark(const std::string& text) {
@@ -254,6 +260,11 @@ Tree Harness::localTree() const {
 // ---- device B
 
 Json Harness::deviceB(Json op) {
+    // Cloud times have whole seconds: a change B makes within the second A last settled in would carry the time A
+    // already holds for the item, and no rule could tell it apart. B acts as a person would, a moment later.
+    if (op["op"] != "tree" && settledSecond_ != -1) {
+        while (std::int64_t(serviceNow()) <= settledSecond_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     op["userName"] = USER;
     return fake().control("POST", "/cloud", op);
 }
@@ -417,6 +428,7 @@ void Harness::settle(int sessionLimit) {
         return enginesIdle();
     }, 120);
     lastSettle_ = since();
+    settledSecond_ = std::int64_t(serviceNow());
     ASSERT_TRUE(settled && !tooMany) << (tooMany ? "A never settles: more than " + std::to_string(sessionLimit) +
                                                        " sessions"
                                                  : std::string("A hangs: no idle engines"))

@@ -166,6 +166,7 @@ private:
     std::shared_ptr<utils::FileSystemInterface> drills_, sessions_;
     std::vector<std::string> duplicates_;
     std::string lastSettle_;
+    std::int64_t settledSecond_ = -1;   // the service's second at the end of the last settle
     int children_ = 0;
 };
 
