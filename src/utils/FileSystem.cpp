@@ -433,8 +433,10 @@ bool FileSystem::actionQueueRun() {
 
 void FileSystem::endSession(bool success) {
     const std::string root = _fileSystem->get_cloudParentFolder();
-    // Refused or failed uploads, and journal statements that failed, make a session that would succeed a failure.
-    if (success && (_uploadErrors > 0 || _database->errorCount() > _journalErrorsAtStart)) success = false;
+    // Refused or failed uploads and downloads, and journal statements that failed, make a session that would
+    // succeed a failure: its retry comes after the back-off, not only with the next local change.
+    if (success && (_uploadErrors > 0 || _downloadErrors > 0 || _database->errorCount() > _journalErrorsAtStart))
+        success = false;
     const bool failure = !success && !_phaseEnded;
     if (!success) {
         _cancelled = true;

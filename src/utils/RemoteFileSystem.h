@@ -41,8 +41,8 @@ public:
     using UploadDone = std::function<void(bool success, std::int64_t cloudId)>;
     using TextCallback = std::function<void(const std::optional<std::string>& text)>;
     using RemovalCallback = std::function<void(const std::optional<std::string>& path, bool succeeded)>;
-    // The journal row's former move origin, moved-from path and path; `refused`: the service said no (4xx or
-    // `Success` false), as opposed to no answer or a 5xx.
+    // The journal row's former move origin, moved-from path and path; `refused`: the service said no (a 4xx other
+    // than 401, 408 or 429, or `Success` false), as opposed to no answer, a lapsed sign-in or a 5xx.
     struct MoveResult {
         std::optional<std::string> movedFromOrigin;
         std::optional<std::string> movedFrom;

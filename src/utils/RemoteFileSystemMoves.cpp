@@ -180,7 +180,9 @@ bool RemoteFileSystem::sendMove(const Move& move, const std::function<std::share
          },
          [this, callback](const Json& result, int status) {
              Error::notifyCloudErrorOrReportMessage3(result, here());
-             moveFailed(status >= 400 && status < 500, callback);
+             // A lapsed sign-in, a time-out or a busy service said nothing about the move itself.
+             const bool refused = status >= 400 && status < 500 && status != 401 && status != 408 && status != 429;
+             moveFailed(refused, callback);
          });
     return true;
 }

@@ -280,6 +280,13 @@ void RemoteFileSystem::documentAccepted(Kind kind, const std::string& path, std:
     const std::int64_t id = created ? integer(member(data, "Id")).value_or(-1) : cloudId;
     const std::int64_t cloudTime = integer(member(data, created ? "CreationDateUnix" : "LastModifiedDateUnix")).value_or(-1);
     const std::string prefix = isDrill ? "uploadDrillBlocked(): " : "uploadSessionBlocked(): ";
+    if (created && id <= 0) {
+        // A success without the new item's id cannot be journalled: the upload counts as failed and is retried.
+        log(prefix + "no cloud id in the reply: failed: " + path);
+        resetCache();
+        onComplete(false, -1);
+        return;
+    }
     VELLORA_CRASH_POINT("upload-accepted");
     {
         std::lock_guard lock(_mutationMutex);

@@ -460,7 +460,9 @@ TEST_F(SyncPhases, MoveBackReturnsTheItemOrMovesItAway) {
         onWorker([&] { drills->moveBack(action); });
         EXPECT_EQ(drills->_movesBack, 1);
         EXPECT_EQ(read("Drills/" + f + "/" + c.endsAt), drill("mine"));
-        if (c.occupied > 0) EXPECT_EQ(read("Drills/" + f + "/Old.drl"), "occupier") << "never replaced";
+        if (c.occupied > 0) {
+            EXPECT_EQ(read("Drills/" + f + "/Old.drl"), "occupier") << "never replaced";
+        }
         const std::vector<std::vector<std::string>> expected = {
             {removed(f + "/New.drl"), up(f + "/Old.drl", ids[f].second), up(f, ids[f].first), up("", d)},
             {removed(f + "/New.drl"), up(f + "/MOVED_12.5_0_New.drl", -1), up(f, -1), up("", -1)},

@@ -21,6 +21,8 @@ struct Endpoint {
     std::function<void(Harness&)> done;   // checks, after the faults stopped, that the work was carried out
 };
 
+void PrintTo(const Endpoint& e, std::ostream* os) { *os << e.name; }
+
 std::optional<std::pair<std::string, int>> markAt(const Tree& tree, const std::string& path) {
     const auto it = tree.find(path);
     return it == tree.end() ? std::nullopt : documentMark(it->second.bytes);

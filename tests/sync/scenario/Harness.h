@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ struct FaultKind {
     Json spec;
     bool serviceActs = false;   // the service handles the request; only its reply goes wrong
 };
+inline void PrintTo(const FaultKind& k, std::ostream* os) { *os << k.name; }
 // The transport faults and the malformed replies the engine must survive.
 const std::vector<FaultKind>& faultKinds();
 
