@@ -453,6 +453,9 @@ void FileSystem::endSession(bool success) {
         }
     }
     if (failure) {
+        // A request that failed may still have changed the cloud (an upload whose reply was lost): whatever
+        // session comes next asks for the changes again instead of reusing this session's reply.
+        _lastFetchDecided = false;
         // The retry fetches first: the throttle record of this root goes.
         (root == kDrills ? _usedServerTimestampReceivedTimeForDrills : _usedServerTimestampReceivedTimeForSessions)
             .reset();

@@ -21,6 +21,24 @@ bool RemoteFileSystem::listCloudFolderBlocked(const FileSystemItemDataPtr& folde
     return listWith(folder, callback, withReadyMade, true);
 }
 
+namespace {
+
+// A listing's data: an object whose lists are lists, with at least one of them. Anything else would read as an
+// empty folder, and an empty folder tells the engine that the items it expected there are gone.
+bool isListing(const platform::Json& data) {
+    if (!data.is_object()) return false;
+    bool any = false;
+    for (const char* key : {"Folders", "Drills", "Sessions"}) {
+        const auto& list = platform::member(data, key);
+        if (list.is_null()) continue;
+        if (!list.is_array()) return false;
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
 bool RemoteFileSystem::listWith(const FileSystemItemDataPtr& folder, const ListCallback& callback, bool withReadyMade,
                                 bool blocking) {
     if (!api::API::get_loggedIn()) {
@@ -49,7 +67,7 @@ bool RemoteFileSystem::listWith(const FileSystemItemDataPtr& folder, const ListC
     const auto& entity = api::API::folders.getFolderContent;
     send([&] { return blocking ? entity.prepareAPIRequest("GET", id)->goBlocked() : entity.get(id); },
          [this, folder, callback, readyMade](const Json& reply) {
-             if (!isSuccess(reply) || !member(reply, "Data").is_object()) {
+             if (!isSuccess(reply) || !isListing(member(reply, "Data"))) {
                  Error::notifyCloudErrorOrReportMessage2(reply, here());
                  return callback(folder, nullptr);
              }

@@ -174,7 +174,9 @@ bool RemoteFileSystem::sendMove(const Move& move, const std::function<std::share
          [this, move, callback](const Json& reply) {
              if (!isSuccess(reply)) {
                  Error::notifyCloudErrorOrReportMessage2(reply, here());
-                 return moveFailed(true, callback);
+                 // Only a reply of the service's own form that says no refuses the move; a page from something
+                 // in between does not.
+                 return moveFailed(platform::member(reply, "Success").is_boolean(), callback);
              }
              moveAccepted(move, reply, callback);
          },

@@ -83,8 +83,7 @@ const CrashCase kCrashCases[] = {
      }},
 };
 
-// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
-TEST_P(Crash, DISABLED_RestartSettlesWithoutDuplicatesOrLostEdits) {
+TEST_P(Crash, RestartSettlesWithoutDuplicatesOrLostEdits) {
     baseline();
     GetParam().prepare(*this);
     const int crashed = runChild(GetParam().point);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 using scenario::documentMark;
 using scenario::documentText;
@@ -19,6 +21,10 @@ struct Endpoint {
     const char* target;   // regex on the request target
     std::function<void(Harness&)> prepare;
     std::function<void(Harness&)> done;   // checks, after the faults stopped, that the work was carried out
+    // When the service refuses the request outright and the engine undoes the user's step instead: checks that.
+    std::function<void(Harness&)> undone = {};
+    // The service's own answer carries no data: a success reply without it, or with odd data, is no fault here.
+    bool dataless = false;
 };
 
 void PrintTo(const Endpoint& e, std::ostream* os) { *os << e.name; }
@@ -42,22 +48,28 @@ const Endpoint kEndpoints[] = {
     {"SessionChanges", scenario::target::SESSION_CHANGES,
      [](Harness& h) { h.createDocumentB("Sessions/Friday.ses", documentText("Friday.ses", "friday", 1)); },
      [](Harness& h) { EXPECT_EQ(markAt(h.localTree(), "Sessions/Friday.ses"), std::make_pair(std::string("friday"), 1)); }},
+    // A synced drill gone from disk behind the store's back: the engine lists the cloud to see whether it is still
+    // there, and fetches it again.
     {"Listing", scenario::target::LISTING,
+     [](Harness& h) { h.removeBehind("Drills/Finishing.drl"); },
      [](Harness& h) {
-         h.createFolderB("Drills/Cones");
-         h.createDocumentB("Drills/Cones/Gates.drl", documentText("Gates.drl", "gates", 1));
-     },
-     [](Harness& h) { EXPECT_EQ(markAt(h.localTree(), "Drills/Cones/Gates.drl"), std::make_pair(std::string("gates"), 1)); }},
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Finishing.drl"), std::make_pair(std::string("finishing"), 1));
+     }},
     {"Upload", scenario::target::NEW_UPLOAD,
      [](Harness& h) { ASSERT_TRUE(h.saveA("Drills/Cone.drl", documentText("Cone.drl", "cone", 1))); },
      [](Harness& h) { EXPECT_EQ(markAt(h.cloudTree(), "Drills/Cone.drl"), std::make_pair(std::string("cone"), 1)); }},
     {"Download", scenario::target::DOWNLOAD, newCloudDrill, cloudDrillArrived},
     {"Removal", scenario::target::DRILL_BY_ID,
      [](Harness& h) { ASSERT_TRUE(h.deleteA("Drills/Finishing.drl")); },
-     [](Harness& h) { EXPECT_FALSE(h.cloudTree().contains("Drills/Finishing.drl")); }},
+     [](Harness& h) { EXPECT_FALSE(h.cloudTree().contains("Drills/Finishing.drl")); }, {}, true},
     {"Move", scenario::target::DRILL_BY_ID,
      [](Harness& h) { ASSERT_TRUE(h.renameA("Drills/Finishing.drl", "Shooting.drl")); },
-     [](Harness& h) { EXPECT_TRUE(h.cloudTree().contains("Drills/Shooting.drl")); }},
+     [](Harness& h) { EXPECT_TRUE(h.cloudTree().contains("Drills/Shooting.drl")); },
+     // A rename the service refused is taken back on A.
+     [](Harness& h) {
+         EXPECT_TRUE(h.localTree().contains("Drills/Finishing.drl"));
+         EXPECT_TRUE(h.cloudTree().contains("Drills/Finishing.drl"));
+     }},
 };
 
 // Paths, kinds and contents: what a failed session must leave alone.
@@ -69,8 +81,7 @@ std::string contents(const Tree& tree) {
 
 class Faults : public Harness, public ::testing::WithParamInterface<std::tuple<Endpoint, scenario::FaultKind>> {};
 
-// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
-TEST_P(Faults, DISABLED_SessionFailsWithoutDamageAndSettlesOnceTheFaultStops) {
+TEST_P(Faults, SessionFailsWithoutDamageAndSettlesOnceTheFaultStops) {
     const auto& [endpoint, kind] = GetParam();
     ASSERT_TRUE(saveA("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 1)));
     ASSERT_TRUE(saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 1)));
@@ -96,7 +107,10 @@ TEST_P(Faults, DISABLED_SessionFailsWithoutDamageAndSettlesOnceTheFaultStops) {
     int reached = 0;
     for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) reached += countRequests(method, endpoint.target);
     EXPECT_GT(reached, 0) << "the session never sent the faulty request";
-    EXPECT_EQ(contents(localTree()), contents(local)) << "A changed in a failed session";
+    const bool undone = kind.refusal && endpoint.undone;
+    if (!undone) {
+        EXPECT_EQ(contents(localTree()), contents(local)) << "A changed in a failed session";
+    }
     if (!kind.serviceActs) {
         EXPECT_EQ(contents(cloudTree()), contents(cloud)) << "the cloud changed in a failed session";
     }
@@ -110,10 +124,23 @@ TEST_P(Faults, DISABLED_SessionFailsWithoutDamageAndSettlesOnceTheFaultStops) {
     clearFaults();
     settle();
     expectConverged();
-    endpoint.done(*this);
+    (undone ? endpoint.undone : endpoint.done)(*this);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRequest, Faults, ::testing::Combine(::testing::ValuesIn(kEndpoints), ::testing::ValuesIn(scenario::faultKinds())),
+// Every request with every fault, but for replies that are the request's normal answer.
+std::vector<std::tuple<Endpoint, scenario::FaultKind>> matrix() {
+    std::vector<std::tuple<Endpoint, scenario::FaultKind>> cells;
+    for (const auto& endpoint : kEndpoints) {
+        for (const auto& kind : scenario::faultKinds()) {
+            const bool normalAnswer = endpoint.dataless && (std::string(kind.name) == "NoData" ||
+                                                            std::string(kind.name) == "WrongTypes");
+            if (!normalAnswer) cells.emplace_back(endpoint, kind);
+        }
+    }
+    return cells;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRequest, Faults, ::testing::ValuesIn(matrix()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });

@@ -8,11 +8,14 @@
 #include "utils/FileSystem.h"
 #include "utils/StandardFileSystem.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -116,7 +119,8 @@ const std::vector<FaultKind>& faultKinds() {
         {"NoData", cannedReply(200, R"({"Success":true})")},
         {"WrongTypes",
          cannedReply(200, R"({"Success":true,"Data":{"Id":"seven","CurrentDateTimeUnix":"soon","LastModifiedDateUnix":"late"}})")},
-        {"SuccessFalse", cannedReply(200, R"({"Success":false,"Notifications":[{"Title":"Error","Details":"Refused"}]})")},
+        {"SuccessFalse", cannedReply(200, R"({"Success":false,"Notifications":[{"Title":"Error","Details":"Refused"}]})"),
+         false, true},
     };
     return kinds;
 }
@@ -151,6 +155,13 @@ void Harness::SetUp() {
 
 void Harness::TearDown() {
     stopA();
+    // VELLORA_SCENARIO_LOGS=<folder> keeps each case's whole fssp.log there, for a look at a failure.
+    if (const char* keep = std::getenv("VELLORA_SCENARIO_LOGS")) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "case";
+        std::replace(name.begin(), name.end(), '/', '_');
+        std::ofstream(std::string(keep) + "/" + name + ".fssp.log", std::ios::binary) << fssp();
+    }
     clearFaults();
     utils::StoreJournal::setProvider({});
     utils::FileSystem::timing() = {};

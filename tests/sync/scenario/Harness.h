@@ -44,6 +44,7 @@ struct FaultKind {
     const char* name;
     Json spec;
     bool serviceActs = false;   // the service handles the request; only its reply goes wrong
+    bool refusal = false;       // the service answers in its own form and says no
 };
 inline void PrintTo(const FaultKind& k, std::ostream* os) { *os << k.name; }
 // The transport faults and the malformed replies the engine must survive.
