@@ -5,7 +5,7 @@
 // transfer time. Each engine figure runs in a process of its own, with the action pause at 0 and at the product's
 // 0.01 s. Prints each time, the time per drill and the ratio to raw (targets at pause 0: upload <= 1.5, download <= 2).
 // Sizes: VELLORA_BENCH_SYNC_DRILLS (1000), VELLORA_BENCH_SYNC_FOLDERS (50); VELLORA_BENCH_SYNC_TIMEOUT (600 s per
-// engine run).
+// engine run); VELLORA_BENCH_SYNC_KEEP keeps the libraries for a look afterwards.
 #include "platform/Trace.h"
 #include "support/FakeService.h"
 #include "sync/EngineRun.h"
@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,59 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kPassword = "Corner-fl4g";
 constexpr double kPauses[] = {0, 0.01};
 
+// What the fake received during one figure, by kind of request ("POST /api/drills", "GET /api/drills/#/getXml"):
+// how many, and their bytes (the parts' contents for a multipart body, else the body), also counted with every run
+// of digits as one character, since each account has its own ids. Sign-in is left out: every figure signs in before
+// its clock starts.
+struct Workload {
+    std::map<std::string, int> requests;
+    std::map<std::string, std::size_t> bytes;
+    std::map<std::string, std::size_t> bytesWithoutIds;
+};
+
+std::size_t decodedSize(const std::string& base64) {
+    std::size_t padding = 0;
+    for (auto it = base64.rbegin(); it != base64.rend() && *it == '='; ++it) ++padding;
+    return base64.size() / 4 * 3 - padding;
+}
+
+// The text with each run of digits as one '#'.
+std::string withoutIds(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            out += text[i];
+        } else if (i == 0 || !std::isdigit(static_cast<unsigned char>(text[i - 1]))) {
+            out += '#';
+        }
+    }
+    return out;
+}
+
+std::string requestKind(const std::string& method, const std::string& target) {
+    return method + " " + withoutIds(target.substr(0, target.find('?')));
+}
+
+Workload recordedWorkload(testsupport::FakeService& fake) {
+    Workload w;
+    for (const auto& r : fake.control("GET", "/requests?front=api")) {
+        const std::string kind = requestKind(r["method"], r["target"]);
+        if (kind == "POST /Token" || kind == "GET /api/Account/GetUserInfo") continue;
+        ++w.requests[kind];
+        if (r.contains("parts")) {
+            for (const auto& part : r["parts"]) {
+                w.bytes[kind] += decodedSize(part["data"]);
+                w.bytesWithoutIds[kind] += decodedSize(part["data"]);
+            }
+        } else {
+            const std::string body = testsupport::FakeService::decodeBase64(r["body"]);
+            w.bytes[kind] += body.size();
+            w.bytesWithoutIds[kind] += withoutIds(body).size();
+        }
+    }
+    return w;
+}
+
 int envNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
@@ -49,6 +103,10 @@ struct Run {
         folder = ::mkdtemp(pattern);
     }
     ~Run() {
+        if (std::getenv("VELLORA_BENCH_SYNC_KEEP")) {
+            std::printf("libraries kept in %s\n", folder.c_str());
+            return;
+        }
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
@@ -74,6 +132,7 @@ struct Run {
     std::vector<std::int64_t> rawIds;               // the drills of the raw upload, for the raw download
     std::map<double, std::string> uploadedAccounts;  // by pause: accounts the engine filled
     std::map<std::string, double> seconds;           // figures by benchmark name
+    std::map<std::string, Workload> workloads;       // what the fake received, by benchmark name
 };
 
 Run& run() {
@@ -87,6 +146,14 @@ void record(benchmark::State& state, const std::string& name, double seconds) {
     state.SetIterationTime(seconds);
     state.counters["ms/drill"] = seconds * 1000 / double(run().library.drills.size());
     run().seconds[name] = seconds;
+    run().workloads[name] = recordedWorkload(run().fake);
+}
+
+int cloudDrills(RawClient& client, std::int64_t folder) {
+    const auto content = client.folderContent(folder);
+    int n = int(content["Drills"].size());
+    for (const auto& sub : content["Folders"]) n += cloudDrills(client, sub["Id"].get<std::int64_t>());
+    return n;
 }
 
 void rawUpload(benchmark::State& state) {
@@ -140,6 +207,10 @@ void engineUpload(benchmark::State& state, double pause) {
         const auto seconds = r.engineRun("upload", home, user, pause).measure();
         if (!seconds) return state.SkipWithError("the engine did not settle (see above)");
         record(state, engineName("upload", pause), *seconds);
+        auto client = r.client(user);
+        if (const int inCloud = cloudDrills(client, client.drillsRootId()); inCloud != int(r.library.drills.size())) {
+            return state.SkipWithError((std::to_string(inCloud) + " drills reached the cloud").c_str());
+        }
         r.uploadedAccounts[pause] = user;
     }
 }
@@ -193,6 +264,40 @@ void printSummary() {
     for (const double pause : kPauses) {
         line(engineName("upload", pause), "raw upload", pause == 0 ? "<= 1.5 x raw" : nullptr);
         line(engineName("download", pause), "raw download", pause == 0 ? "<= 2 x raw" : nullptr);
+    }
+    std::printf("\nRequests the fake received (sign-in left out), with the bytes they sent:\n");
+    const auto describe = [&](const std::string& name, const char* rawName) {
+        const auto it = r.workloads.find(name);
+        if (it == r.workloads.end()) return;
+        const Workload& w = it->second;
+        std::printf("%s:\n", name.c_str());
+        const auto raw = rawName ? r.workloads.find(rawName) : r.workloads.end();
+        for (const auto& [kind, n] : w.requests) {
+            std::printf("  %6d x %-32s %10zu bytes", n, kind.c_str(), w.bytes.at(kind));
+            if (raw != r.workloads.end()) {
+                const auto same = raw->second.requests.find(kind);
+                if (same == raw->second.requests.end()) {
+                    std::printf("   (not in raw)");
+                } else if (same->second == n && raw->second.bytes.at(kind) == w.bytes.at(kind)) {
+                    std::printf("   (as raw)");
+                } else if (same->second == n && raw->second.bytesWithoutIds.at(kind) == w.bytesWithoutIds.at(kind)) {
+                    std::printf("   (as raw but for the ids)");
+                } else {
+                    std::printf("   (raw: %d, %zu bytes)", same->second, raw->second.bytes.at(kind));
+                }
+            }
+            std::printf("\n");
+        }
+        if (raw == r.workloads.end()) return;
+        for (const auto& [kind, n] : raw->second.requests) {
+            if (!w.requests.count(kind)) std::printf("  %6d x %-32s only in raw\n", n, kind.c_str());
+        }
+    };
+    describe("raw upload", nullptr);
+    describe("raw download", nullptr);
+    for (const double pause : kPauses) {
+        describe(engineName("upload", pause), "raw upload");
+        describe(engineName("download", pause), "raw download");
     }
 }
 

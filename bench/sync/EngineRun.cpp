@@ -1,7 +1,5 @@
 #include "sync/EngineRun.h"
 
-#include "sync/RawClient.h"
-
 #include "api/API.h"
 #include "platform/Clock.h"
 #include "platform/FrameBroadcast.h"
@@ -56,10 +54,14 @@ void pumpOnce() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Asks `done` once per pass and never again after it said yes: a stateful check may say yes only once.
 bool pumpUntil(const std::function<bool()>& done, double seconds) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && Clock::now() < end) pumpOnce();
-    return done();
+    for (;;) {
+        if (done()) return true;
+        if (Clock::now() >= end) return false;
+        pumpOnce();
+    }
 }
 
 void connectServices(const EngineRun& run) {
@@ -113,13 +115,6 @@ bool allJournalled(const std::string& root) {
         }
     }
     return true;
-}
-
-int cloudDrills(RawClient& client, std::int64_t folder) {
-    const auto content = client.folderContent(folder);
-    int n = int(content["Drills"].size());
-    for (const auto& sub : content["Folders"]) n += cloudDrills(client, sub["Id"].get<std::int64_t>());
-    return n;
 }
 
 } // namespace
@@ -212,15 +207,6 @@ int EngineRun::runHere() const {
         std::fprintf(stderr, "engine %s: not settled within %.0f s (idle: %d)\n", phase.c_str(), timeoutSeconds,
                      int(engine->isIdle()));
         return 3;
-    }
-    if (upload) {
-        RawClient client(apiUrl, caFile);
-        client.signIn(userName, password);
-        const int inCloud = cloudDrills(client, client.drillsRootId());
-        if (inCloud != drills) {
-            std::fprintf(stderr, "engine upload: %d drills in the cloud, %d expected\n", inCloud, drills);
-            return 4;
-        }
     }
     std::printf("seconds %.6f\n", seconds);
     std::fflush(stdout);

@@ -4,10 +4,12 @@
 
 #include "drill/DrillData.h"
 #include "utils/Base64.h"
+#include "utils/DrillValidator.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace bench_support {
 
@@ -21,7 +23,11 @@ Library Library::generate(int drills, int folders) {
     for (int d = 0; d < drills; ++d) {
         char name[32];
         std::snprintf(name, sizeof name, "Drill %04d.drl", d + 1);
-        Drill drill{d % folders, name, generatedDrill(d + 1, true), {}};
+        // In the form the store's loader keeps: an upload that read another form would write the repair back to
+        // disk and send other bytes than the plain client does.
+        Drill drill{d % folders, name, utils::DrillValidator::validateDrill(generatedDrill(d + 1, true)), {}};
+        if (utils::DrillValidator::validateDrill(drill.text) != drill.text)
+            throw std::runtime_error("a generated drill is not in its repaired form");
         const auto png = utils::Base64::decodeToByteArray(drill::DrillData::getFileThumbnailBase64(drill.text));
         if (png) drill.png.assign(png->begin(), png->end());
         library.drills.push_back(std::move(drill));
