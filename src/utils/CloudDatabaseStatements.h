@@ -39,8 +39,10 @@ inline constexpr const char* PATH_AND_UNDER =
 inline constexpr const char* CLEAR_MOVED_BACK =
     "UPDATE files SET filepath_movedfrom = NULL, filepath_movedfromorigin = NULL WHERE filepath_movedfrom IS NOT NULL "
     "AND filepath_movedfromorigin IS NOT NULL AND filepath = filepath_movedfromorigin";
-inline constexpr const char* MOVED = "SELECT " VL_RECORD_COLUMNS " FROM files WHERE action != 'local_deleted' AND "
-                                     "filepath_movedfrom IS NOT NULL ORDER by filepath ASC";
+// Read for every transferred item: a plain scan sorted afterwards (the order the path index gives, rowid breaking
+// ties) costs less than walking the path index and fetching each row.
+inline constexpr const char* MOVED = "SELECT " VL_RECORD_COLUMNS " FROM files WHERE filepath_movedfrom IS NOT NULL AND "
+                                     "action != 'local_deleted' ORDER BY +filepath ASC, rowid ASC";
 inline constexpr const char* SET_FILE_ID =
     "UPDATE files SET folder_cloud_id = NULL, cloud_id = ?2 WHERE folder = 0 AND filepath = ?1";
 inline constexpr const char* SET_FOLDER_ID =
