@@ -10,36 +10,67 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 namespace utils {
 namespace {
 
-// Bytes last written to each path by this process.
+// Which file is at a path: another process that replaces it leaves a different identity.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const FileIdentity& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+// The identity of the file at a path; none when there is no file (or it cannot be told).
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// Bytes last written to each path by this process, with the identity of the file they went into.
 class MemoryTable {
 public:
+    struct Entry {
+        std::shared_ptr<const std::string> bytes;
+        std::optional<FileIdentity> file;
+    };
     static MemoryTable& get() {
         static MemoryTable table;
         return table;
     }
-    std::shared_ptr<const std::string> find(const std::string& path) {
+    std::optional<Entry> find(const std::string& path) {
         std::lock_guard lock(mutex_);
         const auto it = entries_.find(path);
-        return it == entries_.end() ? nullptr : it->second;
+        if (it == entries_.end()) return std::nullopt;
+        return it->second;
     }
-    void put(const std::string& path, std::shared_ptr<const std::string> bytes) {
+    void put(const std::string& path, Entry entry) {
         std::lock_guard lock(mutex_);
-        entries_[path] = std::move(bytes);
+        entries_[path] = std::move(entry);
     }
     void drop(const std::string& path) {
         std::lock_guard lock(mutex_);
         entries_.erase(path);
     }
+    // Drops the entry only while it still holds these bytes (a write since has its own).
+    void dropStale(const std::string& path, const std::shared_ptr<const std::string>& bytes) {
+        std::lock_guard lock(mutex_);
+        const auto it = entries_.find(path);
+        if (it != entries_.end() && it->second.bytes == bytes) entries_.erase(it);
+    }
 
 private:
     std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<const std::string>> entries_;
+    std::map<std::string, Entry> entries_;
 };
 
 constexpr const char* damaged = "deserializeFileSystemItemData(): damaged data";
@@ -121,7 +152,14 @@ bool SerFile::exists() const {
 
 void SerFile::read() {
     std::lock_guard lock(_mutex);
-    auto bytes = MemoryTable::get().find(_filePath);
+    std::shared_ptr<const std::string> bytes;
+    if (const auto entry = MemoryTable::get().find(_filePath)) {
+        // Another process may have replaced the file since: its tree, not the one this process wrote, is current
+        // (and callers judge the tree by the file's time).
+        const auto file = identityOf(_filePath);
+        if (!file || file == entry->file) bytes = entry->bytes;
+        else MemoryTable::get().dropStale(_filePath, entry->bytes);
+    }
     if (!bytes) bytes = std::make_shared<const std::string>(readWholeFile(_filePath));
     Input input(*bytes);
     deserializeFileSystemItemData(input, _root, 0);
@@ -136,7 +174,7 @@ void SerFile::write() {
     options.fsync = false;
     const auto written = platform::writeFileAtomic(_filePath, *bytes, options);
     if (!written) throw std::runtime_error(written.error);
-    MemoryTable::get().put(_filePath, std::move(bytes));
+    MemoryTable::get().put(_filePath, {std::move(bytes), identityOf(_filePath)});
 }
 
 void SerFile::remove() {

@@ -11,7 +11,8 @@ namespace utils {
 
 // A tree of item records kept in a compact binary cache file (little-endian, counted UTF-8 texts), read and
 // written whole. Bytes written in this process are kept in a process-wide table and served to later reads of the
-// same path, so a read after the first write never touches the disk. Failures are thrown (std::runtime_error).
+// same path while the file there is still the one they were written to (or is gone): a file another process wrote
+// since is read from the disk. Failures are thrown (std::runtime_error).
 class SerFile {
 public:
     // Nesting deeper than this is treated as a damaged file.

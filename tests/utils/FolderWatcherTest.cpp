@@ -160,4 +160,26 @@ TEST_F(FolderWatcherTest, ADamagedCacheFileIsRebuilt) {
     EXPECT_EQ(tree->type, utils::FileSystemItemDataType::ROOT);
 }
 
+TEST_F(FolderWatcherTest, ACacheFileAnotherProcessWroteIsTheOneTrusted) {
+    put("A/Finishing.drl");
+    age();
+    FileSystemItemDataPtr tree;
+    run(tree);
+    // Another process on this library sees a rename made in the second of the folder's cached time and writes its
+    // cache a second later; this process's own copy of the cache still holds the old name.
+    const std::string cacheFile = FolderWatcher::getFolderWatcherFileName("Drills");
+    const auto folderTime = std::filesystem::last_write_time(base + "/A");
+    std::filesystem::rename(base + "/A/Finishing.drl", base + "/A/Shooting.drl");
+    std::filesystem::last_write_time(base + "/A", folderTime);
+    FolderWatcher other(base, "Drills", ".drl");
+    other.listFolderRecursively(other.get_rootFolderItemData());
+    utils::SerFile(cacheFile + ".other", other.get_rootFolderItemData()).write();
+    std::filesystem::rename(cacheFile + ".other", cacheFile);
+    std::filesystem::last_write_time(cacheFile, folderTime + std::chrono::seconds(1));
+
+    run(tree);
+    EXPECT_TRUE(all(tree).count("A/Shooting.drl"));
+    EXPECT_FALSE(all(tree).count("A/Finishing.drl"));
+}
+
 } // namespace

@@ -197,4 +197,17 @@ TEST(SerFile, MemoryCopyOutlivesTheFileUntilRemoved) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST(SerFile, AFileAnotherProcessWroteSinceIsReadFromDisk) {
+    drill_test::TempDir dir;
+    const auto path = dir.file("tree.ser");
+    utils::SerFile(path, emptyRoot()).write();
+    // The other process replaces the file as writes do: a new file renamed over it.
+    utils::SerFile(dir.file("other.ser"), sampleTree()).write();
+    std::filesystem::rename(dir.file("other.ser"), path);
+    auto copy = FileSystemItemData::create(FileSystemItemDataType::LOCAL);
+    utils::SerFile(path, copy).read();
+    ASSERT_TRUE(copy->children);
+    EXPECT_EQ(copy->children->size(), 3u);
+}
+
 } // namespace

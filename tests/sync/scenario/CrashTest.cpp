@@ -70,6 +70,12 @@ const CrashCase kCrashCases[] = {
      [](scenario::Harness&, const scenario::Tree& cloud) {
          EXPECT_EQ(markAt(cloud, "Sessions/Monday.ses"), std::make_pair(std::string("monday"), 2));
      }},
+    {"RenameSent", "move-accepted",
+     [](scenario::Harness& h) { ASSERT_TRUE(h.bareStore("Drills")->renameItem("Finishing.drl", "Shooting.drl")); },
+     [](scenario::Harness&, const scenario::Tree& cloud) {
+         EXPECT_TRUE(cloud.contains("Drills/Shooting.drl"));
+         EXPECT_FALSE(cloud.contains("Drills/Finishing.drl"));
+     }},
     {"CloudRenameMovedLocally", "local-move-written",
      [](scenario::Harness& h) { h.renameB("Drills/Warm-ups/Rondo.drl", "Rondo 2.drl"); },
      [](scenario::Harness&, const scenario::Tree& cloud) {
@@ -90,18 +96,6 @@ TEST_P(Crash, RestartSettlesWithoutDuplicatesOrLostEdits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, Crash, ::testing::ValuesIn(kCrashCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Fails now and then: after the restart, a later session's tree still shows the old name.
-const CrashCase kUnsettledCrashCases[] = {
-    {"RenameSent", "move-accepted",
-     [](scenario::Harness& h) { ASSERT_TRUE(h.bareStore("Drills")->renameItem("Finishing.drl", "Shooting.drl")); },
-     [](scenario::Harness&, const scenario::Tree& cloud) {
-         EXPECT_TRUE(cloud.contains("Drills/Shooting.drl"));
-         EXPECT_FALSE(cloud.contains("Drills/Finishing.drl"));
-     }},
-};
-INSTANTIATE_TEST_SUITE_P(DISABLED_Unsettled, Crash, ::testing::ValuesIn(kUnsettledCrashCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
