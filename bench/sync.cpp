@@ -3,7 +3,8 @@
 // (upload), then the same account into an empty second library (download). A plain client does the same folder
 // creations and uploads, then the same downloads, one request per connection, one at a time: the fake's raw
 // transfer time. Each engine figure runs in a process of its own, with the action pause at 0 and at the product's
-// 0.01 s. Prints each time, the time per drill and the ratio to raw (targets at pause 0: upload <= 1.5, download <= 2).
+// 0.01 s, right after a raw figure of its own, so both meet about the same load on a shared machine. Prints each
+// time, the time per drill and the ratio to raw (targets at pause 0: upload <= 1.5, download <= 2).
 // Sizes: VELLORA_BENCH_SYNC_DRILLS (1000), VELLORA_BENCH_SYNC_FOLDERS (50); VELLORA_BENCH_SYNC_TIMEOUT (600 s per
 // engine run); VELLORA_BENCH_SYNC_KEEP keeps the libraries for a look afterwards.
 #include "platform/Trace.h"
@@ -16,6 +17,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -129,7 +131,8 @@ struct Run {
     testsupport::FakeService& fake;
     Library library;
     std::string folder;
-    std::vector<std::int64_t> rawIds;               // the drills of the raw upload, for the raw download
+    std::map<double, std::vector<std::int64_t>> rawIds;  // by pause: the drills of the raw upload, for the raw download
+    std::map<double, std::string> rawAccounts;            // by pause: the accounts of the raw uploads
     std::map<double, std::string> uploadedAccounts;  // by pause: accounts the engine filled
     std::map<std::string, double> seconds;           // figures by benchmark name
     std::map<std::string, Workload> workloads;       // what the fake received, by benchmark name
@@ -156,10 +159,19 @@ int cloudDrills(RawClient& client, std::int64_t folder) {
     return n;
 }
 
-void rawUpload(benchmark::State& state) {
+std::string tagOf(double pause) { return std::to_string(int(std::lround(pause * 1000))); }
+
+std::string figureName(const char* who, const char* phase, double pause) {
+    std::ostringstream name;
+    name << who << " " << phase << (std::string(who) == "raw" ? " beside pause " : ", pause ") << pause << " s";
+    return name.str();
+}
+
+void rawUpload(benchmark::State& state, double pause) {
     auto& r = run();
     for (auto _ : state) {
-        auto client = r.client(r.account("raw"));
+        const std::string user = r.account("raw-" + tagOf(pause));
+        auto client = r.client(user);
         const auto root = client.drillsRootId();
         r.fake.control("DELETE", "/requests");
         std::vector<std::int64_t> folderIds, drillIds;
@@ -168,45 +180,40 @@ void rawUpload(benchmark::State& state) {
         for (const auto& d : r.library.drills) {
             drillIds.push_back(client.uploadDrill(folderIds[std::size_t(d.folder)], d.name, d.text, d.png));
         }
-        record(state, "raw upload", since(start));
-        r.rawIds = drillIds;
+        record(state, figureName("raw", "upload", pause), since(start));
+        r.rawIds[pause] = drillIds;
+        r.rawAccounts[pause] = user;
     }
 }
 
-void rawDownload(benchmark::State& state) {
+void rawDownload(benchmark::State& state, double pause) {
     auto& r = run();
-    if (r.rawIds.empty()) return state.SkipWithError("the raw upload did not run");
+    if (!r.rawIds.count(pause)) return state.SkipWithError("the raw upload did not run");
+    const auto& ids = r.rawIds[pause];
     for (auto _ : state) {
-        auto client = r.client("raw@bench.example");
+        auto client = r.client(r.rawAccounts[pause]);
         r.fake.control("DELETE", "/requests");
         std::size_t differing = 0;
         const auto start = Clock::now();
-        for (std::size_t i = 0; i < r.rawIds.size(); ++i) {
-            differing += client.downloadDrill(r.rawIds[i]) != r.library.drills[i].text;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            differing += client.downloadDrill(ids[i]) != r.library.drills[i].text;
         }
-        record(state, "raw download", since(start));
+        record(state, figureName("raw", "download", pause), since(start));
         if (differing) state.SkipWithError("downloaded drills differ from the uploaded ones");
     }
-}
-
-std::string engineName(const char* phase, double pause) {
-    std::ostringstream name;
-    name << "engine " << phase << ", pause " << pause << " s";
-    return name.str();
 }
 
 void engineUpload(benchmark::State& state, double pause) {
     auto& r = run();
     for (auto _ : state) {
-        std::ostringstream tag;
-        tag << "engine-" << int(pause * 1000);
-        const std::string user = r.account(tag.str());
-        const std::string home = r.folder + "/" + tag.str() + "-upload";
+        const std::string tag = "engine-" + tagOf(pause);
+        const std::string user = r.account(tag);
+        const std::string home = r.folder + "/" + tag + "-upload";
         r.library.write(home + "/Documents/Vellora/Drills");
         r.fake.control("DELETE", "/requests");
         const auto seconds = r.engineRun("upload", home, user, pause).measure();
         if (!seconds) return state.SkipWithError("the engine did not settle (see above)");
-        record(state, engineName("upload", pause), *seconds);
+        record(state, figureName("engine", "upload", pause), *seconds);
         auto client = r.client(user);
         if (const int inCloud = cloudDrills(client, client.drillsRootId()); inCloud != int(r.library.drills.size())) {
             return state.SkipWithError((std::to_string(inCloud) + " drills reached the cloud").c_str());
@@ -233,11 +240,11 @@ void engineDownload(benchmark::State& state, double pause) {
     if (account == r.uploadedAccounts.end()) return state.SkipWithError("the engine upload did not settle");
     for (auto _ : state) {
         std::ostringstream home;
-        home << r.folder << "/engine-" << int(pause * 1000) << "-download";
+        home << r.folder << "/engine-" << tagOf(pause) << "-download";
         r.fake.control("DELETE", "/requests");
         const auto seconds = r.engineRun("download", home.str(), account->second, pause).measure();
         if (!seconds) return state.SkipWithError("the engine did not settle (see above)");
-        record(state, engineName("download", pause), *seconds);
+        record(state, figureName("engine", "download", pause), *seconds);
         if (const auto n = differingDrills(r.library, home.str() + "/Documents/Vellora/Drills")) {
             state.SkipWithError((std::to_string(n) + " downloaded drills differ from the uploaded ones").c_str());
         }
@@ -259,11 +266,12 @@ void printSummary() {
         if (target) std::printf("   (target %s)", target);
         std::printf("\n");
     };
-    line("raw upload", nullptr, nullptr);
-    line("raw download", nullptr, nullptr);
     for (const double pause : kPauses) {
-        line(engineName("upload", pause), "raw upload", pause == 0 ? "<= 1.5 x raw" : nullptr);
-        line(engineName("download", pause), "raw download", pause == 0 ? "<= 2 x raw" : nullptr);
+        const std::string rawUp = figureName("raw", "upload", pause), rawDown = figureName("raw", "download", pause);
+        line(rawUp, nullptr, nullptr);
+        line(figureName("engine", "upload", pause), rawUp.c_str(), pause == 0 ? "<= 1.5 x raw" : nullptr);
+        line(rawDown, nullptr, nullptr);
+        line(figureName("engine", "download", pause), rawDown.c_str(), pause == 0 ? "<= 2 x raw" : nullptr);
     }
     std::printf("\nRequests the fake received (sign-in left out), with the bytes they sent:\n");
     const auto describe = [&](const std::string& name, const char* rawName) {
@@ -293,11 +301,12 @@ void printSummary() {
             if (!w.requests.count(kind)) std::printf("  %6d x %-32s only in raw\n", n, kind.c_str());
         }
     };
-    describe("raw upload", nullptr);
-    describe("raw download", nullptr);
     for (const double pause : kPauses) {
-        describe(engineName("upload", pause), "raw upload");
-        describe(engineName("download", pause), "raw download");
+        const std::string rawUp = figureName("raw", "upload", pause), rawDown = figureName("raw", "download", pause);
+        describe(rawUp, nullptr);
+        describe(figureName("engine", "upload", pause), rawUp.c_str());
+        describe(rawDown, nullptr);
+        describe(figureName("engine", "download", pause), rawDown.c_str());
     }
 }
 
@@ -317,11 +326,11 @@ int main(int argc, char** argv) {
     const auto add = [](const std::string& name, auto fn) {
         benchmark::RegisterBenchmark(name.c_str(), fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     };
-    add("raw upload", rawUpload);
-    add("raw download", rawDownload);
     for (const double pause : kPauses) {
-        add(engineName("upload", pause), [pause](benchmark::State& s) { engineUpload(s, pause); });
-        add(engineName("download", pause), [pause](benchmark::State& s) { engineDownload(s, pause); });
+        add(figureName("raw", "upload", pause), [pause](benchmark::State& s) { rawUpload(s, pause); });
+        add(figureName("engine", "upload", pause), [pause](benchmark::State& s) { engineUpload(s, pause); });
+        add(figureName("raw", "download", pause), [pause](benchmark::State& s) { rawDownload(s, pause); });
+        add(figureName("engine", "download", pause), [pause](benchmark::State& s) { engineDownload(s, pause); });
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
