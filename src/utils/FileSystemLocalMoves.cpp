@@ -16,9 +16,16 @@ void FileSystem::moveLocalQueue(int index) {
         const auto journalPath = database()->getFileByCloudId(item->folder, item->cloudId, true);
         if (!journalPath) return;
         item->localFilePath = *journalPath;
+        // The cloud's time of a moved document may also cover an edit made there before the move: the document
+        // keeps the time it was last synced at, so the next fetch sees the cloud's newer time and downloads it.
+        std::int64_t stamp = item->cloudTimestamp;
+        if (!item->folder) {
+            const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath, true);
+            if (synced != -1) stamp = synced;
+        }
         for (int attempt = 0; attempt < 10; ++attempt) {
             moved = _fileSystem->cloudLocalRenameAndMoveItem(item->localFilePath, item->filePath, item->folder,
-                                                             item->cloudId, item->cloudTimestamp, false);
+                                                             item->cloudId, stamp, false);
             if (moved) {
                 database()->dispatchRemove(item->localFilePath);
                 break;

@@ -473,13 +473,15 @@ TEST_F(SyncPhases, MoveBackReturnsTheItemOrMovesItAway) {
 }
 
 // Local moves: into a free place, onto an unrelated occupier (moved away, never replaced), and an item the journal
-// no longer knows (nothing happens).
+// no longer knows (nothing happens). A moved document keeps the time it was synced at, not the cloud's time of the
+// move: that time may also cover an edit made in the cloud before the move, which the next fetch then downloads.
 TEST_F(SyncPhases, LocalMovesNeverReplaceWhatStandsThere) {
     const auto d = root(drills);
     const auto shelf = cloudFolder("Shelf", d);
     const auto cone = cloudDocument(drills, "Cone.drl", shelf), vest = cloudDocument(drills, "Vest.drl", shelf);
     synced(drills, "Shelf", true, shelf);
     synced(drills, "Cone.drl", false, cone, drill("cone"));
+    const std::int64_t syncedTime = drills->quietTimestamp("Cone.drl");
     synced(drills, "Bib.drl", false, vest, drill("bib"));
     put("Drills/Shelf/Vest.drl", "unrelated");
     constexpr std::int64_t cloudTime = 1700000000;
@@ -506,7 +508,8 @@ TEST_F(SyncPhases, LocalMovesNeverReplaceWhatStandsThere) {
         EXPECT_EQ(events.take(), c.events);
     }
     EXPECT_EQ(read("Drills/Shelf/Cone.drl"), drill("cone"));
-    EXPECT_EQ(drills->quietTimestamp("Shelf/Cone.drl"), cloudTime) << "the cloud's time";
+    EXPECT_EQ(drills->quietTimestamp("Shelf/Cone.drl"), syncedTime);
+    EXPECT_EQ(drills->database()->getLastCloudActionTimestamp2("Shelf/Cone.drl"), syncedTime);
     EXPECT_EQ(read("Drills/Shelf/Vest.drl"), drill("bib"));
     EXPECT_EQ(read("Drills/Shelf/MOVED_12.5_0_Vest.drl"), "unrelated");
     EXPECT_EQ(drills->database()->getFileByCloudId(false, vest), "Shelf/Vest.drl");

@@ -1,11 +1,16 @@
 #include "sync/scenario/Harness.h"
 
+#include "utils/FileSystem.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <regex>
 #include <set>
+#include <thread>
 
 using scenario::documentMark;
 using scenario::documentText;
@@ -38,6 +43,7 @@ struct Step {
     int sessions;       // A's sessions run after the step
     int fault;          // index into faultKinds(), -1 for none
     int target;         // index into kTargets
+    bool operator==(const Step&) const = default;
 };
 
 std::vector<Step> plan(unsigned seed, int steps) {
@@ -65,7 +71,7 @@ TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
     std::set<int> faults;
     for (const unsigned seed : kCiSeeds) {
         const auto steps = plan(seed, kSteps);
-        EXPECT_EQ(plan(seed, kSteps).size(), steps.size());
+        EXPECT_EQ(plan(seed, kSteps), steps) << "seed " << seed << " plans differently on a second call";
         for (const auto& s : steps) {
             ops.insert({s.onA, int(s.op)});
             if (s.fault != -1) faults.insert(s.fault);
@@ -76,6 +82,12 @@ TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
 }
 
 // ---- the run and its oracle
+
+// A session's rename writes its new name into the document: contents are compared without it.
+std::string withoutSessionName(const std::string& text) {
+    static const std::regex name("^(<session [^>]*?name=\")[^\"]*\"");
+    return std::regex_replace(text, name, "$1\"", std::regex_constants::format_first_only);
+}
 
 // What every device wrote and deleted, by document identity, in step order.
 struct Oracle {
@@ -93,7 +105,7 @@ struct Oracle {
     std::string write(int step, bool onA, const std::string& identity, const std::string& path) {
         const int version = ++versions[identity];
         const std::string text = documentText(path, identity, version);
-        written.insert(text);
+        written.insert(withoutSessionName(text));
         writes[identity].push_back({step, onA});
         (onA ? lastA : lastB)[identity] = version;
         return text;
@@ -120,16 +132,42 @@ struct Oracle {
 
 class RandomSync : public Harness, public ::testing::WithParamInterface<unsigned> {
 protected:
-    void runSeed(unsigned seed);
+    void runSeed(unsigned seed, int steps = kSteps);
 
 private:
     void apply(int index, const Step& step);
+    void awaitTurn(bool onA);
     std::vector<std::string> candidates(const Tree& tree, bool folders, const std::string& root = "") const;
     std::string freePlace(const Tree& tree, const std::string& root, unsigned pick, bool folder) const;
 
     Oracle oracle_;
     std::string log_;
+    std::int64_t lastSecondB_ = -1;   // the service's second when B last acted
 };
+
+// Cloud and file times have whole seconds: a write on one device within the second in which the other device
+// wrote, or A synced, carries the very time the other side already holds, and no rule can order the two. Each
+// device acts as a person would, a moment later: B once A's engines are idle and a second has passed, A a second
+// after B. (A still acts while its own engines run.)
+void RandomSync::awaitTurn(bool onA) {
+    std::int64_t after = lastSecondB_;
+    if (!onA) {
+        const auto idle = [] {
+            for (const char* root : {"Drills", "Sessions"}) {
+                const auto engine = utils::FileSystem::engineOf(root);
+                if (engine && !engine->isIdle()) return false;
+            }
+            return true;
+        };
+        waitFor([&] {
+            if (!idle()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return idle();
+        });
+        after = std::int64_t(serviceNow());
+    }
+    waitFor([&] { return std::int64_t(serviceNow()) > after; });
+}
 
 std::vector<std::string> RandomSync::candidates(const Tree& tree, bool folders, const std::string& root) const {
     std::vector<std::string> out;
@@ -157,6 +195,7 @@ std::string RandomSync::freePlace(const Tree& tree, const std::string& root, uns
 }
 
 void RandomSync::apply(int index, const Step& step) {
+    awaitTurn(step.onA);
     const Tree view = step.onA ? localTree() : cloudTree();
     const std::string root = step.pick[2] % 2 ? "Sessions" : "Drills";
     const bool folderOp = step.op == Op::CreateFolder || step.op == Op::RenameFolder || step.op == Op::MoveFolder ||
@@ -233,6 +272,7 @@ void RandomSync::apply(int index, const Step& step) {
         break;
     }
     EXPECT_TRUE(ok) << done;
+    if (!step.onA) lastSecondB_ = std::int64_t(serviceNow());
     oracle_.noteJoins(localTree(), cloudTree());
     if (step.fault != -1) {
         scenario::Json spec = scenario::faultKinds()[std::size_t(step.fault)].spec;
@@ -245,11 +285,12 @@ void RandomSync::apply(int index, const Step& step) {
     if (step.sessions > 0) runSessions(step.sessions);
 }
 
-void RandomSync::runSeed(unsigned seed) {
+void RandomSync::runSeed(unsigned seed, int stepCount) {
     oracle_ = {};
     log_.clear();
+    lastSecondB_ = -1;
     const auto outside = outsideLibrary();
-    const auto steps = plan(seed, kSteps);
+    const auto steps = plan(seed, stepCount);
     for (std::size_t i = 0; i < steps.size() && !HasFatalFailure(); ++i) apply(int(i), steps[i]);
     log_ += "  then: faults off, settle\n";
     clearFaults();
@@ -260,8 +301,8 @@ void RandomSync::runSeed(unsigned seed) {
     for (const auto& [path, item] : final) {
         if (item.folder) continue;
         const auto mark = documentMark(item.bytes);
-        if (!mark || !oracle_.written.contains(item.bytes)) {
-            ADD_FAILURE() << path << " holds what no device wrote";
+        if (!mark || !oracle_.written.contains(withoutSessionName(item.bytes))) {
+            ADD_FAILURE() << path << " holds what no device wrote: " << item.bytes;
             continue;
         }
         where[mark->first].push_back(path);
@@ -284,32 +325,38 @@ void RandomSync::runSeed(unsigned seed) {
         EXPECT_TRUE(justified) << identity << " is gone though the other device wrote it after every delete";
     }
     EXPECT_EQ(outsideLibrary(), outside) << "something outside the library changed";
-    if (HasFailure()) std::cout << "seed " << seed << " (replay: VELLORA_SYNC_SEED=" << seed << "), operations:\n" << log_;
+    if (HasFailure())
+        std::cout << "seed " << seed << " (replay: VELLORA_SYNC_SEED=" << seed
+                  << (stepCount != kSteps ? " VELLORA_SYNC_STEPS=" + std::to_string(stepCount) : std::string())
+                  << "), operations:\n" << log_ << "A at the end:\n" << scenario::describe(final);
 }
 
-// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
-TEST_P(RandomSync, DISABLED_BothDevicesConverge) { runSeed(GetParam()); }
+TEST_P(RandomSync, BothDevicesConverge) { runSeed(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(CiSeeds, RandomSync, ::testing::ValuesIn(kCiSeeds));
 
-// VELLORA_SYNC_SEED=<seed> replays one seed; VELLORA_SYNC_SEEDS=<n> runs n seeds from the clock.
-class RandomSyncMore : public RandomSync {};
-
-TEST_F(RandomSyncMore, SeedsFromTheEnvironment) {
-    std::vector<unsigned> seeds;
-    if (const char* one = std::getenv("VELLORA_SYNC_SEED")) seeds.push_back(unsigned(std::strtoul(one, nullptr, 10)));
+// VELLORA_SYNC_SEED=<seed> replays one seed; VELLORA_SYNC_SEEDS=<n> adds n seeds from the clock; VELLORA_SYNC_STEPS
+// makes their plans longer or shorter. Each seed is a test of its own (RandomSyncMore.Seed/<seed>), on a fresh
+// library and account.
+std::vector<unsigned> seedsFromTheEnvironment() {
+    std::set<unsigned> seeds;
+    if (const char* one = std::getenv("VELLORA_SYNC_SEED")) seeds.insert(unsigned(std::strtoul(one, nullptr, 10)));
     if (const char* many = std::getenv("VELLORA_SYNC_SEEDS")) {
         std::random_device device;
-        for (long i = std::strtol(many, nullptr, 10); i > 0; --i) seeds.push_back(device());
+        for (long i = std::strtol(many, nullptr, 10); i > 0; --i) seeds.insert(device());
     }
-    if (seeds.empty()) GTEST_SKIP() << "set VELLORA_SYNC_SEED or VELLORA_SYNC_SEEDS to run seeds of your choice";
-    for (const unsigned seed : seeds) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        runSeed(seed);
-        if (HasFailure()) break;
-        TearDown();
-        SetUp();
-    }
+    return {seeds.begin(), seeds.end()};
 }
+
+class RandomSyncMore : public RandomSync {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RandomSyncMore);
+
+TEST_P(RandomSyncMore, Seed) {
+    const char* steps = std::getenv("VELLORA_SYNC_STEPS");
+    runSeed(GetParam(), steps ? int(std::strtol(steps, nullptr, 10)) : kSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RandomSyncMore, ::testing::ValuesIn(seedsFromTheEnvironment()),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 } // namespace
