@@ -72,6 +72,8 @@ public:
             if (c->action != Kind::MODIFIED) continue;
             const auto path = db_.getFileByCloudId(c->folder, c->cloudId);
             if (!path || *path == c->filePath || fs_.isMoved(*path, c->folder)) continue;
+            // Deleted here: nothing to move; the deletion and the cloud's change are weighed as any other.
+            if (db_.getLastCloudActionByCloudId(c->folder, c->cloudId) == CLOUD_ACTION_LOCAL_DELETED) continue;
             fs_._moveLocalItems.push_back(std::make_shared<LocalMoveCloudItem>(
                 LocalMoveCloudItem{c->cloudTimestamp, c->timestamp, *path, c->folder, c->filePath, c->cloudId}));
         }

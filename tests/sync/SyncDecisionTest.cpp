@@ -220,6 +220,16 @@ TEST_F(SyncDecision, CloudMovesLeaveAllButMissingFoldersForLater) {
     EXPECT_FALSE(engine->_allChangesDecided);
 }
 
+// An item deleted here that the cloud renamed is no local move (there is nothing left to move, and a move that
+// can never succeed failed every session): the change is decided as any change against a deletion.
+TEST_F(SyncDecision, ACloudMoveOfAnItemDeletedHereIsNoLocalMove) {
+    row("Rondo.drl", false, CLOUD_ACTION_LOCAL_DELETED, cloud(-1000), 7);
+    cloudChanges(Json::array({change("/Drills/Rondo 2.drl", 7, "Modified", time(cloud(-20)))}), Json::array());
+    fetch(engine);
+    EXPECT_TRUE(engine->_moveLocalItems.empty());
+    EXPECT_TRUE(engine->_allChangesDecided);
+}
+
 // A local move the cloud has not seen holds every decision back; a change that reaches a moved path during the
 // decision stops it, counts one missing move and leaves the rest undecided.
 TEST_F(SyncDecision, LocalMovesHoldDecisionsBack) {
