@@ -5,6 +5,8 @@
 #include "utils/Trace.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -47,16 +49,20 @@ std::string parentOf(const std::string& path) {
 // Ascending cloud time, a folder before a file of the same second; changes of one item keep the reply's order.
 // Only the last change of an item is decided: an earlier one names a path or content the cloud no longer has (a
 // download queued for an item deleted later in the same reply would fail in every session).
-Changes latestInOrder(Changes changes) {
-    std::stable_sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) {
+// A change stamped after the server time this session read is left for the next fetch, which asks from that time:
+// it was made during this fetch, or before the service's clock went back, when its time orders nothing and a later
+// change of its item may carry an earlier time.
+Changes latestInOrder(Changes received, std::int64_t serverSeconds) {
+    std::erase_if(received, [&](const auto& c) { return c->cloudTimestamp > serverSeconds; });
+    std::stable_sort(received.begin(), received.end(), [](const auto& a, const auto& b) {
         if (a->cloudTimestamp != b->cloudTimestamp) return a->cloudTimestamp < b->cloudTimestamp;
         return a->folder && !b->folder;
     });
     std::map<std::pair<bool, std::int64_t>, std::size_t> last;
-    for (std::size_t i = 0; i < changes.size(); ++i) last[{changes[i]->folder, changes[i]->cloudId}] = i;
+    for (std::size_t i = 0; i < received.size(); ++i) last[{received[i]->folder, received[i]->cloudId}] = i;
     Changes latest;
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (last[{changes[i]->folder, changes[i]->cloudId}] == i) latest.push_back(changes[i]);
+    for (std::size_t i = 0; i < received.size(); ++i) {
+        if (last[{received[i]->folder, received[i]->cloudId}] == i) latest.push_back(received[i]);
     }
     return latest;
 }
@@ -306,7 +312,9 @@ void FileSystem::getIncrementalCloudUpdates() {
     waitIncrementalCloudUpdatesLock();
     waitForReplay();
     if (cancelled()) return;
-    const Changes changes = latestInOrder(std::move(received));
+    const std::int64_t serverSeconds =
+        _usedServerTimestamp ? std::int64_t(std::floor(_usedServerTimestamp->time / 1000)) : INT64_MAX;
+    const Changes changes = latestInOrder(std::move(received), serverSeconds);
     if (cancelled()) return;
 
     Decision decision(*this);

@@ -76,6 +76,14 @@ const std::string* fullPath(const Json& raw) {
     return path.is_string() ? &path.get_ref<const std::string&>() : nullptr;
 }
 
+// A stored time later than the service's clock now was read before that clock went back: changes made since carry
+// earlier times than it, so every change is asked for again (the decisions are idempotent).
+std::string notAheadOf(const std::string& stored, const std::optional<Date>& serverNow) {
+    if (!serverNow || !(*serverNow < DateUtils::parseRFC3339(stored))) return stored;
+    trace(at("updateServerTime"), "getIncrementalCloudUpdates(): stored timestamp ahead of the server: " + stored);
+    return NO_TIMESTAMP;
+}
+
 void keepEarlier(std::optional<Date>& time, const std::optional<Date>& other) {
     if (other && (!time || *other < *time)) time = other;
 }
@@ -162,7 +170,8 @@ public:
         clear(own);
         clear(others);
         lock.unlock();
-        const std::string otherStored = FileSystem::getPreviousServerTimestamp(other);
+        const std::string otherStored =
+            notAheadOf(FileSystem::getPreviousServerTimestamp(other), fs_._sessionServerTime);
         const Date ownDate = DateUtils::parseRFC3339(fs_._previousServerTimestamp.value_or(NO_TIMESTAMP));
         const Date otherDate = DateUtils::parseRFC3339(otherStored);
         const std::string query = otherDate < ownDate ? otherStored : fs_._previousServerTimestamp.value_or(NO_TIMESTAMP);
@@ -294,9 +303,10 @@ void FileSystem::updateServerTime() {
     trace(at("updateServerTime"),
           "getIncrementalCloudUpdates(): previous server timestamp@" + root + ": " + *_previousServerTimestamp);
     if (_cancelled) return;
-    const double sentMs = platform::Clock::nowMs();
     const auto request = api::API::general.getServerTime.prepareAPIRequest("GET")->goBlocked();
-    const double localMs = (sentMs + platform::Clock::nowMs()) / 2;
+    // The reply's arrival, not the midpoint of the exchange: a request held up on its way (a busy service) would put
+    // the midpoint well before the service read its clock, and local edits would look later than they were.
+    const double localMs = platform::Clock::nowMs();
     request->success([this, localMs](const Json& reply) {
         const Json& unix = member(reply, "CurrentDateTimeUnix");
         // Without a usable server time no local time can be compared with the cloud's: the fetch fails.
@@ -311,6 +321,7 @@ void FileSystem::updateServerTime() {
         _usedServerTimestamp = DateUtils::dateFromUnix(std::floor(unix.get<double>()));
         _sessionServerTime = _usedServerTimestamp;
         _serverClockOffset = std::llround(unix.get<double>() - localMs / 1000);
+        _previousServerTimestamp = notAheadOf(*_previousServerTimestamp, _usedServerTimestamp);
         trace(at("updateServerTime"),
               "getIncrementalCloudUpdates(): used server timestamp: " + DateUtils::toRFC3339(*_usedServerTimestamp));
     });

@@ -3,6 +3,7 @@
 #include "api/API.h"
 #include "platform/Clock.h"
 #include "settings/ApplicationSettings.h"
+#include "store/Store.h"
 #include "utils/CloudDatabase.h"
 #include "utils/CloudStoreJournal.h"
 #include "utils/FileSystem.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +141,8 @@ void Harness::SetUp() {
         home_.emplace();
         homePath_ = home_->path();
         fake().addAccount(USER, PASSWORD);
+        // A new library: no server time stored by an earlier test (on another account and clock).
+        for (const char* root : kRoots) store::Store::get_instance()->remove("cloud." + std::string(root) + ".timestamp");
     }
     utils::CloudStoreJournal::install();
     for (const char* root : kRoots) utils::StandardFileSystem::resetAllCacheForFolder(root);
@@ -367,7 +371,11 @@ void Harness::fault(Json spec) { fake().addFault(spec); }
 
 void Harness::clearFaults() { fake().control("DELETE", "/faults"); }
 
-void Harness::skewClock(double seconds) { fake().control("POST", "/clock", {{"advance", seconds}}); }
+void Harness::skewClock(double seconds) {
+    fake().control("POST", "/clock", {{"advance", seconds}});
+    // The second A last settled in, read on the service's new clock.
+    if (settledSecond_ != -1) settledSecond_ += std::int64_t(std::floor(seconds));
+}
 
 double Harness::serviceNow() { return fake().control("POST", "/clock", Json::object())["now"].get<double>(); }
 
@@ -454,8 +462,7 @@ bool Harness::runSessions(int sessions) {
 }
 
 std::string Harness::storedTimestamp(const std::string& root) {
-    const auto value = settings->get("cloud." + root + ".timestamp");
-    return value.is_string() ? value.get<std::string>() : std::string();
+    return store::Store::get_instance()->getString("cloud." + root + ".timestamp").value_or("");
 }
 
 std::int64_t Harness::storedSeconds(const std::string& root) {

@@ -1,3 +1,4 @@
+#include "utils/FileSystemItemData.h"
 #include "utils/SafePath.h"
 
 #include "sync/scenario/Harness.h"
@@ -69,8 +70,7 @@ protected:
     }
 };
 
-// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
-TEST_P(Scenario, DISABLED_Settles) {
+TEST_P(Scenario, Settles) {
     baseline();
     if (HasFatalFailure()) return;
     GetParam().run(*this);
@@ -228,6 +228,17 @@ const Case kOnB[] = {
 
 // ---- both sides
 
+// The drills root listed with its ready-made folders, as the library window shows it: only then are they known.
+void listWithReadyMade(Harness& h) {
+    auto& store = h.storeA("Drills");
+    auto root = utils::FileSystemItemData::create(utils::FileSystemItemDataType::ROOT, "", "", true);
+    root->cloudId = store.get_cloudParentFolderId();
+    std::optional<bool> listed;
+    store.listCloudFolder(root, [&](const auto&, const auto& items) { listed = items != nullptr; }, true);
+    ASSERT_TRUE(h.waitFor([&] { return listed.has_value(); }));
+    ASSERT_TRUE(*listed) << "the drills root could not be listed";
+}
+
 // Both devices edit the finishing drill, one a second after the other in true time, the service's clock skewed.
 Case bothEdit(const char* name, bool bLater, double skew) {
     return {name, [bLater, skew](Harness& h) {
@@ -243,7 +254,8 @@ Case bothEdit(const char* name, bool bLater, double skew) {
                 bLater ? editB() : editA();
                 h.release("edits");
                 h.settle();
-                EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("finishing", bLater ? 3 : 2));
+                EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("finishing", bLater ? 3 : 2))
+                    << "fssp.log of the settle:\n" << h.lastSettleLog();
             }};
 }
 
@@ -280,7 +292,7 @@ const Case kBothSides[] = {
          EXPECT_EQ(markAt(h.localTree(), "Sessions/Week 1/Monday.ses"), mark("monday", 1));
      }},
     {"MoveIntoReadyMadeFolderRefused", [](Harness& h) {
-         h.settle();  // lists the cloud, the ready-made folders with it
+         listWithReadyMade(h);
          const Tree cloud = h.cloudTree();
          EXPECT_FALSE(h.moveA("Drills/Finishing.drl", "Drills/:Passing Pack"));
          h.settle();
@@ -288,12 +300,19 @@ const Case kBothSides[] = {
          EXPECT_EQ(scenario::describe(h.cloudTree()), scenario::describe(cloud));
      }},
     {"ReadyMadeDrillSavedIntoTheLibraryArrivesAsNew", [](Harness& h) {
-         std::optional<std::string> text;
-         h.storeA("Drills").loadXML(":Passing Pack/Rondo.drl", true, [&](const std::optional<std::string>& t) { text = t; });
-         ASSERT_TRUE(h.waitFor([&] { return text.has_value(); }));
-         ASSERT_TRUE(h.saveA("Drills/Rondo from the pack.drl", *text));
+         listWithReadyMade(h);
+         std::optional<std::optional<std::string>> loaded;
+         h.storeA("Drills").loadXML(":Passing Pack/Rondo.drl", true, [&](const std::optional<std::string>& t) { loaded = t; });
+         ASSERT_TRUE(h.waitFor([&] { return loaded.has_value(); }));
+         ASSERT_TRUE(loaded->has_value()) << "the ready-made drill could not be read";
+         const std::string text = **loaded;
+         ASSERT_TRUE(h.saveA("Drills/Rondo from the pack.drl", text));
          h.settle();
-         EXPECT_EQ(h.cloudTree().at("Drills/Rondo from the pack.drl").bytes, *text);
+         // A new drill in the cloud, in the form the store's loader keeps (it may repair what the pack sent).
+         const Tree cloud = h.cloudTree();
+         ASSERT_TRUE(cloud.contains("Drills/Rondo from the pack.drl")) << scenario::describe(cloud);
+         EXPECT_EQ(cloud.at("Drills/Rondo from the pack.drl").bytes, h.localTree().at("Drills/Rondo from the pack.drl").bytes);
+         EXPECT_NE(cloud.at("Drills/Rondo from the pack.drl").bytes.find("<dril version=\"4\""), std::string::npos);
      }},
     {"BothRootsChangeInOneRun", [](Harness& h) {
          ASSERT_TRUE(h.saveA("Drills/Cones/Gates.drl", documentText("Gates.drl", "gates", 1)));
@@ -371,8 +390,7 @@ bool hostile(const std::string& path) {
 
 class HostileNames : public Scenario {};
 
-// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
-TEST_F(HostileNames, DISABLED_NothingOutsideTheLibraryChangesAndTheRestSettles) {
+TEST_F(HostileNames, NothingOutsideTheLibraryChangesAndTheRestSettles) {
     std::filesystem::create_directories(home() + "/Documents/Sentinel");
     std::ofstream(home() + "/Documents/Sentinel/keep.drl") << "sentinel";
     std::ofstream(home() + "/Documents/escape.drl") << "sentinel";

@@ -1,4 +1,5 @@
 #include "sync/scenario/Harness.h"
+#include "utils/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,7 @@ protected:
     }
 };
 
-// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
-TEST_F(WhileHeld, DISABLED_ADrillSavedWhileTheDownloadOfANewCloudDrillOfThatNameIsHeldIsKept) {
+TEST_F(WhileHeld, ADrillSavedWhileTheDownloadOfANewCloudDrillOfThatNameIsHeldIsKept) {
     baseline();
     createDocumentB("Drills/Cone.drl", documentText("Cone.drl", "cone-from-b", 1));
     hold("download", "/getXml", false);
@@ -52,8 +52,7 @@ TEST_F(WhileHeld, DISABLED_ADrillSavedWhileTheDownloadOfANewCloudDrillOfThatName
     expectConverged();
 }
 
-// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
-TEST_F(WhileHeld, DISABLED_ADrillDeletedWhileItsUploadReplyIsHeldDoesNotComeBack) {
+TEST_F(WhileHeld, ADrillDeletedWhileItsUploadReplyIsHeldDoesNotComeBack) {
     baseline();
     hold("upload", "^/api/drills\\?", true);
     ASSERT_TRUE(saveA("Drills/Gone.drl", documentText("Gone.drl", "gone", 1)));
@@ -77,7 +76,16 @@ struct HeldStep {
 
 void PrintTo(const HeldStep& s, std::ostream* os) { *os << s.name; }
 
-class SaveDuringStep : public WhileHeld, public ::testing::WithParamInterface<HeldStep> {};
+class SaveDuringStep : public WhileHeld, public ::testing::WithParamInterface<HeldStep> {
+protected:
+    bool enginesAtRest() {
+        for (const char* root : {"Drills", "Sessions"}) {
+            const auto engine = utils::FileSystem::engineOf(root);
+            if (engine && !engine->isIdle()) return false;
+        }
+        return true;
+    }
+};
 
 const HeldStep kSteps[] = {
     {"CloudRename", "^/api/drills/\\d+", true, [](Harness& h) { ASSERT_TRUE(h.renameA("Drills/Finishing.drl", "Shooting.drl")); }},
@@ -87,17 +95,24 @@ const HeldStep kSteps[] = {
     {"Download", "/getXml", false, [](Harness& h) { h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2)); }},
     {"LocalMove", "^/api/fs/\\d+$", false, [](Harness& h) { h.renameB("Drills/Warm-ups/Rondo.drl", "Rondo 2.drl"); }},
     {"LocalRemoval", "^/api/fs/\\d+$", false, [](Harness& h) { h.deleteB("Drills/Warm-ups/Rondo.drl"); }},
+    // The folder cannot go while it holds an edit: what is kept is looked up in the cloud.
+    {"LocalRemovalKeepingAnEdit", "^/api/fs/\\d+$", false, [](Harness& h) {
+         h.writeBehind("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 2));
+         h.deleteB("Drills/Warm-ups");
+     }},
 };
 
-// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
-TEST_P(SaveDuringStep, DISABLED_FinishesBeforeTheServiceAnswers) {
+TEST_P(SaveDuringStep, FinishesBeforeTheServiceAnswers) {
     baseline();
     ASSERT_TRUE(createFolderA("Drills/Cones"));
     settle();
     hold("step", GetParam().target, GetParam().after);
     GetParam().start(*this);
     kick();
-    if (!waitHeld("step")) {
+    // Held, or the session ended without that request.
+    const auto held = [&] { return fake().control("GET", "/faults/held").contains("step"); };
+    ASSERT_TRUE(waitFor([&] { return held() || enginesAtRest(); }));
+    if (!held()) {
         // Not every step needs that request; the case then says nothing about locks.
         clearFaults();
         GTEST_SKIP() << "the engine sent no request matching " << GetParam().target;
@@ -112,8 +127,7 @@ TEST_P(SaveDuringStep, DISABLED_FinishesBeforeTheServiceAnswers) {
 INSTANTIATE_TEST_SUITE_P(Steps, SaveDuringStep, ::testing::ValuesIn(kSteps),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// DISABLED_ until the engine's session cycle lands (its bodies are placeholders on main).
-TEST_F(WhileHeld, DISABLED_ARenameMadeWhileTheServiceIsUnreachableSurvivesAndReachesTheCloud) {
+TEST_F(WhileHeld, ARenameMadeWhileTheServiceIsUnreachableSurvivesAndReachesTheCloud) {
     baseline();
     const auto id = cloudIdOf("Drills/Finishing.drl");
     fault({{"action", "dropBeforeStatus"}, {"path", "^/api/"}, {"times", -1}});
