@@ -164,6 +164,13 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
     const bool appeared = entry->timestamp == -1 && _fileSystem->doesItemExist(entry->filePath);
     if (appeared ||
         !_fileSystem->saveXML(entry->filePath, text, entry->cloudId, entry->timestamp, entry->cloudTimestamp)) {
+        // Changed here since the scan: a local edit now, whose time is the local clock's. Left as a pending download,
+        // the next session would take that time for a cloud time and weigh it wrongly against a skewed service.
+        const std::int64_t now = quietTimestamp(entry->filePath);
+        if (!appeared && entry->timestamp != -1 && now != -1 && now != entry->timestamp) {
+            database()->addCloudAction3(entry->filePath, false, CloudAction::CLOUD_ACTION_LOCAL_UPDATED, -1,
+                                        entry->cloudId, true);
+        }
         ++_downloadErrors;
         return false;
     }
