@@ -49,11 +49,11 @@ std::string parentOf(const std::string& path) {
 // Ascending cloud time, a folder before a file of the same second; changes of one item keep the reply's order.
 // Only the last change of an item is decided: an earlier one names a path or content the cloud no longer has (a
 // download queued for an item deleted later in the same reply would fail in every session).
-// A change stamped after the server time this session read is left for the next fetch, which asks from that time:
-// it was made during this fetch, or before the service's clock went back, when its time orders nothing and a later
-// change of its item may carry an earlier time.
-Changes latestInOrder(Changes received, std::int64_t serverSeconds) {
-    std::erase_if(received, [&](const auto& c) { return c->cloudTimestamp > serverSeconds; });
+// A change stamped later than the service's clock now was stamped before that clock went back: its time orders
+// nothing, and a later change of its item may carry an earlier time and be missing from this reply. It is left out
+// (every later fetch asks from an earlier time, so it comes again once the clock has passed it).
+Changes latestInOrder(Changes received, std::int64_t serverNow) {
+    std::erase_if(received, [&](const auto& c) { return c->cloudTimestamp > serverNow; });
     std::stable_sort(received.begin(), received.end(), [](const auto& a, const auto& b) {
         if (a->cloudTimestamp != b->cloudTimestamp) return a->cloudTimestamp < b->cloudTimestamp;
         return a->folder && !b->folder;
@@ -312,9 +312,13 @@ void FileSystem::getIncrementalCloudUpdates() {
     waitIncrementalCloudUpdatesLock();
     waitForReplay();
     if (cancelled()) return;
-    const std::int64_t serverSeconds =
-        _usedServerTimestamp ? std::int64_t(std::floor(_usedServerTimestamp->time / 1000)) : INT64_MAX;
-    const Changes changes = latestInOrder(std::move(received), serverSeconds);
+    // The service's clock now, from this session's reading: whole seconds, with a second to spare.
+    std::int64_t serverNow = INT64_MAX;
+    if (_usedServerTimestamp && _usedServerTimestampReceivedTime) {
+        const double elapsedMs = std::max(0.0, platform::Clock::nowMs() - _usedServerTimestampReceivedTime->time);
+        serverNow = std::int64_t(std::floor(_usedServerTimestamp->time / 1000)) + std::int64_t(std::ceil(elapsedMs / 1000)) + 1;
+    }
+    const Changes changes = latestInOrder(std::move(received), serverNow);
     if (cancelled()) return;
 
     Decision decision(*this);

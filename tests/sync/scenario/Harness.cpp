@@ -433,6 +433,9 @@ bool Harness::sessionEnded(const std::string& log, const std::string& root, bool
 
 void Harness::settle(int sessionLimit) {
     const std::size_t mark = fssp().size();
+    // Sessions already running (started by A's own saves) end first: asked for during one, the next session would be
+    // its follow-up, which reuses its change lists, and what B did since would wait for a later session.
+    if (!waitFor([&] { return enginesIdle(); }, 120)) ADD_FAILURE() << "A hangs: no idle engines before the settle";
     kick();
     for (const char* root : kRoots) ASSERT_NE(utils::FileSystem::engineOf(root), nullptr) << "A has no engine for " << root;
     const auto since = [&] { return fssp().substr(std::min(mark, fssp().size())); };
