@@ -202,6 +202,14 @@ void FileSystem::journalUnknownItem(const FileSystemItemDataPtr& item) {
         StoreBatch batch(*_fileSystem);
         const auto action = database()->getLastCloudActionAction2(path, true);
         if ((!action || *action == CLOUD_ACTION_LOCAL_DELETED) && _fileSystem->doesItemExist(path)) {
+            // A folder deleted here stands again (a download restored something the cloud added in it, whose
+            // removal the cloud folder refused): it is that cloud folder again, not a new one beside it.
+            const std::int64_t cloudId = database()->getLastCloudActionCloudId2(path, true);
+            if (item->folder && action && cloudId != -1) {
+                database()->addCloudAction3(path, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                            database()->getLastCloudActionTimestamp2(path, true), cloudId, true);
+                return;
+            }
             database()->addCloudAction3(path, item->folder, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
             if (_cloudEnabled) pushToUploadQueues(item);
         }

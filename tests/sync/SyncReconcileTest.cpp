@@ -286,11 +286,14 @@ TEST_P(SyncWalk, UnknownLocalItemsAreJournalledAndUploaded) {
     engine->_cloudEnabled = cloud;
     for (const char* path : {"Plans/a.drl", "b.drl", "c.drl", "d.drl", "v.drl", "gone.drl"})
         put(std::string("Drills/") + path, drill(path));
-    tree({{"Plans", true}, {"Plans/a.drl"}, {"b.drl"}, {"c.drl"}, {"d.drl", false, FileSystemItemDataType::LOCAL_CLOUD},
+    std::filesystem::create_directories(library() + "/Drills/Kept");
+    tree({{"Plans", true}, {"Kept", true}, {"Plans/a.drl"}, {"b.drl"}, {"c.drl"},
+          {"d.drl", false, FileSystemItemDataType::LOCAL_CLOUD},
           {"v.drl", false, FileSystemItemDataType::VIRTUAL(1)}, {"gone.drl"}});
     remove("Drills/gone.drl"); // vanished between the listing and the walk
     row("b.drl", false, CLOUD_ACTION_LOCAL_DELETED, 5, -1);
     row("c.drl", false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1);
+    row("Kept", true, CLOUD_ACTION_LOCAL_DELETED, 5, 21);   // deleted here, then restored by a download into it
     const auto cRow = rows().at("c.drl");
 
     onWorker([&] { engine->updateCloudActionsByFileSystem(engine->_localRootFolderItemData); });
@@ -301,6 +304,9 @@ TEST_P(SyncWalk, UnknownLocalItemsAreJournalledAndUploaded) {
         EXPECT_EQ(after.at(journalled).cloudId, -1) << journalled;
     }
     EXPECT_TRUE(after.at("Plans").folder);
+    // A folder deleted here that stands again is its cloud folder again, never uploaded as a second one.
+    EXPECT_EQ(after.at("Kept").action, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED);
+    EXPECT_EQ(after.at("Kept").cloudId, 21);
     EXPECT_EQ(after.at("c.drl").cloudTimestamp, cRow.cloudTimestamp);
     for (const char* left : {"", "d.drl", "v.drl", "gone.drl"}) EXPECT_FALSE(after.contains(left)) << left;
     EXPECT_TRUE(logLines("c.drl").empty());
