@@ -8,6 +8,7 @@
 #include "platform/Trace.h"
 #include "platform/Xml.h"
 #include "utils/CorruptFile.h"
+#include "utils/FileIdentity.h"
 #include "utils/FileLock.h"
 #include "utils/TextScan.h"
 #include "utils/XmlUtils.h"
@@ -23,23 +24,9 @@
 namespace utils {
 namespace {
 
-// What identifies the file that was read: a replace happens only while these still hold.
-struct FileState {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec mtime{};
-
-    bool operator==(const FileState& o) const {
-        return device == o.device && inode == o.inode && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec;
-    }
-    static FileState of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
-};
-
 struct ReadFile {
     std::string text;
-    FileState state;
+    FileIdentity state;
 };
 
 enum class Kind { Drill, Session };
@@ -84,7 +71,7 @@ ReadFile readFile(const std::string& path) {
         done += static_cast<std::size_t>(n);
     }
     text.resize(done);
-    return {std::move(text), FileState::of(st)};
+    return {std::move(text), FileIdentity::of(st)};
 }
 
 std::chrono::system_clock::time_point timePoint(const timespec& t) {
@@ -94,11 +81,11 @@ std::chrono::system_clock::time_point timePoint(const timespec& t) {
 
 // Replaces the file under its lock, keeping its modification time, only while it is still the file that was
 // read: another save in between (same size and time tick included, as a save replaces the file) wins.
-bool replaceIfUnchanged(const std::string& path, const std::string& text, const FileState& read) {
+bool replaceIfUnchanged(const std::string& path, const std::string& text, const FileIdentity& read) {
     FileLock lock(path);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !(FileState::of(st) == read)) return false;
-    return platform::writeFileAtomic(path, text, {.mtime = timePoint(read.mtime)}).ok;
+    if (::stat(path.c_str(), &st) != 0 || !(FileIdentity::of(st) == read)) return false;
+    return platform::writeFileAtomic(path, text, {.mtime = timePoint(read.modified)}).ok;
 }
 
 void setAttribute(pugi::xml_node element, const char* name, const char* value) {

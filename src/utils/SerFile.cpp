@@ -1,5 +1,7 @@
 #include "utils/SerFile.h"
 
+#include "utils/FileIdentity.h"
+
 #include "platform/AtomicFile.h"
 
 #include <sys/stat.h>
@@ -16,25 +18,6 @@
 
 namespace utils {
 namespace {
-
-// Which file is at a path: another process that replaces it leaves a different identity.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    bool operator==(const FileIdentity& o) const {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec;
-    }
-};
-
-// The identity of the file at a path; none when there is no file (or it cannot be told).
-std::optional<FileIdentity> identityOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-}
 
 // Bytes last written to each path by this process, with the identity of the file they went into.
 class MemoryTable {
@@ -156,7 +139,7 @@ void SerFile::read() {
     if (const auto entry = MemoryTable::get().find(_filePath)) {
         // Another process may have replaced the file since: its tree, not the one this process wrote, is current
         // (and callers judge the tree by the file's time).
-        const auto file = identityOf(_filePath);
+        const auto file = FileIdentity::of(_filePath);
         if (!file || file == entry->file) bytes = entry->bytes;
         else MemoryTable::get().dropStale(_filePath, entry->bytes);
     }
@@ -174,7 +157,7 @@ void SerFile::write() {
     options.fsync = false;
     const auto written = platform::writeFileAtomic(_filePath, *bytes, options);
     if (!written) throw std::runtime_error(written.error);
-    MemoryTable::get().put(_filePath, {std::move(bytes), identityOf(_filePath)});
+    MemoryTable::get().put(_filePath, {std::move(bytes), FileIdentity::of(_filePath)});
 }
 
 void SerFile::remove() {
