@@ -210,6 +210,16 @@ void FileSystem::journalUnknownItem(const FileSystemItemDataPtr& item) {
                                             database()->getLastCloudActionTimestamp2(path, true), cloudId, true);
                 return;
             }
+            // A document deleted here and written again under its name before the removal reached the cloud takes
+            // the place of that cloud document (uploaded as a change) instead of standing beside it as a second one.
+            if (!item->folder && action && cloudId != -1) {
+                item->type = FileSystemItemDataType::LOCAL_CLOUD;
+                item->cloudId = cloudId;
+                item->cloudTimestamp = database()->getLastCloudActionTimestamp2(path, true);
+                database()->addCloudAction3(path, false, CLOUD_ACTION_LOCAL_UPDATED, -1, cloudId, true);
+                if (_cloudEnabled) pushToUploadQueues(item);
+                return;
+            }
             database()->addCloudAction3(path, item->folder, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
             if (_cloudEnabled) pushToUploadQueues(item);
         }

@@ -334,6 +334,27 @@ TEST_P(SyncWalk, UnknownLocalItemsAreJournalledAndUploaded) {
     EXPECT_EQ(engine->_uploadDrillItemDataQueue.size(), 2u); // the typed queues keep their items
 }
 
+// Deleted here and written again under its name before the removal reached the cloud: the new document replaces the
+// cloud one as a change, never a second document of that name beside it.
+TEST_P(SyncWalk, ADocumentDeletedAndWrittenAgainReplacesItsCloudCopy) {
+    const bool cloud = GetParam();
+    if (cloud) login();
+    engine = makeEngine("Drills", cloud);
+    engine->_cloudEnabled = cloud;
+    put("Drills/r.drl", drill("r.drl"));
+    tree({{"r.drl"}});
+    row("r.drl", false, CLOUD_ACTION_LOCAL_DELETED, 5, 33);
+
+    onWorker([&] { engine->updateCloudActionsByFileSystem(engine->_localRootFolderItemData); });
+    const auto after = rows();
+    ASSERT_TRUE(after.contains("r.drl"));
+    EXPECT_EQ(after.at("r.drl").action, CLOUD_ACTION_LOCAL_UPDATED);
+    EXPECT_EQ(after.at("r.drl").cloudId, 33);
+    if (!cloud) return;
+    EXPECT_TRUE(engine->_uploadDrillItemDataQueue.empty());
+    EXPECT_EQ(paths(engine->_uploadModifiedDrillItemDataQueue), (std::vector<std::string>{"r.drl"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, SyncWalk, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "CloudEnabled" : "LocalOnly"; });
 
