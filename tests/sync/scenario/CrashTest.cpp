@@ -7,6 +7,7 @@
 #include <functional>
 
 using scenario::documentText;
+using scenario::markAt;
 
 namespace {
 
@@ -32,19 +33,10 @@ void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
 class Crash : public scenario::Harness, public ::testing::WithParamInterface<CrashCase> {
 protected:
     void baseline() {
-        ASSERT_TRUE(saveA("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 1)));
-        ASSERT_TRUE(saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 1)));
-        ASSERT_TRUE(saveA("Sessions/Monday.ses", documentText("Monday.ses", "monday", 1)));
-        settle();
-        expectConverged();
+        syncedLibrary();
         stopA();
     }
 };
-
-std::optional<std::pair<std::string, int>> markAt(const scenario::Tree& tree, const std::string& path) {
-    const auto it = tree.find(path);
-    return it == tree.end() ? std::nullopt : scenario::documentMark(it->second.bytes);
-}
 
 const CrashCase kCrashCases[] = {
     {"NewDrillUploaded", "upload-accepted",

@@ -10,6 +10,7 @@
 using scenario::documentMark;
 using scenario::documentText;
 using scenario::Harness;
+using scenario::markAt;
 using scenario::Json;
 using scenario::Tree;
 
@@ -28,11 +29,6 @@ struct Endpoint {
 };
 
 void PrintTo(const Endpoint& e, std::ostream* os) { *os << e.name; }
-
-std::optional<std::pair<std::string, int>> markAt(const Tree& tree, const std::string& path) {
-    const auto it = tree.find(path);
-    return it == tree.end() ? std::nullopt : documentMark(it->second.bytes);
-}
 
 void newCloudDrill(Harness& h) { h.createDocumentB("Drills/Warm-ups/Cone.drl", documentText("Cone.drl", "cone", 1)); }
 void cloudDrillArrived(Harness& h) {
@@ -83,11 +79,7 @@ class Faults : public Harness, public ::testing::WithParamInterface<std::tuple<E
 
 TEST_P(Faults, SessionFailsWithoutDamageAndSettlesOnceTheFaultStops) {
     const auto& [endpoint, kind] = GetParam();
-    ASSERT_TRUE(saveA("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 1)));
-    ASSERT_TRUE(saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 1)));
-    ASSERT_TRUE(saveA("Sessions/Monday.ses", documentText("Monday.ses", "monday", 1)));
-    settle();
-    expectConverged();
+    syncedLibrary();
     if (HasFatalFailure()) return;
 
     const std::string drillsTime = storedTimestamp("Drills"), sessionsTime = storedTimestamp("Sessions");

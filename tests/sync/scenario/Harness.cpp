@@ -85,6 +85,11 @@ std::optional<std::pair<std::string, int>> documentMark(const std::string& text)
     return std::make_pair(m[1].str(), std::stoi(m[2].str()));
 }
 
+std::optional<std::pair<std::string, int>> markAt(const Tree& tree, const std::string& path) {
+    const auto it = tree.find(path);
+    return it == tree.end() ? std::nullopt : documentMark(it->second.bytes);
+}
+
 std::string rootOf(const std::string& path) { return path.substr(0, path.find('/')); }
 
 std::string insideRoot(const std::string& path) {
@@ -237,6 +242,14 @@ bool Harness::moveA(const std::string& path, const std::string& folderPath) {
 }
 
 bool Harness::deleteA(const std::string& path) { return storeA(rootOf(path)).deleteItem(insideRoot(path)); }
+
+void Harness::syncedLibrary() {
+    ASSERT_TRUE(saveA("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 1)));
+    ASSERT_TRUE(saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 1)));
+    ASSERT_TRUE(saveA("Sessions/Monday.ses", documentText("Monday.ses", "monday", 1)));
+    settle();
+    expectConverged();
+}
 
 void Harness::writeBehind(const std::string& path, const std::string& text) {
     const fs::path file = library() + "/" + path;

@@ -34,6 +34,8 @@ using Tree = std::map<std::string, Item>;
 std::string documentText(const std::string& path, const std::string& identity, int version);
 // The identity and version a document's content carries, if any.
 std::optional<std::pair<std::string, int>> documentMark(const std::string& text);
+// The identity and version of the document at a path of a tree, if any.
+std::optional<std::pair<std::string, int>> markAt(const Tree& tree, const std::string& path);
 // "Drills" or "Sessions" of a library path, and the path inside that root.
 std::string rootOf(const std::string& path);
 std::string insideRoot(const std::string& path);
@@ -89,6 +91,8 @@ public:
     bool renameA(const std::string& path, const std::string& newName);
     bool moveA(const std::string& path, const std::string& folderPath);
     bool deleteA(const std::string& path);
+    // A drill in a folder, a drill at the top and a session, saved on A, settled and checked in step with the cloud.
+    void syncedLibrary();
     // On disk behind the store's back; a changed file always gets a new modification time.
     void writeBehind(const std::string& path, const std::string& text);
     void removeBehind(const std::string& path);

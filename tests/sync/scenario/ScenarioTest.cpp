@@ -15,6 +15,7 @@
 using scenario::documentMark;
 using scenario::documentText;
 using scenario::Harness;
+using scenario::markAt;
 using scenario::Tree;
 
 namespace {
@@ -27,11 +28,6 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-std::optional<std::pair<std::string, int>> markAt(const Tree& tree, const std::string& path) {
-    const auto it = tree.find(path);
-    return it == tree.end() ? std::nullopt : documentMark(it->second.bytes);
-}
 
 std::pair<std::string, int> mark(const char* identity, int version) { return {identity, version}; }
 

@@ -9,25 +9,15 @@
 using scenario::documentMark;
 using scenario::documentText;
 using scenario::Harness;
+using scenario::markAt;
 using scenario::Tree;
 
 namespace {
 
-std::optional<std::pair<std::string, int>> markAt(const Tree& tree, const std::string& path) {
-    const auto it = tree.find(path);
-    return it == tree.end() ? std::nullopt : documentMark(it->second.bytes);
-}
-
 // Cases where the user works on A while the engine waits on the service.
 class WhileHeld : public Harness {
 protected:
-    void baseline() {
-        ASSERT_TRUE(saveA("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 1)));
-        ASSERT_TRUE(saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 1)));
-        ASSERT_TRUE(saveA("Sessions/Monday.ses", documentText("Monday.ses", "monday", 1)));
-        settle();
-        expectConverged();
-    }
+    void baseline() { syncedLibrary(); }
     // Runs a store call off the main thread and tells whether it returned while the service still held a reply.
     // Should it not, the holds are let go so the call can end (hang guard; nothing about time is asserted).
     bool returnsWhileHeld(const std::function<bool()>& call) {
