@@ -293,6 +293,8 @@ TEST_F(SyncCycle, StopInsideASessionWhileTheFakeHoldsAReply) {
 TEST_F(SyncCycle, AnErrorThrownInACloudSessionEndsItAsFailureAndTheWorkerGoesOn) {
     login();
     FileSystem::timing().fetchThrottle = 0;
+    // No retry of its own while the settings file is blocked: the checks below see exactly one failed session.
+    FileSystem::timing().retryFirst = 30;
     auto engine = makeEngine("Drills");
     engine->run();
     ASSERT_TRUE(waitIdle(engine));
@@ -302,11 +304,15 @@ TEST_F(SyncCycle, AnErrorThrownInACloudSessionEndsItAsFailureAndTheWorkerGoesOn)
     std::filesystem::create_directories(library() + "/store.json/blocked");
     EXPECT_ANY_THROW(settings->remove("cloud.Drills.timestamp"));
     storeOf(engine).set_needsSync(true);
-    ASSERT_TRUE(waitUntil([&] { return engine->failedSessionsInARow() == 1; }));
+    // The failure is counted a moment before the session's last line is written.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto ends = linesWith(fssp(), "SESSION END");
+        return engine->failedSessionsInARow() == 1 && ends.back().find(": FAIL") != std::string::npos;
+    })) << fssp();
     EXPECT_EQ(linesWith(fssp(), "SESSION ERROR: ").size(), 1u) << fssp();
-    EXPECT_NE(linesWith(fssp(), "SESSION END").back().find(": FAIL"), std::string::npos);
     std::filesystem::remove_all(library() + "/store.json");
-    ASSERT_TRUE(waitIdle(engine)); // the retry after the back-off
+    storeOf(engine).set_needsSync(true);
+    ASSERT_TRUE(waitIdle(engine)); // a clean session clears the armed retry
     EXPECT_FALSE(FileSystem::syncing.load());
     EXPECT_NE(linesWith(fssp(), "SESSION END").back().find(": SUCCESS"), std::string::npos);
     EXPECT_TRUE(settings->getString("cloud.Drills.timestamp").has_value());
