@@ -107,8 +107,28 @@ void Main::shareLayersWithControls() {
         return main ? std::static_pointer_cast<platform::DisplayObjectContainer>(main->contentAlignedOverlay_) : nullptr;
     };
     Shell::scaleRatio = [self] { auto main = self.lock(); return main ? main->getScaleRatio() : 1.0; };
+    Shell::topMostLayer = [self] {
+        auto main = self.lock();
+        return main ? std::static_pointer_cast<platform::DisplayObjectContainer>(main->topMostLayer) : nullptr;
+    };
     Shell::innerWidth = INNER_WIDTH;
     Shell::innerHeight = INNER_HEIGHT;
+    Shell::showAsyncMask = [](bool showSpinner, const std::optional<std::string>& text) {
+        LoadView::showAsyncMask(showSpinner, text);
+    };
+    Shell::hideAsyncMask = [] { LoadView::hideAsyncMask(); };
+    Shell::addPopup = [self](const Shell::Object& popup, double depth, bool backdrop) {
+        if (auto main = self.lock()) main->addPopup(popup, depth, backdrop);
+    };
+    Shell::removePopup = [self](const Shell::Object& popup) {
+        if (auto main = self.lock()) main->removePopup(popup);
+    };
+    Shell::addToOverlay = [self](const Shell::Object& object, bool backdrop) {
+        if (auto main = self.lock()) main->addToOverlay(object, backdrop);
+    };
+    Shell::removeFromOverlay = [self](const Shell::Object& object) {
+        if (auto main = self.lock()) main->removeFromOverlay(object);
+    };
 }
 
 void Main::addLayers() {

@@ -1,5 +1,7 @@
 #include "Main.h"
 
+#include "common/ui/Shell.h"
+
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardEvent.h"
@@ -220,6 +222,36 @@ TEST_F(MainTest, OverlayChildrenDimAndUndimTheScene) {
     EXPECT_TRUE(main->get_overlayBackdrop()->visible());
     app->advance(600);
     EXPECT_FALSE(main->get_overlayBackdrop()->visible());
+}
+
+} // namespace
+
+namespace {
+
+// Views reach the layers, dialogs and the wait mask only through the shell.
+TEST_F(MainTest, ViewsReachTheLayersDialogsAndWaitMaskThroughTheShell) {
+    using common::ui::Shell;
+    EXPECT_EQ(Shell::layer(Shell::topMostLayer).get(), main->topMostLayer.get());
+    EXPECT_EQ(Shell::layer(Shell::overlay).get(), main->get_overlay().get());
+    EXPECT_EQ(Shell::layer(Shell::contentAlignedOverlay).get(), main->get_contentAlignedOverlay().get());
+
+    Shell::asyncMask(false, std::string("Wait"));
+    EXPECT_TRUE(main->get_loadView().asyncMask()->visible());
+    EXPECT_FALSE(main->get_loadView().spinner()->visible());
+    EXPECT_EQ(main->get_loadView().asyncText()->text(), "Wait");
+    Shell::noAsyncMask();
+    EXPECT_FALSE(main->get_loadView().asyncMask()->visible());
+
+    const auto dialog = box();
+    Shell::addPopup(dialog, 2, true);
+    EXPECT_DOUBLE_EQ(depthOf(dialog), Main::POPUP_DEPTH + 2);
+    Shell::removePopup(dialog);
+    EXPECT_EQ(dialog->parent(), nullptr);
+    const auto sheet = box();
+    Shell::addToOverlay(sheet, false);
+    EXPECT_EQ(sheet->parent(), main->get_overlay().get());
+    Shell::removeFromOverlay(sheet);
+    EXPECT_EQ(sheet->parent(), nullptr);
 }
 
 } // namespace
