@@ -12,6 +12,8 @@ namespace events {
 class RightPanelEvent : public platform::Event {
 public:
     static constexpr const char* CHANGE_PLAYER_NAME = "events.rightpanel.change_player_name";
+    // A colour dot committed a colour; the target is the dot, which carries its type and colour.
+    static constexpr const char* CHANGE_OBJECT_COLOR = "events.rightpanel.change_object_color";
 
     explicit RightPanelEvent(std::string type, bool bubbles = true, bool cancelable = true)
         : Event(std::move(type), bubbles, cancelable) {}
