@@ -1,0 +1,55 @@
+#pragma once
+
+#include "common/ui/components/fileList/FileListDataSource.h"
+#include "common/ui/components/fileList/FileListSelect.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace common::ui::components {
+class ScrollContainer;
+}
+
+namespace common::ui::components::fileList {
+
+// Drag-and-drop moving inside one file list: the folder under the centre of the drag image is the target (by
+// selecting it), the drop moves through the store, and the list scrolls towards an image held past its edge by a
+// tenth of the remaining distance a frame. Also the move of one item by path, used by "Move To".
+class FileListMoveFiles : public platform::Trackable {
+public:
+    FileListMoveFiles(std::shared_ptr<FileListDataSource> source, std::shared_ptr<ScrollContainer> scrollContainer,
+                      std::shared_ptr<FileListSelect> select, std::shared_ptr<ItemViews> items);
+    ~FileListMoveFiles();
+    FileListMoveFiles(const FileListMoveFiles&) = delete;
+    FileListMoveFiles& operator=(const FileListMoveFiles&) = delete;
+
+    void listenContent();
+    void unlistenContent();
+    // True when the store moved the item.
+    bool moveItemInternal(const std::optional<std::string>& fromPath, const std::optional<std::string>& toPath,
+                          bool batch = false);
+    static std::string getItemName(const std::string& path);
+    // Shows the notice that ready-made items are read-only.
+    static void onVirtualItemEdit();
+    // Where the ready-made notice goes; the popup layer installs its dialog here.
+    static inline std::function<void()> readyMadeNotice;
+    // Where the stock "Information" alert of a refused drop goes.
+    static inline std::function<void(const std::string& title, const std::string& message)> informationAlert;
+
+private:
+    void dragHandler(platform::Event& event);
+    void endDragHandler(platform::Event& event);
+    void cancelDragHandler();
+    void scrollEnterFrameHandler(platform::Event& event);
+    static bool insideOf(const utils::FileSystemItemDataPtr& item, const utils::FileSystemItemDataPtr& dragged);
+
+    std::shared_ptr<FileListDataSource> _source;
+    std::shared_ptr<ScrollContainer> _scrollContainer;
+    std::shared_ptr<FileListSelect> _select;
+    std::shared_ptr<ItemViews> _items;
+    std::shared_ptr<FileListItemBase> _scrollTarget;
+};
+
+} // namespace common::ui::components::fileList
