@@ -1,7 +1,12 @@
 #pragma once
 
 #include "UiStage.h"
+#include "common/ui/components/fileList/FileList.h"
 #include "common/ui/components/fileList/FileListDataSource.h"
+#include "common/ui/components/fileList/FileListItemGrid.h"
+#include "platform/BitmapData.h"
+#include "platform/Shape.h"
+#include "utils/Base64.h"
 #include "drill/TestFiles.h"
 #include "notifications/Notifications.h"
 #include "platform/Assets.h"
@@ -41,6 +46,11 @@ struct FileListTest : uitest::UiStage {
 
     FileListTest() {
         platform::Assets::setRoot(VELLORA_BUILD_DIR);
+        oldGetter = fl::FileListItemGrid::drillThumbnailGetter;
+        fl::FileListItemGrid::drillThumbnailGetter = [this](const std::string& path, auto callback) {
+            ++thumbnailRequests;
+            store->loadThumbnail(path, true, std::move(callback));
+        };
         std::filesystem::create_directories(base);
         utils::CloudStoreJournal::install();
         notifications::Notifications::setSink(alerts);
@@ -48,6 +58,7 @@ struct FileListTest : uitest::UiStage {
         store = std::make_shared<utils::StandardFileSystem>(base, "Drills", ".drl", false, true);
     }
     ~FileListTest() override {
+        fl::FileListItemGrid::drillThumbnailGetter = oldGetter;
         store.reset();
         utils::CloudDatabase::getInstance("Drills")->close();
         utils::StoreJournal::setProvider({});
@@ -62,6 +73,35 @@ struct FileListTest : uitest::UiStage {
         std::filesystem::create_directories(std::filesystem::path(full).parent_path());
         drill_test::writeText(full, drill_test::fixture("blank-a.drl"));
         std::filesystem::last_write_time(full, std::filesystem::file_time_type::clock::now() - std::chrono::hours(ageHours));
+    }
+    // A drill whose embedded thumbnail is a small pitch picture.
+    void pictureDrill(const std::string& itemPath) const {
+        platform::BitmapData picture(200, 150, false, 0xFF2E8B3A);
+        auto lines = platform::Shape::create();
+        lines->graphics().lineStyle(3, 0xFFFFFF);
+        lines->graphics().drawRect(10, 10, 180, 130);
+        lines->graphics().moveTo(100, 10);
+        lines->graphics().lineTo(100, 140);
+        lines->graphics().drawCircle(100, 75, 20);
+        picture.draw(*lines);
+        const auto png = picture.encode(picture.rect(), platform::PngOptions{});
+        std::string text = drill_test::fixture("blank-a.drl");
+        const auto at = text.find("<thumbnail/>");
+        text.replace(at, 12, "<thumbnail><![CDATA[" + utils::Base64::encodeByteArray(png) + "]]></thumbnail>");
+        const std::string full = base + "/" + itemPath;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        drill_test::writeText(full, text);
+    }
+    // The list drawn on white, kept in /tmp when VELLORA_KEEP_IMAGES is set.
+    std::shared_ptr<platform::BitmapData> render(platform::DisplayObject& object, const std::string& name, int w,
+                                                 int h) const {
+        auto image = std::make_shared<platform::BitmapData>(w, h, false, 0xFFFFFFFF);
+        image->draw(object);
+        if (std::getenv("VELLORA_KEEP_IMAGES")) {
+            const auto png = image->encode(image->rect(), platform::PngOptions{});
+            drill_test::writeText("/tmp/" + name + ".png", std::string(png.begin(), png.end()));
+        }
+        return image;
     }
     void folder(const std::string& itemPath) const { std::filesystem::create_directories(base + "/" + itemPath); }
     bool exists(const std::string& itemPath) const { return std::filesystem::exists(base + "/" + itemPath); }
@@ -85,6 +125,8 @@ struct FileListTest : uitest::UiStage {
         return out;
     }
 
+    fl::FileListItemGrid::Getter oldGetter;
+    int thumbnailRequests = 0;
     int updates = 0;
     int initCalls = 0;
     Item reached;

@@ -203,7 +203,8 @@ std::shared_ptr<platform::Sprite> FileListAssets::gridThumbnailMask(const std::s
     mask->graphics().drawRoundRect(0, 0, display->width(), display->height(), e, e);
     mask->graphics().endFill();
     sprite->addChild(mask);
-    sprite->setMask(mask);
+    // The mask sits on the shown object, so drawing the returned sprite into an image keeps the round corners.
+    display->setMask(mask);
     return sprite;
 }
 

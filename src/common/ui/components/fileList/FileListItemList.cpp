@@ -124,9 +124,10 @@ void FileListItemList::createCloudIcon(utils::FileSystemItemDataType type, bool 
 }
 
 void FileListItemList::createListItemSelectCheckBox(const FileSystemItemData& item) {
-    selectCheckbox = CheckBox::create(std::nullopt, 20, 40);
+    selectCheckbox = CheckBox::create(std::nullopt, CHECK_BOX_WIDTH, 40);
     selectCheckbox->setName(SELECT_CHECKBOX);
-    selectCheckbox->setX(_cloudPos - selectCheckbox->width());
+    // The column is as wide as asked, whatever the drawn box measures.
+    selectCheckbox->setX(_cloudPos - CHECK_BOX_WIDTH);
     addChild(selectCheckbox);
     selectCheckbox->set_value(item.checked);
     selectCheckbox->setVisible(_selectMode == SelectMode::ALL || (_selectMode == SelectMode::FILES_ONLY && !item.folder));

@@ -12,6 +12,7 @@ class FileListItemList : public FileListItemBase {
 
     static constexpr double ROW_HEIGHT = 40;
     static constexpr double DATE_WIDTH = 75;
+    static constexpr double CHECK_BOX_WIDTH = 20;
     // The name never gets narrower than this, however deep the row.
     static constexpr double MIN_NAME_WIDTH = 24;
 
