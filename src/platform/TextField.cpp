@@ -140,13 +140,20 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
 }
 
 TextFormat TextField::getTextFormat(int begin, int end) const {
+    // What the text shows where no span set an attribute: the default format, then the field's own defaults.
+    const ResolvedFormat field{TextFormat{}};
+    TextFormat shown;
+    shown.size = field.size;
+    shown.color = field.color;
+    shown.align = field.align;
+    shown.merge(defaultFormat_);
     if (text_.empty())
-        return defaultFormat_;
+        return shown;
     if (begin < 0 && end < 0)
         begin = 0, end = length();
     else if (end < 0)
         end = begin + 1;
-    return runs::common(runs_, byteOf(std::max(begin, 0)), byteOf(end), defaultFormat_);
+    return runs::common(runs_, byteOf(std::max(begin, 0)), byteOf(end), shown);
 }
 
 void TextField::setTextColor(uint32_t rgb) {

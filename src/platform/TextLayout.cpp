@@ -300,16 +300,21 @@ TextFormat at(const std::vector<TextRun>& runs, size_t at, const TextFormat& fal
 }
 
 TextFormat common(const std::vector<TextRun>& runs, size_t begin, size_t end, const TextFormat& fallback) {
+    const auto over = [&fallback](const TextFormat& f) {
+        TextFormat shown = fallback;
+        shown.merge(f);
+        return shown;
+    };
     std::optional<TextFormat> result;
     for (const TextRun& r : runs) {
         if (r.end <= begin || r.begin >= end)
             continue;
         if (result)
-            result->intersect(r.format);
+            result->intersect(over(r.format));
         else
-            result = r.format;
+            result = over(r.format);
     }
-    return result ? *result : at(runs, begin, fallback);
+    return result ? *result : over(at(runs, begin, fallback));
 }
 
 } // namespace runs

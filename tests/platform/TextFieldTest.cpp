@@ -198,6 +198,42 @@ TEST(TextField, DefaultFormatRestylesOnlyWhatItSets) {
     EXPECT_EQ(f->getTextFormat().color, 0x0000FFu);
 }
 
+TEST(TextField, RangeFormatAnswersTheDefaultsForAttributesNoSpanSet) {
+    auto f = TextField::create();
+    f->setText("abc");
+    TextFormat red;
+    red.color = 0xFF0000;
+    f->setTextFormat(red, 0);
+    TextFormat big;
+    big.size = 20;
+    big.align = "right";
+    f->setDefaultTextFormat(big);
+    struct Case {
+        int begin, end;
+        std::optional<uint32_t> color;
+        std::optional<double> size;
+        std::optional<std::string> align;
+    };
+    const Case cases[] = {
+        {1, 3, 0x000000, 20, "right"},    // the colour no span set
+        {0, 1, 0xFF0000, 20, "right"},
+        {0, 3, std::nullopt, 20, "right"}, // red beside the default black
+        {2, -1, 0x000000, 20, "right"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.begin) + "-" + std::to_string(c.end));
+        const TextFormat got = f->getTextFormat(c.begin, c.end);
+        EXPECT_EQ(got.color, c.color);
+        EXPECT_EQ(got.size, c.size);
+        EXPECT_EQ(got.align, c.align);
+        EXPECT_FALSE(got.bold.has_value()) << "set by neither the text nor the default";
+    }
+    const TextFormat empty = TextField::create()->getTextFormat();
+    EXPECT_EQ(empty.color, 0x000000u);
+    EXPECT_EQ(empty.size, 12);
+    EXPECT_EQ(empty.align, "left");
+}
+
 TEST(TextField, RestrictAppliesToTypingAndPasting) {
     struct Case { const char* restrict; const char* typed; const char* kept; };
     const Case cases[] = {
