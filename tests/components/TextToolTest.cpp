@@ -150,6 +150,31 @@ TEST_F(Bubbles, ANewBubbleHasItsDefaultShapeAndWritesItBack) {
     EXPECT_EQ(rebuilt->get_points(), *r->points);
 }
 
+TEST_F(Bubbles, ValuesAPointsTextLacksAreNotNumbersSoNothingIsDrawnAtTheOrigin) {
+    using tools::TextToolBubble;
+    struct Case {
+        const char* text;
+        std::vector<double TextToolBubble::*> missing;
+    };
+    const Case cases[] = {
+        {"##ctrl1:abc", {&TextToolBubble::topRightPointX, &TextToolBubble::topRightPointY}},
+        {"##ctrl1", {&TextToolBubble::topRightPointX, &TextToolBubble::topRightPointY}},
+        {"##ctrl1:5", {&TextToolBubble::topRightPointY}},
+        {"##ctrl3:,7", {&TextToolBubble::bottomRedPointOffsetX}},
+        {"##ctrl4:3", {&TextToolBubble::bottomGreenPointOffsetY}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto r = textRecord();
+        r->type = ToolData::TYPE_TEXT_TOOL_BUBBLE;
+        r->points = c.text;
+        auto bubble = place(TextToolBubble::create(r, false), 100, 100);
+        for (const auto field : c.missing) EXPECT_TRUE(std::isnan((*bubble).*field));
+        EXPECT_EQ(bubble->borderSprite->width(), 0) << "no outline";
+        bubble->dispose();
+    }
+}
+
 TEST_F(Bubbles, MalformedPointsTextsNeverCrash) {
     for (const char* text : {"", "##", "##ctrl1", "##ctrl1:5", "##ctrl9:1,2", "ctrl1:1,2", "##ctrl1:a,b##ctrl3:,",
                              "##ctrl3:1e400,2##ctrl2:-1e400,nan"}) {

@@ -184,12 +184,14 @@ void TextToolBubble::set_points(const std::string& text) {
         const std::size_t next = text.find(separator, start);
         const std::string piece = text.substr(start, next == std::string::npos ? std::string::npos : next - start);
         at = next;
+        // A value the entry lacks is not a number, so a damaged bubble is not drawn at the origin.
         const auto colon = piece.find(':');
-        const auto comma = piece.find(',', colon == std::string::npos ? 0 : colon);
-        if (colon == std::string::npos || comma == std::string::npos) continue;
         const std::string key = piece.substr(0, colon);
-        const double x = platform::parseFloat(piece.substr(colon + 1, comma - colon - 1)).value_or(NAN);
-        const double y = platform::parseFloat(piece.substr(comma + 1)).value_or(NAN);
+        const std::string values = colon == std::string::npos ? "" : piece.substr(colon + 1);
+        const auto comma = values.find(',');
+        const double x = platform::parseFloat(values.substr(0, comma)).value_or(NAN);
+        const double y =
+            comma == std::string::npos ? NAN : platform::parseFloat(values.substr(comma + 1)).value_or(NAN);
         if (key == "ctrl1") {
             set_topRightPointX(x + 7.5);
             set_topRightPointY(y);
