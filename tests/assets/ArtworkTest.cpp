@@ -159,7 +159,7 @@ TEST(ArtworkFigures, StandOnTheirAnchorAtTheTableOffsets) {
         for (int f = 1; f <= tree.frames(); ++f) {
             artwork::Box box = symbol.ink("frame" + std::to_string(f));
             double bottom = box.y + box.h;
-            EXPECT_LE(bottom, cy + 8) << "frame " << f << " reaches below the anchor";
+            EXPECT_LE(bottom, cy + 1) << "frame " << f << " reaches below the anchor";
             bool airborne = (fig.keeper ? keeperAirborne : outfieldAirborne).count(f) > 0;
             if (!airborne) {
                 EXPECT_GE(bottom, cy - 1.5) << "frame " << f << " floats above the anchor";

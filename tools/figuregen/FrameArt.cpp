@@ -25,6 +25,7 @@ constexpr double kGround = 0.35;  // how far a step towards the viewer moves a p
 constexpr double kOutline = 1.1;  // outer outline width
 constexpr double kCut = 0.8;      // width of the inner outlines
 constexpr double kStep = 1.0;     // longest chord when curves are flattened
+constexpr double kSink = 0.5;     // how far the outline may reach below the anchor
 
 struct Projector {
     M3 turn;
@@ -295,7 +296,15 @@ public:
     }
 
     FrameArt paint() {
-        for (const auto& s : fig_.segments) shapes_.push_back(shape(s));
+        placeShapes();
+        // A foot stepping towards the viewer lands below the ground line: lift the frame so that the figure stands
+        // on its anchor instead of sinking into the pitch.
+        double bottom = -1e9;
+        for (const auto& s : shapes_) bottom = std::max(bottom, s.hi.y + kOutline);
+        if (bottom > proj_.anchor.y + kSink) {
+            proj_.anchor.y -= bottom - (proj_.anchor.y + kSink);
+            placeShapes();
+        }
         Region all, shade;
         std::map<Part, Region> parts;
         for (size_t i = 0; i < shapes_.size(); ++i) {
@@ -313,6 +322,11 @@ public:
     }
 
 private:
+    void placeShapes() {
+        shapes_.clear();
+        for (const auto& s : fig_.segments) shapes_.push_back(shape(s));
+    }
+
     Shape shape(const Segment& s) {
         Shape sh;
         sh.seg = &s;
