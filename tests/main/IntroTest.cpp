@@ -2,9 +2,11 @@
 
 #include "platform/Application.h"
 #include "platform/Assets.h"
+#include "platform/Image.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -124,6 +126,35 @@ TEST_F(IntroTest, PausedFadesHoldTheWaveAndLeavingTheStageEndsIt) {
     app->stage().removeChild(intro);
     app->runFrames(60);
     for (const auto& box : intro->progressAnimation->boxes()) EXPECT_FALSE(platform::Tween::isTweening(box));
+}
+
+// The program's own intro artwork, drawn at two window sizes: the pitch picture spans the whole bottom edge.
+TEST(IntroArtwork, ThePitchPictureRunsAlongTheWholeBottomEdge) {
+    platform::Assets::reset();
+    platform::Assets::registerLibrary("assets", (fs::path(VELLORA_BUILD_DIR) / "lib" / "assets").string());
+    for (const auto& [w, h] : {std::pair{1080, 670}, std::pair{1620, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const auto app = platform::Application::create({.width = w, .height = h,
+                                                        .backend = platform::BackendKind::Headless});
+        const auto intro = Intro::create();
+        intro->resize(w, h);
+        app->stage().addChild(intro);
+        const auto image = app->renderFrame();
+        if (std::getenv("VELLORA_KEEP_IMAGES"))
+            image.savePng("/tmp/intro-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+        EXPECT_NEAR(intro->pitch->width(), w, 1);
+        EXPECT_NEAR(intro->pitch->y() + intro->pitch->height(), h, 1);
+        // Grass under the left, middle and right of the bottom edge, and none above the picture.
+        const auto grass = [&](int x, int y) {
+            const std::uint32_t p = image.at(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            return g > r + 40 && g > b + 40;
+        };
+        for (const int x : {4, w / 2, w - 5}) EXPECT_TRUE(grass(x, h - 3)) << "x " << x;
+        EXPECT_FALSE(grass(w - 5, static_cast<int>(intro->pitch->y()) - 3));
+        app->stage().removeChild(intro);
+    }
+    platform::Assets::reset();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real window under Xvfb, checks its size, white background and running intro from screenshots, that
-# the scene stays letterboxed after a resize, then closes it.
+# Starts the real window under Xvfb, checks its size, white background, the intro's pitch along the bottom edge and
+# its running squares from screenshots, that the scene stays letterboxed after a resize, then closes it.
 # Exit 77 (skipped) when Xvfb is missing.
 set -euo pipefail
 exe=${1:?usage: window.sh path/to/vellora}
@@ -65,6 +65,16 @@ size=$(convert "$work/shot.png" -format '%wx%h' info:)
 [ "$size" = "1080x670" ] || { echo "unexpected screenshot size $size"; exit 1; }
 light "$corner" || { echo "not a white window: corner mean $corner"; exit 1; }
 
+# The intro's pitch picture lies along the whole bottom edge: grass under its left end, middle and right end.
+grass() { # x y
+  convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.g) - int(255*max(p{$1,$2}.r,p{$1,$2}.b))]" info:
+}
+for x in 4 540 1075; do
+  lead=$(grass "$x" 667)
+  [ "$lead" -gt 40 ] || { echo "no pitch picture at the bottom edge at x $x (green lead $lead)"; exit 1; }
+done
+[ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-intro.png
+
 # The intro's squares (a 200 px row at x 440 in the 1080 x 670 scene, below the logo) light up in waves.
 row_changes() { # x y: two screenshots of the band holding the row at (x, y) differ
   import -window "$win" "$work/a.png"; sleep 0.3; import -window "$win" "$work/b.png"
@@ -86,4 +96,4 @@ status=0
 wait "$app" || status=$?
 app=""
 [ "$status" -eq 0 ] || { echo "vellora exited with $status"; cat "$work/app.log"; exit 1; }
-echo "window ok: $geometry, white, intro running, letterboxed"
+echo "window ok: $geometry, white, pitch along the bottom, intro running, letterboxed"
