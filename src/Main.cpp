@@ -3,6 +3,9 @@
 #include "CrashManager.h"
 #include "Intro.h"
 #include "common/ui/Shell.h"
+#include "common/ui/components/ToolTip.h"
+#include "managers/ToolTipManager.h"
+#include "notifications/Notifications.h"
 
 #include "platform/Clock.h"
 #include "platform/Stage.h"
@@ -83,6 +86,7 @@ void Main::init() {
     g_instance = std::static_pointer_cast<Main>(shared_from_this());
     signalManager = std::make_unique<qv::signals::XSignalManager>();
     keyboardManager = std::make_unique<common::keyboard::XKeyboardManager>(*signalManager);
+    notifications::Notifications::initialize();
     shareLayersWithControls();
     try {
         store::Store::get_instance()->loadFromFile();
@@ -122,6 +126,9 @@ void Main::shareLayersWithControls() {
     };
     Shell::removePopup = [self](const Shell::Object& popup) {
         if (auto main = self.lock()) main->removePopup(popup);
+    };
+    Shell::relayout = [self] {
+        if (auto main = self.lock()) main->resize({}, {});
     };
     Shell::addToOverlay = [self](const Shell::Object& object, bool backdrop) {
         if (auto main = self.lock()) main->addToOverlay(object, backdrop);
@@ -283,6 +290,8 @@ void Main::onAddedToStage(platform::Event& event) {
     FRAMERATE_ORIGINAL = s->frameRate();
     s->addEventListener(platform::Event::ACTIVATE, platform::listener(this, &Main::onApplicationActivate));
     s->addEventListener(platform::Event::DEACTIVATE, platform::listener(this, &Main::onApplicationDectivate));
+    managers::ToolTipManager::init(common::ui::components::ToolTip::create(), *s,
+                                   {0, 0, double(INNER_WIDTH), double(INNER_HEIGHT)});
 }
 
 std::optional<std::string> Main::truncateLog(const std::string& fileName, int limitMB, int keepMB) {

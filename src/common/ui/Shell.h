@@ -30,6 +30,8 @@ struct Shell {
     // A dialog at the dialog depth plus depth; backdrop shields the scene beneath it.
     static inline std::function<void(const Object& popup, double depth, bool backdrop)> addPopup;
     static inline std::function<void(const Object& popup)> removePopup;
+    // Lays the layers out again for the window, placing every dialog.
+    static inline std::function<void()> relayout;
     // A plain child of the overlay; backdrop dims the scene.
     static inline std::function<void(const Object& object, bool backdrop)> addToOverlay;
     static inline std::function<void(const Object& object)> removeFromOverlay;
@@ -54,6 +56,7 @@ struct Shell {
         hideAsyncMask = nullptr;
         addPopup = nullptr;
         removePopup = nullptr;
+        relayout = nullptr;
         addToOverlay = nullptr;
         removeFromOverlay = nullptr;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/components/IDisableable.h"
+
 #include "common/ui/Box.h"
 
 #include <string>
@@ -8,7 +10,7 @@ namespace common::ui::components {
 
 // A fixed-size tool-bar icon reporting every mouse action as a MenuButtonEvent with its id; toggle-able ones
 // flip on each click and glow while toggled. A disabled button is dimmed and deaf to the mouse.
-class MenuButton : public Box {
+class MenuButton : public Box, public IDisableable {
     PLATFORM_CLASS(MenuButton)
 
     static std::shared_ptr<MenuButton> create(double width, double height, const std::string& id,
@@ -17,7 +19,7 @@ class MenuButton : public Box {
 
     bool get_toggled() const { return toggled_; }
     bool set_toggled(bool value);
-    bool get_disabled() const { return !buttonMode(); }
+    bool get_disabled() const override { return !buttonMode(); }
     bool set_disabled(bool value);
 
     void onClick();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/components/IDisableable.h"
+
 #include "common/keyboard/XFocusManager.h"
 #include "common/ui/Image.h"
 #include "platform/Shape.h"
@@ -17,7 +19,7 @@ namespace common::ui::components {
 
 // The pill-shaped text button in one of seven styles, with an optional icon, hover and disabled looks and action
 // keys that click on the next frame. Owners listen for "click"; a disabled button still delivers clicks.
-class RoundedButton : public platform::Sprite {
+class RoundedButton : public platform::Sprite, public IDisableable {
     PLATFORM_CLASS(RoundedButton)
 
     static constexpr const char* PRIMARY = "primary";
@@ -36,7 +38,7 @@ class RoundedButton : public platform::Sprite {
 
     std::string get_label() const { return _textField->text(); }
     std::string set_label(const std::string& label);
-    bool get_disabled() const { return _disabled; }
+    bool get_disabled() const override { return _disabled; }
     bool set_disabled(bool value);
     double width() const override { return _btnWidth; }
     double height() const override { return _btnHeight; }
