@@ -6,11 +6,13 @@
 #include "api/ErrorLogClient.h"
 #include "constants/ManifestResources.h"
 #include "language/LanguageManager.h"
+#include "managers/PopupManager.h"
 #include "notifications/Notifications.h"
 #include "platform/Assets.h"
 #include "platform/FullScreenEvent.h"
 #include "platform/MovieClip.h"
 #include "platform/Trace.h"
+#include "popups/alerts/Alert.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
 #include "utils/CloudStoreJournal.h"
@@ -203,7 +205,10 @@ int ApplicationMain::create(const Json& config, const std::vector<std::string>& 
     std::shared_ptr<DocumentClass> document;
     preload(*app, constants::ManifestResources::preloadLibraryNames, [&] { document = start(app->stage()); });
     // Quitting stops both synchronisation workers; the request queue goes too, so a blocked request returns.
-    app->addEventListener(platform::Event::EXITING, [](platform::Event&) { utils::FileSystem::closeFileSystems(true); });
+    app->addEventListener(platform::Event::EXITING, [](platform::Event&) {
+        utils::FileSystem::closeFileSystems(true);
+        notifications::Notifications::shutdown();
+    });
     return app->run();
 }
 
@@ -220,6 +225,7 @@ void ApplicationMain::connectServices() {
     services.appVersion = platform::Application::meta("version");
     services.cancelPreload = [] { utils::PreloadFileSystem::get_instance().cancel(); };
     services.closeFileSystems = [] { utils::FileSystem::closeFileSystems(false, true); };
+    services.closeTopPopup = [] { managers::PopupManager::get_instance()->closePopup(); };
     api::API::setServices(std::move(services));
     Main::setTokenRefreshClient(std::make_shared<ApiTokenState>());
     utils::CloudStoreJournal::install();
@@ -227,6 +233,10 @@ void ApplicationMain::connectServices() {
     utils::Error::setTranslation(std::make_shared<CatalogueTranslation>());
     utils::Error::setToasts(notifications::Notifications::errorToasts());
     utils::Error::setLogService(std::make_shared<api::ErrorLogClient>());
+    language::LanguageManager::getInstance()->setAlertPresenter(
+        [](const std::string& title, const std::string& message, std::function<void()> onButton) {
+            popups::alerts::Alert::show(title, message, std::move(onButton));
+        });
 }
 
 int ApplicationMain::main(int argc, char** argv) {
