@@ -7,6 +7,7 @@
 #include "common/ui/components/fileList/FileListItemBase.h"
 #include "common/ui/components/fileList/FileListItemList.h"
 #include "platform/TextField.h"
+#include "store/Store.h"
 
 #include <SDL2/SDL_keycode.h>
 
@@ -39,8 +40,14 @@ struct ListTest : FileListTest {
             opened.push_back(e.itemData->filePath);
         });
         l->init([this] { ++ready; });
+        made.push_back(l);
         return l;
     }
+    // A failed assertion leaves no list undisposed.
+    ~ListTest() override {
+        for (const auto& l : made) l->dispose();
+    }
+    std::vector<std::shared_ptr<fl::FileList>> made;
     static std::vector<std::string> shown(const fl::FileList& l) {
         std::vector<std::string> out;
         for (const auto& view : *l.items()) out.push_back(view->itemData->filePath);
@@ -173,4 +180,269 @@ TEST_F(ListTest, LooksRightInBothViews) {
     app->runFrames(4);
     render(*g, "filelist-grid-large", 860, 520);
     g->dispose();
+}
+
+// Grid navigation: into a folder selects its ".."; ".." goes up and selects the folder left; a deleted folder
+// falls back to its nearest existing ancestor.
+TEST_F(ListTest, GridFoldersAndTheUpTile) {
+    library();
+    std::vector<std::string> folders;
+    auto l = list(fl::FileListViewType::GRID);
+    l->addEventListener(fl::FileListEvent::GRID_CHANGE_FOLDER,
+                        [&](fl::FileListEvent& e) { folders.push_back(e.itemData->filePath); });
+    app->runFrames(2);
+    auto open = [&](const std::string& path) {
+        const auto v = view(*l, path);
+        ASSERT_TRUE(v) << path;
+        const auto p = at(*v);
+        input.doubleClick(p.x, p.y);
+    };
+    open("Warm-ups");
+    EXPECT_EQ(folders.back(), "Warm-ups");
+    ASSERT_FALSE(l->items()->empty());
+    EXPECT_EQ(l->items()->front()->itemData->fileName, "..");
+    EXPECT_EQ(l->items()->front()->itemData->filePath, "");
+    EXPECT_EQ(l->items()->front()->itemData->date, "1970-01-01");
+    EXPECT_EQ(l->get_itemsCount(), 3) << "the up tile is not counted";
+    EXPECT_EQ(l->select().selectedItemSprite, l->items()->front()) << "the up tile stands for the folder left";
+    // Positions: six columns at 140 × 160 steps.
+    EXPECT_EQ((*l->items())[1]->x(), 140);
+    open("Warm-ups/Pressing");
+    EXPECT_EQ(l->items()->front()->itemData->filePath, "Warm-ups") << "the deeper up tile is the parent folder";
+    open("Warm-ups");  // the ".." tile's path
+    EXPECT_EQ(folders.back(), "Warm-ups");
+    EXPECT_EQ(selects.back(), "Warm-ups/Pressing") << "the folder just left is selected";
+
+    // The shown folder goes away: its nearest existing ancestor, then the root.
+    std::filesystem::remove_all(base + "/Warm-ups");
+    l->forceReload();
+    EXPECT_EQ(l->select().gridFolder, "");
+    EXPECT_EQ(l->items()->front()->itemData->filePath, "Set pieces");
+    l->dispose();
+}
+
+// The typed name and the save path: the store's extension added once, folders by view, refused names give none.
+TEST_F(ListTest, SavePaths) {
+    library();
+    auto l = list(fl::FileListViewType::LIST);
+    struct Case {
+        const char* selected;  // "" selects nothing
+        const char* typed;
+        std::optional<std::string> path;
+    } cases[] = {
+        {"", "Plan", "Plan.drl"},
+        {"", "  Plan  ", "Plan.drl"},
+        {"", "Plan.DRL", "Plan.DRL"},
+        {"Warm-ups", "Plan", "Warm-ups/Plan.drl"},
+        {"Finishing.drl", "Plan", "Plan.drl"},
+        {"", "../x", std::nullopt},
+        {"", "a/b", std::nullopt},
+        {"", ":ready", std::nullopt},
+        {"", "bad\tname", std::nullopt},
+        {"", "..", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        if (*c.selected)
+            l->set_selectedItemPath(std::string(c.selected));
+        else if (l->select().selectedItemSprite)
+            l->select().selectedItemSprite->unselect(), l->select().selectedItemSprite = nullptr;
+        l->set_fileName(std::string(c.typed));
+        EXPECT_EQ(l->get_saveItemPath(), c.path) << c.typed << " in " << c.selected;
+    }
+    l->set_selectedItemPath(std::string("Warm-ups"));
+    input.keyDown(SDLK_RIGHT);
+    l->set_selectedItemPath(std::string("Warm-ups/Passing square.drl"));
+    l->set_fileName(std::string("Plan"));
+    EXPECT_EQ(l->get_saveItemPath(), "Warm-ups/Plan.drl") << "beside the selected file";
+
+    // Switching to the grid stores the choice and shows the selected file's folder with the file selected.
+    l->set_viewType(fl::FileListViewType::GRID);
+    EXPECT_EQ(fl::FileListSelect::get_defaultViewType(), fl::FileListViewType::GRID);
+    EXPECT_NE(drill_test::readText(store::Store::get_STORE_FILE_NAME()).find("\"filelist.defaultViewType\""),
+              std::string::npos);
+    EXPECT_EQ(l->select().gridFolder, "Warm-ups");
+    EXPECT_EQ(l->get_selectedItemPath(), "Warm-ups/Passing square.drl");
+    EXPECT_EQ(l->get_saveItemPath(), "Warm-ups/Passing square.drl") << "selecting a file takes its name";
+    l->set_viewType(fl::FileListViewType::LIST);
+    EXPECT_EQ(fl::FileListSelect::get_defaultViewType(), fl::FileListViewType::LIST);
+    l->dispose();
+}
+
+// Check boxes through the rows' own boxes: the nesting rule of ALL mode, the re-apply after a rebuild, the count.
+TEST_F(ListTest, CheckBoxesOnRealRows) {
+    library();
+    auto l = list(fl::FileListViewType::LIST);
+    std::vector<std::string> log;
+    auto record = [&](const char* what) {
+        return [&, what](platform::Event& e) {
+            auto* f = dynamic_cast<fl::FileListEvent*>(&e);
+            log.push_back(std::string(what) + (f && f->itemData ? " " + f->itemData->filePath : ""));
+        };
+    };
+    l->addEventListener(fl::FileListEvent::CHECKED, record("+"));
+    l->addEventListener(fl::FileListEvent::UNCHECKED, record("-"));
+    l->addEventListener(platform::Event::CHANGE, record("change"));
+    check->addEventListener(platform::Event::ACTIVATE, record("activate"));
+    l->set_selectedItemPath(std::string("Warm-ups"));
+    input.keyDown(SDLK_RIGHT);
+    EXPECT_EQ(check->getCheckedItemCount(), 1) << "NONE mode: the selected folder";
+    check->set_selectMode(fl::SelectMode::ALL);
+    app->runFrames(3);
+    auto tick = [&](const std::string& path) {
+        const auto v = view(*l, path);
+        ASSERT_TRUE(v) << path;
+        const auto box = v->getChildByName("//select-checkbox");
+        ASSERT_TRUE(box && box->visible()) << path;
+        const auto b = box->getBounds(&stage);
+        input.click(b.x + b.width / 2, b.y + b.height / 2);
+    };
+    tick("Warm-ups/Passing square.drl");
+    tick("Warm-ups/Rondo 4v2.drl");
+    tick("Warm-ups");
+    EXPECT_EQ(log, (std::vector<std::string>{"activate", "+ Warm-ups/Passing square.drl", "change",
+                                             "+ Warm-ups/Rondo 4v2.drl", "change", "- Warm-ups/Passing square.drl",
+                                             "- Warm-ups/Rondo 4v2.drl", "+ Warm-ups", "change"}));
+    EXPECT_EQ(check->getCheckedItems(), std::vector<std::string>{"Warm-ups"});
+    log.clear();
+    l->reload();
+    EXPECT_EQ(log, std::vector<std::string>{}) << "the record kept its tick: nothing to re-apply";
+    EXPECT_TRUE(view(*l, "Warm-ups")->selectCheckbox->get_value().get<bool>());
+    check->setCheckedItems({"Warm-ups", "gone.drl"});
+    EXPECT_EQ(check->getCheckedItemCount(), 2);
+    EXPECT_EQ(check->getCheckedItemDataList().size(), 1u);
+    check->set_selectMode(fl::SelectMode::FILES_ONLY);
+    EXPECT_FALSE(view(*l, "Warm-ups")->getChildByName("//select-checkbox")->visible());
+    EXPECT_FALSE(view(*l, "Warm-ups")->itemData->checked);
+    l->dispose();
+}
+
+// Deleting: checked records inside a checked folder go with it; the root is never deleted, whatever is selected.
+TEST_F(ListTest, DeleteTargets) {
+    library();
+    auto l = list(fl::FileListViewType::LIST);
+    int finished = 0;
+    operations->addEventListener(fl::FileListEvent::ACTION_FINISHED, [&] { ++finished; });
+    l->set_selectedItemPath(std::string("Warm-ups"));
+    input.keyDown(SDLK_RIGHT);
+    check->set_selectMode(fl::SelectMode::ALL);
+    check->checkItem("Warm-ups");
+    check->checkItem("Warm-ups/Rondo 4v2.drl");
+    check->checkItem("Finishing.drl");
+    const auto before = alerts->alerts.size();
+    operations->deleteItem();
+    EXPECT_FALSE(exists("Warm-ups"));
+    EXPECT_FALSE(exists("Finishing.drl"));
+    EXPECT_EQ(alerts->alerts.size(), before) << "no error for the record inside the deleted folder";
+    EXPECT_EQ(check->get_selectMode(), fl::SelectMode::NONE);
+    EXPECT_EQ(finished, 1);
+
+    // Nothing selected in the list: the selected path is the root.
+    app->runFrames(1);
+    if (l->select().selectedItemSprite) l->select().selectedItemSprite->unselect();
+    l->select().selectedItemSprite = nullptr;
+    operations->deleteItem();
+    EXPECT_TRUE(exists("Set pieces"));
+    EXPECT_TRUE(std::filesystem::exists(base));
+    EXPECT_FALSE(operations->mover().moveItemInternal(std::string(""), std::string("Set pieces")));
+    l->dispose();
+
+    // The grid at the root, and a labelled root: still nothing deleted.
+    stage.removeChildren();
+    auto g = list(fl::FileListViewType::GRID);
+    g->select().selectedItemSprite->unselect();
+    g->select().selectedItemSprite = nullptr;
+    EXPECT_EQ(g->get_selectedItemPath(), "");
+    operations->deleteItem();
+    EXPECT_TRUE(exists("Set pieces"));
+    g->dispose();
+}
+
+// Renaming through the row's own input: extension rules, unchanged names, case-only renames, collisions, refusals.
+TEST_F(ListTest, RenameInPlace) {
+    library();
+    drill("plan.drl");
+    folder("Other");
+    auto l = list(fl::FileListViewType::LIST);
+    app->runFrames(3);
+    struct Case {
+        const char* item;
+        const char* typed;
+        const char* onDisk;  // expected new entry, or "" when nothing changes
+        bool collision;
+    } cases[] = {
+        {"Finishing.drl", "Shooting", "Shooting.drl", false},
+        {"Shooting.drl", "Crossing.DRL", "Crossing.DRL", false},
+        {"Crossing.DRL", "Crossing", "", false},
+        {"Crossing.DRL", "Crossing.DRL", "", false},
+        {"Set pieces", "set pieces", "set pieces", false},
+        {"set pieces", "Other", "", true},
+        {"set pieces", "OTHER", "", true},
+        {"Crossing.DRL", "Plan", "", true},
+        {"Crossing.DRL", "../escape", "", false},
+        {"Crossing.DRL", "   ", "", false},
+    };
+    for (const auto& c : cases) {
+        l->set_selectedItemPath(std::string(c.item));
+        app->runFrames(1);
+        ASSERT_EQ(l->get_selectedItemPath(), c.item) << testing::PrintToString(shown(*l));
+        const auto alertsBefore = alerts->alerts.size();
+        operations->startRename();
+        app->runFrames(1);
+        auto* input = dynamic_cast<platform::TextField*>(stage.focus());
+        ASSERT_TRUE(input) << c.item << " has its naming input focused";
+        input->setText(c.typed);
+        this->input.keyDown(SDLK_RETURN);
+        app->runFrames(1);
+        if (*c.onDisk) {
+            EXPECT_TRUE(exists(c.onDisk)) << c.typed;
+            EXPECT_FALSE(exists(c.item)) << c.typed;
+        } else {
+            EXPECT_TRUE(exists(c.item)) << c.typed;
+        }
+        EXPECT_EQ(alerts->alerts.size(), alertsBefore + (c.collision ? 1 : 0)) << c.typed;
+        if (std::string(c.typed).find_first_not_of(' ') != std::string::npos) {
+            EXPECT_EQ(operations->nameMode(), fl::FileListNameMode::NONE) << c.typed;
+        }
+        EXPECT_FALSE(exists("../escape"));
+    }
+    l->dispose();
+}
+
+// New folders: numbered against the tree, made on Enter, gone again on Escape.
+TEST_F(ListTest, NewFolders) {
+    library();
+    folder("New Folder");
+    auto l = list(fl::FileListViewType::LIST);
+    l->set_selectedItemPath(std::string("Finishing.drl"));
+    operations->startCreateFolder();
+    app->runFrames(1);
+    ASSERT_TRUE(l->select().selectedItemSprite);
+    EXPECT_EQ(l->get_selectedItemPath(), "New Folder 1");
+    input.keyDown(SDLK_ESCAPE);
+    app->runFrames(1);
+    EXPECT_FALSE(l->getItemDataByItemPath("New Folder 1")) << "the placeholder is gone";
+    EXPECT_FALSE(exists("New Folder 1"));
+
+    l->set_selectedItemPath(std::string("Finishing.drl"));
+    operations->startCreateFolder();
+    app->runFrames(1);
+    input.keyDown(SDLK_RETURN);
+    app->runFrames(1);
+    EXPECT_TRUE(exists("New Folder 1"));
+    EXPECT_EQ(l->get_selectedItemPath(), "New Folder 1");
+
+    l->dispose();
+
+    // No view can be selected for the placeholder (parts without a box): it does not stay behind.
+    auto source = fl::FileListDataSource::create(store, "");
+    source->init({});
+    auto items = std::make_shared<fl::ItemViews>();
+    auto select = fl::FileListSelect::create(items, nullptr, source, fl::FileListViewType::LIST);
+    auto checks = fl::FileListCheck::create(items, source, select, fl::SelectMode::NONE);
+    auto ops = fl::FileListOperations::create(items, source, select, nullptr, checks);
+    ops->startCreateFolder();
+    EXPECT_FALSE(source->getItemDataByItemPath("New Folder 2"));
+    EXPECT_EQ(ops->nameMode(), fl::FileListNameMode::NONE);
+    checks->dispose();
+    source->dispose();
 }

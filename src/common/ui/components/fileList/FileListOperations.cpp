@@ -284,6 +284,8 @@ void FileListOperations::renameItem(const Path& itemPath, const std::string& typ
     }
     item->fileName = item->folder ? newName : newName.substr(0, newName.size() - extension.size());
     _select->itemPathForSelect = newPath;
+    // A rename the journal does not announce (a document never uploaded) would leave the record at its old path.
+    if (parent) _source->reloadFolderStructure(parent);
 }
 
 void FileListOperations::createFolderItem(const Path& itemPath, const std::string& newName) {
