@@ -1,5 +1,7 @@
 #include "utils/FileSystemItemData.h"
 
+#include "platform/CivilDateTime.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -16,14 +18,13 @@ FileSystemItemDataPtr FileSystemItemData::create(FileSystemItemDataType type, st
 }
 
 std::string FileSystemItemData::formatDate(std::int64_t seconds) {
-    // Written by hand: the locale's %b would follow the user's language.
-    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    // The English table: the locale's %b would follow the user's language.
+    const auto& months = platform::CivilDateTime::MONTHS_SHORT;
     const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm local{};
     if (!localtime_r(&time, &local)) return {};
     char text[32];
-    std::snprintf(text, sizeof text, "%2d %s %04d", local.tm_mday, months[local.tm_mon], local.tm_year + 1900);
+    std::snprintf(text, sizeof text, "%2d %s %04d", local.tm_mday, months[static_cast<std::size_t>(local.tm_mon)], local.tm_year + 1900);
     return text;
 }
 

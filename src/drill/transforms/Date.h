@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drill/transforms/Transform.h"
+#include "platform/CivilDateTime.h"
 
 #include <array>
 
@@ -9,8 +10,7 @@ namespace drill::transforms {
 // Day/month/year texts such as "1/Jan/2022", read as the local date at midnight.
 class Date : public Transform {
 public:
-    static constexpr std::array<const char*, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static constexpr const std::array<const char*, 12>& months = platform::CivilDateTime::MONTHS_SHORT;
 
     // Out-of-range parts carry over as mktime does: month -1 is December of the year before.
     Value fromString(std::string_view text) const override;
