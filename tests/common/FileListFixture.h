@@ -3,6 +3,8 @@
 #include "UiStage.h"
 #include "common/ui/components/fileList/FileList.h"
 #include "common/ui/components/fileList/FileListDataSource.h"
+#include "common/ui/components/fileList/FileListEvent.h"
+#include "common/ui/components/fileList/FileListItemBase.h"
 #include "common/ui/components/fileList/FileListItemGrid.h"
 #include "platform/BitmapData.h"
 #include "platform/Shape.h"
@@ -131,5 +133,63 @@ struct FileListTest : uitest::UiStage {
     int initCalls = 0;
     Item reached;
 };
+
+struct ListTest : FileListTest {
+    // A small library: two folders (one nested, one with a new drill), drills with and without pictures, a long name.
+    void library() {
+        pictureDrill("Warm-ups/Rondo 4v2.drl");
+        drill("Warm-ups/Passing square.drl");
+        drill("Warm-ups/Pressing/Counter press.drl");
+        folder("Set pieces");
+        pictureDrill("Finishing.drl");
+        drill("A drill with a very long name that does not fit into one row of the list at all.drl");
+    }
+    std::shared_ptr<fl::FileList> list(fl::FileListViewType type, double w = 390, double h = 290,
+                                       const std::string& navigateTo = "") {
+        auto s = fl::FileListDataSource::create(store, navigateTo);
+        auto l = fl::FileList::create(w, h, s, type);
+        check = l->createCheck();
+        operations = l->createOperations();
+        search = l->createSearch();
+        show(l);
+        l->addEventListener(fl::FileListEvent::ITEM_SELECT, [this](fl::FileListEvent& e) {
+            selects.push_back(e.itemData ? e.itemData->filePath : "null");
+        });
+        l->addEventListener(fl::FileListEvent::ITEM_DOUBLE_CLICK, [this](fl::FileListEvent& e) {
+            opened.push_back(e.itemData->filePath);
+        });
+        l->init([this] { ++ready; });
+        made.push_back(l);
+        return l;
+    }
+    // A failed assertion leaves no list undisposed.
+    ~ListTest() override {
+        for (const auto& l : made) l->dispose();
+    }
+    std::vector<std::shared_ptr<fl::FileList>> made;
+    static std::vector<std::string> shown(const fl::FileList& l) {
+        std::vector<std::string> out;
+        for (const auto& view : *l.items()) out.push_back(view->itemData->filePath);
+        return out;
+    }
+    static std::shared_ptr<fl::FileListItemBase> view(const fl::FileList& l, const std::string& path) {
+        for (const auto& v : *l.items())
+            if (v->itemData->filePath == path) return v;
+        return nullptr;
+    }
+    // The stage point in the middle of an item view's name.
+    platform::Point at(const fl::FileListItemBase& v, double dx = 0) const {
+        const auto b = v.getBounds(&stage);
+        return {b.x + b.width / 2 + dx, b.y + b.height / 2};
+    }
+
+    std::shared_ptr<fl::FileListCheck> check;
+    std::shared_ptr<fl::FileListOperations> operations;
+    std::shared_ptr<fl::FileListSearch> search;
+    int ready = 0;
+    std::vector<std::string> selects;
+    std::vector<std::string> opened;
+};
+
 
 } // namespace filelisttest

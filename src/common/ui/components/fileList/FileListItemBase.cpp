@@ -3,6 +3,7 @@
 #include "common/keyboard/XFocusManager.h"
 #include "common/ui/components/CheckBox.h"
 #include "common/ui/components/fileList/FileListAssets.h"
+#include "managers/ToolTipManager.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/Error.h"
@@ -73,7 +74,9 @@ platform::Rectangle FileListItemBase::dragBounds() const {
 void FileListItemBase::dispatchPlain(const char* type) { dispatchEvent(platform::Event(type)); }
 
 void FileListItemBase::addItemNameTextField(const std::shared_ptr<platform::TextField>& field, int lineCount) {
-    utils::TextUtil::cutAndSet(*field, itemData->fileName, lineCount);
+    // A cut name shows whole on hover.
+    if (utils::TextUtil::cutAndSet(*field, itemData->fileName, lineCount))
+        if (auto* tooltips = managers::ToolTipManager::getInstance()) tooltips->add(field, itemData->fileName);
     addChild(field);
     itemNameTextField = field;
 }
@@ -465,6 +468,8 @@ void FileListItemBase::dispose() {
     removeEventListener(platform::MouseEvent::DOUBLE_CLICK, listener(this, &FileListItemBase::mouseDoubleClickHandler));
     removeEventListener(platform::MouseEvent::MOUSE_DOWN, listener(this, &FileListItemBase::mouseDownHandler));
     removeEventListener(platform::MouseEvent::CLICK, listener(this, &FileListItemBase::clickHandler));
+    if (itemNameTextField)
+        if (auto* tooltips = managers::ToolTipManager::getInstance()) tooltips->remove(itemNameTextField);
     if (selectCheckbox) selectCheckbox->dispose();
 }
 

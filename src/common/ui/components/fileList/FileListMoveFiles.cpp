@@ -3,7 +3,10 @@
 #include "common/ui/components/ScrollContainer.h"
 #include "common/ui/components/fileList/FileListItemBase.h"
 #include "macros/Lang.h"
+#include "managers/PopupManager.h"
 #include "notifications/Notifications.h"
+#include "popups/alerts/Alert.h"
+#include "popups/misc/ReadyMadeEditPopup.h"
 
 #include <algorithm>
 
@@ -83,10 +86,7 @@ void FileListMoveFiles::endDragHandler(platform::Event& event) {
     if (target->type == utils::FileSystemItemDataType::CLOUD) {
         const auto title = macros::Lang::t("Information", kSite);
         const auto message = macros::Lang::t("You can not move files that have not yet been synchronized.", kSite);
-        if (informationAlert)
-            informationAlert(title, message);
-        else
-            notifications::Notifications::addAlert(title, message);
+        popups::alerts::Alert::show(title, message);
         return;
     }
     moveItemInternal(source->filePath, target->filePath);
@@ -126,10 +126,7 @@ std::string FileListMoveFiles::getItemName(const std::string& path) {
 }
 
 void FileListMoveFiles::onVirtualItemEdit() {
-    if (readyMadeNotice)
-        readyMadeNotice();
-    else
-        FileListDataSource::log("ready-made items cannot be changed");
+    managers::PopupManager::get_instance()->showPopup(popups::misc::ReadyMadeEditPopup::create());
 }
 
 bool FileListMoveFiles::moveItemInternal(const std::optional<std::string>& fromPath,

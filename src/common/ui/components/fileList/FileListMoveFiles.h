@@ -3,7 +3,6 @@
 #include "common/ui/components/fileList/FileListDataSource.h"
 #include "common/ui/components/fileList/FileListSelect.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,10 +32,6 @@ public:
     static std::string getItemName(const std::string& path);
     // Shows the notice that ready-made items are read-only.
     static void onVirtualItemEdit();
-    // Where the ready-made notice goes; the popup layer installs its dialog here.
-    static inline std::function<void()> readyMadeNotice;
-    // Where the stock "Information" alert of a refused drop goes.
-    static inline std::function<void(const std::string& title, const std::string& message)> informationAlert;
 
 private:
     void dragHandler(platform::Event& event);
