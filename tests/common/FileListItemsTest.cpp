@@ -1,0 +1,208 @@
+#include "FileListFixture.h"
+
+#include "common/ui/components/fileList/FileListAssets.h"
+#include "common/ui/components/fileList/FileListItemGrid.h"
+#include "common/ui/components/fileList/FileListItemList.h"
+#include "platform/Bitmap.h"
+#include "platform/Error.h"
+#include "platform/TextEvent.h"
+#include "platform/TextField.h"
+
+#include <SDL2/SDL_keycode.h>
+
+using namespace filelisttest;
+using utils::FileSystemItemData;
+using utils::FileSystemItemDataType;
+
+namespace {
+
+std::shared_ptr<fl::FileListAssets> makeAssets(int width, std::uint32_t background = 0xFFFFFF) {
+    return std::make_shared<fl::FileListAssets>(width, background, 0x03A9F4, platform::TextFormat(), platform::TextFormat(),
+                                                platform::TextFormat(), platform::TextFormat());
+}
+
+} // namespace
+
+// The drawn images: row backgrounds with their edges, the disc, tile backgrounds, the tag's height, and very narrow
+// lists that still get images of at least one pixel.
+TEST_F(FileListTest, DrawnAssets) {
+    auto coloured = makeAssets(300, 0x336699);
+    EXPECT_EQ(coloured->bdListBackgroundUnselected->getPixel(0, 20), 0xFFFFFFu) << "white left edge";
+    EXPECT_EQ(coloured->bdListBackgroundUnselected->getPixel(10, 20), 0x336699u);
+    EXPECT_EQ(coloured->bdListBackgroundUnselected->getPixel(298, 20), 0xFFFFFFu) << "white right edge";
+    EXPECT_EQ(coloured->bdListBackgroundSelected->width(), 300 - 19);
+    EXPECT_EQ(coloured->bdListBackgroundSelected->getPixel(5, 5), 0x03A9F4u);
+    EXPECT_EQ(coloured->bdListListItemTypeIcon->getPixel32(40, 44) & 0xFFFFFF, 0x336699u) << "the disc's centre";
+    EXPECT_EQ(coloured->bdListListItemTypeIcon->getPixel32(2, 2) >> 24, 0u);
+    EXPECT_EQ(coloured->bdGridBackgroundSelected->width(), 260);
+    EXPECT_EQ(coloured->createGridNewTagBitmap()->height(), 16);
+    coloured->dispose();
+    EXPECT_FALSE(coloured->bdGridNewTag) << "every image released";
+
+    auto narrow = makeAssets(5);
+    EXPECT_GE(narrow->bdListBackgroundSelected->width(), 1);
+    narrow->dispose();
+}
+
+// The mask's corners measure 12.5 on screen at any scale.
+TEST_F(FileListTest, ThumbnailMaskCorners) {
+    for (const double scale : {0.5, 1.0}) {
+        auto picture = std::make_shared<platform::BitmapData>(200, 150, false, 0xFF00FF00);
+        auto masked = fl::FileListAssets::gridThumbnailMask(platform::Bitmap::create(picture), scale);
+        platform::BitmapData out(200, 150, true, 0);
+        out.draw(*masked);
+        const int inside = int(25 / (2 * scale) / 2);
+        EXPECT_EQ(out.getPixel32(0, 0) >> 24, 0u) << scale;
+        EXPECT_EQ(out.getPixel32(inside, inside) >> 24, 255u) << scale;
+        EXPECT_EQ(out.getPixel32(100, 0) >> 24, 255u) << scale;
+    }
+}
+
+// Tiles fit the drill's picture into 100 × 75; late pictures replace the preload image, and a picture that comes
+// after the tile was disposed is dropped (clean under AddressSanitizer).
+TEST_F(FileListTest, TileThumbnails) {
+    auto assets = makeAssets(800);
+    struct Case {
+        int w, h;
+        double scale;
+    } fits[] = {{200, 150, 0.5}, {300, 100, 1.0 / 3}, {80, 60, 1.25}};
+    for (const auto& c : fits) {
+        fl::FileListItemGrid::Getter old = fl::FileListItemGrid::drillThumbnailGetter;
+        fl::FileListItemGrid::drillThumbnailGetter = [&](const std::string&, auto callback) {
+            callback(std::make_shared<platform::BitmapData>(c.w, c.h, false, 0xFF2E8B3A));
+        };
+        auto tile = fl::FileListItemGrid::create(assets, store, 800,
+                                                 FileSystemItemData::create(FileSystemItemDataType::LOCAL, "a", "a.drl"),
+                                                 true, true);
+        tile->init();
+        const auto thumbnail = tile->getChildAt(1);
+        EXPECT_NEAR(thumbnail->scaleX(), c.scale, 1e-9) << c.w << "x" << c.h;
+        EXPECT_NEAR(thumbnail->width(), c.w * c.scale, 0.01);
+        EXPECT_NEAR(thumbnail->x(), (130 - c.w * c.scale) / 2, 0.01);
+        EXPECT_EQ(thumbnail->y(), 15);
+        tile->dispose();
+        fl::FileListItemGrid::drillThumbnailGetter = old;
+    }
+
+    std::vector<std::function<void(fl::FileListItemGrid::Picture)>> pending;
+    fl::FileListItemGrid::Getter old = fl::FileListItemGrid::drillThumbnailGetter;
+    fl::FileListItemGrid::drillThumbnailGetter = [&](const std::string&, auto callback) { pending.push_back(callback); };
+    auto late = fl::FileListItemGrid::create(assets, store, 800,
+                                             FileSystemItemData::create(FileSystemItemDataType::LOCAL, "b", ":Pack/b.drl"),
+                                             true, true);
+    late->init();
+    auto preload = std::dynamic_pointer_cast<platform::Bitmap>(late->getChildAt(1));
+    ASSERT_TRUE(preload);
+    EXPECT_EQ(preload->bitmapData(), assets->bdGridPreload);
+    pending.back()(std::make_shared<platform::BitmapData>(200, 150, false, 0xFF2E8B3A));
+    EXPECT_NE(std::dynamic_pointer_cast<platform::Bitmap>(late->getChildAt(1))->bitmapData(), assets->bdGridPreload);
+
+    auto failed = fl::FileListItemGrid::create(assets, store, 800,
+                                               FileSystemItemData::create(FileSystemItemDataType::LOCAL, "c", ":Pack/c.drl"),
+                                               true, true);
+    failed->init();
+    pending.back()(nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::Bitmap>(failed->getChildAt(1))->bitmapData(), assets->bdGridFile);
+    EXPECT_TRUE(failed->missThumbnail());
+
+    // Rebuilt many times before the pictures come.
+    pending.clear();
+    for (int i = 0; i < 20; ++i) {
+        auto tile = fl::FileListItemGrid::create(assets, store, 800,
+                                                 FileSystemItemData::create(FileSystemItemDataType::LOCAL, "d", ":Pack/d.drl"),
+                                                 true, true);
+        tile->init();
+        if (i % 2) tile->dispose();
+    }
+    for (auto& callback : pending) callback(std::make_shared<platform::BitmapData>(200, 150, false, 0xFF2E8B3A));
+    late->dispose();
+    failed->dispose();
+    fl::FileListItemGrid::drillThumbnailGetter = old;
+    assets->dispose();
+}
+
+// Presses are told apart by the pressed child's name; the drag needs more than 5 pixels; naming commits the trimmed
+// text, cancels a blank one or Escape, and a dispose while naming raises nothing and frees the focus.
+TEST_F(FileListTest, ItemBase) {
+    auto assets = makeAssets(390);
+    auto folder = FileSystemItemData::create(FileSystemItemDataType::LOCAL, "Rondos", "Rondos", true);
+    auto row = fl::FileListItemList::create(assets, store, 390, false, folder, 0, true);
+    row->setSelectMode(fl::SelectMode::ALL);
+    show(row);
+    row->init();
+    std::vector<std::string> log;
+    for (const char* type : {fl::FileListItemBase::SELECT, fl::FileListItemBase::EXPAND, fl::FileListItemBase::CHECK,
+                             fl::FileListItemBase::UNCHECK, fl::FileListItemBase::DRAG, fl::FileListItemBase::END_DRAG,
+                             fl::FileListItemBase::CANCEL_DRAG, fl::FileListItemBase::CANCEL_RENAME})
+        row->addEventListener(type, [&log, type] { log.push_back(type); });
+    row->addEventListener(fl::FileListItemBase::RENAME,
+                          [&](platform::TextEvent& e) { log.push_back("rename " + e.text); });
+    auto centre = [&](const char* name) {
+        const auto b = row->getChildByName(name)->getBounds(&stage);
+        return platform::Point{b.x + b.width / 2, b.y + b.height / 2};
+    };
+    const auto expand = centre("//expandbutton");
+    input.click(expand.x, expand.y);
+    EXPECT_EQ(log, (std::vector<std::string>{"select", "expand"}));
+    log.clear();
+    const auto box = centre("//select-checkbox");
+    input.click(box.x, box.y);
+    EXPECT_EQ(log, std::vector<std::string>{"check"});
+    log.clear();
+
+    // Threshold: exactly 5 does not start, 6 does; Escape cancels.
+    input.mouseDown(100, 20);
+    input.mouseMove(105, 25);
+    EXPECT_THROW(row->dragBounds(), platform::Error);
+    input.mouseMove(106, 20);
+    EXPECT_NO_THROW(row->dragBounds());
+    input.mouseMove(120, 20);
+    input.keyDown(SDLK_ESCAPE);
+    input.mouseUp(120, 20);
+    EXPECT_EQ(log, (std::vector<std::string>{"drag", "cancelDrag"}));
+    EXPECT_EQ(row->alpha(), 1);
+    EXPECT_EQ(common::keyboard::XFocusManager::lockFocusCount, 0);
+    log.clear();
+
+    struct Naming {
+        const char* typed;
+        int key;
+        std::vector<std::string> events;
+    } namings[] = {{"  Boxes  ", SDLK_RETURN, {"rename Boxes"}},
+                   {"   ", SDLK_RETURN, {"cancelRename"}},
+                   {"Other", SDLK_ESCAPE, {"cancelRename"}}};
+    for (const auto& n : namings) {
+        row->selectForRename();
+        app->runFrames(1);
+        auto* field = dynamic_cast<platform::TextField*>(stage.focus());
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), folder->fileName);
+        field->setText(n.typed);
+        input.keyDown(n.key);
+        EXPECT_EQ(log, n.events) << n.typed;
+        EXPECT_EQ(common::keyboard::XFocusManager::lockFocusCount, 0);
+        log.clear();
+    }
+    row->selectForRename();
+    app->runFrames(1);
+    row->dispose();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(common::keyboard::XFocusManager::lockFocusCount, 0);
+    EXPECT_EQ(stage.numChildren(), 1) << "the input left the stage";
+    assets->dispose();
+}
+
+TEST_F(FileListTest, NewItemCountsAndColours) {
+    auto root = FileSystemItemData::create(FileSystemItemDataType::LOCAL, "F", "F", true);
+    auto children = std::make_shared<utils::FileSystemItemList>();
+    for (int i = 0; i < 150; ++i) {
+        auto item = FileSystemItemData::create(FileSystemItemDataType::LOCAL, "x", "F/x" + std::to_string(i));
+        item->isNew = true;
+        children->push_back(item);
+    }
+    root->set_children(children);
+    EXPECT_EQ(fl::FileListItemBase::countNewFiles(std::make_shared<utils::FileSystemItemList>(utils::FileSystemItemList{root})), 99);
+    EXPECT_EQ(fl::FileListItemBase::countNewFiles(nullptr), 0);
+    EXPECT_EQ(fl::FileListItemBase::virtualFolderColour(0), 0u);
+    EXPECT_EQ(fl::FileListItemBase::virtualFolderColour(3), 0x651BD4u);
+}
