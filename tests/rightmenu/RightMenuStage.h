@@ -41,7 +41,7 @@ struct RightMenuStage : uitest::UiStage {
 
     RightMenuStage() {
         input.resize(600, 900);
-        for (const char* library : {"assets", "items", "tools"})
+        for (const char* library : {"assets", "items", "tools", "players"})
             platform::Assets::registerLibrary(
                 library, (std::filesystem::path(VELLORA_BUILD_DIR) / "lib" / library).string());
         common::ui::Shell::contentAlignedOverlay = [this] { return overlay; };

@@ -57,6 +57,8 @@ class PlayerBase : public base::PitchObject, public drill::PlayerTarget {
     void set_playerName(const std::string& value) override;
     void set_playerNameVisible(bool v);
     void set_playerShadowVisible(bool v);
+    bool get_playerNameVisible() const { return playerNameVisible_; }
+    bool get_playerShadowVisible() const { return playerShadowVisible_; }
     double get_rotatorAngle() const;
     bool isOverHead() const { return isOverHead_; }
     const std::string& get_orientation() const { return orientation_; }
