@@ -31,10 +31,15 @@ void OKAlert::init(const std::string& title, const std::string& message) {
                                           MESSAGE_HEIGHT);
     const common::ui::Ordered::Items items{iconBox, text};
     auto column = common::ui::Col::create(&items, double(WIDTH), CONTENT_HEIGHT);
-    get_contentBox()->set_content(
-        common::ui::Box::create(column, double(WIDTH), CONTENT_HEIGHT, 0, 1, 0, 0, "center", "middle"));
-    icon->setX(kIconX);
-    icon->setY(kIconY);
+    auto contents = common::ui::Box::create(column, double(WIDTH), CONTENT_HEIGHT, 0, 1, 0, 0, "center", "middle");
+    // Decoration only: it never takes a click meant for the frame.
+    contents->setMouseEnabled(false);
+    contents->setMouseChildren(false);
+    get_contentBox()->set_content(contents);
+    // The mark stands on (250, 125) of its box, centred, whatever the artwork's own origin.
+    const auto bounds = icon->getBounds(icon->parent());
+    icon->setX(icon->x() + kIconX - (bounds.x + bounds.width / 2));
+    icon->setY(icon->y() + kIconY - (bounds.y + bounds.height));
     addEventListener(PopupEvent::ACTION, platform::listener(this, &OKAlert::onPopupDialogAction));
 }
 

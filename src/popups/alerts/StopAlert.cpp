@@ -43,8 +43,11 @@ void StopAlert::createContents(const std::string&, const std::string& message) {
                                           MESSAGE_HEIGHT, 0xFFFFFF, 1, 0, true);
     const common::ui::Ordered::Items items{signBox, text};
     auto column = common::ui::Col::create(&items, CONTENT_WIDTH, CONTENT_HEIGHT);
-    get_contentBox()->set_content(
-        common::ui::Box::create(column, CONTENT_WIDTH, CONTENT_HEIGHT, 0, 1, 0, 0, "center", "middle"));
+    auto contents = common::ui::Box::create(column, CONTENT_WIDTH, CONTENT_HEIGHT, 0, 1, 0, 0, "center", "middle");
+    // Taller than the content area, it reaches over the header: it must not take the close box's clicks.
+    contents->setMouseEnabled(false);
+    contents->setMouseChildren(false);
+    get_contentBox()->set_content(contents);
 }
 
 void StopAlert::dispose() {
