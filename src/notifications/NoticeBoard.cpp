@@ -102,6 +102,8 @@ void NoticeBoard::offworkQueue(bool instant) {
     }
     _heldLabel = label;
     label->_label->set_caption(notice.message);
+    // Replacing a notice: the label shows at once, with no frame blank in between.
+    if (instant) label->setAlpha(1);
     std::weak_ptr<NoticeBoard> weak = weak_from_this();
     _noticeTween = platform::Tween::to(label, instant ? 0 : notice.fadeInTime, {{"alpha", 1}}).onComplete([weak, notice] {
         if (auto self = weak.lock()) self->hold(notice);
@@ -156,7 +158,7 @@ std::shared_ptr<platform::DisplayObject> NoticeBoard::makeBackground(const std::
         if (auto clip = constants::AssetLibrary::getMovieClip(id)) return clip;
     } catch (const std::exception&) {
     }
-    utils::trace(utils::here("Notifications", "addStackedNotification"), "no background symbol: ", id);
+    utils::trace(utils::here("Notifications", "addStackedNotification"), "no background symbol: " + id);
     auto panel = platform::Shape::create();
     panel->graphics().beginFill(kPanelColor, 1);
     panel->graphics().drawRoundRect(0, 0, TOAST_WIDTH, 100, kPanelRadius, kPanelRadius);

@@ -224,7 +224,7 @@ void Popup::createFooter(const std::shared_ptr<platform::Sprite>& container, con
 
 void Popup::footerButtonHandler(const std::string& action) {
     const auto self = shared_from_this();
-    utils::trace(utils::here("Popup", "createFooter"), ": popupButton: ", action);
+    utils::trace(utils::here("Popup", "createFooter"), ": popupButton: " + action);
     PopupEvent event(PopupEvent::ACTION, action);
     dispatchEvent(event);
     if (action == "cancel" || action == "close")

@@ -47,7 +47,7 @@ void Alert::init(const std::string& title, const std::string& message, Callback 
 }
 
 void Alert::onPopupDialogAction(PopupEvent& event) {
-    utils::trace(utils::here("Alert", "onPopupDialogAction"), "onPopupDialogAction(): ", event.action);
+    utils::trace(utils::here("Alert", "onPopupDialogAction"), "onPopupDialogAction(): " + event.action);
     if (event.action != _closeAction) return;
     const auto self = std::static_pointer_cast<Alert>(shared_from_this());
     managers::PopupManager::get_instance()->closePopup(self);

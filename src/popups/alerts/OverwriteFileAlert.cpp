@@ -41,7 +41,7 @@ std::optional<std::vector<PopupButtonDescriptor>> OverwriteFileAlert::getButtons
 }
 
 void OverwriteFileAlert::onPopupDialogAction(PopupEvent& event) {
-    utils::trace(utils::here("OverwriteFileAlert", "onPopupDialogAction"), "onPopupActionAction(): ", event.action);
+    utils::trace(utils::here("OverwriteFileAlert", "onPopupDialogAction"), "onPopupActionAction(): " + event.action);
     managers::PopupManager::get_instance()->closePopup(std::static_pointer_cast<Popup>(shared_from_this()));
 }
 

@@ -44,7 +44,7 @@ void SaveFileAlert::init(std::function<void()> callback) {
 }
 
 void SaveFileAlert::onPopupDialogAction(PopupEvent& event) {
-    utils::trace(utils::here("SaveFileAlert", "onPopupDialogAction"), "onPopupDialogAction(): ", event.action);
+    utils::trace(utils::here("SaveFileAlert", "onPopupDialogAction"), "onPopupDialogAction(): " + event.action);
     const bool continuing = event.action == CONTINUE_ACTION;
     if (!continuing && event.action != CANCEL_ACTION) return;
     removeEventListener(PopupEvent::ACTION, platform::listener(this, &SaveFileAlert::onPopupDialogAction));
