@@ -1,6 +1,10 @@
 #include "FileListFixture.h"
 
+#include "ForwardingStore.h"
 #include "utils/CloudDatabaseEvent.h"
+
+#include <functional>
+#include <map>
 
 using namespace filelisttest;
 using utils::FileSystemItemData;
@@ -218,5 +222,127 @@ TEST_F(FileListTest, JournalEvents) {
     app->runFrames(1);
     EXPECT_EQ(updates, beforeVanish + 1);
     EXPECT_FALSE(s->getItemDataByItemPath("A/Sub"));
+    s->dispose();
+}
+
+namespace {
+
+// The real store with a scripted cloud side: each listing answers from the script, at once or when released.
+struct CloudScript : ForwardingStore {
+    using ForwardingStore::ForwardingStore;
+    struct Answer {
+        bool fails = false;
+        std::vector<std::pair<std::string, bool>> entries;  // name, folder
+        bool later = false;
+        bool virtualKind = false;
+    };
+    bool get_cloudEnabled() const override { return cloud; }
+    std::int64_t get_cloudParentFolderId() const override { return 1; }
+    bool listCloudFolder(const Item& folder, ListCallback callback, bool) override {
+        asked.push_back(folder->filePath);
+        const auto it = script.find(folder->filePath);
+        const Answer answer = it == script.end() ? Answer{} : it->second;
+        auto reply = [folder, callback, answer] {
+            if (answer.fails) return callback(folder, nullptr);
+            auto list = std::make_shared<utils::FileSystemItemList>();
+            std::int64_t id = 100;
+            for (const auto& [name, isFolder] : answer.entries) {
+                const std::string path = folder->filePath.empty() ? name : folder->filePath + "/" + name;
+                auto item = utils::FileSystemItemData::create(
+                    answer.virtualKind ? FileSystemItemDataType::VIRTUAL(1) : FileSystemItemDataType::CLOUD, name, path,
+                    isFolder);
+                item->parent = folder;
+                item->cloudId = id++;
+                list->push_back(item);
+            }
+            callback(folder, list);
+        };
+        if (answer.later)
+            held.push_back(reply);
+        else
+            reply();
+        return true;
+    }
+    bool listCloudFolderBlocked(const Item& folder, ListCallback callback, bool withReadyMade) override {
+        return listCloudFolder(folder, std::move(callback), withReadyMade);
+    }
+    void release() {
+        auto replies = std::move(held);
+        held.clear();
+        for (auto& reply : replies) reply();
+    }
+    bool cloud = true;
+    std::map<std::string, Answer> script;
+    std::vector<std::string> asked;
+    std::vector<std::function<void()>> held;
+};
+
+} // namespace
+
+// Every way a cloud listing can end completes its request and calls the init callback exactly once.
+TEST_F(FileListTest, CloudInitialisation) {
+    drill("Local/a.drl");
+    using Answer = CloudScript::Answer;
+    struct Case {
+        const char* name;
+        std::string navigateTo;
+        std::map<std::string, Answer> script;
+        bool switchOffBeforeReply;
+        const char* reached;  // "" for null
+        std::vector<std::string> asked;
+    } cases[] = {
+        {"plain listing", "", {{"", Answer{.entries = {{"Remote", true}}}}}, false, "", {""}},
+        {"plain listing fails", "", {{"", Answer{.fails = true}}}, false, "", {""}},
+        {"path through cloud-only folders", "Remote/Inner",
+         {{"", Answer{.entries = {{"Remote", true}}}}, {"Remote", Answer{.entries = {{"Inner", true}}}}},
+         false, "Remote/Inner", {"", "Remote", "Remote/Inner"}},
+        {"root listing fails while navigating", "Local", {{"", Answer{.fails = true}}}, false, "", {""}},
+        {"path not found", "Nowhere/x", {{"", Answer{}}}, false, "", {""}},
+        {"cloud switched off before the reply", "Local", {{"", Answer{.later = true}}}, true, "Local", {""}},
+        {"path through a ready-made folder", ":Pack/Inner",
+         {{"", Answer{.entries = {{":Pack", true}}, .virtualKind = true}}}, false, "", {""}},
+    };
+    for (const auto& c : cases) {
+        auto scripted = std::make_shared<CloudScript>(store);
+        scripted->script = c.script;
+        auto s = fl::FileListDataSource::create(scripted, c.navigateTo);
+        int calls = 0;
+        Item got;
+        s->init([&](const Item& item) {
+            ++calls;
+            got = item;
+        });
+        if (c.switchOffBeforeReply) {
+            scripted->cloud = false;
+            scripted->release();
+        }
+        EXPECT_EQ(calls, 1) << c.name;
+        EXPECT_FALSE(s->hasPendingCloudRequests()) << c.name;
+        EXPECT_EQ(got ? got->filePath : std::string(), c.reached) << c.name;
+        EXPECT_EQ(scripted->asked, c.asked) << c.name;
+        s->dispose();
+    }
+}
+
+// Re-listing after a journal event goes top down, one folder after the previous one's cloud reply.
+TEST_F(FileListTest, ReloadOrder) {
+    drill("A/A1/x.drl");
+    drill("A/A2/x.drl");
+    drill("B/B1/x.drl");
+    auto scripted = std::make_shared<CloudScript>(store);
+    auto s = fl::FileListDataSource::create(scripted, "");
+    s->init({});
+    for (const char* path : {"A", "B", "A/A1", "A/A2", "B/B1"}) s->listCloudFolder(s->getItemDataByItemPath(path));
+    scripted->asked.clear();
+    for (const char* path : {"", "A", "B", "A/A1", "A/A2", "B/B1"}) scripted->script[path] = CloudScript::Answer{.later = true};
+    s->reloadFolderStructure(nullptr);
+    std::vector<std::string> order;
+    for (int i = 0; i < 10 && !scripted->held.empty(); ++i) {
+        order.push_back(scripted->asked.back());
+        scripted->release();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"", "A", "B", "A/A1", "A/A2", "B/B1"}));
+    EXPECT_FALSE(s->hasPendingCloudRequests());
+    EXPECT_TRUE(s->getItemDataByItemPath("B/B1")->expanded) << "expanded folders stay expanded";
     s->dispose();
 }

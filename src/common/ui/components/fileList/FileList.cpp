@@ -19,22 +19,6 @@ namespace common::ui::components::fileList {
 
 using platform::listener;
 
-namespace {
-
-// Holds the store's lock while a view reads the tree, released also when building throws.
-class StoreLock {
-public:
-    explicit StoreLock(utils::FileSystemInterface& store) : store_(store) { store_.lock(); }
-    ~StoreLock() { store_.unlock(); }
-    StoreLock(const StoreLock&) = delete;
-    StoreLock& operator=(const StoreLock&) = delete;
-
-private:
-    utils::FileSystemInterface& store_;
-};
-
-} // namespace
-
 std::shared_ptr<FileList> FileList::create(double width, double height, std::shared_ptr<FileListDataSource> source,
                                            std::optional<FileListViewType> viewType,
                                            std::optional<FileListStyle> style, std::optional<ListType> listType) {
@@ -182,7 +166,8 @@ void FileList::reload() {
         _select->selectedItemSprite ? std::optional(_select->selectedItemSprite->itemData->filePath) : std::nullopt;
     clear();
     {
-        StoreLock lock(*_source->fileSystem);
+        // Released also when building throws.
+        FileListDataSource::TreeLock lock(*_source->fileSystem);
         switch (_select->get_viewType()) {
         case FileListViewType::LIST:
             _fileListContent = FileListList::create(_listType, _source->rootItemData, _items, _scrollContainer, _assets,

@@ -82,6 +82,7 @@ void FileListCheck::checkItemInternal(const Item& item) {
 }
 
 void FileListCheck::uncheckItemInternal(const Item& item, bool recursive) {
+    FileListDataSource::TreeLock lock(*_source->fileSystem);
     if (item->checked) {
         item->checked = false;
         if (const auto it = std::find(_checkedFiles.begin(), _checkedFiles.end(), item->filePath);
@@ -148,6 +149,7 @@ void FileListCheck::setCheckedItems(const std::vector<std::string>& paths) {
 
 std::vector<FileListCheck::Item> FileListCheck::getCheckedItemDataList() const {
     std::vector<Item> out;
+    FileListDataSource::TreeLock lock(*_source->fileSystem);
     std::vector<Item> stack{_source->rootItemData};
     // Pre-order walk, children in list order.
     while (!stack.empty()) {

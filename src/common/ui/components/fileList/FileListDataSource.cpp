@@ -202,6 +202,7 @@ FileListDataSource::Item FileListDataSource::getItemDataByItemPathInternal(const
                                                                           bool list) {
     if (!start) return nullptr;
     if (start->filePath == path) return start;
+    TreeLock lock(*fileSystem);
     auto parts = splitPath(path);
     parts.pop_back();
     auto childrenOf = [&](const Item& current) {
@@ -373,8 +374,9 @@ void FileListDataSource::cloudInitialNavigateToListFolderCallback(const Item&, s
     }
     cloudMergeItems(list);
     recordNavigationFolders();
+    // A target below a cloud-only folder shows up only as the chain lists its way down.
     const auto target = getItemDataByItemPath(_navigateToPath);
-    if (!target) {
+    if (!target && _navigateToItemDataArray.empty()) {
         sortReload();
         resetNavigateTo();
         ++_completedCloudRequests;

@@ -75,6 +75,18 @@ public:
     static int compareItemDataByName(const utils::FileSystemItemData& a, const utils::FileSystemItemData& b);
     static int compareByName(const std::string& a, const std::string& b);
 
+    // Holds the store's lock while a walk reads several levels of the tree (a search fills it from a worker).
+    class TreeLock {
+    public:
+        explicit TreeLock(utils::FileSystemInterface& store) : store_(store) { store_.lock(); }
+        ~TreeLock() { store_.unlock(); }
+        TreeLock(const TreeLock&) = delete;
+        TreeLock& operator=(const TreeLock&) = delete;
+
+    private:
+        utils::FileSystemInterface& store_;
+    };
+
     // The store's search was started by this list (only then does dispose cancel it).
     void set_ownsSearch(bool value) { _ownsSearch = value; }
 
