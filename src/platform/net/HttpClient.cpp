@@ -40,7 +40,7 @@ std::string trimmed(std::string_view text) {
 // Buffered reading of the reply.
 class ReplyReader {
 public:
-    explicit ReplyReader(TlsSocket& socket) : socket_(socket) {}
+    explicit ReplyReader(const HttpClient::ByteSource& source) : source_(source) {}
 
     // One line without its line break; nullopt when the stream ends before any byte of it.
     std::optional<std::string> line() {
@@ -75,12 +75,12 @@ private:
         position_ = 0;
         const std::size_t old = buffer_.size();
         buffer_.resize(old + 16 * 1024);
-        const std::size_t n = socket_.read(buffer_.data() + old, 16 * 1024);
+        const std::size_t n = source_(buffer_.data() + old, 16 * 1024);
         buffer_.resize(old + n);
         return n > 0;
     }
 
-    TlsSocket& socket_;
+    const HttpClient::ByteSource& source_;
     std::string buffer_;
     std::size_t position_ = 0;
 };
@@ -275,12 +275,13 @@ HttpClient::Outcome HttpClient::perform(TlsSocket& socket, const std::string& me
         return fail(e.what(), written == 0);
     }
     socket.setTimeoutMs(timings_.replyTimeoutMs);
-    return readReply(socket, method, sink);
+    return readReply([&socket](char* buffer, std::size_t size) { return socket.read(buffer, size); }, method, sink);
 }
 
-HttpClient::Outcome HttpClient::readReply(TlsSocket& socket, const std::string& method, const BodySink& sink) const {
+HttpClient::Outcome HttpClient::readReply(const ByteSource& source, const std::string& method,
+                                          const BodySink& sink) const {
     try {
-        ReplyReader reader(socket);
+        ReplyReader reader(source);
         Head head;
         do {  // interim 1xx replies are skipped
             const auto line = reader.line();

@@ -29,6 +29,8 @@ public:
     using StatusCallback = std::function<void(const ReplyHead& head)>;
     using ErrorCallback = std::function<void(const std::string& text)>;
     using BodySink = std::function<void(std::string_view chunk)>;
+    // Reads up to `size` bytes into `buffer`; 0 at the end of the stream (TlsSocket::read's contract).
+    using ByteSource = std::function<std::size_t(char* buffer, std::size_t size)>;
 
     struct Outcome {
         int status = 0;           // 0 unless the whole reply arrived
@@ -54,11 +56,13 @@ public:
     // The same, collecting the body into `out`.
     Outcome perform(TlsSocket& socket, const std::string& method, const std::optional<std::string>& body,
                     std::string& out);
+    // Reads a reply to a request made with `method` from any byte source, as perform() does after writing the
+    // request: callbacks, body and outcome alike. Lets replies be replayed from memory.
+    Outcome readReply(const ByteSource& source, const std::string& method, const BodySink& sink) const;
 
 private:
     // The request's bytes; throws NetError when the URL, the method or a header cannot be sent safely.
     std::string buildRequest(const std::string& method, const std::optional<std::string>& body, Url& url) const;
-    Outcome readReply(TlsSocket& socket, const std::string& method, const BodySink& sink) const;
     Outcome fail(const std::string& text, bool retryable) const;
 
     std::string url_;
