@@ -45,6 +45,27 @@ std::int32_t wrap32(double d) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(m));
 }
 
+// Where the text (outside strings) first nests deeper than kMaxJsonDepth, if it does.
+std::optional<std::size_t> tooDeepAt(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Json parseJson(std::string_view text, std::size_t maxBytes) {
@@ -52,10 +73,14 @@ Json parseJson(std::string_view text, std::size_t maxBytes) {
         throw JsonError("JSON text of " + std::to_string(text.size()) + " bytes exceeds the limit of " +
                             std::to_string(maxBytes),
                         0);
+    if (const auto at = tooDeepAt(text))
+        throw JsonError("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels", *at);
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         throw JsonError(e.what(), e.byte);
+    } catch (const Json::out_of_range& e) {  // a number beyond a double's range
+        throw JsonError(e.what(), 0);
     }
 }
 

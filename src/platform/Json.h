@@ -24,8 +24,11 @@ private:
 };
 
 inline constexpr std::size_t kDefaultJsonLimit = 64u << 20;
+// Deeper nesting is refused: copying, comparing and writing values recurse once per level.
+inline constexpr std::size_t kMaxJsonDepth = 512;
 
-// Throws JsonError on malformed text, and for text longer than maxBytes before reading it.
+// Throws JsonError on malformed text, on nesting deeper than kMaxJsonDepth, and for text longer than maxBytes
+// before reading it.
 // A duplicated member keeps its last value at its first position.
 Json parseJson(std::string_view text, std::size_t maxBytes = kDefaultJsonLimit);
 // Compact, raw UTF-8 (invalid sequences become U+FFFD), non-finite numbers as null, whole doubles within

@@ -38,6 +38,18 @@ TEST(Json, ParserErrorsCarryOffsetAndSizeLimit) {
         EXPECT_NE(std::string(e.what()).find("parse error"), std::string::npos);
     }
     EXPECT_THROW(platform::parseJson(std::string(100, ' ') + "1", 50), platform::JsonError);
+    EXPECT_THROW(platform::parseJson("[1e400]"), platform::JsonError);  // beyond a double
+    const auto nested = [](std::size_t levels, const char* open, const char* inner, const char* close) {
+        std::string text;
+        for (std::size_t i = 0; i < levels; ++i) text += open;
+        text += inner;
+        for (std::size_t i = 0; i < levels; ++i) text += close;
+        return text;
+    };
+    EXPECT_NO_THROW(platform::parseJson(nested(platform::kMaxJsonDepth, "[", "1", "]")));
+    EXPECT_NO_THROW(platform::parseJson(nested(platform::kMaxJsonDepth, "{\"a\":", "\"[[[{\\\"[\"", "}")));
+    EXPECT_THROW(platform::parseJson(nested(platform::kMaxJsonDepth + 1, "[", "1", "]")), platform::JsonError);
+    EXPECT_THROW(platform::parseJson(nested(100000, "{\"a\":", "1", "}")), platform::JsonError);
     EXPECT_EQ(platform::parseJson("[1]", 3), Json::array({1}));
 }
 
