@@ -76,7 +76,9 @@ std::optional<uint32_t> parseColor(std::string_view v) {
 
 // &name; or &#N; / &#xH; at s[i]; the decoded text and the length consumed, or nothing when unknown.
 std::optional<std::pair<std::string, size_t>> entity(std::string_view s, size_t i) {
-    const size_t semi = s.find(';', i);
+    // Only the next few bytes can hold the end of an entity: a long text of "&" must not be searched to its end
+    // at each one.
+    const size_t semi = s.substr(0, i + 12).find(';', i);
     if (semi == std::string_view::npos || semi - i > 10)
         return std::nullopt;
     const std::string_view name = s.substr(i + 1, semi - i - 1);
@@ -103,12 +105,15 @@ public:
     explicit Parser(const TextFormat& base) : current_(base) {}
 
     Parsed run(std::string_view s) {
+        // The next '>' from i on, searched again only once i has passed it: text full of unclosed '<' stays linear.
+        size_t close = s.find('>');
         for (size_t i = 0; i < s.size();) {
+            if (close != std::string_view::npos && close < i)
+                close = s.find('>', i);
             if (s.compare(i, 4, "<!--") == 0) {
                 const size_t end = s.find("-->", i + 4);
                 i = end == std::string_view::npos ? s.size() : end + 3;
-            } else if (s[i] == '<' && s.find('>', i) != std::string_view::npos) {
-                const size_t close = s.find('>', i);
+            } else if (s[i] == '<' && close != std::string_view::npos) {
                 tag(s.substr(i + 1, close - i - 1));
                 i = close + 1;
             } else if (s[i] == '&' && entity(s, i)) {
@@ -286,6 +291,7 @@ std::string write(const std::string& text, const std::vector<TextRun>& runs, con
     // Paragraph by paragraph: aligned ones as <p align>, the others separated by <br>.
     std::string out;
     bool previousAligned = false;
+    bool previousEmpty = false;
     for (size_t begin = 0;;) {
         size_t end = text.find_first_of("\r\n", begin);
         if (end == std::string::npos)
@@ -298,11 +304,20 @@ std::string write(const std::string& text, const std::vector<TextRun>& runs, con
                 body += span(std::string_view(text).substr(std::max(r.begin, begin),
                                                            std::min(r.end, end) - std::max(r.begin, begin)),
                              r.format, base);
-        if (begin > 0 && !aligned && !previousAligned)
+        // A paragraph mark starts a new line only after text, so an empty plain paragraph before it needs its
+        // own break.
+        if (begin > 0 && !previousAligned && (!aligned || previousEmpty))
             out += "<br>";
-        out += aligned ? "<p align=\"" + align + "\">" + body + "</p>" : body;
+        const bool last = end >= text.size();
+        if (aligned)
+            out += "<p align=\"" + align + "\">" + body + "</p>";
+        else if (previousAligned && last && body.empty())
+            out += "<p></p>"; // the empty last line after an aligned paragraph
+        else
+            out += body;
         previousAligned = aligned;
-        if (end >= text.size())
+        previousEmpty = end == begin;
+        if (last)
             break;
         begin = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }

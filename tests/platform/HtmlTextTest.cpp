@@ -95,7 +95,10 @@ TEST(HtmlText, ParsesTheSubsetIntoRuns) {
 TEST(HtmlText, WritesMarkupThatReadsBackTheSame) {
     for (const char* markup :
          {"<b>bold</b> and <i>it</i>", "a<br>b", "<p align=\"center\">mid</p>end",
-          "<font face=\"Other\" size=\"20\" color=\"#123456\"><a href=\"http://x\"><u>u &amp; &lt;</u></a></font>"}) {
+          "<font face=\"Other\" size=\"20\" color=\"#123456\"><a href=\"http://x\"><u>u &amp; &lt;</u></a></font>",
+          // empty lines next to aligned paragraphs
+          "a<br><br><p align=\"center\">b</p>", "<br><p align=\"right\">b</p>", "<p align=\"center\">a</p><p></p>",
+          "<p align=\"center\">a</p><br><p align=\"center\">c</p>"}) {
         const html::Parsed first = html::parse(markup, Base);
         const std::string written = html::write(first.text, first.runs, Base);
         const html::Parsed second = html::parse(written, Base);
