@@ -114,6 +114,17 @@ std::shared_ptr<APIRequest2> APIRequest2::goBlocked() {
     return sharedAs<APIRequest2>();
 }
 
+std::shared_ptr<APIRequest2> APIRequest2::completeWith(int status, const std::optional<std::string>& reply) {
+    if (_state == APIRequestState::IN_PROGRESS) throw std::logic_error("The request is already in progress");
+    _state = APIRequestState::IN_PROGRESS;
+    _resendAllowed = false;
+    if (_authorize) API::apiSharedLock();
+    httpStatus = status;
+    applyStatusRules();
+    _executeCompletion(reply, Mode::BLOCKING);
+    return sharedAs<APIRequest2>();
+}
+
 void APIRequest2::start(Mode mode) {
     _state = APIRequestState::IN_PROGRESS;
     if (_refusal) {

@@ -53,6 +53,9 @@ public:
 
     std::shared_ptr<APIRequest2> go();
     std::shared_ptr<APIRequest2> goBlocked();
+    // Ends the request with a reply that came by other means (recorded replies, fuzzing) as if the transport had
+    // delivered it on this thread: status rules, result, log and handlers; a refused token sends nothing again.
+    std::shared_ptr<APIRequest2> completeWith(int status, const std::optional<std::string>& reply);
     std::shared_ptr<APIRequest2> success(Handler handler);
     std::shared_ptr<APIRequest2> error(Handler handler);
     platform::net::UrlRequest prepareURLRequest();

@@ -12,7 +12,7 @@ namespace {
 TEST(FuzzReplay, SeedsAndKeptInputsReadWithoutFailing) {
     platform::setTraceSink([](const std::string&) {});
     int inputs = 0;
-    for (const auto* folder : {VELLORA_FIXTURES_DIR "/drl", VELLORA_SOURCE_DIR "/fuzz/regressions"}) {
+    for (const auto* folder : {VELLORA_FIXTURES_DIR "/drl", VELLORA_SOURCE_DIR "/fuzz/regressions/drill"}) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const auto bytes = drill_test::readText(entry.path().string());
             drill_fuzz::readDrillInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
