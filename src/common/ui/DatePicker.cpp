@@ -200,7 +200,8 @@ std::shared_ptr<platform::Sprite> DatePicker::monthButton(const char* image, boo
     const double s = datePickerScale;
     auto button = platform::Sprite::create();
     button->setButtonMode(true);
-    auto arrow = platform::Bitmap::create(platform::Assets::getBitmapData(image));
+    // Smoothed: the small arrow images are drawn several times their size.
+    auto arrow = platform::Bitmap::create(platform::Assets::getBitmapData(image), "auto", true);
     arrow->setScaleX(s);
     arrow->setScaleY(s);
     button->addChild(arrow);
