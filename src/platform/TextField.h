@@ -35,7 +35,7 @@ class TextField : public InteractiveObject {
     void setDefaultTextFormat(const TextFormat& format);
     // Set attributes to [begin, end): the whole text when both are -1, one character when only begin is given.
     void setTextFormat(const TextFormat& format, int begin = -1, int end = -1);
-    // The attributes common to the range (the others unset).
+    // The attributes common to the range (others unset); the default format's (12 px, black, left) where none set.
     TextFormat getTextFormat(int begin = -1, int end = -1) const;
     uint32_t textColor() const { return defaultFormat_.color.value_or(0); }
     void setTextColor(uint32_t rgb);

@@ -104,7 +104,7 @@ void replace(std::vector<TextRun>& runs, size_t begin, size_t end, size_t length
 void apply(std::vector<TextRun>& runs, size_t begin, size_t end, const TextFormat& format);
 // The format at byte `at` (the one before it at the end); `fallback` for an empty text.
 TextFormat at(const std::vector<TextRun>& runs, size_t at, const TextFormat& fallback);
-// Attributes common to [begin, end).
+// Attributes common to [begin, end), each run's unset ones taken from `fallback`.
 TextFormat common(const std::vector<TextRun>& runs, size_t begin, size_t end, const TextFormat& fallback);
 } // namespace runs
 
