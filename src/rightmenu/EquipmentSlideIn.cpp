@@ -45,7 +45,7 @@ void EquipmentSlideIn::init() {
     wallman->set_marginLeft(-10);
     ring->set_marginLeft(0);
     _rows[3] = row(wallman, ring);
-    _dots[7].tile.sprite->setY(-5);  // the ring sits higher in its tile
+    _dots[7].tile.sprite->setY(-5); // the ring sits higher in its tile
     auto goal3d = goalTile(EquipmentData::TYPE_GOAL_3D, "items:goal3d", 50, {60, -10, 120, 60});
     auto goal = goalTile(EquipmentData::TYPE_GOAL, "items:goal", 40, {60, -15, 120, 60});
     goal3d->set_marginLeft(30);

@@ -43,9 +43,9 @@ private:
         common::AssetTileWithDot tile;
     };
 
-    std::shared_ptr<::common::ui::layout::LayoutItem> dotTile(std::size_t index, const char* type,
-                                                              const char* symbol, const char* key,
-                                                              double dotOffset, platform::Rectangle hit);
+    std::shared_ptr<::common::ui::layout::LayoutItem> dotTile(std::size_t index, const char* type, const char* symbol,
+                                                              const char* key, double dotOffset,
+                                                              platform::Rectangle hit);
     std::shared_ptr<::common::ui::layout::LayoutItem> goalTile(const char* type, const char* symbol, double height,
                                                                platform::Rectangle hit);
     std::shared_ptr<common::RightMenuTwoItemRow> row(const std::shared_ptr<::common::ui::layout::LayoutItem>& left,

@@ -12,13 +12,40 @@ namespace {
 
 // Goalkeeper first, then the ten outfield players, in percent of the pitch.
 const std::array<std::vector<Point>, 4> kFormations = {{
-    {{50, 10}, {16.17, 66.57}, {83.83, 66.57}, {25, 40}, {50, 40}, {75, 40}, {35, 73.43}, {50, 66.57}, {35, 100},
-     {65, 100}, {65, 73.43}},
-    {{50, 10}, {25, 40}, {75, 40}, {40, 40}, {59, 40}, {50, 63.14}, {26.1, 103.43}, {63.61, 70}, {50, 103.43},
-     {35.11, 70}, {72.84, 103.43}},
+    {{50, 10},
+     {16.17, 66.57},
+     {83.83, 66.57},
+     {25, 40},
+     {50, 40},
+     {75, 40},
+     {35, 73.43},
+     {50, 66.57},
+     {35, 100},
+     {65, 100},
+     {65, 73.43}},
+    {{50, 10},
+     {25, 40},
+     {75, 40},
+     {40, 40},
+     {59, 40},
+     {50, 63.14},
+     {26.1, 103.43},
+     {63.61, 70},
+     {50, 103.43},
+     {35.11, 70},
+     {72.84, 103.43}},
     {{50, 10}, {25, 40}, {75, 40}, {40, 40}, {59, 40}, {40, 70}, {24, 70}, {59, 70}, {35, 100}, {65, 100}, {75, 70}},
-    {{50, 10}, {25, 40}, {75, 40}, {40, 40}, {59, 40}, {50, 66.57}, {20, 73.43}, {35.56, 73.43}, {50, 100},
-     {62.19, 73.43}, {80, 73.43}},
+    {{50, 10},
+     {25, 40},
+     {75, 40},
+     {40, 40},
+     {59, 40},
+     {50, 66.57},
+     {20, 73.43},
+     {35.56, 73.43},
+     {50, 100},
+     {62.19, 73.43},
+     {80, 73.43}},
 }};
 
 } // namespace
@@ -34,7 +61,8 @@ void FormationsSlideIn::init() {
     for (std::size_t i = 0; i < 4; ++i) FORMATIONS[i] = std::make_shared<const std::vector<Point>>(kFormations[i]);
     SlideIn::init();
     for (std::size_t i = 0; i < 4; ++i) {
-        _formations[i] = formations::FormationButton::create(_width - 2 * FORMATION_BUTTON_PADDING, FORMATION_BUTTON_HEIGHT);
+        _formations[i] =
+            formations::FormationButton::create(_width - 2 * FORMATION_BUTTON_PADDING, FORMATION_BUTTON_HEIGHT);
         _formations[i]->set_label(FORMATIONS_LABELS[i]);
         _formations[i]->formationData = FORMATIONS[i];
     }

@@ -24,7 +24,9 @@ class FormationsSlideIn : public common::SlideIn {
     void resize(Size width, Size height) override;
     // Removes the "SUBS" label's language callback.
     void dispose();
-    const std::shared_ptr<formations::FormationButton>& formation(std::size_t index) const { return _formations[index]; }
+    const std::shared_ptr<formations::FormationButton>& formation(std::size_t index) const {
+        return _formations[index];
+    }
     const std::shared_ptr<platform::TextField>& subsTextField() const { return _subsTextField; }
 
     std::array<std::string, 4> FORMATIONS_LABELS;

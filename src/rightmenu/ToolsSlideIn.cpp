@@ -86,15 +86,13 @@ std::shared_ptr<ToolsSlideIn> ToolsSlideIn::create(double width, double height) 
 
 void ToolsSlideIn::init() {
     SlideIn::init();
-    _twoItemRows.push_back(
-        twoItemRow(lineTile(ToolData::TYPE_STRIGHT_LINE, "tools:PenStraight", "strightLineColor", false),
-                   lineTile(ToolData::TYPE_STRIGHT_LINE_DASHED, "tools:PenStraightDotted", "strightLineDashedColor",
-                            true),
-                   kLineRowHeight));
-    _twoItemRows.push_back(
-        twoItemRow(lineTile(ToolData::TYPE_ARC_LINE, "tools:PenArc", "arcLineColor", false),
-                   lineTile(ToolData::TYPE_ARC_LINE_DASHED, "tools:PenArcDotted", "arcLineDashedColor", true),
-                   kLineRowHeight));
+    _twoItemRows.push_back(twoItemRow(
+        lineTile(ToolData::TYPE_STRIGHT_LINE, "tools:PenStraight", "strightLineColor", false),
+        lineTile(ToolData::TYPE_STRIGHT_LINE_DASHED, "tools:PenStraightDotted", "strightLineDashedColor", true),
+        kLineRowHeight));
+    _twoItemRows.push_back(twoItemRow(
+        lineTile(ToolData::TYPE_ARC_LINE, "tools:PenArc", "arcLineColor", false),
+        lineTile(ToolData::TYPE_ARC_LINE_DASHED, "tools:PenArcDotted", "arcLineDashedColor", true), kLineRowHeight));
     _twoItemRows.push_back(
         twoItemRow(lineTile(ToolData::TYPE_WAVE_LINE, "tools:PenWiggle", "waveLineColor", false),
                    lineTile(ToolData::TYPE_WAVE_LINE_DASHED, "tools:PenWiggleDotted", "waveLineDashedColor", true),
@@ -124,12 +122,14 @@ void ToolsSlideIn::init() {
     _textRows.push_back(textRow(bubble, tileItem(bubble, ToolData::TYPE_TEXT_TOOL_BUBBLE, "center", "middle"),
                                 _speechBubbleTextOptions, 0));
 
-    std::vector<double> lineSamples = {1, 2, 3};  // the middle button draws 2 px for the value 1.8
+    std::vector<double> lineSamples = {1, 2, 3}; // the middle button draws 2 px for the value 1.8
     _rowStroke = strokeRow<tools::LineStrokeButton>(lineSamples, 1);
-    _rowStroke->addEventListener(platform::Event::CHANGE, platform::listener(this, &ToolsSlideIn::onPenLineStrokeChange));
+    _rowStroke->addEventListener(platform::Event::CHANGE,
+                                 platform::listener(this, &ToolsSlideIn::onPenLineStrokeChange));
     const auto& arrows = ToolSettingDefaults::PEN_ARROW_STROKES;
     _rowArrow = strokeRow<tools::ArrowStrokeButton>(std::vector<double>(std::begin(arrows), std::end(arrows)), 2);
-    _rowArrow->addEventListener(platform::Event::CHANGE, platform::listener(this, &ToolsSlideIn::onPenArrowStrokeChange));
+    _rowArrow->addEventListener(platform::Event::CHANGE,
+                                platform::listener(this, &ToolsSlideIn::onPenArrowStrokeChange));
 
     auto strokeItem = std::make_shared<LayoutItem>(_rowStroke, "center");
     strokeItem->set_marginBottom(kStrokeRowGap);
@@ -139,7 +139,8 @@ void ToolsSlideIn::init() {
     for (const auto& row : _textRows) contentGroup()->add(std::make_shared<LayoutItem>(row, "center", "middle"));
     contentGroup()->invalidateLayout();
 
-    addEventListener(RightPanelEvent::CHANGE_OBJECT_COLOR, platform::listener(this, &ToolsSlideIn::onPitchObjectColorChange));
+    addEventListener(RightPanelEvent::CHANGE_OBJECT_COLOR,
+                     platform::listener(this, &ToolsSlideIn::onPitchObjectColorChange));
     for (const char* type : {RightPanelEvent::CHANGE_TEXT_SIZE, RightPanelEvent::CHANGE_TEXT_ALIGN,
                              RightPanelEvent::CHANGE_TEXT_BOLD_STYLE, RightPanelEvent::CHANGE_TEXT_ITALIC_STYLE,
                              RightPanelEvent::CHANGE_TEXT_UNDERLINE_STYLE})
@@ -147,7 +148,8 @@ void ToolsSlideIn::init() {
     onPitchObjectSelection(nullptr);
 }
 
-void ToolsSlideIn::addDot(const common::AssetTile::Dot& control, const std::string& pickerType, const std::string& key) {
+void ToolsSlideIn::addDot(const common::AssetTile::Dot& control, const std::string& pickerType,
+                          const std::string& key) {
     control->colorPicker()->set_type(pickerType);
     _dots.push_back({pickerType, key, control});
 }
@@ -325,7 +327,8 @@ void ToolsSlideIn::onPitchObjectSelection(const std::shared_ptr<::components::ed
 
 void ToolsSlideIn::showDefaults() {
     for (const auto& dot : _dots) dot.control->colorPicker()->set_color(rgb(intOf(dot.defaultsKey)));
-    for (const auto& [options, keys] : {std::pair{_textTextOptions, kTextBoxKeys}, std::pair{_speechBubbleTextOptions, kBubbleKeys}})
+    for (const auto& [options, keys] :
+         {std::pair{_textTextOptions, kTextBoxKeys}, std::pair{_speechBubbleTextOptions, kBubbleKeys}})
         showTextStyle(*options, intOf(keys.size), alignOf(keys.align), flagOf(keys.bold), flagOf(keys.italic),
                       flagOf(keys.underline));
 }

@@ -52,15 +52,14 @@ private:
 
     std::shared_ptr<::common::ui::layout::LayoutItem> lineTile(const std::string& type, const char* symbol,
                                                                const char* key, bool isDashed);
-    std::shared_ptr<::common::ui::layout::LayoutItem> tileItem(const common::AssetTile& tile,
-                                                               const std::string& type, const char* h,
-                                                               const char* v);
-    std::shared_ptr<common::RightMenuTwoItemRow> twoItemRow(const std::shared_ptr<::common::ui::layout::LayoutItem>& left,
-                                                            const std::shared_ptr<::common::ui::layout::LayoutItem>& right,
-                                                            double height);
-    std::shared_ptr<::common::ui::layout::LayoutGroup> textRow(
-        const common::AssetTile& tile, const std::shared_ptr<::common::ui::layout::LayoutItem>& tileItem,
-        const std::shared_ptr<tools::TextOptions>& options, double paddingTop);
+    std::shared_ptr<::common::ui::layout::LayoutItem> tileItem(const common::AssetTile& tile, const std::string& type,
+                                                               const char* h, const char* v);
+    std::shared_ptr<common::RightMenuTwoItemRow>
+    twoItemRow(const std::shared_ptr<::common::ui::layout::LayoutItem>& left,
+               const std::shared_ptr<::common::ui::layout::LayoutItem>& right, double height);
+    std::shared_ptr<::common::ui::layout::LayoutGroup>
+    textRow(const common::AssetTile& tile, const std::shared_ptr<::common::ui::layout::LayoutItem>& tileItem,
+            const std::shared_ptr<tools::TextOptions>& options, double paddingTop);
     void addDot(const common::AssetTile::Dot& control, const std::string& pickerType, const std::string& key);
     template <class Button>
     std::shared_ptr<common::SelectionGroup> strokeRow(const std::vector<double>& samples, int selected);

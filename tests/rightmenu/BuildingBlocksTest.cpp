@@ -43,7 +43,7 @@ struct BuildingBlocks : uitest::UiStage {
 TEST_F(BuildingBlocks, TheSelectionGroupRaisesOneChangePerSelectionOfAMember) {
     struct Case {
         const char* name;
-        std::function<void(SelectionGroup&)> before;  // before the three members are added
+        std::function<void(SelectionGroup&)> before; // before the three members are added
         std::function<void(SelectionGroup&)> act;
         int changes, index;
         std::vector<bool> selected;
@@ -145,7 +145,7 @@ TEST_F(BuildingBlocks, AssetSpritesFitTheirSymbolAndReportTheirBox) {
     struct Case {
         const char* name;
         double w, h;
-        platform::Rectangle placed;  // the clip's x, y, width, height in the 60 × 80 box
+        platform::Rectangle placed; // the clip's x, y, width, height in the 60 × 80 box
     };
     const Case cases[] = {
         {"wide", 100, 50, {0, 25, 60, 30}},
@@ -215,7 +215,7 @@ TEST_F(BuildingBlocks, TheToggleSwitchFlipsOnceAfterItsAnimation) {
     input.click(50, 60);
     app->runFrames(5);
     EXPECT_FALSE(toggle->get_selected()) << "only once the knob arrived";
-    input.click(50 + 8, 60);  // the knob moved on: a second click within the animation
+    input.click(50 + 8, 60); // the knob moved on: a second click within the animation
     app->runFrames(14);
     EXPECT_EQ(toggled, 0) << "0.5 s from the second click";
     app->runFrames(2);
@@ -245,9 +245,9 @@ TEST_F(BuildingBlocks, TheToggleSwitchFlipsOnceAfterItsAnimation) {
 TEST_F(BuildingBlocks, TheImageToggleSwitchShowsOnePictureByItsState) {
     using rightmenu::components::ImageToggleSwitch;
     const std::string icons = "assets/img/button_icons/";
-    auto toggle = show(ImageToggleSwitch::create(icons + "ver-stripes-selected.png",
-                                                 icons + "ver-stripes-deselected.png", 20, 20),
-                       10, 10);
+    auto toggle = show(
+        ImageToggleSwitch::create(icons + "ver-stripes-selected.png", icons + "ver-stripes-deselected.png", 20, 20), 10,
+        10);
     int changes = 0;
     toggle->addEventListener(platform::Event::CHANGE, [&] { ++changes; });
     const auto off = frame("image-toggle-off");

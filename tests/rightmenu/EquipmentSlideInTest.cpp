@@ -42,8 +42,8 @@ TEST_F(EquipmentSection, EveryTileAddsItsKindWithAFreshRecordAndDotsShowTheDefau
         const char* type;
         std::optional<std::uint32_t> color;
     };
-    const Tile tiles[] = {{"ball", 0x000000}, {"disc", 0xFF0000},    {"cone", 0xFF0000},   {"hurdle", 0xFF0000},
-                          {"pole", 0xFF0000}, {"ladder", 0xFF0000},  {"wallman", 0xFFFF00}, {"ring", 0xFFFF00},
+    const Tile tiles[] = {{"ball", 0x000000}, {"disc", 0xFF0000},   {"cone", 0xFF0000},    {"hurdle", 0xFF0000},
+                          {"pole", 0xFF0000}, {"ladder", 0xFF0000}, {"wallman", 0xFFFF00}, {"ring", 0xFFFF00},
                           {"goal_3d", {}},    {"goal", {}}};
     frame("equipment-section");
     for (const auto& t : tiles) {
@@ -56,8 +56,10 @@ TEST_F(EquipmentSection, EveryTileAddsItsKindWithAFreshRecordAndDotsShowTheDefau
         ASSERT_TRUE(std::dynamic_pointer_cast<EquipmentData>(record));
         EXPECT_EQ(record->type, t.type);
         EXPECT_EQ(record->color, ObjectData().color) << "the editor colours it from the defaults";
-        if (t.color) EXPECT_EQ(dotColor(t.type), *t.color);
-        else EXPECT_FALSE(section->dotOf(t.type));
+        if (t.color)
+            EXPECT_EQ(dotColor(t.type), *t.color);
+        else
+            EXPECT_FALSE(section->dotOf(t.type));
     }
     received.clear();
     clickOn(*section->pictureOf("ball"));

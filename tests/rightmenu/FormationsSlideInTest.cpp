@@ -72,7 +72,7 @@ TEST_F(FormationsSection, OnlySubsFollowsTheLanguage) {
     panel->removeChild(section);
     section.reset();
     EXPECT_TRUE(weak.expired());
-    manager->loadMessages("DE");  // reaches no disposed label
+    manager->loadMessages("DE"); // reaches no disposed label
 }
 
 } // namespace

@@ -159,9 +159,8 @@ TEST_F(PlayersSection, AGenderPickReachesBothGroupsBeforeTheEditor) {
     auto& outfield = *section->playerOptionsGroup;
     auto& keeper = *section->goalkeeperOptionsGroup;
     const auto male = outfield.currentFigure();
-    panel->addEventListener(RightPanelEvent::CHANGE_PLAYER_GENDER, [&] {
-        EXPECT_NE(outfield.currentFigure(), male) << "the groups changed first";
-    });
+    panel->addEventListener(RightPanelEvent::CHANGE_PLAYER_GENDER,
+                            [&] { EXPECT_NE(outfield.currentFigure(), male) << "the groups changed first"; });
     clickOn(*section->playersHeader()->button(PlayerSettingDefaults::PLAYER_FEMALE_GENDER));
     EXPECT_EQ(lastPlayerRecord()->gender, 2);
     EXPECT_EQ(lastPlayerRecord()->type, "player");

@@ -38,7 +38,7 @@ TEST_F(SlideIns, CollapseFollowsTheEaseOutFrameByFrameAndCompletesOnce) {
 
     section->set_minimized(true);
     EXPECT_TRUE(section->get_minimized()) << "the asked-for state at once";
-    app->runFrames(1);  // the first step starts the transition where the content stands
+    app->runFrames(1); // the first step starts the transition where the content stands
     const double start = platform::Clock::nowMs();
     EXPECT_EQ(section->height(), 500);
     for (int frame = 2; frame <= 10; ++frame) {
@@ -117,7 +117,7 @@ TEST_F(SlideIns, TilesPutTheirDotsLeftOfThePictureAndTheOffsetMovesOnlyTheDots) 
 
     const auto two = SlideIn::generateAssetWithTwoColorDot("tools:Polygon", {}, 0xFFFFFF);
     const auto three = SlideIn::generateAssetWithThreeColorDot("tools:SpeechBubble");
-    const double d = one.dot->height(), c = 40;  // half the picture's nominal 80
+    const double d = one.dot->height(), c = 40; // half the picture's nominal 80
     EXPECT_EQ(one.dot->y(), c + 7);
     EXPECT_EQ(two.dot1->y(), c - d / 2 + 7);
     EXPECT_EQ(two.dot2->y(), c + d / 2);

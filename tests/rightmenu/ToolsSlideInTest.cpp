@@ -77,7 +77,8 @@ TEST_F(ToolsSection, EveryTileSendsARecordBuiltFromTheDefaults) {
         {"tools.stright_line_dashed", RightPanelEvent::DRAW_LINE, 0xFFFF00, 1.8, 3.75, true, 0, 0, 0, 0, 0},
         {"tools.arc_line_dashed", RightPanelEvent::DRAW_LINE, 0xFFFF00, 1.8, 3.75, true, 0, 0, 0, 0, 0},
         {"tools.wave_line_dashed", RightPanelEvent::DRAW_LINE, 0x000000, 1.8, 3.75, true, 0, 0, 0, 30, 0},
-        {"tools.rectangle_shape", RightPanelEvent::ADD_OBJECT_TO_PITCH, 0xFFFFFF, 1.8, 1, false, 0xFFFFFF, 0, 0, 0, 0.2},
+        {"tools.rectangle_shape", RightPanelEvent::ADD_OBJECT_TO_PITCH, 0xFFFFFF, 1.8, 1, false, 0xFFFFFF, 0, 0, 0,
+         0.2},
         {"tools.oval_shape", RightPanelEvent::ADD_OBJECT_TO_PITCH, 0xFFFFFF, 1.8, 1, false, 0xFFFFFF, 0, 0, 0, 0.2},
         {"tools.text_tool_rectangle", RightPanelEvent::ADD_OBJECT_TO_PITCH, 0x000000, 1, 1, false, 0, 0, 12, 0, 0},
         {"tools.text_tool_bubble", RightPanelEvent::ADD_OBJECT_TO_PITCH, 0x000000, 1, 1, false, 0, 0xFFFFFF, 14, 0, 0},
@@ -142,7 +143,11 @@ TEST_F(ToolsSection, AFollowedDrawingShowsItsStyleAndASingleOneMakesItsStrokesTh
     };
     const Case cases[] = {
         {"several selected", arc, true, 1, 2, {}},
-        {"single", arc, false, 2, 3,
+        {"single",
+         arc,
+         false,
+         2,
+         3,
          {RightPanelEvent::CHANGE_PEN_LINE_STROKE, RightPanelEvent::CHANGE_PEN_ARROW_STROKE}},
         {"a stroke not in the row", odd, false, -1, 3, {RightPanelEvent::CHANGE_PEN_ARROW_STROKE}},
     };
@@ -240,7 +245,7 @@ TEST_F(TextOptionsBlock, ButtonsShowTheirChoiceAndClicksReportTheNewValue) {
     clickOn(*bold);
     EXPECT_EQ(frameOf(*bold), 2);
     const auto at = bold->localToGlobal({-4, 10});
-    input.click(at.x, at.y);  // beside the box, inside the hit rectangle
+    input.click(at.x, at.y); // beside the box, inside the hit rectangle
     EXPECT_EQ(frameOf(*bold), 1);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].type, RightPanelEvent::CHANGE_TEXT_BOLD_STYLE);

@@ -86,7 +86,7 @@ bool SlideIn::set_minimized(bool value) {
 }
 
 AssetTileWithDot SlideIn::generateAssetWithColorDot(const std::string& asset, std::optional<double> scale,
-                                                   std::optional<std::uint32_t> color, double dotOffset) {
+                                                    std::optional<std::uint32_t> color, double dotOffset) {
     return buildTile<AssetTileWithDot>(
         asset, scale, color, dotOffset, [](auto& t) { return std::vector<AssetTile::Dot*>{&t.dot}; },
         [](double c, double) { return std::vector<double>{c + kDotInset}; });
@@ -95,17 +95,25 @@ AssetTileWithDot SlideIn::generateAssetWithColorDot(const std::string& asset, st
 AssetTileWithTwoDots SlideIn::generateAssetWithTwoColorDot(const std::string& asset, std::optional<double> scale,
                                                            std::optional<std::uint32_t> color, double dotOffset) {
     return buildTile<AssetTileWithTwoDots>(
-        asset, scale, color, dotOffset, [](auto& t) { return std::vector<AssetTile::Dot*>{&t.dot1, &t.dot2}; },
-        [](double c, double d) { return std::vector<double>{c - d / 2 + kDotInset, c + d / 2}; });
+        asset, scale, color, dotOffset,
+        [](auto& t) {
+            return std::vector<AssetTile::Dot*>{&t.dot1, &t.dot2};
+        },
+        [](double c, double d) {
+            return std::vector<double>{c - d / 2 + kDotInset, c + d / 2};
+        });
 }
 
-AssetTileWithThreeDots SlideIn::generateAssetWithThreeColorDot(const std::string& asset,
-                                                               std::optional<double> scale,
+AssetTileWithThreeDots SlideIn::generateAssetWithThreeColorDot(const std::string& asset, std::optional<double> scale,
                                                                std::optional<std::uint32_t> color, double dotOffset) {
     return buildTile<AssetTileWithThreeDots>(
         asset, scale, color, dotOffset,
-        [](auto& t) { return std::vector<AssetTile::Dot*>{&t.dot1, &t.dot2, &t.dot3}; },
-        [](double c, double d) { return std::vector<double>{c - d + 2 * kDotInset, c + kDotInset, c + d}; });
+        [](auto& t) {
+            return std::vector<AssetTile::Dot*>{&t.dot1, &t.dot2, &t.dot3};
+        },
+        [](double c, double d) {
+            return std::vector<double>{c - d + 2 * kDotInset, c + kDotInset, c + d};
+        });
 }
 
 std::string SlideIn::set_label(const std::optional<std::string>& value) { return _header->set_label(value); }

@@ -54,10 +54,8 @@ class SlideIn : public ::common::ui::components::Component {
     // Tiles for the sections; they read nothing of the section and add nothing to it. Every dot shows `color`
     // (black when none); `dotOffset` moves the dots, not the picture.
     static AssetTileWithDot generateAssetWithColorDot(const std::string& asset, std::optional<double> scale = {},
-                                                      std::optional<std::uint32_t> color = {},
-                                                      double dotOffset = 0);
-    static AssetTileWithTwoDots generateAssetWithTwoColorDot(const std::string& asset,
-                                                             std::optional<double> scale = {},
+                                                      std::optional<std::uint32_t> color = {}, double dotOffset = 0);
+    static AssetTileWithTwoDots generateAssetWithTwoColorDot(const std::string& asset, std::optional<double> scale = {},
                                                              std::optional<std::uint32_t> color = {},
                                                              double dotOffset = 0);
     static AssetTileWithThreeDots generateAssetWithThreeColorDot(const std::string& asset,

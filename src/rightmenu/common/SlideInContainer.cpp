@@ -20,8 +20,7 @@ void SlideInContainer::addTabs(const std::vector<std::shared_ptr<SlideIn>>& sect
         tabs.push_back(section);
         addChild(section);
         section->addEventListener(platform::Event::CHANGE, platform::listener(this, &SlideInContainer::onChange));
-        section->addEventListener(platform::Event::COMPLETE,
-                                  platform::listener(this, &SlideInContainer::onComplete));
+        section->addEventListener(platform::Event::COMPLETE, platform::listener(this, &SlideInContainer::onComplete));
         section->set_minimized(true);
     }
 }

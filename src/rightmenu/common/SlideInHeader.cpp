@@ -27,8 +27,7 @@ std::string upperCase(std::string_view text) {
 
 } // namespace
 
-std::shared_ptr<SlideInHeader> SlideInHeader::create(double width, double height, std::uint32_t color,
-                                                     double alpha) {
+std::shared_ptr<SlideInHeader> SlideInHeader::create(double width, double height, std::uint32_t color, double alpha) {
     std::shared_ptr<SlideInHeader> header(new SlideInHeader(width, height));
     header->init(color, alpha);
     return header;

@@ -6,8 +6,7 @@
 
 namespace rightmenu::components {
 
-std::shared_ptr<AssetSprite> AssetSprite::create(const std::optional<std::string>& asset, double width,
-                                                 double height) {
+std::shared_ptr<AssetSprite> AssetSprite::create(const std::optional<std::string>& asset, double width, double height) {
     std::shared_ptr<AssetSprite> sprite(new AssetSprite(width, height));
     sprite->set_asset(asset);
     return sprite;
@@ -39,7 +38,7 @@ void AssetSprite::resize(Size width, Size height) {
     Component::resize(width, height);
     if (!_mc) return;
     const double w = _mc->width(), h = _mc->height();
-    if (!(w > 0 && h > 0)) {  // no proportions to keep
+    if (!(w > 0 && h > 0)) { // no proportions to keep
         _mc->setX(0);
         _mc->setY(0);
         return;

@@ -36,7 +36,7 @@ bool ImageToggleSwitch::set_selected(bool value) {
 void ImageToggleSwitch::resize(Size width, Size height) {
     Component::resize(width, height);
     for (const auto& bitmap : {_selectedBitmap, _deselectedBitmap}) {
-        if (!bitmap->bitmapData()) continue;  // a missing picture has no size to stretch
+        if (!bitmap->bitmapData()) continue; // a missing picture has no size to stretch
         bitmap->setWidth(_width);
         bitmap->setHeight(_height);
     }

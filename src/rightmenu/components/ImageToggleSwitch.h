@@ -14,8 +14,7 @@ class ImageToggleSwitch : public ::common::ui::components::Component {
     PLATFORM_CLASS(ImageToggleSwitch)
 
     static std::shared_ptr<ImageToggleSwitch> create(const std::string& selectedPicture,
-                                                     const std::string& deselectedPicture, double width,
-                                                     double height);
+                                                     const std::string& deselectedPicture, double width, double height);
 
     bool get_selected() const { return _selected; }
     bool set_selected(bool value);

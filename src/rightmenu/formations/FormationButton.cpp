@@ -28,7 +28,8 @@ void FormationButton::init() {
     addChild(_textField);
     addEventListener(platform::MouseEvent::CLICK, platform::listener(this, &FormationButton::onClick));
     resize(_width, _height);
-    addEventListener(platform::Event::REMOVED_FROM_STAGE, platform::listener(this, &FormationButton::onRemovedFromStage));
+    addEventListener(platform::Event::REMOVED_FROM_STAGE,
+                     platform::listener(this, &FormationButton::onRemovedFromStage));
 }
 
 std::string FormationButton::set_label(const std::string& value) {

@@ -73,7 +73,8 @@ std::shared_ptr<PlayerOptionsGroup> PlayerOptionsGroup::create(double width, con
 void PlayerOptionsGroup::init(const std::string& playerAsset) {
     const auto record = getDefaults();
     _playerAsset = playerAsset;
-    std::vector<std::uint32_t> skins(std::begin(constants::Colors::PALETTE_SKIN), std::end(constants::Colors::PALETTE_SKIN));
+    std::vector<std::uint32_t> skins(std::begin(constants::Colors::PALETTE_SKIN),
+                                     std::end(constants::Colors::PALETTE_SKIN));
     _skinColorDot = makeDot("skin", kDotSize, "skinColor", skins);
     buildNameField();
     _showPlayerNameToggleSwitch = components::ToggleSwitch::create();
@@ -122,8 +123,8 @@ PlayerOptionsGroup::Dot PlayerOptionsGroup::makeDot(const std::string& part, dou
                                                     std::optional<::common::ui::ColorPickerSelector::Palette> palette) {
     const auto record = getDefaults();
     const auto stored = drill::toInt(::components::editor::valueOf(*record, key));
-    auto dot = ::common::ui::components::form::ColorPickerFormControl::create(kDotSize, height);
-    if (palette) dot = ::common::ui::components::form::ColorPickerFormControl::create(kDotSize, height, 0xFFFFFF, palette);
+    // Without the key the control keeps its own default colour.
+    auto dot = ::common::ui::components::form::ColorPickerFormControl::create(kDotSize, height, 0xFFFFFF, palette);
     if (stored) dot->colorPicker()->set_color(rgb(*stored));
     dot->colorPicker()->set_type(getColorPickerType(part));
     return dot;
@@ -159,19 +160,20 @@ std::shared_ptr<LayoutGroup> PlayerOptionsGroup::buildRows() {
                       placed(_showPlayerNameToggleSwitch, 165)});
     _nameRow->paddingLeft = _nameRow->paddingRight = PADDING_LEFT_RIGHT;
     _nameRow->invalidateLayout();
-    _colorsGroup = group(w, h, "none",
-                         {placed(_shirtColorDot, 7, 17), placed(_shortsColorDot, 7, 47), placed(_socksColorDot, 7, 77)});
+    _colorsGroup = group(
+        w, h, "none", {placed(_shirtColorDot, 7, 17), placed(_shortsColorDot, 7, 47), placed(_socksColorDot, 7, 77)});
     auto figure = group(0, 0, "none", {placed(_playerAssetSprite), placed(_playerShadow, 23, 90)});
     _stripesHGroup = group(w, h, "horizontal", {placed(_noStripesToggleSwitch), placed(_stripesColor, 7, 7)});
     _stripesHGroup->set_horizontalGap(8);
     _stripesHGroup->invalidateLayout();
-    _stripeStyleRow = group(w, h, "horizontal", {placed(_verticalStripesToggleSwitch), placed(_horizontalStripesToggleSwitch)});
+    _stripeStyleRow =
+        group(w, h, "horizontal", {placed(_verticalStripesToggleSwitch), placed(_horizontalStripesToggleSwitch)});
     _stripeStyleRow->set_horizontalGap(4);
     _stripeStyleRow->invalidateLayout();
-    _stripesAndShadowToggle = group(w, h, "none",
-                                    {placed(_stripesHGroup, 0, 10), placed(_stripeStyleRow, 0, 37),
-                                     placed(_showPlayerShadowToggleSwitch, 8, 72)});
-    if (isTypeGoalKeeper) {  // a goalkeeper's kit has no stripes
+    _stripesAndShadowToggle = group(
+        w, h, "none",
+        {placed(_stripesHGroup, 0, 10), placed(_stripeStyleRow, 0, 37), placed(_showPlayerShadowToggleSwitch, 8, 72)});
+    if (isTypeGoalKeeper) { // a goalkeeper's kit has no stripes
         _stripesHGroup->setVisible(false);
         _stripeStyleRow->setVisible(false);
     }
@@ -194,9 +196,12 @@ std::shared_ptr<LayoutGroup> PlayerOptionsGroup::buildRows() {
 
 void PlayerOptionsGroup::setDefaults(const ::components::editor::DefaultsRecordPtr& record) {
     auto& defaults = PlayerSettingDefaults::getInstance();
-    if (isTypeGoalKeeper) defaults.updateGoalkeeperDefaults(record);
-    else if (isTypeSubPlayer) defaults.updateSubPlayerDefaults(record);
-    else defaults.updateDefaults(record);
+    if (isTypeGoalKeeper)
+        defaults.updateGoalkeeperDefaults(record);
+    else if (isTypeSubPlayer)
+        defaults.updateSubPlayerDefaults(record);
+    else
+        defaults.updateDefaults(record);
 }
 
 std::string PlayerOptionsGroup::getOptionsPlayerType() const {
@@ -233,7 +238,7 @@ std::string PlayerOptionsGroup::placeholder() const {
 }
 
 void PlayerOptionsGroup::onAddedToStage() {
-    if (_playerMale) return;  // the figures are found once
+    if (_playerMale) return; // the figures are found once
     _skinColorDot->colorPicker()->setY(10);
     _shirtColorDot->colorPicker()->setY(10);
     _shortsColorDot->colorPicker()->setY(8);
@@ -245,7 +250,8 @@ void PlayerOptionsGroup::onAddedToStage() {
     }
     _currentPlayerInstance = _playerMale;
     if (_playerFemale) _playerFemale->setVisible(false);
-    addEventListener(RightPanelEvent::CHANGE_OBJECT_COLOR, platform::listener(this, &PlayerOptionsGroup::onPlayerColorChange));
+    addEventListener(RightPanelEvent::CHANGE_OBJECT_COLOR,
+                     platform::listener(this, &PlayerOptionsGroup::onPlayerColorChange));
     showHideStripes(PlayerSettingDefaults::SHIRT_NO_STRIPES);
 }
 
@@ -311,7 +317,7 @@ void PlayerOptionsGroup::changePlayerShadow(bool visible, bool saveToDefaults) {
 
 void PlayerOptionsGroup::changeNameTag(bool visible, bool saveToDefaults) {
     if (!saveToDefaults) return;
-    const auto record = getDefaults();  // written in both modes
+    const auto record = getDefaults(); // written in both modes
     (*record)["name"] = visible;
     setDefaults(record);
 }
@@ -344,7 +350,8 @@ void PlayerOptionsGroup::updatePlayerLookouts(std::optional<std::int32_t> gender
                        fromDefaults);
 }
 
-void PlayerOptionsGroup::onPitchObjectSelection(const std::shared_ptr<::components::editor::base::PitchObject>& pitchObject) {
+void PlayerOptionsGroup::onPitchObjectSelection(
+    const std::shared_ptr<::components::editor::base::PitchObject>& pitchObject) {
     const auto player = std::dynamic_pointer_cast<::components::editor::players::PlayerBase>(pitchObject);
     if (player && player->get_type() == getOptionsPlayerType()) {
         updateValuesOnSelection(player);
@@ -365,7 +372,8 @@ void PlayerOptionsGroup::onPitchObjectSelection(const std::shared_ptr<::componen
     toggleStripeControls(intIn(*record, "stripes"));
 }
 
-void PlayerOptionsGroup::updateValuesOnSelection(const std::shared_ptr<::components::editor::players::PlayerBase>& player) {
+void PlayerOptionsGroup::updateValuesOnSelection(
+    const std::shared_ptr<::components::editor::players::PlayerBase>& player) {
     _selectedPitchPlayer = player;
     updatePlayerLookouts(std::nullopt, player, false);
     _shirtColorDot->colorPicker()->set_color(rgb(player->get_shirt().value_or(0)));
@@ -443,11 +451,16 @@ void PlayerOptionsGroup::onPlayerColorChange(platform::Event& e) {
     if (!picker) return;
     const std::string& key = picker->get_type();
     const std::uint32_t color = picker->get_color();
-    if (key.find("shirt") != std::string::npos) changeShirtColor(color);
-    else if (key.find("shorts") != std::string::npos) changeShortsColor(color);
-    else if (key.find("socks") != std::string::npos) changeSocksColor(color);
-    else if (key.find("skin") != std::string::npos) changeSkinColor(color);
-    else if (key.find("stripes") != std::string::npos) changeStripesColor(color);
+    if (key.find("shirt") != std::string::npos)
+        changeShirtColor(color);
+    else if (key.find("shorts") != std::string::npos)
+        changeShortsColor(color);
+    else if (key.find("socks") != std::string::npos)
+        changeSocksColor(color);
+    else if (key.find("skin") != std::string::npos)
+        changeSkinColor(color);
+    else if (key.find("stripes") != std::string::npos)
+        changeStripesColor(color);
 }
 
 void PlayerOptionsGroup::onNameTextFieldFocusIn() {

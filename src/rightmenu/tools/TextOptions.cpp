@@ -70,7 +70,8 @@ void TextOptions::init() {
     addChild(_contentGroup);
 }
 
-std::shared_ptr<LayoutGroup> TextOptions::buttonRow(const std::array<std::shared_ptr<components::AssetSprite>, 3>& buttons) {
+std::shared_ptr<LayoutGroup>
+TextOptions::buttonRow(const std::array<std::shared_ptr<components::AssetSprite>, 3>& buttons) {
     auto row = LayoutGroup::create();
     row->set_layoutType("horizontal");
     row->set_horizontalGap(kButtonGap);
@@ -146,7 +147,7 @@ void TextOptions::onFontSizeChange() {
     if (!dispatchEvents) return;
     const auto& item = _fontSizeList->get_selectedItem();
     if (!item) return;
-    raise(events::RightPanelEvent::CHANGE_TEXT_SIZE, item->get_data().value("data", 0));  // an int
+    raise(events::RightPanelEvent::CHANGE_TEXT_SIZE, item->get_data().value("data", 0)); // an int
 }
 
 } // namespace rightmenu::tools

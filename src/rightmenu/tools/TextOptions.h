@@ -54,15 +54,15 @@ protected:
 private:
     static std::shared_ptr<components::AssetSprite> createButton(const std::string& asset);
     static void showChosen(const components::AssetSprite& button, bool chosen);
-    std::shared_ptr<::common::ui::layout::LayoutGroup> buttonRow(
-        const std::array<std::shared_ptr<components::AssetSprite>, 3>& buttons);
+    std::shared_ptr<::common::ui::layout::LayoutGroup>
+    buttonRow(const std::array<std::shared_ptr<components::AssetSprite>, 3>& buttons);
     void raise(const char* eventType, std::any data);
     void onAlignButton(platform::Event& e);
     void onFontSizeChange();
 
     std::shared_ptr<::common::ui::layout::LayoutGroup> _contentGroup;
-    std::array<std::shared_ptr<components::AssetSprite>, 3> _alignButtons;  // left, centre, right
-    std::array<std::shared_ptr<components::AssetSprite>, 3> _styleButtons;  // bold, italic, underline
+    std::array<std::shared_ptr<components::AssetSprite>, 3> _alignButtons; // left, centre, right
+    std::array<std::shared_ptr<components::AssetSprite>, 3> _styleButtons; // bold, italic, underline
     std::shared_ptr<::common::ui::components::DropDownList> _fontSizeList;
     std::optional<TextAlign> _align;
     bool bold = false, italic = false, underline = false;

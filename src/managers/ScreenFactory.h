@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/DisplayObject.h"
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace managers {
+
+// The screens that higher layers make, reached by id so that views below them need not include them. A maker
+// gets the arguments its id documents; an id nobody has registered makes nothing and writes one trace line.
+class ScreenFactory {
+public:
+    using Maker = std::function<std::shared_ptr<platform::DisplayObject>(const std::any& args)>;
+
+    // The one-tab session planner that exports the open session; args: SessionPlannerArgs.
+    static constexpr const char* SESSION_PLANNER_EXPORT = "sessionPlanner.export";
+
+    // Replaces a maker registered under the same id.
+    static void registerMaker(const std::string& id, Maker maker);
+    static void unregisterMaker(const std::string& id);
+    // The screen, or null when no maker is registered or it made none.
+    static std::shared_ptr<platform::DisplayObject> make(const std::string& id, const std::any& args = {});
+};
+
+} // namespace managers
