@@ -1,6 +1,9 @@
 #include "popups/clouddatabasemigration/Migration.h"
 
 #include "api/API.h"
+#include "language/LanguageManager.h"
+#include "managers/PopupManager.h"
+#include "popups/clouddatabasemigration/MigrationPopUp.h"
 #include "settings/ApplicationSettings.h"
 #include "utils/CloudDatabase.h"
 #include "utils/CloudDatabaseStatements.h"
@@ -168,6 +171,12 @@ void Migration::resetForTests() {
     g_required = -1;
     std::lock_guard lock(g_setAsideMutex);
     g_setAside.clear();
+}
+
+void Migration::show() {
+    using language::LanguageManager;
+    managers::PopupManager::get_instance()->showPopup(MigrationPopUp::create(
+        LanguageManager::t("Cloud Database Migration", "20015"), LanguageManager::t("Initializing ...", "20016")));
 }
 
 } // namespace popups::clouddatabasemigration

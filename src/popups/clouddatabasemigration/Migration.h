@@ -19,6 +19,8 @@ public:
     // Cached for the process; false once a run has ended.
     static bool isRequired();
     static bool isPossible();
+    // Opens the conversion dialog, which starts the run. Main thread.
+    static void show();
     // The exit: stops a running conversion, waits for it and puts back what it set aside.
     static void shutdown();
     // Puts back the roots this process set aside and has not put back yet, each while its journal is held closed.
