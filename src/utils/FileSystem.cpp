@@ -521,6 +521,11 @@ std::int64_t FileSystem::quietTimestamp(const std::string& path) const {
     return full ? FileSystemNativeExtensions::getTimestampQuiet(*full) : -1;
 }
 
+std::int64_t FileSystem::quietNanos(const std::string& path) const {
+    const auto full = SafePath::join(_fileSystem->get_baseFolder(), path);
+    return full ? FileSystemNativeExtensions::getModificationNanosQuiet(*full) : -1;
+}
+
 void FileSystem::notice(const std::string& english, double displayTime) {
     notifications::Notifications::show(english, displayTime);
 }

@@ -34,6 +34,7 @@ struct IncrementalCloudItem {
     int action = 0;           // IncrementalCloudItemInternalAction
     std::string filePath;     // relative to the root
     std::int64_t cloudId = -1;
+    int changesInItsSecond = 1;   // the reply's changes of this item within its whole second, this one included
 };
 using IncrementalCloudItemPtr = std::shared_ptr<IncrementalCloudItem>;
 
@@ -190,6 +191,7 @@ public:
     void restoreVanishedItem(const CloudFileRecord& row);
     void applyRowAction(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
     void applySyncedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+    void pendingDownload(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
     void cleanUpLocalOnlyRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
 
     // ---- local tree walk, upload selection and item queries
@@ -311,6 +313,10 @@ public:
     std::shared_ptr<CloudDatabase> database() const { return _database; }
     // Modification time of an item path in seconds; -1 when it does not exist or cannot be read, without any report.
     std::int64_t quietTimestamp(const std::string& path) const;
+    // The exact modification time (nanoseconds) of an item path; -1 when it does not exist or cannot be read.
+    std::int64_t quietNanos(const std::string& path) const;
+    // Whether the document at an item path holds exactly this text.
+    bool sameContent(const std::string& path, const std::string& text) const;
     // A notice in the current dialog's notice row (text passed without a text key).
     static void notice(const std::string& english, double displayTime = 0.5);
     // A local-clock time (seconds) in server time, with the offset measured when this session read the server time.

@@ -1,6 +1,7 @@
 #include "utils/FileSystem.h"
 
 #include "platform/Clock.h"
+#include "utils/FileSystemNativeExtensions.h"
 #include "utils/IncrementalCloudItemInternalAction.h"
 #include "utils/Trace.h"
 
@@ -62,7 +63,13 @@ Changes latestInOrder(Changes received, std::int64_t serverNow) {
     for (std::size_t i = 0; i < received.size(); ++i) last[{received[i]->folder, received[i]->cloudId}] = i;
     Changes latest;
     for (std::size_t i = 0; i < received.size(); ++i) {
-        if (last[{received[i]->folder, received[i]->cloudId}] == i) latest.push_back(received[i]);
+        if (last[{received[i]->folder, received[i]->cloudId}] != i) continue;
+        const auto& c = received[i];
+        c->changesInItsSecond = int(std::count_if(received.begin(), received.end(), [&](const auto& other) {
+            return other->folder == c->folder && other->cloudId == c->cloudId &&
+                   other->cloudTimestamp == c->cloudTimestamp;
+        }));
+        latest.push_back(c);
     }
     return latest;
 }
@@ -165,8 +172,9 @@ private:
                                  c.filePath, true, &c);
     }
 
-    // Last writer wins. A file time the cloud stamped (the file unchanged since its last sync, or waiting for a
-    // download) is a server time; any other file time is the local clock's and is turned into server time first.
+    // Last writer wins. A file this system stamped (a whole second: unchanged since it was brought in step) carries a
+    // server time; any other file time is a save's, the local clock's, and is turned into server time first. A save
+    // within the very second of the journal's time is still a change: its time has a fraction.
     void fileOnBothSides(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known) {
         StoreBatch batch(store_);
         std::optional<FileSystemCloudAction> recorded;
@@ -179,16 +187,17 @@ private:
                 recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, c.cloudTimestamp, c);
             }
         }
-        const std::int64_t l = fs_.quietTimestamp(*path);
+        const std::int64_t exact = fs_.quietNanos(*path);
+        const std::int64_t l = FileSystemNativeExtensions::secondsOf(exact);
+        const bool stamped = l == -1 || FileSystemNativeExtensions::isWholeSecond(exact);
         const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
         const auto action = db_.getLastCloudActionAction2(*path, true);
         const std::int64_t cloud = c.cloudTimestamp;
-        if (l == d && action != CLOUD_ACTION_LOCAL_UPDATED) {
-            if (d == cloud) return;
+        if (stamped && l == d && action != CLOUD_ACTION_LOCAL_UPDATED) {
+            if (d == cloud && !sameSecondUnsettled(c, action)) return;
             recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud, c);
         } else {
-            const bool cloudStamped = l == -1 || action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED;
-            const std::int64_t file = cloudStamped ? l : fs_.toServerTime(l);
+            const std::int64_t file = stamped ? l : fs_.toServerTime(l);
             if (cloud < file) {
                 recorded = record(*path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
             } else if (file < cloud) {
@@ -203,14 +212,25 @@ private:
                                  c.filePath, true, &c);
     }
 
+    // Cloud times have whole seconds: a change another device made within the second in which this device last
+    // brought the document in step carries the very time the journal holds. A reply lists every change from a whole
+    // second on, so an upload of this device that is the item's only change in its second is this device's own;
+    // any other change in that second, or a time a download recorded (whose second is not known here), is fetched
+    // once more and compared by content. A time recorded a second or more before the reply began is never listed.
+    static bool sameSecondUnsettled(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& action) {
+        return !(action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED && c.changesInItsSecond == 1);
+    }
+
     // A document edited here is kept whatever the cloud did later: it goes up again as a new item.
     void deleted(const IncrementalCloudItem& c) {
         StoreBatch batch(store_);
         const auto path = db_.getFileByCloudId(c.folder, c.cloudId, true);
         if (!path) return;
-        const std::int64_t l = fs_.quietTimestamp(*path);
+        const std::int64_t exact = fs_.quietNanos(*path);
         const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
-        const bool editedHere = l != -1 && (l != d || db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_UPDATED);
+        const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) &&
+                               FileSystemNativeExtensions::secondsOf(exact) == d;
+        const bool editedHere = exact != -1 && (!unchanged || db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_UPDATED);
         if (!c.folder && editedHere) {
             db_.addCloudAction3(*path, false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
             return;

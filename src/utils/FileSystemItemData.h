@@ -38,6 +38,8 @@ struct FileSystemItemData {
     std::int64_t timestamp = -1;
     std::int64_t cloudTimestamp = -1;
     std::int64_t cloudId = -1;
+    // A queued download: the document's exact time (nanoseconds) when the download was decided; -1 when unknown.
+    std::int64_t modifiedNanos = -1;
     bool isNew = false;
     bool expanded = false;
     bool checked = false;

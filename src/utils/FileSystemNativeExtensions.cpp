@@ -28,6 +28,12 @@ std::int64_t FileSystemNativeExtensions::getTimestampQuiet(const std::string& pa
     return ::stat(path.c_str(), &st) == 0 ? st.st_mtim.tv_sec : -1;
 }
 
+std::int64_t FileSystemNativeExtensions::getModificationNanosQuiet(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || st.st_mtim.tv_sec < 0) return -1;
+    return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 bool FileSystemNativeExtensions::setTimestamp(const std::string& path, std::int64_t seconds) {
     return nativeSetTimestamp(path, seconds) == 0;
 }

@@ -1,6 +1,7 @@
 #include "utils/FileSystem.h"
 
 #include "platform/Clock.h"
+#include "utils/FileSystemNativeExtensions.h"
 #include "utils/FolderWatcher.h"
 #include "utils/Trace.h"
 
@@ -124,10 +125,7 @@ void FileSystem::applyRowAction(const CloudFileRecord& row, const FileSystemItem
         }
         return;
     case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED:
-        if (item && !item->folder && row.cloudId != -1) {
-            pushToDownloadQueue(makeEntry(row.cloudTimestamp.value_or(-1), item->timestamp, item->folder,
-                                          item->filePath, row.cloudId));
-        }
+        if (item && !item->folder && row.cloudId != -1) pendingDownload(row, item);
         log("updateCloudActionsByDatabase: CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED: ", path, item != nullptr,
             item.get());
         return;
@@ -137,13 +135,40 @@ void FileSystem::applyRowAction(const CloudFileRecord& row, const FileSystemItem
     }
 }
 
+// A download waiting since an earlier session meets the document as it is now. Saved here since this system last
+// wrote it (its time is no whole second), the save is weighed against the cloud's change: a save within that second
+// or later came after the decision to download and is kept, to be uploaded; an older one gives way as decided.
+void FileSystem::pendingDownload(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+    const std::int64_t cloud = row.cloudTimestamp.value_or(-1);
+    const std::int64_t exact = quietNanos(item->filePath);
+    if (exact == -1) return;
+    if (!FileSystemNativeExtensions::isWholeSecond(exact) &&
+        toServerTime(FileSystemNativeExtensions::secondsOf(exact)) >= cloud) {
+        StoreBatch batch(*_fileSystem);
+        if (quietNanos(item->filePath) != exact ||
+            database()->getLastCloudActionAction2(item->filePath, true) != CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
+            return; // changed meanwhile; the next session sees the new state
+        database()->addCloudAction3(item->filePath, false, CLOUD_ACTION_LOCAL_UPDATED, -1, row.cloudId, true);
+        takeCloudIdentity(*item, row);
+        pushToUploadQueues(item);
+        return;
+    }
+    auto entry = makeEntry(cloud, FileSystemNativeExtensions::secondsOf(exact), false, item->filePath, row.cloudId);
+    entry->modifiedNanos = exact;
+    pushToDownloadQueue(entry);
+}
+
 void FileSystem::applySyncedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
     if (!item || row.cloudId == -1) {
         log(DB_SYNCED, row.filePath, item != nullptr, item.get());
         return;
     }
-    // The file still carries the cloud time it got at its last sync: nothing changed on disk.
-    if (item->folder || row.cloudTimestamp.value_or(-1) == item->timestamp) return;
+    // The file still carries, to the nanosecond, the cloud time it got at its last sync: nothing changed on disk.
+    if (item->folder) return;
+    const std::int64_t exact = quietNanos(item->filePath);
+    if (exact == -1 || (FileSystemNativeExtensions::isWholeSecond(exact) &&
+                        FileSystemNativeExtensions::secondsOf(exact) == row.cloudTimestamp.value_or(-1)))
+        return;
     {
         StoreBatch batch(*_fileSystem);
         if (const auto journalPath = database()->getFileByCloudId(row.folder, row.cloudId, true)) {

@@ -1,7 +1,11 @@
 #include "utils/FileSystem.h"
 #include "utils/CrashPoint.h"
+#include "utils/FileSystemNativeExtensions.h"
+#include "utils/SafePath.h"
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
 
 // The transfer phase: uploads, downloads and cloud removals, one queued entry per step, with their completions.
 namespace utils {
@@ -151,6 +155,14 @@ void FileSystem::sessionDownloaded(const Entry& entry, const std::optional<std::
     drillDownloaded(entry, text);
 }
 
+bool FileSystem::sameContent(const std::string& path, const std::string& text) const {
+    const auto full = SafePath::join(_fileSystem->get_baseFolder(), path);
+    if (!full) return false;
+    std::ifstream in(*full, std::ios::binary);
+    const std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return in.is_open() && !in.bad() && held == text;
+}
+
 // Writes a downloaded document and its journal row in one batch, so no local save slips in between; false, with the
 // counter that holds back the stored server time, when nothing was written.
 bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
@@ -162,12 +174,19 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
     // Without an expected time the item was new from the cloud: a file that has appeared at its path since the scan
     // is the user's and is kept; the next session decides the path afresh.
     const bool appeared = entry->timestamp == -1 && _fileSystem->doesItemExist(entry->filePath);
-    if (appeared ||
-        !_fileSystem->saveXML(entry->filePath, text, entry->cloudId, entry->timestamp, entry->cloudTimestamp)) {
+    // The document as the decision to download saw it, to the nanosecond: a save since, even in the same second, is
+    // the user's and is kept.
+    const std::int64_t now = quietNanos(entry->filePath);
+    const bool savedSince = entry->modifiedNanos != -1 && now != entry->modifiedNanos;
+    // Fetched again only to compare (a change within the second of the last sync): the same text changes nothing.
+    const bool same = !appeared && !savedSince && now != -1 && now == entry->cloudTimestamp * 1000000000 &&
+                      sameContent(entry->filePath, text);
+    if (!same && (appeared || savedSince ||
+        !_fileSystem->saveXML(entry->filePath, text, entry->cloudId, entry->timestamp, entry->cloudTimestamp))) {
         // Changed here since the scan: a local edit now, whose time is the local clock's. Left as a pending download,
         // the next session would take that time for a cloud time and weigh it wrongly against a skewed service.
-        const std::int64_t now = quietTimestamp(entry->filePath);
-        if (!appeared && entry->timestamp != -1 && now != -1 && now != entry->timestamp) {
+        if (!appeared && entry->timestamp != -1 && now != -1 &&
+            (savedSince || FileSystemNativeExtensions::secondsOf(now) != entry->timestamp)) {
             database()->addCloudAction3(entry->filePath, false, CloudAction::CLOUD_ACTION_LOCAL_UPDATED, -1,
                                         entry->cloudId, true);
         }

@@ -209,13 +209,18 @@ std::int64_t RemoteFileSystem::getTimestamp(const std::string& filePath) {
     return path ? FileSystemNativeExtensions::getTimestamp(*path) : -1;
 }
 
+std::int64_t RemoteFileSystem::getModificationNanos(const std::string& filePath) {
+    const auto path = localPath(filePath);
+    return path ? FileSystemNativeExtensions::getModificationNanosQuiet(*path) : -1;
+}
+
 bool RemoteFileSystem::setTimestamp(const std::string& filePath, std::int64_t expected, std::int64_t cloudTimestamp) {
     const auto path = localPath(filePath);
     std::lock_guard lock(_mutationMutex);
     try {
         if (!path) throw std::runtime_error("Cloud not set timestamps on file");
         FileLock fileLock(*path);
-        if (expected != -1 && FileSystemNativeExtensions::getTimestamp(*path) != expected) {
+        if (expected != -1 && FileSystemNativeExtensions::getModificationNanosQuiet(*path) != expected) {
             trace(here(), "setTimestamp(): " + *path + ": item changed");
             return false;
         }

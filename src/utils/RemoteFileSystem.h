@@ -115,7 +115,11 @@ public:
 
     // Times, postfix, resets.
     std::int64_t getTimestamp(const std::string& filePath);
-    bool setTimestamp(const std::string& filePath, std::int64_t expected, std::int64_t cloudTimestamp);
+    // The exact modification time (nanoseconds) of an item path; -1 when it cannot be read.
+    std::int64_t getModificationNanos(const std::string& filePath);
+    // Stamps a document with the cloud's time, unless its exact time is no longer `expectedNanos` (-1: no check):
+    // a save made meanwhile, even within the same second, keeps its own time and so stays a change to upload.
+    bool setTimestamp(const std::string& filePath, std::int64_t expectedNanos, std::int64_t cloudTimestamp);
     std::string addLocalPostfix(const std::string& fileName) const;
     void resetCache(bool all = false);
     void resetAllCache();
@@ -184,7 +188,7 @@ private:
         std::optional<std::int64_t> newParentId;
         std::optional<std::string> newName;
         bool temporary;
-        std::int64_t localTime;
+        std::int64_t localTime;   // the document's exact time (nanoseconds) when its text was read
         bool document() const { return kind != Kind::FOLDER; }
         bool rename() const { return newName.has_value(); }
     };

@@ -108,7 +108,7 @@ bool RemoteFileSystem::moveItemBlocked(Move move, const MoveCallback& callback) 
         // The document keeps its file time in step with the cloud's; read now, before the request.
         std::lock_guard lock(_mutationMutex);
         JournalBatch batch(_cloudDatabase.get(), false);
-        if (const auto row = rowByCloudId(false, move.cloudId, true)) move.localTime = getTimestamp(row->filePath);
+        if (const auto row = rowByCloudId(false, move.cloudId, true)) move.localTime = getModificationNanos(row->filePath);
     }
     return sendMove(move, [&] { return entity->prepareAPIRequest("POST", std::nullopt, body)->goBlocked(); }, callback);
 }
@@ -148,7 +148,7 @@ bool RemoteFileSystem::renameDocumentBlocked(Move move, std::int64_t parentFolde
             callback(failure());
             return false;
         }
-        move.localTime = getTimestamp(row->filePath);
+        move.localTime = getModificationNanos(row->filePath);
         text = loadXMLBlocked(row->filePath, false);
         if (isDrill) image = drillImage(text);
     }

@@ -193,7 +193,7 @@ bool RemoteFileSystem::uploadDocumentBlocked(Kind kind, const std::string& path,
             onComplete(false, -1);
             return false;
         }
-        localTime = getTimestamp(path);
+        localTime = getModificationNanos(path);
         if (canUpload(path, false)) text = loadXMLBlocked(path, isDrill);
         if (isDrill) image = drillImage(text);
     }

@@ -803,7 +803,8 @@ bool StandardFileSystem::cloudLocalRenameAndMoveItem(const std::string& localFil
         if (!known) return false;
         journalPath = *known;
         const auto row = _cloudDatabase->lastRow(journalPath, true);
-        const std::int64_t localTime = row ? row->timestamp : -1;
+        // Unchanged since its sync, the document still carries the journal's time to the nanosecond.
+        const std::int64_t localTime = row && row->timestamp >= 0 ? row->timestamp * 1000000000 : -1;
         if (journalPath == filePath) return true;
         const std::string oldFull = changeablePath(journalPath);
         const std::string newFull = changeablePath(filePath);

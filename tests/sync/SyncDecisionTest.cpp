@@ -39,10 +39,11 @@ protected:
     }
     std::int64_t time(At at) const { return now + at.seconds + (at.cloud ? offset : 0); }
 
-    // A drill on disk with its modification time.
+    // A drill on disk with its modification time: a whole second as the engine stamps what it synced, a save's own
+    // time (with a fraction) for this machine's.
     void file(const std::string& path, At modified) {
         put("Drills/" + path, drill(path));
-        const timespec t{time(modified), 0};
+        const timespec t{time(modified), modified.cloud ? 0 : 400000000};
         const timespec times[2] = {t, t};
         ASSERT_EQ(::utimensat(AT_FDCWD, (library() + "/Drills/" + path).c_str(), times, 0), 0);
     }
@@ -98,8 +99,16 @@ TEST_F(SyncDecision, TableOfChangesAgainstTheJournalAndTheDisk) {
     };
     const At none{0, true};
     const std::vector<Case> cases = {
-        {"in step", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, cloud(-1000), cloud(-1000), "Modified",
-         cloud(-1000), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, cloud(-1000), true, "", ""},
+        {"in step: this device's upload, alone in its second", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED,
+         cloud(-1000), cloud(-1000), "Modified", cloud(-1000), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED,
+         cloud(-1000), true, "", ""},
+        {"a download's second listed again: fetched to compare", false,
+         CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, cloud(-1000), cloud(-1000), "Modified", cloud(-1000),
+         CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud(-1000), true,
+         "LOCAL+CLOUD(2): (CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud: ", ""},
+        {"edited behind the store in the second of its sync", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED,
+         cloud(-1000), local(-1000), "Modified", cloud(-1000), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED,
+         cloud(-1000), true, "LOCAL+CLOUD(2): (CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED", ""},
         {"cloud edit of an unedited copy", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, cloud(-1000),
          cloud(-1000), "Modified", cloud(-500), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud(-500), true,
          "LOCAL+CLOUD(2): (CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud: ", ""},

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using utils::FileSystem;
 using utils::FileSystemItemData;
 using utils::FileSystemItemDataPtr;
@@ -159,6 +162,12 @@ TEST_F(SyncReconcile, JournalRowsBecomeQueuedWorkWithTheCloudEnabled) {
     tree({{"Plans", true}, {"changed.drl"}, {"cloud-deleted.drl"}, {"edited.drl"}, {"new.drl"}, {"notsynced.drl"},
           {"same.drl"}, {"untimed.drl"}});
     const auto mtime = [&](const std::string& path) { return engine->quietTimestamp(path); };
+    // As the engine leaves a document it synced: its time a whole second.
+    for (const char* path : {"notsynced.drl", "same.drl"}) {
+        const timespec t{mtime(path), 0};
+        const timespec times[2] = {t, t};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (library() + "/Drills/" + path).c_str(), times, 0), 0);
+    }
 
     row("gone-new.drl", false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1);
     row("moved-away.drl", false, CLOUD_ACTION_LOCAL_DELETED, 50, 55);

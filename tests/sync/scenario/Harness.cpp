@@ -123,9 +123,10 @@ const std::vector<FaultKind>& faultKinds() {
         {"DroppedAfterTheService", {{"action", "dropAfterStatus"}}, true},
         {"CutMidBody", {{"action", "truncate"}}, true},
         {"NotJson", cannedReply(200, "<html><body>Service busy</body></html>", "text/html")},
-        {"NoData", cannedReply(200, R"({"Success":true})")},
+        {"NoData", cannedReply(200, R"({"Success":true})"), false, false, true},
         {"WrongTypes",
-         cannedReply(200, R"({"Success":true,"Data":{"Id":"seven","CurrentDateTimeUnix":"soon","LastModifiedDateUnix":"late"}})")},
+         cannedReply(200, R"({"Success":true,"Data":{"Id":"seven","CurrentDateTimeUnix":"soon","LastModifiedDateUnix":"late"}})"),
+         false, false, true},
         {"SuccessFalse", cannedReply(200, R"({"Success":false,"Notifications":[{"Title":"Error","Details":"Refused"}]})"),
          false, true},
     };
@@ -253,14 +254,8 @@ void Harness::syncedLibrary() {
 
 void Harness::writeBehind(const std::string& path, const std::string& text) {
     const fs::path file = library() + "/" + path;
-    const std::int64_t before = modificationTime(file);
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    // Times have whole seconds: an edit within the second of the last one would look unchanged.
-    if (before != -1 && modificationTime(file) <= before) {
-        const timespec times[2] = {{before + 1, 0}, {before + 1, 0}};
-        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
-    }
 }
 
 void Harness::removeBehind(const std::string& path) { fs::remove_all(library() + "/" + path); }
@@ -290,7 +285,8 @@ Tree Harness::localTree() const {
 Json Harness::deviceB(Json op) {
     // Cloud times have whole seconds: a change B makes within the second A last settled in would carry the time A
     // already holds for the item, and no rule could tell it apart. B acts as a person would, a moment later.
-    if (op["op"] != "tree" && settledSecond_ != -1) {
+    // A test that stops the service's clock makes B act within that second on purpose.
+    if (op["op"] != "tree" && settledSecond_ != -1 && !clockStopped_) {
         while (std::int64_t(serviceNow()) <= settledSecond_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     op["userName"] = USER;
@@ -388,6 +384,16 @@ void Harness::skewClock(double seconds) {
     fake().control("POST", "/clock", {{"advance", seconds}});
     // The second A last settled in, read on the service's new clock.
     if (settledSecond_ != -1) settledSecond_ += std::int64_t(std::floor(seconds));
+}
+
+void Harness::stopClock() {
+    fake().control("POST", "/clock", {{"now", serviceNow()}});
+    clockStopped_ = true;
+}
+
+void Harness::runClock() {
+    fake().control("POST", "/clock", {{"real", true}});
+    clockStopped_ = false;
 }
 
 double Harness::serviceNow() { return fake().control("POST", "/clock", Json::object())["now"].get<double>(); }

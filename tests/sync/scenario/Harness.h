@@ -47,6 +47,7 @@ struct FaultKind {
     Json spec;
     bool serviceActs = false;   // the service handles the request; only its reply goes wrong
     bool refusal = false;       // the service answers in its own form and says no
+    bool dataless = false;      // a success without usable data: what a removal answers when it is made
 };
 inline void PrintTo(const FaultKind& k, std::ostream* os) { *os << k.name; }
 // The transport faults and the malformed replies the engine must survive.
@@ -93,7 +94,8 @@ public:
     bool deleteA(const std::string& path);
     // A drill in a folder, a drill at the top and a session, saved on A, settled and checked in step with the cloud.
     void syncedLibrary();
-    // On disk behind the store's back; a changed file always gets a new modification time.
+    // On disk behind the store's back, with the clock's own time as any editor leaves it (even within the second
+    // of the file's last sync).
     void writeBehind(const std::string& path, const std::string& text);
     void removeBehind(const std::string& path);
     // A store of the library without an engine (the product while its engines are stopped).
@@ -117,6 +119,10 @@ public:
     void fault(Json spec);
     void clearFaults();
     void skewClock(double seconds);
+    // Stops the service's clock at its reading now, so every change falls into that one second; runClock lets it
+    // run on, unskewed.
+    void stopClock();
+    void runClock();
     double serviceNow();
     // Holds the next request whose target matches until released; `after`: the service handles it first.
     void hold(const std::string& name, const std::string& targetRegex, bool after);
@@ -174,6 +180,7 @@ private:
     std::vector<std::string> duplicates_;
     std::string lastSettle_;
     std::int64_t settledSecond_ = -1;   // the service's second at the end of the last settle
+    bool clockStopped_ = false;
     int children_ = 0;
 };
 

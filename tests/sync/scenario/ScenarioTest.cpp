@@ -12,6 +12,9 @@
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using scenario::documentMark;
 using scenario::documentText;
 using scenario::Harness;
@@ -310,6 +313,18 @@ const Case kBothSides[] = {
          EXPECT_EQ(cloud.at("Drills/Rondo from the pack.drl").bytes, h.localTree().at("Drills/Rondo from the pack.drl").bytes);
          EXPECT_NE(cloud.at("Drills/Rondo from the pack.drl").bytes.find("<dril version=\"4\""), std::string::npos);
      }},
+    // The service's clock stands still: B's edit carries the very second of A's upload.
+    {"EditOnBInTheSecondOfAsUpload", [](Harness& h) {
+         h.stopClock();
+         ASSERT_TRUE(h.saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2)));
+         h.settle();
+         ASSERT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("finishing", 2));
+         h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 3));
+         h.runClock();
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Finishing.drl"), mark("finishing", 3))
+             << "fssp.log of the settle:\n" << h.lastSettleLog();
+     }},
     {"BothRootsChangeInOneRun", [](Harness& h) {
          ASSERT_TRUE(h.saveA("Drills/Cones/Gates.drl", documentText("Gates.drl", "gates", 1)));
          ASSERT_TRUE(h.saveA("Sessions/Tuesday.ses", documentText("Tuesday.ses", "tuesday", 1)));
@@ -417,6 +432,55 @@ TEST_F(HostileNames, NothingOutsideTheLibraryChangesAndTheRestSettles) {
     settle();
     EXPECT_EQ(outsideLibrary(), outside);
 }
+
+// ---- an edit here after a download failed: the download waits, and the edit comes later than the cloud's change
+
+struct LateEdit {
+    const char* name;
+    bool onDisk;     // behind the store's back, or saved through the store
+    int second;      // the edit's second after the cloud's change
+};
+
+void PrintTo(const LateEdit& e, std::ostream* os) { *os << e.name; }
+
+class EditAfterFailedDownload : public Harness, public ::testing::WithParamInterface<LateEdit> {};
+
+TEST_P(EditAfterFailedDownload, TheEditIsKeptAndUploaded) {
+    const LateEdit& edit = GetParam();
+    const std::string path = "Drills/Finishing.drl";
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+           {"path", scenario::target::DOWNLOAD}, {"times", -1}});
+    editB(path, documentText("Finishing.drl", "finishing", 2));
+    const std::int64_t cloudSecond = cloudTree().at(path).time;
+    const std::size_t before = fssp().size();
+    kick();
+    ASSERT_TRUE(waitFor([&] { return sessionEnded(fssp().substr(before), "Drills", false); }))
+        << "the download never failed; fssp.log:\n" << fssp().substr(before);
+    stopA();
+    clearFaults();
+    const std::string text = documentText("Finishing.drl", "finishing", 3);
+    if (edit.onDisk) writeBehind(path, text);
+    else ASSERT_TRUE(bareStore("Drills")->saveXML(scenario::insideRoot(path), text));
+    // The save's own time, with its fraction, in the chosen second of the service's clock (not skewed here).
+    const timespec saved{cloudSecond + edit.second, 250000000};
+    const timespec times[2] = {saved, saved};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (library() + "/" + path).c_str(), times, 0), 0);
+    settle();
+    expectConverged();
+    EXPECT_EQ(markAt(cloudTree(), path), mark("finishing", 3)) << "fssp.log of the settle:\n" << lastSettleLog();
+}
+
+const LateEdit kLateEdits[] = {
+    {"OnDiskInTheSameSecond", true, 0},
+    {"OnDiskInTheNextSecond", true, 1},
+    {"SavedInTheSameSecond", false, 0},
+    {"SavedInTheNextSecond", false, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditAfterFailedDownload, ::testing::ValuesIn(kLateEdits),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
