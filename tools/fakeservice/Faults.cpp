@@ -1,5 +1,6 @@
 #include "Faults.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <stdexcept>
@@ -56,6 +57,8 @@ std::optional<Fault> Faults::take(const RecordedRequest& request) {
         if (s.contains("front") && s["front"] != request.front) continue;
         if (s.contains("index") && s["index"] != request.index) continue;
         if (it->path && !std::regex_search(request.target, *it->path)) continue;
+        if (s.contains("methods") && std::find(s["methods"].begin(), s["methods"].end(), request.method) == s["methods"].end())
+            continue;
         Fault fault{s["action"].get<std::string>(), s};
         if (it->times > 0 && --it->times == 0) rules_.erase(it);
         return fault;

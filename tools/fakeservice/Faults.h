@@ -13,7 +13,8 @@
 namespace fake {
 
 // A fault armed through the control interface, applied by the front that receives a matching request.
-// JSON form: {"action": ..., "path": regex on the target, "index": request index, "front": name,
+// JSON form: {"action": ..., "path": regex on the target, "methods": [request methods it meets, default all],
+//             "index": request index, "front": name,
 //             "times": how often (default 1, -1 for ever), and the action's own members}.
 // Actions: "reply" {status, body, contentType, framing: "length"|"chunked"|"close"}; "raw" {bytes};
 //          "dropBeforeStatus"; "dropAfterStatus"; "truncate"; "reset"; "stall"; "delay" (the service's reply);

@@ -124,8 +124,7 @@ std::vector<std::tuple<Endpoint, scenario::FaultKind>> matrix() {
     std::vector<std::tuple<Endpoint, scenario::FaultKind>> cells;
     for (const auto& endpoint : kEndpoints) {
         for (const auto& kind : scenario::faultKinds()) {
-            const bool normalAnswer = endpoint.dataless && (std::string(kind.name) == "NoData" ||
-                                                            std::string(kind.name) == "WrongTypes");
+            const bool normalAnswer = endpoint.dataless && kind.dataless;
             if (!normalAnswer) cells.emplace_back(endpoint, kind);
         }
     }

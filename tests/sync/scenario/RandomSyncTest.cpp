@@ -62,8 +62,9 @@ std::vector<Step> plan(unsigned seed, int steps) {
     return out;
 }
 
-// Seeds CI runs: together they plan every operation on both devices and every fault kind.
-constexpr unsigned kCiSeeds[] = {3, 10, 17, 24};
+// Seeds CI runs: together they plan every operation on both devices and every fault kind. The large ones once lost
+// or mixed up an edit made within a second of the other device's, or forgot a removal.
+constexpr unsigned kCiSeeds[] = {3, 10, 17, 24, 2926781892, 1840349127};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
@@ -275,8 +276,12 @@ void RandomSync::apply(int index, const Step& step) {
     if (!step.onA) lastSecondB_ = std::int64_t(serviceNow());
     oracle_.noteJoins(localTree(), cloudTree());
     if (step.fault != -1) {
-        scenario::Json spec = scenario::faultKinds()[std::size_t(step.fault)].spec;
+        const scenario::FaultKind& kind = scenario::faultKinds()[std::size_t(step.fault)];
+        scenario::Json spec = kind.spec;
         spec["path"] = kTargets[step.target];
+        // A removal made answers a success without data: the same reply to a removal not made would be a service
+        // claiming what it did not do, which no client can tell.
+        if (kind.dataless) spec["methods"] = {"GET", "POST", "PUT", "PATCH"};
         fault(spec);
         done += std::string(", fault ") + scenario::faultKinds()[std::size_t(step.fault)].name + " on " + kTargets[step.target];
     }
