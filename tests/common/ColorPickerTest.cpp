@@ -193,6 +193,13 @@ TEST_F(ColorPickerTest, FormControlValueIsTheColour) {
     EXPECT_EQ(control->set_value(0x00FF00), 65280);
     EXPECT_EQ(control->get_value(), 65280);
     EXPECT_EQ(control->set_value("text"), 0);
+
+    auto skin = std::dynamic_pointer_cast<ColorPickerFormControl>(ColorPickerFormControl::fromArgs(
+        {12.0, 12.0, double(0xFF9966), nlohmann::ordered_json::array({0xFF9966, 0xFADEBE})}));
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(skin->get_value(), 0xFF9966);
+    skin->colorPicker()->onOpenColorPicker();
+    EXPECT_EQ(skin->colorPicker()->selector()->cellsX(), 2);
 }
 
 } // namespace

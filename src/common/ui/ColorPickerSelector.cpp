@@ -144,14 +144,7 @@ void ColorPickerSelector::updateColor(bool commit, std::optional<std::uint32_t> 
         color_ = *color;
         dispatchEvent(platform::Event(platform::Event::CHANGE));
     }
-    shownColor_ = commit ? color_ : color.value_or(0);
-    const double s = scaleFactor_;
-    auto& g = selectedColorRectangle_->graphics();
-    g.clear();
-    g.lineStyle(1, 0x979797);
-    g.beginFill(shownColor_);
-    g.drawRect(0, 0, COLOR_RECT_WIDTH * s, COLOR_RECT_HEIGHT * s);
-    g.endFill();
+    drawSwatch(commit ? color_ : color.value_or(0));
     char hex[8];
     std::snprintf(hex, sizeof hex, "%06X", shownColor_ & 0xFFFFFFu);
     colorTextField_->setText(hex);
@@ -270,9 +263,13 @@ void ColorPickerSelector::onTextFieldChange() {
     if (!value) return;
     color_ = *value;
     dispatchEvent(platform::Event(platform::Event::CHANGE));
-    shownColor_ = color_;
-    auto& g = selectedColorRectangle_->graphics();
+    drawSwatch(color_);
+}
+
+void ColorPickerSelector::drawSwatch(std::uint32_t color) {
+    shownColor_ = color;
     const double s = scaleFactor_;
+    auto& g = selectedColorRectangle_->graphics();
     g.clear();
     g.lineStyle(1, 0x979797);
     g.beginFill(shownColor_);

@@ -74,6 +74,7 @@ private:
     void drawCells();
     void updateColor(bool commit = true, std::optional<std::uint32_t> color = std::nullopt);
     void updateColorSelection();
+    void drawSwatch(std::uint32_t color);
     std::optional<std::uint32_t> readTextField() const;
     std::uint32_t cellColor(const platform::Event& event) const;
     void onAddedToStage();

@@ -12,6 +12,17 @@ std::shared_ptr<ColorPickerFormControl> ColorPickerFormControl::create(double wi
     return control;
 }
 
+std::shared_ptr<FormControl> ColorPickerFormControl::fromArgs(const ControlArgs& args) {
+    std::optional<ColorPickerSelector::Palette> palette;
+    if (auto list = args.json(3); list && list->is_array()) {
+        palette.emplace();
+        for (const auto& entry : *list)
+            if (entry.is_number_integer()) palette->push_back(entry.get<std::uint32_t>());
+    }
+    return create(args.number(0, 10), args.number(1, 35), static_cast<std::uint32_t>(args.number(2, 0xFFFFFF)),
+                  std::move(palette));
+}
+
 void ColorPickerFormControl::init(double width, double height, std::uint32_t color,
                                   std::optional<ColorPickerSelector::Palette> palette) {
     FormControl::init(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/ColorPicker.h"
+#include "common/ui/components/form/ControlArgs.h"
 #include "common/ui/components/form/FormControl.h"
 
 #include <cstdint>
@@ -16,6 +17,9 @@ class ColorPickerFormControl : public FormControl {
     static std::shared_ptr<ColorPickerFormControl>
     create(double width = 10, double height = 35, std::uint32_t color = 0xFFFFFF,
            std::optional<ColorPickerSelector::Palette> colorPalette = std::nullopt);
+
+    // Width, height, colour, palette (a JSON array of colours).
+    static std::shared_ptr<FormControl> fromArgs(const ControlArgs& args);
 
     const std::shared_ptr<ColorPicker>& colorPicker() const { return colorPicker_; }
 
