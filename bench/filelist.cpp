@@ -1,0 +1,197 @@
+// File list figures on a generated library, each median printed beside its target.
+// Model (10,000 drills in 500 folders, all listed and expanded): "sortReload" re-sorts the whole tree (target
+// 15 ms); "journal change" is a new drill announced in an open folder of 1,000 drills until the tree says "update"
+// (target 30 ms); "search" runs the store's name search to its end (target 500 ms) while "poll" is the main
+// thread's cost of one frame's look at it (target 1 ms).
+// Views: "grid first frame" rebuilds a grid of 1,000 drills and draws the first frame with the visible tiles laid
+// out (target 60 ms); "grid fill frame" is one frame while the queue lays out six more tiles (target 33 ms, the
+// worst printed too); "tree rebuild" rebuilds a tree of 5,000 rows (target 40 ms).
+#include "MedianReporter.h"
+#include "common/ui/components/fileList/FileList.h"
+#include "common/ui/components/fileList/FileListDataSource.h"
+#include "constants/ManifestResources.h"
+#include "platform/Application.h"
+#include "platform/Assets.h"
+#include "utils/CloudDatabase.h"
+#include "utils/CloudDatabaseEvent.h"
+#include "utils/StandardFileSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fl = common::ui::components::fileList;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const char* kDrill = "<dril><thumbnail/></dril>";
+
+struct Library {
+    std::string home;
+    std::shared_ptr<platform::Application> app;
+    std::shared_ptr<utils::StandardFileSystem> store;
+    std::string base;
+
+    Library() {
+        home = (std::filesystem::temp_directory_path() / "vellora-bench-XXXXXX").string();
+        if (!mkdtemp(home.data())) std::abort();
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("USERPROFILE");
+        app = platform::Application::create({.width = 1080, .height = 670, .backend = platform::BackendKind::Headless});
+        constants::ManifestResources::init({{"rootPath", VELLORA_BUILD_DIR}});
+        platform::Assets::setRoot(VELLORA_BUILD_DIR);
+        base = home + "/Documents/Vellora/Drills";
+        for (int f = 0; f < 500; ++f) write("Folder " + std::to_string(f), 20);
+        write("Big", 1000);
+        write("Tree", 0);
+        for (int f = 0; f < 100; ++f) write("Tree/Part " + std::to_string(f), 49);
+        store = std::make_shared<utils::StandardFileSystem>(base, "Drills", ".drl", false, true);
+    }
+    ~Library() { std::filesystem::remove_all(home); }
+    void write(const std::string& folder, int drills) const {
+        std::filesystem::create_directories(base + "/" + folder);
+        for (int d = 0; d < drills; ++d) std::ofstream(base + "/" + folder + "/drill " + std::to_string(d) + ".drl") << kDrill;
+    }
+    // A data source with the folders under `under` listed and expanded.
+    std::shared_ptr<fl::FileListDataSource> source(const std::string& under = "") {
+        auto s = fl::FileListDataSource::create(store, "");
+        s->init({});
+        const auto top = under.empty() ? s->rootItemData : s->getItemDataByItemPath(under);
+        top->expanded = true;
+        if (!top->get_children()) store->listFolder(top);
+        for (const auto& child : *top->get_children())
+            if (child->folder) s->listCloudFolder(child);
+        return s;
+    }
+};
+
+Library& library() {
+    static Library l;
+    return l;
+}
+
+void BM_SortReload(benchmark::State& state) {
+    auto s = library().source();
+    for (auto _ : state) s->sortReload();
+    s->dispose();
+}
+
+void BM_JournalChange(benchmark::State& state) {
+    auto& lib = library();
+    auto s = lib.source();
+    s->listCloudFolder(s->getItemDataByItemPath("Big"));
+    const auto journal = utils::CloudDatabase::getInstance("Drills");
+    int updates = 0, n = 0;
+    s->addEventListener(fl::FileListDataSourceEvent::UPDATE, [&] { ++updates; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string path = "Big/new " + std::to_string(n++) + ".drl";
+        std::ofstream(lib.base + "/" + path) << kDrill;
+        const int before = updates;
+        state.ResumeTiming();
+        utils::CloudDatabaseEvent change(utils::CloudDatabaseEvent::CHANGE, path, -1);
+        journal->dispatchEvent(change);
+        if (updates == before) state.SkipWithError("no update");
+    }
+    s->dispose();
+}
+
+double worstPoll = 0;
+
+void BM_Search(benchmark::State& state) {
+    auto s = library().source();
+    auto& store = *library().store;
+    double pollMedianSum = 0;
+    int polls = 0;
+    for (auto _ : state) {
+        auto root = s->rootFolderItemData;
+        store.search("drill 1", root, true);
+        int seen = 0;
+        while (store.isSearching()) {
+            const auto began = Clock::now();
+            const int found = store.getNewSearchItemsCount();
+            if (found > seen) {
+                seen = found;
+                s->dispatchUpdate();
+            }
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+            worstPoll = std::max(worstPoll, ms);
+            pollMedianSum += ms;
+            ++polls;
+        }
+    }
+    state.counters["mean poll ms"] = polls ? pollMedianSum / polls : 0;
+    s->dispose();
+}
+
+std::vector<double> fillFrames;
+
+void BM_GridFirstFrame(benchmark::State& state) {
+    auto& lib = library();
+    auto s = fl::FileListDataSource::create(lib.store, "Big");
+    auto list = fl::FileList::create(860, 520, s, fl::FileListViewType::GRID);
+    lib.app->stage().addChild(list);
+    list->init(nullptr);
+    for (auto _ : state) {
+        list->reload();
+        lib.app->renderFrame();
+        state.PauseTiming();
+        for (int i = 0; i < 20; ++i) {
+            const auto began = Clock::now();
+            lib.app->runFrames(1);
+            lib.app->renderFrame();
+            fillFrames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+        }
+        state.ResumeTiming();
+    }
+    list->dispose();
+    lib.app->stage().removeChild(list);
+}
+
+void BM_TreeRebuild(benchmark::State& state) {
+    auto& lib = library();
+    auto s = lib.source("Tree");
+    auto list = fl::FileList::create(860, 520, s, fl::FileListViewType::LIST);
+    lib.app->stage().addChild(list);
+    list->init(nullptr);
+    for (auto _ : state) list->reload();
+    state.counters["rows"] = double(list->items()->size());
+    list->dispose();
+    lib.app->stage().removeChild(list);
+}
+
+} // namespace
+
+BENCHMARK(BM_SortReload)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_JournalChange)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GridFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TreeRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto median = [&](const char* name) { return reporter.medians[name]; };
+    std::sort(fillFrames.begin(), fillFrames.end());
+    const double fillMedian = fillFrames.empty() ? 0 : fillFrames[fillFrames.size() / 2];
+    const double fillWorst = fillFrames.empty() ? 0 : fillFrames.back();
+    std::printf("sortReload          %8.2f ms  (target 15 ms)\n", median("BM_SortReload"));
+    std::printf("journal change      %8.2f ms  (target 30 ms)\n", median("BM_JournalChange"));
+    std::printf("search              %8.2f ms  (target 500 ms)\n", median("BM_Search"));
+    std::printf("poll, worst         %8.3f ms  (target 1 ms)\n", worstPoll);
+    std::printf("grid first frame    %8.2f ms  (target 60 ms)\n", median("BM_GridFirstFrame"));
+    std::printf("grid fill frame     %8.2f ms, worst %.2f ms  (target 33 ms)\n", fillMedian, fillWorst);
+    std::printf("tree rebuild        %8.2f ms  (target 40 ms)\n", median("BM_TreeRebuild"));
+    benchmark::Shutdown();
+    return 0;
+}

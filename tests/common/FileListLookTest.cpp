@@ -1,0 +1,51 @@
+#include "FileListFixture.h"
+
+#include "Translations.h"
+#include "common/ui/components/fileList/FileMovePopup.h"
+#include "common/ui/components/fileList/FileListItemList.h"
+#include "platform/TextField.h"
+#include "support/ImageMatch.h"
+
+#include <SDL2/SDL_keycode.h>
+
+using namespace filelisttest;
+
+// The smallest lists, as a coach sees them: a tree with a folder open and the grid's first row.
+TEST_F(ListTest, SmallListsMatchTheirPictures) {
+    library();
+    auto l = list(fl::FileListViewType::LIST, 390, 290);
+    input.keyDown(SDLK_DOWN);
+    input.keyDown(SDLK_RIGHT);
+    app->runFrames(4);
+    testing_support::expectImageMatches(frame("filelist-list-small"), "tests/golden/filelist_list_small.png");
+    l->dispose();
+    stage.removeChildren();
+    auto g = list(fl::FileListViewType::GRID, 390, 290);
+    app->runFrames(4);
+    testing_support::expectImageMatches(frame("filelist-grid-small"), "tests/golden/filelist_grid_small.png");
+    g->dispose();
+}
+
+// In German the chooser's title and buttons and the new folder's name follow the catalogue; the list still fits.
+TEST_F(ListTest, GermanTexts) {
+    uitest::Translations german("DE", {{"10084", "Verschieben nach"}, {"73", "Abbrechen"},
+                                       {"9945", "Hierher verschieben"}, {"172", "Neuer Ordner"}});
+    library();
+    auto chooser = fl::FileMovePopup::create(std::make_shared<utils::StandardFileSystem>(base, "Drills", ".drl", true, true));
+    show(chooser);
+    app->runFrames(3);
+    EXPECT_EQ(chooser->getFooterButtonFromAction(fl::FileMovePopup::MOVE)->get_label(), "Hierher verschieben");
+    render(*chooser, "filelist-chooser-de", 560, 600);
+    chooser->dispose();
+    stage.removeChildren();
+
+    auto l = list(fl::FileListViewType::LIST, 390, 290);
+    l->set_selectedItemPath(std::string("Finishing.drl"));
+    operations->startCreateFolder();
+    app->runFrames(1);
+    EXPECT_EQ(l->get_selectedItemPath(), "Neuer Ordner");
+    app->runFrames(2);
+    render(*l, "filelist-list-de-small", 390, 290);
+    input.keyDown(SDLK_ESCAPE);
+    l->dispose();
+}
