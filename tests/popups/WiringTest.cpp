@@ -1,0 +1,67 @@
+#include "ApplicationMain.h"
+
+#include "PopupStage.h"
+#include "api/API.h"
+#include "constants/Typography.h"
+#include "language/LanguageManager.h"
+#include "notifications/NoticeBoard.h"
+#include "popups/alerts/Alert.h"
+#include "store/Store.h"
+#include "utils/Error.h"
+
+#include <thread>
+
+using language::LanguageManager;
+
+namespace {
+
+// The application's own connections: what the services ask of the dialogs and the toasts.
+struct WiringTest : popuptest::PopupStage {
+    WiringTest() { ApplicationMain::connectServices(); }
+    ~WiringTest() override {
+        api::API::setServices({});
+        utils::Error::setToasts(nullptr);
+        Main::setTokenRefreshClient(nullptr);
+        LanguageManager::resetForTests();
+        constants::Typography::LANG = "_";
+    }
+};
+
+TEST_F(WiringTest, ACloudErrorRaisedOnAWorkerBecomesAnAlertToast) {
+    std::thread worker([] { utils::Error::addAlert("Cloud Error", "Offline"); });
+    worker.join();
+    frames(2);
+    const auto board = notifications::NoticeBoard::installed();
+    ASSERT_NE(board, nullptr) << "the application installs the display side";
+    ASSERT_EQ(board->toasts().size(), 1u);
+}
+
+TEST_F(WiringTest, ALanguageNotOnOfferAsksThroughAnAlertWhoseButtonFallsBack) {
+    LanguageManager::resetForTests();
+    ApplicationMain::connectServices();
+    store::Store::get_instance()->put(
+        LanguageManager::LANGUAGES_KEY,
+        platform::Json::array({{{"Id", "1"}, {"Code", "EN"}, {"Name", "English"},
+                                {"Translations", platform::Json::array({{{"Key", "107"}, {"Value", "Hi"}}})}}}));
+    auto manager = LanguageManager::getInstance();
+    manager->loadFallback();
+    manager->loadMessages("JA");
+    const auto alert = std::dynamic_pointer_cast<popups::alerts::Alert>(popups().currentPopup());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_FALSE(manager->get_currentLanguageCode());
+    key(13);
+    EXPECT_EQ(popups().currentPopup(), nullptr);
+    EXPECT_EQ(manager->get_currentLanguageCode(), "EN");
+    store::Store::get_instance()->remove(LanguageManager::LANGUAGES_KEY);
+}
+
+TEST_F(WiringTest, SigningOutToTheLoginClosesTheTopDialog) {
+    const auto lower = popups::Popup::create(400, 300), upper = popups::Popup::create(300, 200);
+    popups().showPopup(lower);
+    popups().showPopup(upper);
+    api::API::logoutToLoginPopup();
+    frames(3);
+    EXPECT_EQ(popups().currentPopup(), lower);
+}
+
+} // namespace
