@@ -73,6 +73,8 @@ void Popup::init(unsigned width, unsigned height, Options options) {
     if (_showHeader) buildHeader(options);
     resize(width, height);
     buildContent(options);
+    // Beside a side header the close box stands at the content's top-right corner: above the content, not under it.
+    if (_closeButtonBox && getOrientation() == Orientation::Vertical) addChild(_closeButtonBox);
     if (_showFooter) createFooters(options.footers, options.tabs);
     if (options.tabs) set_activeTab(options.tabs->front().id);
     addEventListener(platform::Event::ADDED_TO_STAGE, platform::listener(this, &Popup::addedToStageHandler));
@@ -86,7 +88,8 @@ void Popup::buildHeader(const Options& options) {
                                                 _shadow ? CORNER_RADIUS : 0,
                                                 options.closable ? "spaceBetween" : "spaceAround", "center");
     } else {
-        _headerBlocks = common::ui::Col::create(nullptr, SIDE_HEADER_WIDTH, double(_popupHeight), color, 1, 0,
+        // As tall as the content, so a footer follows both without a gap.
+        _headerBlocks = common::ui::Col::create(nullptr, SIDE_HEADER_WIDTH, _contentHeight, color, 1, 0,
                                                 "spaceBetween");
     }
     _headerBlocks->set_roundBottom(false);
@@ -132,7 +135,8 @@ void Popup::buildCloseBox() {
     auto symbol = common::ui::Image::makePicture(constants::AssetLibrary::ICON_CLOSE, {}, {});
     symbol->setScaleX(kCloseScale);
     symbol->setScaleY(kCloseScale);
-    if (_whiteHeader) {
+    // Grey where it stands on white: the white header, or the content beside a side header.
+    if (_whiteHeader || getOrientation() == Orientation::Vertical) {
         platform::ColorTransform tint;
         tint.setColor(HEADER_COLOR);
         symbol->setColorTransform(tint);
@@ -192,13 +196,17 @@ void Popup::createFooters(const std::optional<std::vector<PopupButtonDescriptor>
 
 void Popup::createFooter(const std::shared_ptr<platform::Sprite>& container, const std::optional<std::string>& tabId,
                          const std::optional<std::vector<PopupButtonDescriptor>>& buttons) {
-    auto bar = common::ui::Row::create(nullptr, std::trunc(_contentWidth), FOOTER_HEIGHT, FOOTER_COLOR, 1,
+    // Under a side header the footer spans the header too.
+    const double width = getOrientation() == Orientation::Horizontal ? _contentWidth : double(_popupWidth);
+    auto bar = common::ui::Row::create(nullptr, std::trunc(width), FOOTER_HEIGHT, FOOTER_COLOR, 1,
                                        _shadow ? CORNER_RADIUS : 0, "spaceBetween", "center", kFooterPadding);
     bar->set_roundTop(false);
     if (getOrientation() == Orientation::Horizontal) bar->setY(bar->y() - 1);
     container->addChild(bar);
     if (tabId) {
         if (auto entry = _tabs.find(*tabId); entry != _tabs.end()) entry->second.footer = buttons ? bar : nullptr;
+        // A tab without buttons shows the main footer; its own empty bar must not cover another tab's buttons.
+        if (!buttons) bar->setVisible(false);
     } else {
         _mainFooter = bar;
     }

@@ -119,6 +119,11 @@ TEST_F(PopupTest, ActiveTabShowsItsBoxAndFooterOrTheMainFooter) {
     EXPECT_EQ(popup->get_activeTab(), "a");
     EXPECT_EQ(tabs.at("b").footer, nullptr) << "a tab without buttons keeps the main footer";
     check("a", true, false);
+    popups().showPopup(popup);
+    frames(1);
+    const auto open = popup->getFooterButtonFromAction("open");
+    const auto p = open->localToGlobal({50, 15});
+    EXPECT_EQ(stage.mouseTargetAt(p.x, p.y), open.get()) << "the first tab's buttons are not covered by the second's bar";
     popup->set_activeTab("b");
     check("b", false, true);
     popup->set_activeTab("b");
@@ -260,6 +265,11 @@ TEST_F(PopupTest, VerticalOrientationPutsTheTabsInALeftColumn) {
     EXPECT_DOUBLE_EQ(y1, 20);
     EXPECT_DOUBLE_EQ(y2 - y1, 25 + 8);
     EXPECT_LT(first->localToGlobal({0, 0}).x, popup->get_tabs().at("1").box->localToGlobal({0, 0}).x);
+    popups().showPopup(popup);
+    frames(1);
+    frame("side_tabs");
+    click(*popup->get_closeButtonBox(), 14, 14);
+    EXPECT_EQ(popups().currentPopup(), nullptr) << "the close box stands above the content";
 }
 
 } // namespace

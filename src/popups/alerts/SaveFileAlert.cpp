@@ -27,16 +27,17 @@ void SaveFileAlert::init(std::function<void()> callback) {
          .semantic = common::ui::components::RoundedButton::OUTLINE},
         {.title = LanguageManager::t("No - Continue", "202"), .action = CONTINUE_ACTION}};
     Popup::init(WIDTH, HEIGHT, std::move(options));
+    // Lines take the height of their text: a longer translation wraps instead of running under the next line.
     const auto hint = [](const std::string& html) {
-        return common::ui::Label::create(html, Typography::getFormV2HintLeft(), TEXT_WIDTH, LINE_HEIGHT, 0, 1, 0, true);
+        return common::ui::Label::create(html, Typography::getFormV2HintLeft(), TEXT_WIDTH, {}, 0, 1, 0, true);
     };
     const common::ui::Ordered::Items items{
         common::ui::Label::create(LanguageManager::t("Do you want to save changes you have made?", "9936"),
-                                  Typography::getFormV2NoticeLeft(), TEXT_WIDTH, LINE_HEIGHT),
+                                  Typography::getFormV2NoticeLeft(), TEXT_WIDTH),
         common::ui::Spacer::create(TEXT_WIDTH, LINE_HEIGHT),
         hint(LanguageManager::t("If <u>YES</u> press <b>Cancel</b> and the <b>Save icon</b>", "9937")),
         hint(LanguageManager::t("If <u>NO</u> press <b>No - Continue</b>", "9938"))};
-    get_contentBox()->set_content(common::ui::Col::create(&items, TEXT_WIDTH, 4 * LINE_HEIGHT));
+    get_contentBox()->set_content(common::ui::Col::create(&items, TEXT_WIDTH));
     addEventListener(PopupEvent::ACTION, platform::listener(this, &SaveFileAlert::onPopupDialogAction));
     createFocusManager();
     bindActionKey(CONTINUE_ACTION, constants::KeyboardCodes::KEYBOARD_RETURN);
