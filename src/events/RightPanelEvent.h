@@ -8,7 +8,10 @@
 namespace events {
 
 // A pick or change from the right panel, or a name typed on the pitch, on its way up to the editor. `data` holds
-// what the type needs (a record, a number, a flag) and starts empty.
+// what the type needs and starts empty: a record as std::shared_ptr<editor::editor::data::ObjectData> (the
+// player, add, draw-line and name types), a double (the pen strokes), an int (text size), a
+// rightmenu::tools::TextAlign, a bool (bold, italic, underline), or the formation as
+// std::shared_ptr<const std::vector<platform::Point>>; the colour and focus types carry nothing.
 class RightPanelEvent : public platform::Event {
 public:
     static constexpr const char* CHANGE_PLAYER_STRIPES = "events.rightpanel.change_player_stripes";

@@ -54,6 +54,16 @@ struct PlayersSection : rightmenu_test::RightMenuStage {
     static std::int32_t keyOf(const RecordPtr& record, const char* key) {
         return drill::toInt(components::editor::valueOf(*record, key)).value_or(-1);
     }
+    // How many pixels of the frame inside the object's bounds show exactly that colour.
+    int pixelsOf(const platform::DisplayObject& object, std::uint32_t color) {
+        const auto image = frame();
+        const auto b = object.getBounds(&stage);
+        int n = 0;
+        for (int y = static_cast<int>(b.y); y < static_cast<int>(b.y + b.height); ++y)
+            for (int x = static_cast<int>(b.x); x < static_cast<int>(b.x + b.width); ++x)
+                if (rgb(image, x, y) == color) ++n;
+        return n;
+    }
     std::shared_ptr<PlayerData> lastPlayerRecord() const {
         return std::dynamic_pointer_cast<PlayerData>(std::any_cast<std::shared_ptr<ObjectData>>(received.back().data));
     }
@@ -159,6 +169,8 @@ TEST_F(PlayersSection, AGenderPickReachesBothGroupsBeforeTheEditor) {
     auto& outfield = *section->playerOptionsGroup;
     auto& keeper = *section->goalkeeperOptionsGroup;
     const auto male = outfield.currentFigure();
+    pick(outfield, "shirt", 0xE01010);
+    EXPECT_GT(pixelsOf(*outfield.preview(), 0xE01010), 50) << "the male shirt, tinted";
     panel->addEventListener(RightPanelEvent::CHANGE_PLAYER_GENDER,
                             [&] { EXPECT_NE(outfield.currentFigure(), male) << "the groups changed first"; });
     clickOn(*section->playersHeader()->button(PlayerSettingDefaults::PLAYER_FEMALE_GENDER));
@@ -170,6 +182,7 @@ TEST_F(PlayersSection, AGenderPickReachesBothGroupsBeforeTheEditor) {
     EXPECT_TRUE(keeper.currentFigure()->visible());
     EXPECT_EQ(section->playersHeader()->button(1)->alpha(), 0.5);
     frame("players-female");
+    EXPECT_GT(pixelsOf(*outfield.preview(), 0xE01010), 50) << "the female figure wears the defaults' shirt";
 
     received.clear();
     clickOn(*outfield.preview());
