@@ -123,7 +123,7 @@ TEST_F(DatePickerTest, CalendarScalesToTheStageAndHasTheMonthsWeekRows) {
         open();
         ASSERT_TRUE(picker->isOpen());
         const double s = 4 * std::min(0.9 * c.w / 802, 0.9 * c.h / 822);
-        EXPECT_DOUBLE_EQ(DatePicker::datePickerScale, s);
+        EXPECT_DOUBLE_EQ(DatePicker::_datePickerScale, s);
         EXPECT_NEAR(picker->panel()->width(), 200 * s, 2.5); // the outline adds its stroke
         EXPECT_NEAR(picker->panel()->height(), (30 + (c.rows + 1) * 25) * s, 2.5) << c.date;
         EXPECT_NEAR(picker->panel()->x(), (c.w - picker->panel()->width()) / 2, 1e-6);
@@ -210,10 +210,10 @@ TEST_F(DatePickerTest, ClicksChooseADayBrowseAcrossYearsAndIgnoreTheRest) {
     EXPECT_EQ(changes, 1);
     // The next opening shows the browsed month, and a resize while open moves nothing.
     open();
-    const double x = picker->panel()->x(), s = DatePicker::datePickerScale;
+    const double x = picker->panel()->x(), s = DatePicker::_datePickerScale;
     input.resize(900, 700);
     EXPECT_DOUBLE_EQ(picker->panel()->x(), x);
-    EXPECT_DOUBLE_EQ(DatePicker::datePickerScale, s);
+    EXPECT_DOUBLE_EQ(DatePicker::_datePickerScale, s);
 }
 
 TEST_F(DatePickerTest, LeavingTheStageWithTheCalendarOpenReleasesIt) {

@@ -72,8 +72,8 @@ std::optional<CivilDateTime> dayMonthYear(const std::string& text) {
     if (parts.size() < 3) return std::nullopt;
     std::string lower = parts[1];
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (std::size_t m = 0; m < DatePicker::monthNamesShortLowerCase.size(); ++m) {
-        if (lower == DatePicker::monthNamesShortLowerCase[m]) {
+    for (std::size_t m = 0; m < DatePicker::_monthNamesShortLowerCase.size(); ++m) {
+        if (lower == DatePicker::_monthNamesShortLowerCase[m]) {
             parts[1] = (m + 1 < 10 ? "0" : "") + std::to_string(m + 1);
             break;
         }
@@ -133,7 +133,7 @@ int DatePicker::textHeight() const { return utils::TextUtil::calculateHeight(*da
 void DatePicker::createDateTextField(const platform::TextFormat& format, double width) {
     dateTextField_ = platform::TextField::create();
     dateTextField_->setDefaultTextFormat(format);
-    dateTextField_->setText(datePickerDate_.format(dateFormat));
+    dateTextField_->setText(datePickerDate_.format(_dateFormat));
     dateTextField_->setSelectable(false);
     dateTextField_->setWidth(width - 20 - imageWidth());
     dateTextField_->setHeight(textHeight());
@@ -169,7 +169,7 @@ std::string DatePicker::set_date(const std::optional<std::string>& text) {
         dispatchEvent(platform::Event(platform::Event::CHANGE));
     }
     monthDate_ = CivilDateTime(datePickerDate_.year(), datePickerDate_.month(), 1);
-    dateTextField_->setText(datePickerDate_.format(dateFormat));
+    dateTextField_->setText(datePickerDate_.format(_dateFormat));
     if (wasOpen) onOpenDatePicker();
     return get_date();
 }
@@ -179,7 +179,7 @@ std::string DatePicker::set_date(const std::optional<std::string>& text) {
 platform::TextFormat DatePicker::panelFormat() const {
     platform::TextFormat format = constants::Typography::getFormLabel();
     format.align = "center";
-    format.size = format.size.value_or(12) * std::trunc(datePickerScale);
+    format.size = format.size.value_or(12) * std::trunc(_datePickerScale);
     return format;
 }
 
@@ -192,12 +192,12 @@ std::shared_ptr<platform::TextField> DatePicker::panelText(const std::string& te
 }
 
 std::string DatePicker::monthTitle() const {
-    return std::string(monthNames[static_cast<std::size_t>(monthDate_.month())]) + " " +
+    return std::string(_monthNames[static_cast<std::size_t>(monthDate_.month())]) + " " +
            std::to_string(monthDate_.year());
 }
 
 std::shared_ptr<platform::Sprite> DatePicker::monthButton(const char* image, bool next) {
-    const double s = datePickerScale;
+    const double s = _datePickerScale;
     auto button = platform::Sprite::create();
     button->setButtonMode(true);
     // Smoothed: the small arrow images are drawn several times their size.
@@ -220,8 +220,8 @@ void DatePicker::onOpenDatePicker() {
     platform::Stage* s = stage();
     if (!s) return;
     Shell::asyncMask(false);
-    datePickerScale = 4 * std::min(STAGE_SHARE * s->stageWidth() / 802, STAGE_SHARE * s->stageHeight() / 822);
-    const double scale = datePickerScale;
+    _datePickerScale = 4 * std::min(STAGE_SHARE * s->stageWidth() / 802, STAGE_SHARE * s->stageHeight() / 822);
+    const double scale = _datePickerScale;
     datePicker_ = platform::Sprite::create();
     grid_ = platform::Sprite::create();
     datePicker_->addChild(grid_);
@@ -273,9 +273,9 @@ void DatePicker::takeFocus() {
 }
 
 void DatePicker::drawWeekdays() {
-    const double s = datePickerScale;
+    const double s = _datePickerScale;
     for (int i = 0; i < 7; ++i) {
-        auto letter = panelText(std::string(1, dateNames[static_cast<std::size_t>(i)][0]));
+        auto letter = panelText(std::string(1, _dateNames[static_cast<std::size_t>(i)][0]));
         const int h = utils::TextUtil::calculateHeight(*letter);
         letter->setX(i * COLUMN_WIDTH * s);
         letter->setY(HEADER_HEIGHT * s + (ROW_HEIGHT * s - h) / 2);
@@ -286,7 +286,7 @@ void DatePicker::drawWeekdays() {
 }
 
 void DatePicker::drawDays() {
-    const double s = datePickerScale;
+    const double s = _datePickerScale;
     int column = monthDate_.weekday();
     int row = 1;
     const int days = CivilDateTime::daysInMonth(monthDate_.year(), monthDate_.month());
@@ -321,7 +321,7 @@ void DatePicker::drawDays() {
 }
 
 void DatePicker::drawBackground(int rows) {
-    const double s = datePickerScale;
+    const double s = _datePickerScale;
     const double w = PANEL_WIDTH * s;
     const double h = HEADER_HEIGHT * s + (rows + 1) * ROW_HEIGHT * s;
     auto& g = datePicker_->graphics();
@@ -344,8 +344,8 @@ void DatePicker::paintCell(platform::Sprite& cell, std::uint32_t fill, std::opti
     auto& g = cell.graphics();
     if (clear) g.clear();
     const auto text = cell.numChildren() > 0 ? cell.getChildAt(0) : nullptr;
-    const double w = (text ? text->width() : COLUMN_WIDTH * datePickerScale) - 2;
-    const double h = ROW_HEIGHT * datePickerScale - 2;
+    const double w = (text ? text->width() : COLUMN_WIDTH * _datePickerScale) - 2;
+    const double h = ROW_HEIGHT * _datePickerScale - 2;
     g.beginFill(fill);
     g.drawRect(1, 1, w, h);
     g.endFill();
@@ -413,7 +413,7 @@ void DatePicker::onDateClickInternal(const std::shared_ptr<platform::Sprite>& ce
     auto text = std::dynamic_pointer_cast<platform::TextField>(cell->getChildAt(0));
     const int day = text ? platform::parseInt(text->text()).value_or(0) : 0;
     datePickerDate_ = CivilDateTime(monthDate_.year(), monthDate_.month(), day);
-    dateTextField_->setText(datePickerDate_.format(dateFormat));
+    dateTextField_->setText(datePickerDate_.format(_dateFormat));
     dispatchEvent(platform::Event(platform::Event::CHANGE));
     onCloseDatePicker();
     removeFocusManager();

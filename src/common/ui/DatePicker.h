@@ -25,14 +25,14 @@ namespace common::ui {
 class DatePicker : public Box {
     PLATFORM_CLASS(DatePicker)
 
-    static constexpr const char* dateFormat = "%d/%b/%Y";
+    static constexpr const char* _dateFormat = "%d/%b/%Y";
     static constexpr const char* sqlFormat = "%F %T";
-    static constexpr std::array<const char*, 12> monthNames{"January", "February", "March",     "April",
+    static constexpr std::array<const char*, 12> _monthNames{"January", "February", "March",     "April",
                                                             "May",     "June",     "July",      "August",
                                                             "September", "October", "November", "December"};
-    static constexpr std::array<const char*, 12> monthNamesShortLowerCase{"jan", "feb", "mar", "apr", "may", "jun",
+    static constexpr std::array<const char*, 12> _monthNamesShortLowerCase{"jan", "feb", "mar", "apr", "may", "jun",
                                                                           "jul", "aug", "sep", "oct", "nov", "dec"};
-    static constexpr std::array<const char*, 7> dateNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
+    static constexpr std::array<const char*, 7> _dateNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                           "Thursday", "Friday", "Saturday"};
     static constexpr double PANEL_WIDTH = 200;
     static constexpr double HEADER_HEIGHT = 30;
@@ -41,7 +41,7 @@ class DatePicker : public Box {
     // The largest month fills at most this share of the stage.
     static constexpr double STAGE_SHARE = 0.9;
     // Recomputed at every opening.
-    static inline double datePickerScale = 4;
+    static inline double _datePickerScale = 4;
 
     // Without a text the date is now; without a format, the plain form-label format.
     static std::shared_ptr<DatePicker> create(const std::optional<std::string>& date,
