@@ -230,11 +230,12 @@ void FileSystem::run() {
 }
 
 bool FileSystem::set_stopRequested(bool value) {
+    // First the request, then the cancel: a pass starting in between clears the cancel but sees the request.
+    stopRequested = value;
     if (value) {
         _cancelled = true;
         releaseIncrementalCloudUpdatesLock(2);
     }
-    stopRequested = value;
     return value;
 }
 
@@ -324,7 +325,7 @@ bool FileSystem::takeWork() {
 
 FileSystem::Wake FileSystem::waitForWork(bool local) {
     for (;;) {
-        if (_cancelled) return Wake::Cancelled;
+        if (_cancelled || stopRequested) return Wake::Cancelled;
         if (takeWork()) return Wake::Work;
         if (local && std::chrono::steady_clock::now() >= _nextCloudTry && api::API::get_loggedIn()) {
             _busy = true;
