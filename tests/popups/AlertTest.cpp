@@ -67,14 +67,7 @@ TEST_F(AlertTest, DefaultButtonIsCloseAndTheMessageIsPlainText) {
 }
 
 TEST_F(AlertTest, AnAlertOverAFocusedTextInputTakesTheKeysAndTheInputGetsNone) {
-    auto field = platform::TextField::create();
-    field->setType("input");
-    field->setWidth(200);
-    field->setHeight(30);
-    main->sceneLayer->addChild(field);
-    // A text input keeps the focus locked while it has it, as the form inputs do.
-    field->addEventListener("focusIn", [] { common::keyboard::XFocusManager::lockFocus(); });
-    field->addEventListener("focusOut", [] { common::keyboard::XFocusManager::unlockFocus(); });
+    const auto field = lockingTextInput();
     stage.setFocus(field);
     EXPECT_EQ(common::keyboard::XFocusManager::lockFocusCount, 1);
     showAlert();

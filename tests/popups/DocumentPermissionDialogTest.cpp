@@ -44,17 +44,9 @@ TEST_F(DocumentPermissionDialogTest, EveryPressIsRelayedByTheDialogUntilItIsDisp
 
 TEST_F(DocumentPermissionDialogTest, TextsAreEnglishWhateverTheLanguage) {
     const auto dialog = open();
-    std::vector<std::string> captions;
-    std::vector<const platform::DisplayObject*> todo{dialog.get()};
-    while (!todo.empty()) {
-        const auto* object = todo.back();
-        todo.pop_back();
-        if (const auto* label = dynamic_cast<const common::ui::Label*>(object)) captions.push_back(label->get_caption());
-        if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(object))
-            for (const auto& child : container->children()) todo.push_back(child.get());
-    }
+    const std::string captions = captionsIn(*dialog);
     for (const auto* text : {"Permisson", "Please, allow access to Documents directory", "Try again"})
-        EXPECT_NE(std::find(captions.begin(), captions.end(), text), captions.end()) << text;
+        EXPECT_NE(captions.find(std::string(text) + "|"), std::string::npos) << text;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Main.h"
+#include "common/ui/Label.h"
+#include "platform/TextField.h"
 #include "common/keyboard/XFocusManager.h"
 #include "managers/PopupManager.h"
 #include "notifications/Notifications.h"
@@ -73,6 +75,25 @@ struct PopupStage : ::testing::Test {
         const auto p = at(object, x, y);
         input.click(p.x, p.y);
         app->runUntilIdle();
+    }
+    // A text input in the scene that keeps the focus locked while it has it, as the form inputs do.
+    std::shared_ptr<platform::TextField> lockingTextInput() {
+        auto field = platform::TextField::create();
+        field->setType("input");
+        field->setWidth(200);
+        field->setHeight(30);
+        main->sceneLayer->addChild(field);
+        field->addEventListener("focusIn", [] { common::keyboard::XFocusManager::lockFocus(); });
+        field->addEventListener("focusOut", [] { common::keyboard::XFocusManager::unlockFocus(); });
+        return field;
+    }
+    // Every label caption under the object, each followed by "|".
+    static std::string captionsIn(const platform::DisplayObject& root) {
+        std::string text;
+        if (const auto* label = dynamic_cast<const common::ui::Label*>(&root)) text += label->get_caption() + "|";
+        if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&root))
+            for (const auto& child : container->children()) text += captionsIn(*child);
+        return text;
     }
     void key(int code) {
         input.keyDown(code);

@@ -194,13 +194,7 @@ TEST_F(QuestionTest, OverwriteIdsAreTheRunsOwn) {
 }
 
 TEST_F(QuestionTest, AQuestionOpenedFromAnInputsEnterTakesTheNextKeys) {
-    auto field = platform::TextField::create();
-    field->setType("input");
-    field->setWidth(200);
-    field->setHeight(30);
-    main->sceneLayer->addChild(field);
-    field->addEventListener("focusIn", [] { common::keyboard::XFocusManager::lockFocus(); });
-    field->addEventListener("focusOut", [] { common::keyboard::XFocusManager::unlockFocus(); });
+    const auto field = lockingTextInput();
     int completes = 0, callbacks = 0;
     field->addEventListener(platform::KeyboardEvent::KEY_DOWN, [&](platform::KeyboardEvent& e) {
         if (e.keyCode != 13) return;
