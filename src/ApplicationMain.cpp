@@ -177,6 +177,9 @@ std::shared_ptr<DocumentClass> ApplicationMain::start(platform::Stage& stage) {
         }
         document = DocumentClass::create(root);
         connectServices();
+        // A dialog showing notices keeps the activation's preload from starting.
+        utils::PreloadFileSystem::get_instance().setServices(
+            {.topPopupHasNotice = [] { return managers::PopupManager::topHasNoticeRow(); }});
         utils::PreloadFileSystem::get_instance().init(stage);
         stage.dispatchEvent(platform::Event(platform::Event::RESIZE));
         auto* app = platform::Application::current();
