@@ -273,3 +273,16 @@ TEST_F(PopupTest, VerticalOrientationPutsTheTabsInALeftColumn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PopupTest, NativeFileDialogMaskDimsTheSceneWithItsTextAndNoSpinner) {
+    Popup::showNativeFileDialogAsyncMask();
+    const auto& view = main->get_loadView();
+    EXPECT_TRUE(view.asyncMask()->visible());
+    EXPECT_FALSE(view.spinner()->visible());
+    EXPECT_EQ(view.asyncText()->text(), "File Dialog Open...\n\nPlease close it to continue");
+    LoadView::hideAsyncMask();
+}
+
+} // namespace
