@@ -203,6 +203,16 @@ TEST_F(FileListTest, NewItemCountsAndColours) {
     root->set_children(children);
     EXPECT_EQ(fl::FileListItemBase::countNewFiles(std::make_shared<utils::FileSystemItemList>(utils::FileSystemItemList{root})), 99);
     EXPECT_EQ(fl::FileListItemBase::countNewFiles(nullptr), 0);
+    auto assets = makeAssets(390);
+    auto parent = FileSystemItemData::create(FileSystemItemDataType::LOCAL, "P", "P", true);
+    parent->set_children(std::make_shared<utils::FileSystemItemList>(utils::FileSystemItemList{root}));
+    auto row = fl::FileListItemList::create(assets, store, 390, false, parent, 0, true);
+    row->init();
+    const auto badge = std::dynamic_pointer_cast<platform::TextField>(row->getChildByName("//notification-count"));
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->text(), "99");
+    row->dispose();
+    assets->dispose();
     EXPECT_EQ(fl::FileListItemBase::virtualFolderColour(0), 0u);
     EXPECT_EQ(fl::FileListItemBase::virtualFolderColour(3), 0x651BD4u);
 }

@@ -4,7 +4,9 @@
 #include "common/ui/components/CheckBox.h"
 #include "common/ui/components/fileList/FileListAssets.h"
 #include "managers/ToolTipManager.h"
+#include "constants/AssetLibrary.h"
 #include "platform/Bitmap.h"
+#include "platform/MovieClip.h"
 #include "platform/BitmapData.h"
 #include "platform/Error.h"
 #include "platform/FocusEvent.h"
@@ -72,6 +74,33 @@ platform::Rectangle FileListItemBase::dragBounds() const {
 }
 
 void FileListItemBase::dispatchPlain(const char* type) { dispatchEvent(platform::Event(type)); }
+
+void FileListItemBase::addNewItemsBadge(const std::string& symbol, int count, platform::Point circlePlace,
+                                        platform::Point numberPlace) {
+    std::shared_ptr<platform::MovieClip> circle;
+    try {
+        circle = constants::AssetLibrary::getMovieClip(symbol);
+    } catch (const std::exception&) {
+        return;
+    }
+    circle->setScaleX(0.75);
+    circle->setScaleY(0.75);
+    circle->setName("//notification-circle");
+    circle->setX(circlePlace.x);
+    circle->setY(circlePlace.y);
+    addChild(circle);
+    auto number = platform::TextField::create();
+    number->setName("//notification-count");
+    number->setMouseEnabled(false);
+    number->setDefaultTextFormat(_assets->fileDialogNotificationNumberTextFormat);
+    number->setText(std::to_string(count));
+    number->setSelectable(false);
+    number->setWidth(circle->width());
+    number->setHeight(circle->height());
+    number->setX(numberPlace.x);
+    number->setY(numberPlace.y);
+    addChild(number);
+}
 
 void FileListItemBase::addItemNameTextField(const std::shared_ptr<platform::TextField>& field, int lineCount) {
     // A cut name shows whole on hover.

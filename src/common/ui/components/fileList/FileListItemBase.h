@@ -100,6 +100,8 @@ protected:
     FileListItemBase(std::shared_ptr<FileListAssets> assets, std::shared_ptr<utils::FileSystemInterface> fileSystem,
                      utils::FileSystemItemDataPtr itemData, bool allowMove);
     void dispatchPlain(const char* type);
+    // The new-items badge: the circle symbol at 0.75 and the count over it.
+    void addNewItemsBadge(const std::string& symbol, int count, platform::Point circle, platform::Point number);
     void lockFocus(const std::string& name, const std::shared_ptr<platform::DisplayObject>& receiver);
     void unlockFocus();
 

@@ -195,29 +195,7 @@ std::shared_ptr<platform::DisplayObject> FileListItemGrid::createDefaultThumbnai
     label->setY(thumbnail->height() * 0.5 + (label->textField->numLines() <= 1 ? 8 : -2));
     addChild(label);
     const int count = itemData->get_children() ? countNewFiles(itemData->get_children()) : 0;
-    if (count > 0) {
-        try {
-            auto circle = constants::AssetLibrary::getMovieClip("filelist:notification_icon.svg");
-            circle->setScaleX(0.75);
-            circle->setScaleY(0.75);
-            circle->setName("//notification-circle");
-            circle->setX(92);
-            circle->setY(20);
-            addChild(circle);
-            auto number = platform::TextField::create();
-            number->setName("//notification-count");
-            number->setMouseEnabled(false);
-            number->setDefaultTextFormat(_assets->fileDialogNotificationNumberTextFormat);
-            number->setText(std::to_string(count));
-            number->setSelectable(false);
-            number->setWidth(circle->width());
-            number->setHeight(circle->height());
-            number->setX(90);
-            number->setY(19);
-            addChild(number);
-        } catch (const std::exception&) {
-        }
-    }
+    if (count > 0) addNewItemsBadge("filelist:notification_icon.svg", count, {92, 20}, {90, 19});
     return thumbnail;
 }
 

@@ -191,29 +191,8 @@ double FileListItemList::createListItemType(const FileSystemItemData& item, doub
     }
     if (item.folder) {
         const int count = countNewFiles(item.get_children());
-        if (count >= 1) {
-            try {
-                auto circle = constants::AssetLibrary::getMovieClip("filelist:notification_icon_small.svg");
-                circle->setScaleX(0.75);
-                circle->setScaleY(0.75);
-                circle->setName("//notification-circle");
-                circle->setX(holder->x() + 14);
-                circle->setY(6);
-                addChild(circle);
-                auto number = platform::TextField::create();
-                number->setName("//notification-count");
-                number->setMouseEnabled(false);
-                number->setDefaultTextFormat(_assets->fileDialogNotificationNumberTextFormat);
-                number->setText(std::to_string(count));
-                number->setSelectable(false);
-                number->setWidth(circle->width());
-                number->setHeight(circle->height());
-                number->setX(holder->x() + 11);
-                number->setY(4);
-                addChild(number);
-            } catch (const std::exception&) {
-            }
-        }
+        if (count >= 1)
+            addNewItemsBadge("filelist:notification_icon_small.svg", count, {holder->x() + 14, 6}, {holder->x() + 11, 4});
     }
     return indentX + (narrowFile ? 52.5 : 77.5);
 }
