@@ -304,3 +304,37 @@ TEST_F(ListTest, RevealInFileManager) {
     setenv("PATH", saved.c_str(), 1);
     l->dispose();
 }
+
+// Selections scroll into view (bottom 3 px above the edge); a drag image held below the list scrolls it by a tenth
+// of the remaining distance a frame.
+TEST_F(ListTest, Scrolling) {
+    for (int i = 10; i < 30; ++i) drill("drill " + std::to_string(i) + ".drl");
+    auto l = list(fl::FileListViewType::LIST, 390, 290);
+    auto& container = *l->scrollContainer();
+    const double h = container.height();
+    l->set_selectedItemPath(std::string("drill 24.drl"));  // row 14: 560 to 600
+    EXPECT_DOUBLE_EQ(container.get_scrollY(), h - 600 - 3);
+    l->set_selectedItemPath(std::string("drill 23.drl"));
+    EXPECT_DOUBLE_EQ(container.get_scrollY(), h - 600 - 3) << "a fully visible row does not move the list";
+    l->set_selectedItemPath(std::string("drill 10.drl"));
+    EXPECT_DOUBLE_EQ(container.get_scrollY(), 0);
+
+    app->runFrames(3);
+    const auto first = view(*l, "drill 10.drl");
+    const auto start = at(*first, -60);
+    input.mouseDown(start.x, start.y);
+    input.mouseMove(start.x, start.y + 10);
+    input.mouseMove(start.x, start.y + 20);
+    // Hold the image so its lower edge lies 50 below the visible area.
+    const auto image = first->dragBounds();
+    const double below = (image.y + image.height) - (h - container.get_scrollY());
+    input.mouseMove(start.x, start.y + 20 + (50 - below));
+    const double before = container.get_scrollY();
+    app->runFrames(1);
+    EXPECT_NEAR(container.get_scrollY(), before - 5, 0.01);
+    app->runFrames(1);
+    EXPECT_NEAR(container.get_scrollY(), before - 10, 0.01) << "held still, the image stays 50 below: 5 again";
+    input.keyDown(SDLK_ESCAPE);
+    input.mouseUp(start.x, start.y);
+    l->dispose();
+}
