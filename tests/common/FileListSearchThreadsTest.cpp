@@ -1,41 +1,85 @@
 #include "FileListFixture.h"
 
-#include <chrono>
-#include <thread>
+#include "common/ui/components/fileList/FileListCheck.h"
+#include "common/ui/components/fileList/FileListSearch.h"
+#include "common/ui/components/fileList/FileListSelect.h"
 
 using namespace filelisttest;
 
-// The store's walk fills the tree on its worker while the main thread rebuilds the view every frame.
-TEST_F(ListTest, SearchWhileRebuildingEveryFrame) {
+namespace {
+
+// The parts of one list without its views (no text is laid out, so no font thread joins in), and a reader that
+// walks the whole tree on every "update" the way a view is built: under the store's lock, through get_children.
+struct Parts {
+    std::shared_ptr<fl::ItemViews> items = std::make_shared<fl::ItemViews>();
+    std::shared_ptr<fl::FileListDataSource> source;
+    std::shared_ptr<fl::FileListSelect> select;
+    std::shared_ptr<fl::FileListCheck> check;
+    std::shared_ptr<fl::FileListSearch> search;
+    std::size_t seen = 0;
+
+    Parts(const std::shared_ptr<utils::FileSystemInterface>& store, platform::Stage& stage) {
+        source = fl::FileListDataSource::create(store, "");
+        source->init({});
+        select = fl::FileListSelect::create(items, nullptr, source, fl::FileListViewType::LIST);
+        check = fl::FileListCheck::create(items, source, select, fl::SelectMode::NONE);
+        search = fl::FileListSearch::create(items, source, select, check, false);
+        search->stage = &stage;
+        source->addEventListener(fl::FileListDataSourceEvent::UPDATE, [this] { seen = countMatches(); });
+    }
+    std::size_t countMatches() {
+        fl::FileListDataSource::TreeLock lock(*source->fileSystem);
+        std::size_t count = 0;
+        std::vector<Item> stack{source->rootFolderItemData};
+        while (!stack.empty()) {
+            const auto item = stack.back();
+            stack.pop_back();
+            if (item != source->rootFolderItemData && search->searchMatch(*item)) ++count;
+            if (const auto children = item->get_children())
+                for (const auto& child : *children) stack.push_back(child);
+        }
+        return count;
+    }
+    void dispose() {
+        search->dispose();
+        check->dispose();
+        source->dispose();
+    }
+};
+
+} // namespace
+
+// The store's walk fills the tree on its worker while the main thread reads it every frame.
+TEST_F(FileListTest, SearchWhileTheTreeIsReadEveryFrame) {
     for (int f = 0; f < 40; ++f)
         for (int d = 0; d < 50; ++d) drill("Folder " + std::to_string(f) + "/Sub/drill " + std::to_string(d) + ".drl");
-    auto l = list(fl::FileListViewType::LIST);
-    search->set_search(std::string("drill 1"));
+    Parts parts(store, stage);
+    parts.search->set_search(std::string("drill 1"));
     int frames = 0;
     do {
         app->runFrames(1);
-        l->reload();
+        parts.seen = parts.countMatches();
         ++frames;
     } while (store->isSearching() && frames < 5000);
     app->runFrames(2);
     // "drill 1" and "drill 10" to "drill 19" in each of the 40 folders.
     EXPECT_EQ(store->getNewSearchItemsCount(), 40 * 11);
-    EXPECT_EQ(l->items()->size(), std::size_t(40 * 11));
-    l->dispose();
+    EXPECT_EQ(parts.countMatches(), std::size_t(40 * 11));
+    parts.dispose();
 }
 
 // A list closing does not end the search that another list over the same store started.
-TEST_F(ListTest, ClosingOneListLeavesAnothersSearch) {
+TEST_F(FileListTest, ClosingOneListLeavesAnothersSearch) {
     for (int d = 0; d < 300; ++d) drill("F/drill " + std::to_string(d) + ".drl");
-    auto idle = list(fl::FileListViewType::LIST);
-    auto searcher = list(fl::FileListViewType::GRID);
-    search->set_search(std::string("dri"));  // the second list's search part; the first list's stays idle
-    auto cancels = [&] { return std::count_if(traces.begin(), traces.end(), [](const std::string& line) {
-                             return line.find("cancelSearch(): init") != std::string::npos;
-                         }); };
+    Parts idle(store, stage), searcher(store, stage);
+    searcher.search->set_search(std::string("dri"));
+    auto cancels = [&] {
+        return std::count_if(traces.begin(), traces.end(),
+                             [](const std::string& line) { return line.find("cancelSearch(): init") != std::string::npos; });
+    };
     const auto before = cancels();
-    idle->dispose();
+    idle.dispose();
     EXPECT_EQ(cancels(), before) << "the idle list cancels nothing";
-    searcher->dispose();
+    searcher.dispose();
     EXPECT_EQ(cancels(), before + 1) << "the searching list ends its own search";
 }
