@@ -16,6 +16,8 @@ struct BarsStage : rightmenu_test::RightMenuStage {
 
     BarsStage() {
         input.resize(kSceneWidth, kSceneHeight);
+        platform::Assets::registerLibrary("profile",
+                                          (std::filesystem::path(VELLORA_BUILD_DIR) / "lib" / "profile").string());
         managers::ToolTipManager::init(common::ui::components::ToolTip::create(), stage, {});
     }
 

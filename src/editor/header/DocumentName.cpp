@@ -1,0 +1,49 @@
+#include "editor/header/DocumentName.h"
+
+#include "constants/Typography.h"
+#include "drill/DrillData.h"
+#include "language/LanguageManager.h"
+#include "platform/Listener.h"
+
+namespace editor::header {
+
+namespace {
+constexpr const char* kDrillChanged = "drill_changed";
+}
+
+std::shared_ptr<DocumentName> DocumentName::create(int width) {
+    auto label = std::shared_ptr<DocumentName>(new DocumentName());
+    label->init(width);
+    return label;
+}
+
+void DocumentName::init(int width) {
+    Label::init("untitled", constants::Typography::getDocumentName(), width, HEIGHT, BACKGROUND, 1, 0, false, "left",
+                "middle");
+    if (get_paddingLeft() != PADDING_LEFT) set_paddingLeft(PADDING_LEFT);
+    drill::DrillData::get_events().addEventListener(kDrillChanged,
+                                                    platform::listener(this, &DocumentName::onDrillChanged));
+    _languageId = language::LanguageManager::instanceId();
+    reset();
+}
+
+void DocumentName::reset() {
+    std::weak_ptr<DocumentName> weak = std::static_pointer_cast<DocumentName>(shared_from_this());
+    language::LanguageManager::ll(
+        [weak] {
+            if (const auto label = weak.lock()) label->set_caption(language::LanguageManager::t("untitled", "140"));
+        },
+        true, _languageId);
+}
+
+void DocumentName::onDrillChanged() {
+    if (const auto drill = drill::DrillData::current()) set_caption(drill->name);
+}
+
+void DocumentName::destroy() {
+    drill::DrillData::get_events().removeEventListener(kDrillChanged,
+                                                       platform::listener(this, &DocumentName::onDrillChanged));
+    language::LanguageManager::remove_ll(_languageId);
+}
+
+} // namespace editor::header
