@@ -135,6 +135,69 @@ TEST_F(BaseNativeURLLoaderTest, RetriesOnlyWhenNothingWasSent) {
     EXPECT_EQ(failed->errors, std::vector<std::string>{"Http Error #500"});
 }
 
+TEST_F(BaseNativeURLLoaderTest, RefusesServersOlderThanTls12BeforeSendingAnything) {
+    for (const char* front : {"tls10", "tls11"}) {
+        auto loader = DirectLoader::create();
+        loader->load({fake().baseUrl(front) + "/api/x", "GET", {}});
+        loader->run();
+        EXPECT_EQ(loader->responseCode, 0) << front;
+        EXPECT_FALSE(loader->data) << front;
+        ASSERT_FALSE(loader->errors.empty()) << front;
+        EXPECT_EQ(loader->errors.back(), "TLS handshake failed: the server offers no TLS version from 1.2 up");
+        EXPECT_GE(fake().control("GET", "/connections")[front].get<int>(), 1) << front;
+        EXPECT_TRUE(fake().requests(front).empty()) << front;
+    }
+    fake().addFault({{"action", "reply"}, {"status", 200}, {"body", "ok"}});
+    auto current = DirectLoader::create();
+    current->load({fake().baseUrl() + "/api/x", "GET", {}});
+    EXPECT_EQ(current->run(), 1);
+    EXPECT_EQ(current->data, "ok");
+}
+
+TEST_F(BaseNativeURLLoaderTest, ABodyUntilCloseNeedsTheTlsCloseAlert) {
+    const std::string body(70001, 'b');
+    const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+    struct Case {
+        nlohmann::json fault;
+        int status;
+    };
+    const Case cases[] = {
+        {{{"action", "raw"}, {"bytes", head + body}}, 200},
+        {{{"action", "raw"}, {"bytes", head + body.substr(0, 30000)}, {"closeNotify", false}}, 0},
+        {{{"action", "raw"}, {"bytes", head + body}, {"closeNotify", false}}, 0},
+        {{{"action", "reply"}, {"status", 200}, {"body", body}, {"framing", "length"}, {"closeNotify", false}}, 200},
+        {{{"action", "reply"}, {"status", 200}, {"body", body}, {"framing", "chunked"}, {"chunk", 4096},
+          {"closeNotify", false}}, 200},
+    };
+    for (const auto& c : cases) {
+        fake().addFault(c.fault);
+        auto loader = DirectLoader::create();
+        loader->load({fake().baseUrl() + "/x", "GET", {}});
+        EXPECT_EQ(loader->run(), 1) << c.fault.dump(-1).substr(0, 120);
+        EXPECT_EQ(loader->responseCode, c.status) << c.fault.dump(-1).substr(0, 120);
+        if (c.status == 0) {
+            EXPECT_FALSE(loader->data);
+            EXPECT_EQ(loader->errors, std::vector<std::string>{"Connection closed before the end of the body"});
+        } else {
+            EXPECT_EQ(loader->data, body);
+        }
+    }
+}
+
+TEST_F(BaseNativeURLLoaderTest, ACertificateThatFailsIsOneAttempt) {
+    for (const char* front : {"wronghost", "unknownca", "expired"}) {
+        const int before = fake().control("GET", "/connections")[front];
+        auto loader = DirectLoader::create();
+        loader->load({fake().baseUrl(front) + "/api/x", "POST", std::string("b")});
+        EXPECT_EQ(loader->run(), 1) << front;
+        EXPECT_EQ(loader->responseCode, 0) << front;
+        ASSERT_EQ(loader->errors.size(), 1u) << front;
+        EXPECT_EQ(loader->errors[0].rfind("Certificate verification failed: ", 0), 0u) << loader->errors[0];
+        EXPECT_EQ(fake().control("GET", "/connections")[front].get<int>() - before, 1) << front;
+        EXPECT_TRUE(fake().requests(front).empty()) << front;
+    }
+}
+
 TEST_F(BaseNativeURLLoaderTest, RequestWithoutLoadIsAnError) {
     auto loader = DirectLoader::create();
     TlsSocket socket(fake().caFile(), 1000);

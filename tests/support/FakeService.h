@@ -10,7 +10,8 @@ namespace testsupport {
 
 // The fake web service (tools/fakeservice) for this test process: started on first use with certificates made
 // for the run in a temporary folder, stopped when the process ends. Ports: "api", "pdf" (HTTPS with the test CA),
-// "wronghost", "unknownca", "expired" (bad certificates), "silent" (accepts, never answers TLS).
+// "wronghost", "unknownca", "expired" (bad certificates), "tls10", "tls11" (only that old protocol, the test CA),
+// "silent" (accepts, never answers TLS).
 // A child process the test starts can use the parent's service instead: with ATTACH_VARIABLE set to the parent's
 // attachment(), it starts none and leaves resetting to its owner.
 class FakeService {

@@ -20,7 +20,7 @@ namespace fake {
 //          "dropBeforeStatus"; "dropAfterStatus"; "truncate"; "reset"; "stall"; "delay" (the service's reply);
 //          "trickle" {chunk, ms}; "hold" {name, after}: the request waits until the name is released (with
 //          "after" true the service handles it first and only the reply waits). Every action but the trickle waits
-//          "ms" first when given.
+//          "ms" first when given; every one that replies ends with the TLS close alert unless "closeNotify" is false.
 struct Fault {
     std::string action;
     Json spec;

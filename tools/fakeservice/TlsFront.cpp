@@ -101,10 +101,17 @@ TlsFront::TlsFront(std::string name, int backendPort, Recorder& recorder, Faults
 }
 
 TlsFront::TlsFront(std::string name, const std::string& certFile, const std::string& keyFile, int backendPort,
-                   Recorder& recorder, Faults& faults)
+                   Recorder& recorder, Faults& faults, int onlyVersion)
     : TlsFront(std::move(name), backendPort, recorder, faults) {
     context_ = SSL_CTX_new(TLS_server_method());
-    SSL_CTX_set_min_proto_version(context_, TLS1_2_VERSION);
+    if (onlyVersion != 0) {
+        SSL_CTX_set_security_level(context_, 0);
+        SSL_CTX_set_cipher_list(context_, "DEFAULT@SECLEVEL=0");
+        SSL_CTX_set_min_proto_version(context_, onlyVersion);
+        SSL_CTX_set_max_proto_version(context_, onlyVersion);
+    } else {
+        SSL_CTX_set_min_proto_version(context_, TLS1_2_VERSION);
+    }
     if (SSL_CTX_use_certificate_chain_file(context_, certFile.c_str()) != 1 ||
         SSL_CTX_use_PrivateKey_file(context_, keyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
         throw std::runtime_error("cannot load " + certFile);
@@ -227,7 +234,8 @@ void TlsFront::reply(SSL* ssl, const std::string& response, const Json& spec, co
     } else {
         writeAll(ssl, response);
     }
-    SSL_shutdown(ssl);
+    // Without the close alert the connection ends with a bare TCP close, as when it is cut on the way.
+    if (spec.value("closeNotify", true)) SSL_shutdown(ssl);
 }
 
 std::string TlsFront::forward(const RecordedRequest& request) const {

@@ -16,8 +16,10 @@ namespace fake {
 // connections and never says a word (a handshake that never completes).
 class TlsFront {
 public:
+    // `onlyVersion` (an OpenSSL version such as TLS1_VERSION) makes a front that speaks that protocol alone,
+    // with whatever old cipher suites it needs: a server a client must refuse.
     TlsFront(std::string name, const std::string& certFile, const std::string& keyFile, int backendPort,
-             Recorder& recorder, Faults& faults);
+             Recorder& recorder, Faults& faults, int onlyVersion = 0);
     static std::unique_ptr<TlsFront> silent(std::string name, Recorder& recorder, Faults& faults);
     TlsFront(TlsFront&&) = delete;
 

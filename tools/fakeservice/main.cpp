@@ -50,15 +50,18 @@ int serve(const std::string& folder, const std::vector<std::pair<std::string, st
     const int pdfBackend = startBackend(pdf);
 
     static std::vector<std::unique_ptr<fake::TlsFront>> fronts;
-    auto front = [&](const char* name, const char* cert, int backend) {
+    auto front = [&](const char* name, const char* cert, int backend, int onlyVersion = 0) {
         fronts.push_back(std::make_unique<fake::TlsFront>(name, folder + "/" + cert + ".crt",
-                                                          folder + "/" + cert + ".key", backend, recorder, faults));
+                                                          folder + "/" + cert + ".key", backend, recorder, faults,
+                                                          onlyVersion));
     };
     front("api", "localhost", apiBackend);
     front("pdf", "localhost", pdfBackend);
     front("wronghost", "wronghost", apiBackend);
     front("unknownca", "unknownca", apiBackend);
     front("expired", "expired", apiBackend);
+    front("tls10", "localhost", apiBackend, TLS1_VERSION);
+    front("tls11", "localhost", apiBackend, TLS1_1_VERSION);
     fronts.push_back(fake::TlsFront::silent("silent", recorder, faults));
 
     fake::Json ports = fake::Json::object();

@@ -40,7 +40,8 @@ std::string trimmed(std::string_view text) {
 // Buffered reading of the reply.
 class ReplyReader {
 public:
-    explicit ReplyReader(const HttpClient::ByteSource& source) : source_(source) {}
+    ReplyReader(const HttpClient::ByteSource& source, const HttpClient::CleanEnd& cleanEnd)
+        : source_(source), cleanEnd_(cleanEnd) {}
 
     // One line without its line break; nullopt when the stream ends before any byte of it.
     std::optional<std::string> line() {
@@ -59,6 +60,8 @@ public:
             }
         }
     }
+
+    bool endedCleanly() const { return !cleanEnd_ || cleanEnd_(); }
 
     // Up to `count` bytes; empty only at the end of the stream.
     std::string_view some(std::size_t count) {
@@ -81,6 +84,7 @@ private:
     }
 
     const HttpClient::ByteSource& source_;
+    const HttpClient::CleanEnd& cleanEnd_;
     std::string buffer_;
     std::size_t position_ = 0;
 };
@@ -169,10 +173,14 @@ public:
         }
     }
 
+    // Only the TLS close alert tells the whole body from one cut short.
     void untilClose() {
         for (;;) {
             const std::string_view chunk = reader_.some(64 * 1024);
-            if (chunk.empty()) return;
+            if (chunk.empty()) {
+                if (!reader_.endedCleanly()) throw NetError("Connection closed before the end of the body");
+                return;
+            }
             count(chunk.size());
             sink_(chunk);
         }
@@ -264,6 +272,8 @@ HttpClient::Outcome HttpClient::perform(TlsSocket& socket, const std::string& me
     socket.setTimeoutMs(timings_.ioTimeoutMs);
     try {
         socket.connect(url.host, url.port);
+    } catch (const CertificateError& e) {
+        return fail(e.what(), false);
     } catch (const NetError& e) {
         return fail(e.what(), true);
     }
@@ -275,13 +285,14 @@ HttpClient::Outcome HttpClient::perform(TlsSocket& socket, const std::string& me
         return fail(e.what(), written == 0);
     }
     socket.setTimeoutMs(timings_.replyTimeoutMs);
-    return readReply([&socket](char* buffer, std::size_t size) { return socket.read(buffer, size); }, method, sink);
+    return readReply([&socket](char* buffer, std::size_t size) { return socket.read(buffer, size); }, method, sink,
+                     [&socket] { return socket.closeNotified(); });
 }
 
-HttpClient::Outcome HttpClient::readReply(const ByteSource& source, const std::string& method,
-                                          const BodySink& sink) const {
+HttpClient::Outcome HttpClient::readReply(const ByteSource& source, const std::string& method, const BodySink& sink,
+                                          const CleanEnd& cleanEnd) const {
     try {
-        ReplyReader reader(source);
+        ReplyReader reader(source, cleanEnd);
         Head head;
         do {  // interim 1xx replies are skipped
             const auto line = reader.line();

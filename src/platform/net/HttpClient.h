@@ -15,7 +15,7 @@
 namespace platform::net {
 
 // One HTTP/1.1 exchange over a TLS socket that the caller hands in (not yet connected): "Connection: close",
-// the body framed by Content-Length, the reply read by its length, in chunks or until the connection closes.
+// the body framed by Content-Length, the reply read by its length, in chunks or until the peer's TLS close alert.
 // Callbacks run on the calling thread.
 class HttpClient {
 public:
@@ -31,6 +31,8 @@ public:
     using BodySink = std::function<void(std::string_view chunk)>;
     // Reads up to `size` bytes into `buffer`; 0 at the end of the stream (TlsSocket::read's contract).
     using ByteSource = std::function<std::size_t(char* buffer, std::size_t size)>;
+    // Whether the source's end was a clean one (TlsSocket::closeNotified); none: every end is.
+    using CleanEnd = std::function<bool()>;
 
     struct Outcome {
         int status = 0;           // 0 unless the whole reply arrived
@@ -58,7 +60,8 @@ public:
                     std::string& out);
     // Reads a reply to a request made with `method` from any byte source, as perform() does after writing the
     // request: callbacks, body and outcome alike. Lets replies be replayed from memory.
-    Outcome readReply(const ByteSource& source, const std::string& method, const BodySink& sink) const;
+    Outcome readReply(const ByteSource& source, const std::string& method, const BodySink& sink,
+                      const CleanEnd& cleanEnd = {}) const;
 
 private:
     // The request's bytes; throws NetError when the URL, the method or a header cannot be sent safely.

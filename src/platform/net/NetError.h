@@ -11,4 +11,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The server's certificate did not verify: trying again would meet the same certificate.
+class CertificateError : public NetError {
+public:
+    using NetError::NetError;
+};
+
 } // namespace platform::net

@@ -183,6 +183,7 @@ void TlsSocket::handshake(const std::string& host) {
                                          MBEDTLS_SSL_PRESET_DEFAULT);
     }
     if (rc != 0) throw NetError("TLS set-up failed: " + describe(rc));
+    mbedtls_ssl_conf_min_version(&t.config, MBEDTLS_SSL_MAJOR_VERSION_3, MBEDTLS_SSL_MINOR_VERSION_3);
     mbedtls_ssl_conf_authmode(&t.config, MBEDTLS_SSL_VERIFY_REQUIRED);
     mbedtls_ssl_conf_ca_chain(&t.config, &t.anchors->chain, nullptr);
     mbedtls_ssl_conf_rng(&t.config, mbedtls_ctr_drbg_random, &t.random);
@@ -204,7 +205,10 @@ void TlsSocket::handshake(const std::string& host) {
                 mbedtls_x509_crt_verify_info(info, sizeof info, "", flags);
                 std::string text(info);
                 while (!text.empty() && text.back() == '\n') text.pop_back();
-                throw NetError("Certificate verification failed: " + text);
+                throw CertificateError("Certificate verification failed: " + text);
+            }
+            if (rc == MBEDTLS_ERR_SSL_BAD_HS_PROTOCOL_VERSION) {
+                throw NetError("TLS handshake failed: the server offers no TLS version from 1.2 up");
             }
             throw NetError("TLS handshake failed: " + describe(rc));
         }
@@ -236,7 +240,11 @@ std::size_t TlsSocket::read(char* buffer, std::size_t size) {
         if (isShutDown()) throw NetError("Socket shut down");
         const int rc = mbedtls_ssl_read(&tls_->ssl, reinterpret_cast<unsigned char*>(buffer), size);
         if (rc > 0) return std::size_t(rc);
-        if (rc == 0 || rc == MBEDTLS_ERR_SSL_PEER_CLOSE_NOTIFY || rc == MBEDTLS_ERR_SSL_CONN_EOF) return 0;
+        if (rc == MBEDTLS_ERR_SSL_PEER_CLOSE_NOTIFY) {
+            closeNotified_ = true;
+            return 0;
+        }
+        if (rc == 0 || rc == MBEDTLS_ERR_SSL_CONN_EOF) return 0;
         if (rc == MBEDTLS_ERR_SSL_WANT_READ) {
             waitFor(POLLIN);
         } else if (rc == MBEDTLS_ERR_SSL_WANT_WRITE) {

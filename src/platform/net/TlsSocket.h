@@ -13,8 +13,9 @@ namespace platform::net {
 
 // A blocking TLS client connection over TCP. The server's chain is verified against the trust anchors of a CA
 // bundle file (read once per file for the run) and its name against the host name, which is also sent for SNI;
-// there is no way to weaken that. Every wait is bounded by the time-out and ends at once when another thread
-// calls shutdown(). Failures throw NetError. One owner thread; shutdown() from any thread.
+// there is no way to weaken that, and nothing older than TLS 1.2 is spoken. Every wait is bounded by the time-out
+// and ends at once when another thread calls shutdown(). Failures throw NetError. One owner thread; shutdown() from
+// any thread.
 class TlsSocket {
 public:
     TlsSocket(std::string caBundlePath, int timeoutMs);
@@ -23,12 +24,14 @@ public:
     TlsSocket& operator=(const TlsSocket&) = delete;
 
     void setTimeoutMs(int ms);
-    // TCP connect and TLS handshake.
+    // TCP connect and TLS handshake; a certificate that does not verify throws CertificateError.
     void connect(const std::string& host, std::uint16_t port);
     // Writes bytes until all are taken; `written` counts what was accepted even when it throws.
     void writeAll(std::string_view bytes, std::size_t& written);
     // Reads up to `size` bytes; 0 at the end of the stream.
     std::size_t read(char* buffer, std::size_t size);
+    // The stream ended with the peer's TLS close alert, not a bare TCP close that anyone on the path could forge.
+    bool closeNotified() const { return closeNotified_; }
     // Any thread: every blocked or later call fails at once with "Socket shut down".
     void shutdown();
     bool isShutDown() const;
@@ -47,6 +50,7 @@ private:
     int fd_ = -1;
     int wakeFd_ = -1;
     std::atomic<bool> shutDown_{false};
+    bool closeNotified_ = false;
     std::unique_ptr<Tls> tls_;
 };
 

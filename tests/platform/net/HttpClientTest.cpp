@@ -222,7 +222,7 @@ TEST_F(HttpClientTest, RefusesBadCertificatesBeforeSendingAnything) {
                          Case{"expired", "validity has expired"}}) {
         const auto e = run(fake().baseUrl(c.front) + "/api/Account/GetUserInfo");
         EXPECT_EQ(e.outcome.status, 0) << c.front;
-        EXPECT_TRUE(e.outcome.retryable) << c.front;
+        EXPECT_FALSE(e.outcome.retryable) << c.front;
         EXPECT_NE(lastError(e).find("Certificate verification failed"), std::string::npos) << lastError(e);
         EXPECT_NE(lastError(e).find(c.detail), std::string::npos) << lastError(e);
         EXPECT_TRUE(fake().requests(c.front).empty()) << c.front;
