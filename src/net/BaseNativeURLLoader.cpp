@@ -2,6 +2,7 @@
 
 #include "net/NativeURLLoaderQueue.h"
 #include "net/TransportIdentity.h"
+#include "platform/Trace.h"
 #include "platform/net/TransportConfig.h"
 
 #include <stdexcept>
@@ -36,7 +37,10 @@ void BaseNativeURLLoader::load(const platform::net::UrlRequest& request) {
 
     _http = std::make_unique<platform::net::HttpClient>(_uri);
     _http->setTimings(platform::net::transportConfig().timings);
-    _http->onError([this](const std::string& text) { errorHandler(text); });
+    _http->onError([this](const std::string& text) {
+        _lastError = text;
+        errorHandler(text);
+    });
     _http->onStatus([this](const platform::net::HttpClient::ReplyHead& head) { statusHandler(head.status); });
 
     std::optional<std::string> namedType;
@@ -61,9 +65,15 @@ void BaseNativeURLLoader::load(const platform::net::UrlRequest& request) {
 bool BaseNativeURLLoader::request(platform::net::TlsSocket& socket) {
     if (!_http || !_request) throw std::logic_error("Unexpected error");
     std::string body;
+    _lastError.clear();
     const auto outcome = _http->perform(socket, _request->method, _body, body);
     responseCode = outcome.status;
-    if (outcome.status == 0 && outcome.retryable && _requestAttempts > 0) {
+    const bool again = outcome.status == 0 && outcome.retryable && _requestAttempts > 0;
+    // The reason only: the address may carry a query that is nobody's business.
+    if (outcome.status == 0) {
+        platform::trace((again ? "Attempt failed, trying again: " : "Attempt failed: ") + _lastError);
+    }
+    if (again) {
         --_requestAttempts;
         verbose("Host not available, try again " + std::to_string(_requestAttempts));
         return false;

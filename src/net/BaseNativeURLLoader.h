@@ -62,6 +62,7 @@ protected:
 
 private:
     NativeURLLoaderQueue* queue_ = nullptr;
+    std::string _lastError;   // of the current attempt
 };
 
 } // namespace net

@@ -1,5 +1,8 @@
 #include "net/BlockingNativeURLLoader.h"
 #include "net/NativeURLLoaderQueue.h"
+#include "net/SimpleNativeURLLoader.h"
+#include "platform/FrameBroadcast.h"
+#include "platform/Stage.h"
 #include "platform/Trace.h"
 #include "platform/net/TransportConfig.h"
 
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -139,11 +143,13 @@ TEST_F(NativeURLLoaderQueueThreads, RetriesAHandshakeThatFailsButNotARequestThat
     EXPECT_EQ(silent->responseCode, 0);
     EXPECT_EQ(connections("silent") - before, 4);
 
+    const int expiredBefore = connections("expired");
     auto expired = TestLoader::create(fake().baseUrl("expired") + "/x");
     queue.add(expired);
     EXPECT_EQ(expired->outcome(), "complete");
     EXPECT_EQ(expired->responseCode, 0);
     EXPECT_TRUE(fake().requests("expired").empty());
+    EXPECT_EQ(connections("expired") - expiredBefore, 1);
 
     fake().addFault({{"action", "stall"}});
     auto stalled = TestLoader::create(fake().baseUrl() + "/post");
@@ -154,6 +160,69 @@ TEST_F(NativeURLLoaderQueueThreads, RetriesAHandshakeThatFailsButNotARequestThat
     EXPECT_EQ(stalled->outcome(), "complete");
     EXPECT_EQ(stalled->responseCode, 0);
     EXPECT_EQ(fake().requests().size(), 1u);
+    // Each failed attempt leaves its reason once.
+    EXPECT_EQ(traced("Attempt failed, trying again: Timed out after 100 ms"), 3u);
+    EXPECT_EQ(traced("Attempt failed: Timed out after 100 ms"), 2u);
+    EXPECT_EQ(traced("Attempt failed: Certificate verification failed: "), 1u);
+    EXPECT_EQ(traced("Attempt failed"), 6u);
+}
+
+TEST_F(NativeURLLoaderQueueThreads, EachRequestIsOneAttemptOnBothPaths) {
+    // Small GETs, every other one to a service whose certificate the client does not trust.
+    constexpr int kCount = 16;
+    net::NativeURLLoaderQueue queue;
+    fake().addFault({{"action", "reply"}, {"status", 200}, {"body", R"({"ok":true})"}, {"times", -1}});
+    auto url = [&](int i) { return fake().baseUrl(i % 2 ? "unknownca" : "api") + "/api/ping"; };
+    auto expectOneAttemptEach = [&](const char* path, const std::vector<int>& statuses, int api, int unknown) {
+        for (int i = 0; i < kCount; ++i) EXPECT_EQ(statuses[i], i % 2 ? 0 : 200) << path << " " << i;
+        EXPECT_EQ(connections("api") - api, kCount / 2) << path;
+        EXPECT_EQ(connections("unknownca") - unknown, kCount / 2) << path;
+        EXPECT_EQ(fake().requests().size(), std::size_t(kCount / 2)) << path;
+        EXPECT_TRUE(fake().requests("unknownca").empty()) << path;
+        EXPECT_EQ(traced("Attempt failed: Certificate verification failed: "), std::size_t(kCount / 2)) << path;
+        EXPECT_EQ(traced("Attempt failed"), std::size_t(kCount / 2)) << path;
+        fake().control("DELETE", "/requests");
+        std::lock_guard lock(traceMutex);
+        traces.clear();
+    };
+
+    // Asynchronous: all in flight at once, ended through the frames' poll.
+    int api = connections("api"), unknown = connections("unknownca");
+    auto stage = platform::Stage::create(100, 100);
+    std::vector<std::shared_ptr<net::SimpleNativeURLLoader>> loaders;
+    int ended = 0;
+    for (int i = 0; i < kCount; ++i) {
+        auto loader = net::SimpleNativeURLLoader::create();
+        loader->setQueue(queue);
+        for (const char* type : {"complete", "ioError", "securityError"}) {
+            loader->addEventListener(type, [&ended](platform::Event&) { ++ended; });
+        }
+        loader->load({url(i), "GET", {}, "application/json", {{"Accept", "application/json"}}});
+        loaders.push_back(loader);
+    }
+    for (int frame = 0; frame < 20000 && ended < kCount; ++frame) {
+        platform::FrameBroadcast::instance().broadcast([](const std::function<void()>& fn) { fn(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::vector<int> statuses;
+    for (const auto& loader : loaders) statuses.push_back(loader->responseCode);
+    expectOneAttemptEach("asynchronous", statuses, api, unknown);
+
+    // Blocking: from two threads at once.
+    api = connections("api");
+    unknown = connections("unknownca");
+    auto blocking = [&](int from) {
+        for (int i = from; i < from + kCount / 2; ++i) {
+            auto loader = net::BlockingNativeURLLoader::create();
+            loader->setQueue(queue);
+            loader->load({url(i), "GET", {}, "application/json"});
+            statuses[i] = loader->responseCode;
+        }
+    };
+    std::thread first(blocking, 0), second(blocking, kCount / 2);
+    first.join();
+    second.join();
+    expectOneAttemptEach("blocking", statuses, api, unknown);
 }
 
 TEST_F(NativeURLLoaderQueueThreads, ALoaderThatCannotRunIsBrokenAndTheWorkerGoesOn) {
