@@ -144,7 +144,7 @@ TEST_F(BaseNativeURLLoaderTest, RefusesServersOlderThanTls12BeforeSendingAnythin
         EXPECT_FALSE(loader->data) << front;
         ASSERT_FALSE(loader->errors.empty()) << front;
         EXPECT_EQ(loader->errors.back(), "TLS handshake failed: the server offers no TLS version from 1.2 up");
-        EXPECT_GE(fake().control("GET", "/connections")[front].get<int>(), 1) << front;
+        EXPECT_EQ(fake().control("GET", "/connections")[front].get<int>(), 1) << front;
         EXPECT_TRUE(fake().requests(front).empty()) << front;
     }
     fake().addFault({{"action", "reply"}, {"status", 200}, {"body", "ok"}});

@@ -272,7 +272,7 @@ HttpClient::Outcome HttpClient::perform(TlsSocket& socket, const std::string& me
     socket.setTimeoutMs(timings_.ioTimeoutMs);
     try {
         socket.connect(url.host, url.port);
-    } catch (const CertificateError& e) {
+    } catch (const FinalTlsError& e) {
         return fail(e.what(), false);
     } catch (const NetError& e) {
         return fail(e.what(), true);

@@ -208,7 +208,7 @@ void TlsSocket::handshake(const std::string& host) {
                 throw CertificateError("Certificate verification failed: " + text);
             }
             if (rc == MBEDTLS_ERR_SSL_BAD_HS_PROTOCOL_VERSION) {
-                throw NetError("TLS handshake failed: the server offers no TLS version from 1.2 up");
+                throw ProtocolVersionError("TLS handshake failed: the server offers no TLS version from 1.2 up");
             }
             throw NetError("TLS handshake failed: " + describe(rc));
         }

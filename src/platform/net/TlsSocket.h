@@ -24,7 +24,8 @@ public:
     TlsSocket& operator=(const TlsSocket&) = delete;
 
     void setTimeoutMs(int ms);
-    // TCP connect and TLS handshake; a certificate that does not verify throws CertificateError.
+    // TCP connect and TLS handshake; a certificate that does not verify or a server older than TLS 1.2 throws a
+    // FinalTlsError.
     void connect(const std::string& host, std::uint16_t port);
     // Writes bytes until all are taken; `written` counts what was accepted even when it throws.
     void writeAll(std::string_view bytes, std::size_t& written);
