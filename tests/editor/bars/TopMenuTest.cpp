@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
 using common::ui::events::MenuButtonEvent;
 using editor::header::ExportDrop;
 using editor::header::topmenu::NotesButtonHightlight;
@@ -143,4 +147,28 @@ TEST_F(TopMenuTest, ASubclassCleansUpFirstAndCallsTheBaseLast) {
     auto drop = RecordingDrop::create(steps);
     drop->dispose();
     EXPECT_EQ(steps, (std::vector<std::string>{"own clean-up, listening: 1", "base done, listening: 0"}));
+}
+
+TEST_F(TopMenuTest, ExportIdsDifferInASecondRun) {
+    if (std::getenv("VELLORA_PRINT_EXPORT_IDS")) {
+        std::printf("export ids: %s|%s\n", ExportDrop::saveToPDF.c_str(), ExportDrop::saveImage.c_str());
+        return;
+    }
+    const std::string command = "VELLORA_PRINT_EXPORT_IDS=1 /proc/" + std::to_string(::getpid()) +
+                                "/exe --gtest_filter=TopMenuTest.ExportIdsDifferInASecondRun 2>/dev/null";
+    FILE* child = ::popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, child)) output += buffer;
+    ::pclose(child);
+    const auto at = output.find("export ids: ");
+    ASSERT_NE(at, std::string::npos) << output;
+    const auto line = output.substr(at + 12, output.find('\n', at) - at - 12);
+    const auto bar = line.find('|');
+    const std::string pdf = line.substr(0, bar), image = line.substr(bar + 1);
+    EXPECT_TRUE(pdf.ends_with(": saveToPDF"));
+    EXPECT_TRUE(image.ends_with(": saveImage"));
+    EXPECT_NE(pdf, ExportDrop::saveToPDF);
+    EXPECT_NE(image, ExportDrop::saveImage);
 }
