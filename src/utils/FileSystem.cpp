@@ -491,7 +491,19 @@ void FileSystem::armRetry() {
 
 bool FileSystem::isIdle() const {
     std::lock_guard lock(_syncingMutex);
-    return _started && !_busy && !_retryArmed && !_fileSystem->get_needsSync();
+    return idleLocked();
+}
+
+bool FileSystem::idleLocked() const { return _started && !_busy && !_retryArmed && !_fileSystem->get_needsSync(); }
+
+bool FileSystem::enginesIdle() {
+    auto& all = engines();
+    std::lock_guard lock(all.lock);
+    std::lock_guard flag(_syncingMutex);
+    for (const auto* engine : {all.drills.get(), all.sessions.get()}) {
+        if (engine && !engine->idleLocked()) return false;
+    }
+    return true;
 }
 
 // ---- the join lock of the two change fetches

@@ -139,6 +139,9 @@ public:
     void endSession(bool success);
     // Test seam: no session runs, the store asks for none and no retry is armed.
     bool isIdle() const;
+    // Test seam: isIdle of every handed-out engine, read at one instant (a session of one root may ask the other
+    // for work, so two separate reads could both miss it).
+    static bool enginesIdle();
     // The worker's failures in a row that armed a retry (0 after a clean session).
     int failedSessionsInARow() const { return _failedSessions.load(); }
 
@@ -424,6 +427,7 @@ private:
     void resetSessionState();
     bool skipReadOnly();
     void armRetry();
+    bool idleLocked() const;   // isIdle with _syncingMutex held
     void enqueuePlan(const std::vector<PlannedAction>& plan);
     static std::shared_ptr<FileSystemInterface> handOut(const std::string& root, bool fixBadNames);
     static void stopAndJoin(const std::shared_ptr<FileSystem>& engine);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -94,6 +95,8 @@ TEST_P(Faults, SessionFailsWithoutDamageAndSettlesOnceTheFaultStops) {
     kick();
     const auto since = [&] { return fssp().substr(before.size()); };
     const bool failed = waitFor([&] { return sessionEnded(since(), "Drills", false) || sessionEnded(since(), "Sessions", false); }, 90);
+    // The other root's session may still be running: no session runs while the checks read the log and the stores.
+    std::optional<SessionsHeld> held(std::in_place, *this);
     const std::string during = since();
     EXPECT_TRUE(failed) << "no session failed; fssp.log:\n" << during;
     int reached = 0;
@@ -113,6 +116,7 @@ TEST_P(Faults, SessionFailsWithoutDamageAndSettlesOnceTheFaultStops) {
         }
     }
 
+    held.reset();
     clearFaults();
     settle();
     expectConverged();

@@ -427,12 +427,22 @@ void Harness::kick() {
     sessions_->set_needsSync(true);
 }
 
-bool Harness::enginesIdle() const {
-    for (const char* root : kRoots) {
-        const auto engine = utils::FileSystem::engineOf(root);
-        if (engine && !engine->isIdle()) return false;
-    }
-    return true;
+bool Harness::enginesIdle() const { return utils::FileSystem::enginesIdle(); }
+
+Harness::SessionsHeld::SessionsHeld(Harness& harness) : harness_(harness) {
+    held_ = harness_.waitFor([] {
+        std::lock_guard lock(utils::FileSystem::_syncingMutex);
+        if (utils::FileSystem::syncing) return false;
+        utils::FileSystem::syncing = true;
+        return true;
+    });
+    if (!held_) ADD_FAILURE() << "A hangs: a session never ends";
+}
+
+Harness::SessionsHeld::~SessionsHeld() {
+    if (!held_) return;
+    std::lock_guard lock(utils::FileSystem::_syncingMutex);
+    utils::FileSystem::syncing = false;
 }
 
 bool Harness::waitFor(const std::function<bool()>& done, double seconds) {
@@ -459,13 +469,10 @@ void Harness::settle(int sessionLimit) {
     for (const char* root : kRoots) ASSERT_NE(utils::FileSystem::engineOf(root), nullptr) << "A has no engine for " << root;
     const auto since = [&] { return fssp().substr(std::min(mark, fssp().size())); };
     bool tooMany = false;
-    // Idle twice in a row. A session that was already running at the mark ends here without a start line, so
-    // the engines' own state decides, not the count of lines: an engine with work asked for is never idle.
+    // A session that was already running at the mark ends here without a start line, so the engines' own state
+    // decides, not the count of lines: an engine with work asked for is never idle.
     const bool settled = waitFor([&] {
-        const std::string log = since();
-        if (count(log, "] SESSION START") > sessionLimit) return tooMany = true;
-        if (!enginesIdle()) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (count(since(), "] SESSION START") > sessionLimit) return tooMany = true;
         return enginesIdle();
     }, 120);
     lastSettle_ = since();

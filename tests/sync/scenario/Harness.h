@@ -140,6 +140,19 @@ public:
     bool runSessions(int count);
     // Pumps the main thread until `done` holds (false after a hang bound).
     bool waitFor(const std::function<bool()>& done, double seconds = 60);
+    // While it lives no session of A starts, and the one running has ended: the log, the stored server times and
+    // both trees stand still for a check. Takes the engines' own session flag.
+    class SessionsHeld {
+    public:
+        explicit SessionsHeld(Harness& harness);
+        ~SessionsHeld();
+        SessionsHeld(const SessionsHeld&) = delete;
+        SessionsHeld& operator=(const SessionsHeld&) = delete;
+
+    private:
+        Harness& harness_;
+        bool held_ = false;
+    };
     std::string fssp() const;
     // Whether the log text holds the end of a session of the root ("Drills", "Sessions") with that outcome.
     bool sessionEnded(const std::string& log, const std::string& root, bool success) const;

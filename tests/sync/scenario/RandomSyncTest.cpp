@@ -153,18 +153,7 @@ private:
 void RandomSync::awaitTurn(bool onA) {
     std::int64_t after = lastSecondB_;
     if (!onA) {
-        const auto idle = [] {
-            for (const char* root : {"Drills", "Sessions"}) {
-                const auto engine = utils::FileSystem::engineOf(root);
-                if (engine && !engine->isIdle()) return false;
-            }
-            return true;
-        };
-        waitFor([&] {
-            if (!idle()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            return idle();
-        });
+        waitFor([] { return utils::FileSystem::enginesIdle(); });
         after = std::int64_t(serviceNow());
     }
     waitFor([&] { return std::int64_t(serviceNow()) > after; });

@@ -68,13 +68,7 @@ void PrintTo(const HeldStep& s, std::ostream* os) { *os << s.name; }
 
 class SaveDuringStep : public WhileHeld, public ::testing::WithParamInterface<HeldStep> {
 protected:
-    bool enginesAtRest() {
-        for (const char* root : {"Drills", "Sessions"}) {
-            const auto engine = utils::FileSystem::engineOf(root);
-            if (engine && !engine->isIdle()) return false;
-        }
-        return true;
-    }
+    bool enginesAtRest() { return utils::FileSystem::enginesIdle(); }
 };
 
 const HeldStep kSteps[] = {
