@@ -11,12 +11,14 @@
 #include "platform/Assets.h"
 #include "platform/FullScreenEvent.h"
 #include "platform/MovieClip.h"
+#include "platform/StartupMessage.h"
 #include "platform/Trace.h"
 #include "popups/alerts/Alert.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
 #include "utils/CloudStoreJournal.h"
 #include "utils/Error.h"
+#include "utils/LibraryLock.h"
 #include "utils/FileSystem.h"
 #include "utils/LogFile.h"
 #include "utils/PreloadFileSystem.h"
@@ -200,9 +202,32 @@ std::shared_ptr<DocumentClass> ApplicationMain::start(platform::Stage& stage) {
     return document;
 }
 
+bool ApplicationMain::lockLibrary() {
+    const std::string library = settings::ApplicationSettings::get_LIBRARY_PATH();
+    std::string error;
+    switch (utils::LibraryLock::acquire(library, error)) {
+    case utils::LibraryLock::Outcome::Held:
+        return true;
+    case utils::LibraryLock::Outcome::HeldElsewhere:
+        platform::showStartupMessage(
+            "Vellora", "Vellora is already open with the library " + library +
+                           ". Two windows on one library would overwrite each other's changes: use the window that "
+                           "is open, or close it and start Vellora again.");
+        return false;
+    case utils::LibraryLock::Outcome::Failed:
+        break;
+    }
+    // A folder that takes no lock (read-only, or a file system without locks) still opens: the lock only guards
+    // against a second window, and refusing would shut the coach out of his own drills.
+    platform::trace("[ApplicationMain] library lock not taken: " + error);
+    return true;
+}
+
 int ApplicationMain::create(const Json& config, const std::vector<std::string>& args) {
     // Without a home folder there is no safe place for the library: refuse before anything opens.
     settings::ApplicationSettings::homeFolder();
+    // One process per library, before any store, journal or log opens: a second one leaves every file alone.
+    if (!lockLibrary()) return EXIT_LIBRARY_IN_USE;
     auto app = platform::Application::create(windowAttributes(config, args));
     constants::ManifestResources::init();
     std::shared_ptr<DocumentClass> document;

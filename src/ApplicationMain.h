@@ -14,6 +14,10 @@ class ApplicationMain {
 public:
     // Runs the program with the command line's "--name=value" overrides; returns the event loop's exit code.
     static int main(int argc, char** argv);
+    // The exit code of a start that found its library held by another process.
+    static constexpr int EXIT_LIBRARY_IN_USE = 3;
+    // Takes the library's process lock; false, after a message naming the reason, when another process holds it.
+    static bool lockLibrary();
     // config: attribute overrides (a record; null for none). Returns the exit code.
     static int create(const platform::Json& config = nullptr, const std::vector<std::string>& args = {});
     // Puts the application object into the stage's first container (or a new one) and lays everything out.
