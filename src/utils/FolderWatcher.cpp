@@ -8,6 +8,8 @@
 #include "utils/StoreJournal.h"
 #include "utils/StoreLog.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,8 +40,29 @@ FileSystemItemDataPtr FolderWatcher::run(const std::string& root, const std::str
     return watcher._rootFolderItemData;
 }
 
+namespace {
+
+std::function<void(FolderWatcher::ScanStep)>& scanHook() {
+    static std::function<void(FolderWatcher::ScanStep)> hook;
+    return hook;
+}
+
+// The current second on the clock the file system stamps files with.
+std::int64_t fileClockSecond() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return std::int64_t(now.tv_sec);
+}
+
+} // namespace
+
+void FolderWatcher::setScanHookForTests(std::function<void(ScanStep)> hook) { scanHook() = std::move(hook); }
+
 void FolderWatcher::updateInternal() {
     const auto start = std::chrono::steady_clock::now();
+    // Folder times are read from here on: a change in this second may leave a folder with the time the tree holds.
+    const std::int64_t began = fileClockSecond();
+    if (scanHook()) scanHook()(ScanStep::Began);
     log("FolderWatcher.updateInternal(): init");
     SerFile cache(getFolderWatcherFileName(_cloudParentFolder), _rootFolderItemData);
     bool listed = false;
@@ -63,7 +86,10 @@ void FolderWatcher::updateInternal() {
         _rootFolderItemData->folder = true;
         listFolderRecursively(_rootFolderItemData);
     }
-    cache.write();
+    if (scanHook()) scanHook()(ScanStep::Read);
+    // The cache file carries the second its scan began, which the next scan compares folder times with: a change
+    // made after a folder was read but before the write is then never taken as in step.
+    cache.write(began);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.3f", seconds);
@@ -77,7 +103,7 @@ void FolderWatcher::checkNode(const FileSystemItemDataPtr& item) {
     } catch (const std::exception& e) {
         logError("checkNode", e);
     }
-    // Times are whole seconds: a folder changed in the second the cache was written may still show the cached time.
+    // Times are whole seconds: a folder changed in the second its scan began may still show the cached time.
     if (item->timestamp != time || (item->folder && time >= _cacheWrittenAt)) updateNode(item);
     if (!item->folder) return;
     const auto children = item->get_children();

@@ -2,6 +2,7 @@
 
 #include "utils/FileSystemItemData.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,7 @@ class StoreJournal;
 
 // What is on the disk under one library root, with the modification time of every folder and document. A run
 // compares the tree kept in the root's cache file ("FileSystem-<root>-Local.ser") with the disk and lists again only
-// folders whose time changed (or may have changed unseen: in the second the cache was written or later); documents
+// folders whose time changed (or may have changed unseen: in the second the scan that wrote the cache began, or later); documents
 // are only re-timed. One object per run, on the root's sync worker.
 class FolderWatcher {
 public:
@@ -34,6 +35,11 @@ public:
     void dumpTreeInternal(const FileSystemItemDataPtr& item, int indent = 0) const;
     const FileSystemItemDataPtr& get_rootFolderItemData() const { return _rootFolderItemData; }
 
+    // Test seam: called as a scan begins (after it took its start second) and once it has read the disk, before it
+    // writes the cache.
+    enum class ScanStep { Began, Read };
+    static void setScanHookForTests(std::function<void(ScanStep)> hook);
+
     static void log(const std::string& message);
     // Folders first, then by lower-cased path: -1, 0 or 1.
     static int compareItems(const FileSystemItemData& a, const FileSystemItemData& b);
@@ -51,7 +57,7 @@ private:
     std::string _baseFolder;
     std::string _cloudParentFolder;
     std::string _fileExtension;
-    std::int64_t _cacheWrittenAt = -1;   // the cache file's time, whole seconds
+    std::int64_t _cacheWrittenAt = -1;   // the cache file's time: the second its scan began
 };
 
 } // namespace utils

@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,7 +149,7 @@ void SerFile::read() {
     deserializeFileSystemItemData(input, _root, 0);
 }
 
-void SerFile::write() {
+void SerFile::write(std::optional<std::int64_t> modifiedSecond) {
     std::lock_guard lock(_mutex);
     auto bytes = std::make_shared<std::string>();
     serializeFileSystemItemData(*bytes, *_root);
@@ -157,6 +158,11 @@ void SerFile::write() {
     options.fsync = false;
     const auto written = platform::writeFileAtomic(_filePath, *bytes, options);
     if (!written) throw std::runtime_error(written.error);
+    if (modifiedSecond) {
+        // Unset, the file keeps the time of its write, which is only later than asked.
+        const timespec times[2] = {{*modifiedSecond, 0}, {*modifiedSecond, 0}};
+        ::utimensat(AT_FDCWD, _filePath.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
     MemoryTable::get().put(_filePath, {std::move(bytes), FileIdentity::of(_filePath)});
 }
 

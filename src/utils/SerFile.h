@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,9 @@ public:
     bool exists() const;
     // Fills the root record in place from the table's bytes, else from the file.
     void read();
-    // Replaces the file with the root's tree, then the table's entry; on failure both stay as they were.
-    void write();
+    // Replaces the file with the root's tree, then the table's entry; on failure both stay as they were. With a
+    // second given, the file's modification time is set to it.
+    void write(std::optional<std::int64_t> modifiedSecond = std::nullopt);
     // Drops the table's entry and deletes the file.
     void remove();
 

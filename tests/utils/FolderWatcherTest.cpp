@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <time.h>
+#include <thread>
 
 namespace {
 
@@ -145,6 +147,40 @@ TEST_F(FolderWatcherTest, AFolderChangedInTheSecondTheCacheWasWrittenIsListedAga
                                      std::filesystem::last_write_time(FolderWatcher::getFolderWatcherFileName("Drills")));
     run(tree);
     EXPECT_TRUE(all(tree).count("A/two.drl"));
+}
+
+TEST_F(FolderWatcherTest, AChangeMadeWhileAScanRunsIsSeenByTheNextScan) {
+    put("A/one.drl");
+    age();
+    FileSystemItemDataPtr tree;
+    run(tree);
+    // The folder changes in the second the next scan begins, before the scan reads it and again after: both
+    // changes leave it the same whole-second time. The scan writes its cache in a later second.
+    std::filesystem::file_time_type changed;
+    // The clock files are stamped with.
+    const auto fileClockSecond = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return std::int64_t(now.tv_sec);
+    };
+    FolderWatcher::setScanHookForTests([&](FolderWatcher::ScanStep step) {
+        if (step == FolderWatcher::ScanStep::Began) {
+            put("A/two.drl");
+            changed = std::filesystem::last_write_time(base + "/A");
+            return;
+        }
+        put("A/three.drl");
+        std::filesystem::last_write_time(base + "/A", changed);
+        const std::int64_t second = utils::FileSystemNativeExtensions::getTimestampQuiet(base + "/A");
+        while (fileClockSecond() <= second) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    run(tree);
+    FolderWatcher::setScanHookForTests({});
+    EXPECT_TRUE(all(tree).count("A/two.drl"));
+    EXPECT_FALSE(all(tree).count("A/three.drl")) << "the scan had read the folder before";
+
+    run(tree);
+    EXPECT_TRUE(all(tree).count("A/three.drl"));
 }
 
 TEST_F(FolderWatcherTest, ADamagedCacheFileIsRebuilt) {
