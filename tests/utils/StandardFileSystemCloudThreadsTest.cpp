@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <future>
+#include <regex>
 
 using api::API;
 
@@ -104,6 +105,57 @@ TEST_F(StoreCloudStart, ReadyMadeDocumentsComeFromTheService) {
     EXPECT_EQ(missing, std::nullopt);
     EXPECT_NE(apiLog().find("GetXmlByFileKey?fileKey=None.drl&productId=4201"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(base + "/:Passing Pack")); // never on disk
+}
+
+// A path whose folders are on disk only in part: each collapsed folder on the way without the next name is listed
+// in the cloud, once; an expanded one and a failed listing answer "not there".
+TEST_F(StoreCloudStart, LookupByPathListsCollapsedFoldersInTheCloud) {
+    login();
+    utils::StandardFileSystem store(base, "Drills", ".drl");
+    std::async(std::launch::async, [&] { store.init(); }).get();
+    const auto cloud = [&](platform::Json op) {
+        op["userName"] = kCoach;
+        return fake().control("POST", "/cloud", op);
+    };
+    const std::int64_t cones = cloud({{"op", "createFolder"}, {"name", "Cones"}, {"parentId", store.get_cloudParentFolderId()}});
+    const std::int64_t drill = cloud({{"op", "createDocument"}, {"kind", "drill"}, {"folderId", cones},
+                                      {"name", "Cone.drl"}, {"xml", "<dril version=\"4\"/>"}});
+    cloud({{"op", "createFolder"}, {"name", "Empty"}, {"parentId", store.get_cloudParentFolderId()}});
+    fake().control("DELETE", "/requests");
+    const auto listings = [&] {
+        std::size_t n = 0;
+        for (const auto& r : fake().requests())
+            if (std::regex_search(std::string(r["raw"]), std::regex("^GET /api/fs/\\d+ "))) ++n;
+        return n;
+    };
+    const auto root = utils::FileSystemItemData::create(utils::FileSystemItemDataType::ROOT, "", "", true);
+    root->cloudId = store.get_cloudParentFolderId();
+    const auto lookUp = [&](const std::string& path) {
+        return std::async(std::launch::async, [&] { return store.getItemDataByItemPath(root, path); }).get();
+    };
+
+    const auto found = lookUp("Cones/Cone.drl");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->filePath, "Cones/Cone.drl");
+    EXPECT_EQ(found->cloudId, drill);
+    EXPECT_EQ(listings(), 2u) << "the root, then Cones";
+    EXPECT_TRUE(std::async(std::launch::async, [&] { return store.doesItemExistAnywhere(root, "Cones"); }).get())
+        << "a name taken only in the cloud is taken";
+    EXPECT_FALSE(std::filesystem::exists(base + "/Cones")) << "a lookup writes nothing to disk";
+
+    // Listed once, a folder's cloud children come from the listing cache.
+    const std::size_t before = listings();
+    EXPECT_NE(lookUp("Cones/Cone.drl"), nullptr);
+    EXPECT_EQ(lookUp("Cones/None.drl"), nullptr);
+    EXPECT_EQ(listings(), before);
+
+    root->expanded = true;
+    EXPECT_EQ(lookUp("Empty"), nullptr) << "an expanded folder is taken as complete";
+    root->expanded = false;
+    fake().addFault({{"action", "reply"}, {"status", 500}, {"body", "{}"}, {"path", "^/api/fs/\\d+$"}, {"times", -1}});
+    utils::StandardFileSystem::resetAllCacheForFolder("Drills");
+    EXPECT_EQ(lookUp("Empty/Cone.drl"), nullptr) << "a failed listing counts as an empty folder";
+    fake().control("DELETE", "/faults");
 }
 
 } // namespace
