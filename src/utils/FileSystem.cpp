@@ -53,6 +53,21 @@ Engines& engines() {
     return instance;
 }
 
+// The handed-out stores, for a session that asks the other root for one: a lock of its own, since a close holds the
+// engines' lock while it waits for the very worker that asks.
+struct Stores {
+    std::mutex lock;
+    std::weak_ptr<FileSystemInterface> drills;
+    std::weak_ptr<FileSystemInterface> sessions;
+
+    std::weak_ptr<FileSystemInterface>& slot(const std::string& root) { return root == kDrills ? drills : sessions; }
+};
+
+Stores& stores() {
+    static Stores instance;
+    return instance;
+}
+
 void sleepSeconds(double seconds) {
     if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
@@ -101,6 +116,10 @@ std::shared_ptr<FileSystemInterface> FileSystem::handOut(const std::string& root
         // Closed meanwhile: that engine is gone, hand out the fresh one.
         if (all.slot(root) != engine) continue;
         engine->run();
+        {
+            std::lock_guard storesLock(stores().lock);
+            stores().slot(root) = engine->_fileSystem;
+        }
         return engine->_fileSystem;
     }
 }
@@ -109,6 +128,20 @@ std::shared_ptr<FileSystem> FileSystem::engineOf(const std::string& root) {
     auto& all = engines();
     std::lock_guard lock(all.lock);
     return all.slot(root);
+}
+
+void FileSystem::askForSession(const std::string& root) {
+    std::shared_ptr<FileSystemInterface> store;
+    {
+        std::lock_guard lock(stores().lock);
+        store = stores().slot(root).lock();
+    }
+    if (!store) return;
+    trace(here("FileSystem", "askForSession"), "askForSession(): " + root);
+    // The fetch throttle would skip the very changes the session is asked for (asked inside a session: no other
+    // session touches the record meanwhile).
+    (root == kDrills ? _usedServerTimestampReceivedTimeForDrills : _usedServerTimestampReceivedTimeForSessions).reset();
+    store->set_needsSync(true);
 }
 
 void FileSystem::stopAndJoin(const std::shared_ptr<FileSystem>& engine) {
@@ -152,6 +185,11 @@ void FileSystem::closeFileSystems(bool stopRequestQueue, bool resetCaches) {
     }
     all.drills = nullptr;
     all.sessions = nullptr;
+    {
+        std::lock_guard storesLock(stores().lock);
+        stores().drills.reset();
+        stores().sessions.reset();
+    }
     trace(here_(), drills && !sessions ? "closeFileSystems(): drills: shut down done"
                    : !drills           ? "closeFileSystems(): session: shut down done"
                                        : "closeFileSystems(): drills and sessions: shut down done");

@@ -117,6 +117,9 @@ public:
     static std::shared_ptr<FileSystemInterface> getSessionsFileSystem(bool fixBadNames = false);
     // The engine of a root, if handed out ("Drills" or "Sessions").
     static std::shared_ptr<FileSystem> engineOf(const std::string& root);
+    // Asks the handed-out store of a root for one more session, with a fetch (from inside a session of the other
+    // root: changes fetched for it are waiting). Nothing when the root has no store.
+    static void askForSession(const std::string& root);
     static void closeFileSystems(bool stopRequestQueue = false, bool resetCaches = false);
     static void deleteFileSystems();
 

@@ -159,6 +159,9 @@ public:
         std::unique_lock lock(FileSystem::_cacheMutex);
         if (fs_._previousServerTimestamp == own.timestamp) {
             std::vector<Json> items = std::move(own.items);
+            // Changes made since the other root's fetch are in no reply yet: its next fetch brings them for both.
+            if (!own.serverTime || !fs_._sessionServerTime || *own.serverTime < *fs_._sessionServerTime)
+                FileSystem::askForSession(other);
             keepEarlier(fs_._sessionServerTime, own.serverTime);
             clear(own);
             lock.unlock();
@@ -190,12 +193,16 @@ public:
                     forOther.push_back(raw);
                 }
             }
+            const bool forOtherWaiting = !forOther.empty();
             {
                 std::lock_guard cacheLock(FileSystem::_cacheMutex);
                 others.items = std::move(forOther);
                 others.timestamp = otherStored;
                 others.serverTime = FileSystem::_usedServerTimestamp;
             }
+            // The other root decides its changes in a session of its own: one more, so they never wait for an
+            // unrelated change there.
+            if (forOtherWaiting) FileSystem::askForSession(other);
             fs_._previousReceivedFoldersServerTimestamp = fs_._previousServerTimestamp;
             fs_.releaseIncrementalCloudUpdatesLock();
         });

@@ -3,6 +3,8 @@
 
 #include "sync/scenario/Harness.h"
 
+#include "utils/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -167,6 +169,14 @@ const Case kOnA[] = {
 };
 
 const Case kOnB[] = {
+    // The drills root's fetch brings the folder changes of both roots: the sessions root is asked for a session of
+    // its own and decides its part at once, not at its next unrelated change.
+    {"OtherRootsFolderSettlesFromOneRootsFetch", [](Harness& h) {
+         h.createFolderB("Sessions/Week 1");
+         h.storeA("Drills").set_needsSync(true);
+         ASSERT_TRUE(h.waitFor([] { return utils::FileSystem::enginesIdle(); }));
+         EXPECT_TRUE(h.localTree().contains("Sessions/Week 1")) << "fssp.log:\n" << h.fssp();
+     }},
     {"CreateDrillInNewFolders", [](Harness& h) {
          h.createFolderB("Drills/New");
          h.createFolderB("Drills/New/Deep");
