@@ -48,6 +48,11 @@ pid_t launch(const std::vector<std::string>& args, std::string* output) {
 // One plain HTTP exchange with the control port; returns the reply body, throws unless the status is 200.
 std::string controlExchange(int port, const std::string& method, const std::string& path, const std::string& body) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // A service that stopped answering fails the call with a message instead of hanging the test until it is
+    // killed; the bound is far beyond any answer (even "hold" faults give up after a minute).
+    const timeval bound{120, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
