@@ -209,10 +209,11 @@ bool ApplicationMain::lockLibrary() {
     case utils::LibraryLock::Outcome::Held:
         return true;
     case utils::LibraryLock::Outcome::HeldElsewhere:
-        platform::showStartupMessage(
-            "Vellora", "Vellora is already open with the library " + library +
-                           ". Two windows on one library would overwrite each other's changes: use the window that "
-                           "is open, or close it and start Vellora again.");
+        // Lines of their own: the system's box does not wrap.
+        platform::showStartupMessage("Vellora", "Vellora is already open with the library\n" + library +
+                                                    "\n\nTwo windows on one library would overwrite each other's "
+                                                    "changes.\nUse the window that is open, or close it and start "
+                                                    "Vellora again.");
         return false;
     case utils::LibraryLock::Outcome::Failed:
         break;

@@ -133,7 +133,7 @@ TEST_F(LibraryLockTest, ASecondProcessOnTheLibraryExitsAndWritesNothing) {
     Child second("start");
     const std::string said = second.readUntil("");
     EXPECT_EQ(second.wait(), ApplicationMain::EXIT_LIBRARY_IN_USE) << said;
-    EXPECT_NE(said.find("already open with the library " + library), std::string::npos) << said;
+    EXPECT_NE(said.find("already open with the library\n" + library), std::string::npos) << said;
     EXPECT_EQ(snapshot(home.path()), before) << "the second process changed the library";
 
     // The first process goes on as before.
