@@ -9,7 +9,9 @@
 #include "MedianReporter.h"
 #include "common/ui/components/fileList/FileList.h"
 #include "common/ui/components/fileList/FileListDataSource.h"
+#include "common/keyboard/XKeyboardManager.h"
 #include "constants/ManifestResources.h"
+#include "qv/signals/XSignalManager.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "utils/CloudDatabase.h"
@@ -38,6 +40,8 @@ const char* kDrill = "<dril><thumbnail/></dril>";
 struct Library {
     std::string home;
     std::shared_ptr<platform::Application> app;
+    qv::signals::XSignalManager signals;
+    std::unique_ptr<common::keyboard::XKeyboardManager> hub;
     std::shared_ptr<utils::StandardFileSystem> store;
     std::string base;
 
@@ -48,6 +52,8 @@ struct Library {
         unsetenv("USERPROFILE");
         app = platform::Application::create({.width = 1080, .height = 670, .backend = platform::BackendKind::Headless});
         constants::ManifestResources::init({{"rootPath", VELLORA_BUILD_DIR}});
+        hub = std::make_unique<common::keyboard::XKeyboardManager>(signals);
+        hub->setup(app->stage());
         platform::Assets::setRoot(VELLORA_BUILD_DIR);
         base = home + "/Documents/Vellora/Drills";
         for (int f = 0; f < 500; ++f) write("Folder " + std::to_string(f), 20);
@@ -68,7 +74,9 @@ struct Library {
         const auto top = under.empty() ? s->rootItemData : s->getItemDataByItemPath(under);
         top->expanded = true;
         if (!top->get_children()) store->listFolder(top);
-        for (const auto& child : *top->get_children())
+        // Listing re-sorts and replaces the list being walked: walk a held copy.
+        const auto children = top->get_children();
+        for (const auto& child : *children)
             if (child->folder) s->listCloudFolder(child);
         return s;
     }
@@ -90,7 +98,8 @@ void BM_JournalChange(benchmark::State& state) {
     auto s = lib.source();
     s->listCloudFolder(s->getItemDataByItemPath("Big"));
     const auto journal = utils::CloudDatabase::getInstance("Drills");
-    int updates = 0, n = 0;
+    int updates = 0;
+    static int n = 0;  // every run adds drills of its own
     s->addEventListener(fl::FileListDataSourceEvent::UPDATE, [&] { ++updates; });
     for (auto _ : state) {
         state.PauseTiming();
@@ -100,18 +109,19 @@ void BM_JournalChange(benchmark::State& state) {
         state.ResumeTiming();
         utils::CloudDatabaseEvent change(utils::CloudDatabaseEvent::CHANGE, path, -1);
         journal->dispatchEvent(change);
-        if (updates == before) state.SkipWithError("no update");
+        if (updates == before) {
+            state.SkipWithError("no update");
+            break;
+        }
     }
     s->dispose();
 }
 
-double worstPoll = 0;
+std::vector<double> polls;
 
 void BM_Search(benchmark::State& state) {
     auto s = library().source();
     auto& store = *library().store;
-    double pollMedianSum = 0;
-    int polls = 0;
     for (auto _ : state) {
         auto root = s->rootFolderItemData;
         store.search("drill 1", root, true);
@@ -123,13 +133,9 @@ void BM_Search(benchmark::State& state) {
                 seen = found;
                 s->dispatchUpdate();
             }
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-            worstPoll = std::max(worstPoll, ms);
-            pollMedianSum += ms;
-            ++polls;
+            polls.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
         }
     }
-    state.counters["mean poll ms"] = polls ? pollMedianSum / polls : 0;
     s->dispose();
 }
 
@@ -159,10 +165,19 @@ void BM_GridFirstFrame(benchmark::State& state) {
 
 void BM_TreeRebuild(benchmark::State& state) {
     auto& lib = library();
-    auto s = lib.source("Tree");
+    auto s = fl::FileListDataSource::create(lib.store, "");
     auto list = fl::FileList::create(860, 520, s, fl::FileListViewType::LIST);
     lib.app->stage().addChild(list);
     list->init(nullptr);
+    // Opened quietly: one rebuild per iteration below, none while setting up.
+    const auto tree = s->getItemDataByItemPath("Tree");
+    tree->expanded = true;
+    lib.store->listFolder(tree);
+    const auto parts = tree->get_children();
+    for (const auto& part : *parts) {
+        part->expanded = true;
+        lib.store->listFolder(part);
+    }
     for (auto _ : state) list->reload();
     state.counters["rows"] = double(list->items()->size());
     list->dispose();
@@ -185,10 +200,13 @@ int main(int argc, char** argv) {
     std::sort(fillFrames.begin(), fillFrames.end());
     const double fillMedian = fillFrames.empty() ? 0 : fillFrames[fillFrames.size() / 2];
     const double fillWorst = fillFrames.empty() ? 0 : fillFrames.back();
+    std::fflush(stdout);
     std::printf("sortReload          %8.2f ms  (target 15 ms)\n", median("BM_SortReload"));
     std::printf("journal change      %8.2f ms  (target 30 ms)\n", median("BM_JournalChange"));
     std::printf("search              %8.2f ms  (target 500 ms)\n", median("BM_Search"));
-    std::printf("poll, worst         %8.3f ms  (target 1 ms)\n", worstPoll);
+    std::sort(polls.begin(), polls.end());
+    std::printf("poll                %8.4f ms, worst %.3f ms of %zu  (target 1 ms)\n",
+                polls.empty() ? 0 : polls[polls.size() / 2], polls.empty() ? 0 : polls.back(), polls.size());
     std::printf("grid first frame    %8.2f ms  (target 60 ms)\n", median("BM_GridFirstFrame"));
     std::printf("grid fill frame     %8.2f ms, worst %.2f ms  (target 33 ms)\n", fillMedian, fillWorst);
     std::printf("tree rebuild        %8.2f ms  (target 40 ms)\n", median("BM_TreeRebuild"));

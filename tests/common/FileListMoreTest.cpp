@@ -1,6 +1,7 @@
 #include "FileListFixture.h"
 
 #include "common/ui/components/ScrollContainer.h"
+#include "common/ui/components/fileList/FileListAssets.h"
 #include "common/ui/components/fileList/FileListItemList.h"
 #include "common/ui/components/fileList/FileListItemsController.h"
 #include "common/ui/components/fileList/FileMovePopup.h"
@@ -337,4 +338,54 @@ TEST_F(ListTest, Scrolling) {
     input.keyDown(SDLK_ESCAPE);
     input.mouseUp(start.x, start.y);
     l->dispose();
+}
+
+// A drop on the ".." tile moves into the folder above; moves by path refuse the item's own subtree and names taken
+// in any letter case.
+TEST_F(ListTest, MovesByDropAndByPath) {
+    library();
+    auto l = list(fl::FileListViewType::GRID, 390, 290, "Warm-ups");
+    app->runFrames(3);
+    ASSERT_EQ(l->items()->front()->itemData->fileName, "..");
+    const auto square = view(*l, "Warm-ups/Passing square.drl");
+    ASSERT_TRUE(square);
+    const auto from = at(*square), to = at(*l->items()->front());
+    input.mouseDown(from.x, from.y);
+    input.mouseMove(from.x + 10, from.y);
+    input.mouseMove(to.x, to.y);
+    input.mouseUp(to.x, to.y);
+    EXPECT_TRUE(exists("Passing square.drl")) << "moved into the root";
+
+    EXPECT_TRUE(operations->mover().moveItemInternal(std::string("Warm-ups/Rondo 4v2.drl"), std::string("")));
+    EXPECT_TRUE(exists("Rondo 4v2.drl"));
+    EXPECT_FALSE(operations->mover().moveItemInternal(std::string("Warm-ups"), std::string("Warm-ups/Pressing")))
+        << "not into its own sub-folder";
+    EXPECT_FALSE(operations->mover().moveItemInternal(std::string("Finishing.drl"), std::string("Finishing.drl")));
+    drill("Set pieces/finishing.drl");
+    const auto before = alerts->alerts.size();
+    EXPECT_FALSE(operations->mover().moveItemInternal(std::string("Finishing.drl"), std::string("Set pieces")))
+        << "a name that differs only in case collides";
+    EXPECT_EQ(alerts->alerts.size(), before + 1);
+    l->dispose();
+}
+
+// Missing artwork becomes a blank stand-in: the list still opens.
+TEST_F(FileListTest, MissingArtwork) {
+    // The build's assets without the pictures folder.
+    namespace fs = std::filesystem;
+    const fs::path build(VELLORA_BUILD_DIR), empty = home.path() + "/no-pictures";
+    fs::create_directories(empty / "assets");
+    for (const auto& entry : fs::directory_iterator(build))
+        if (entry.path().filename() != "assets") fs::create_symlink(entry.path(), empty / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(build / "assets"))
+        if (entry.path().filename() != "img") fs::create_symlink(entry.path(), empty / "assets" / entry.path().filename());
+    platform::Assets::setRoot(empty.string());
+    std::shared_ptr<fl::FileListAssets> assets;
+    EXPECT_NO_THROW(assets = std::make_shared<fl::FileListAssets>(300, 0xFFFFFF, 0x03A9F4, platform::TextFormat(),
+                                                                  platform::TextFormat(), platform::TextFormat(),
+                                                                  platform::TextFormat()));
+    ASSERT_TRUE(assets);
+    EXPECT_EQ(assets->bdListFolderIcon->width(), 1);
+    assets->dispose();
+    platform::Assets::setRoot(VELLORA_BUILD_DIR);
 }

@@ -58,7 +58,9 @@ void FileListList::appendItem(const utils::FileSystemItemDataPtr& item, double i
     default:
         row = FileListItemList::create(_assets, _fileSystem, _boxWidth, fixedFileSearch, item, indentX, allowMove);
     }
-    row->setY(height());
+    // Rows stack where the ones above end; measuring the whole list per row would cost n² on long trees.
+    row->setY(_nextY);
+    _nextY += row->height();
     addChild(row);
     _items->push_back(row);
     _itemsController.add(row);

@@ -59,6 +59,7 @@ private:
     std::shared_ptr<utils::FileSystemInterface> _fileSystem;
     double _boxWidth;
     std::shared_ptr<FileListSearch> _search;
+    double _nextY = 0;
 };
 
 } // namespace common::ui::components::fileList
