@@ -15,6 +15,7 @@
 #include <SDL2/SDL_keycode.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 using namespace filelisttest;
@@ -388,4 +389,49 @@ TEST_F(FileListTest, MissingArtwork) {
     EXPECT_EQ(assets->bdListFolderIcon->width(), 1);
     assets->dispose();
     platform::Assets::setRoot(VELLORA_BUILD_DIR);
+}
+
+// A reload keeps where the list was scrolled; a list that got shorter is held at its new end.
+TEST_F(ListTest, ReloadKeepsTheScroll) {
+    for (int i = 10; i < 40; ++i) drill("drill " + std::to_string(i) + ".drl");
+    auto l = list(fl::FileListViewType::LIST, 390, 290);
+    auto& container = *l->scrollContainer();
+    const double h = container.height();
+    l->set_selectedItemPath(std::string("drill 24.drl"));  // row 14: 560 to 600, visible in both cases below
+    container.set_scrollY(-400);
+    l->reload();
+    EXPECT_DOUBLE_EQ(container.get_scrollY(), -400);
+    for (int i = 25; i < 40; ++i) std::filesystem::remove(base + "/drill " + std::to_string(i) + ".drl");
+    l->forceReload();
+    ASSERT_EQ(l->items()->size(), 15u);
+    const double kept = container.get_scrollY();
+    EXPECT_GT(kept, -400);
+    EXPECT_LT(kept, -(600 - h) + 10) << "near the new end, not back at the top";
+    container.set_scrollY(-100000);
+    EXPECT_DOUBLE_EQ(container.get_scrollY(), kept) << "held at the furthest the shorter list scrolls";
+    EXPECT_EQ(l->get_selectedItemPath(), "drill 24.drl");
+    l->dispose();
+}
+
+// A view whose building throws leaves the store unlocked for other threads, and the next reload builds it.
+TEST_F(ListTest, FailedBuildReleasesTheStore) {
+    pictureDrill("Finishing.drl");
+    auto l = list(fl::FileListViewType::GRID);
+    ASSERT_EQ(shown(*l), std::vector<std::string>{"Finishing.drl"});
+    const auto working = fl::FileListItemGrid::drillThumbnailGetter;
+    fl::FileListItemGrid::drillThumbnailGetter = [](const std::string&, auto) { throw std::runtime_error("broken"); };
+    EXPECT_THROW(l->reload(), std::runtime_error);
+    fl::FileListItemGrid::drillThumbnailGetter = working;
+    auto other = std::async(std::launch::async, [this] {
+        store->lock();
+        store->unlock();
+    });
+    if (other.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the store stayed locked";
+        store->unlock();  // held by this thread: let the waiting one finish
+    }
+    other.get();
+    l->reload();
+    EXPECT_EQ(shown(*l), std::vector<std::string>{"Finishing.drl"});
+    l->dispose();
 }

@@ -386,3 +386,35 @@ TEST_F(ListTest, NewFolders) {
     checks->dispose();
     source->dispose();
 }
+
+// Grid arrows move to the nearest tile in that row or column; at an edge, or with no tile below, nothing moves.
+TEST_F(ListTest, GridArrowKeys) {
+    for (int i = 1; i <= 9; ++i) drill("d" + std::to_string(i) + ".drl");  // rows: d1–d6, d7–d9
+    auto l = list(fl::FileListViewType::GRID);
+    ASSERT_EQ(l->get_selectedItemPath(), "d1.drl");
+    struct Case {
+        int key;
+        const char* selected;
+    } cases[] = {{SDLK_LEFT, "d1.drl"},  {SDLK_UP, "d1.drl"},    {SDLK_RIGHT, "d2.drl"}, {SDLK_DOWN, "d8.drl"},
+                 {SDLK_DOWN, "d8.drl"},  {SDLK_RIGHT, "d9.drl"}, {SDLK_RIGHT, "d9.drl"}, {SDLK_UP, "d3.drl"},
+                 {SDLK_RIGHT, "d4.drl"}, {SDLK_RIGHT, "d5.drl"}, {SDLK_RIGHT, "d6.drl"}, {SDLK_RIGHT, "d6.drl"},
+                 {SDLK_DOWN, "d6.drl"},  {SDLK_LEFT, "d5.drl"}};
+    int step = 0;
+    for (const auto& c : cases) {
+        input.keyDown(c.key);
+        EXPECT_EQ(l->get_selectedItemPath(), c.selected) << "step " << step;
+        ++step;
+    }
+    l->dispose();
+}
+
+// The list takes the keys while open; disposing it gives them back to whatever had them before.
+TEST_F(ListTest, DisposeGivesBackTheFocus) {
+    auto before = uitest::block(20, 20, 0x333333);
+    show(before);
+    common::keyboard::XFocusManager::setCurrentInputFocus(before);
+    auto l = list(fl::FileListViewType::LIST);
+    EXPECT_EQ(hub.get_currentInputFocus(), l);
+    l->dispose();
+    EXPECT_EQ(hub.get_currentInputFocus(), before);
+}
