@@ -11,6 +11,8 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <map>
+
 using namespace filelisttest;
 
 
@@ -417,4 +419,31 @@ TEST_F(ListTest, DisposeGivesBackTheFocus) {
     EXPECT_EQ(hub.get_currentInputFocus(), l);
     l->dispose();
     EXPECT_EQ(hub.get_currentInputFocus(), before);
+}
+
+// A changed cloud state redraws the icon of that item's view alone.
+TEST_F(ListTest, IconUpdateRedrawsOneView) {
+    library();
+    store = std::make_shared<utils::StandardFileSystem>(base, "Drills", ".drl", false, false);
+    auto source = fl::FileListDataSource::create(store, "");
+    auto l = fl::FileList::create(390, 290, source, fl::FileListViewType::LIST);
+    made.push_back(l);
+    show(l);
+    l->init({});
+    app->runFrames(3);
+    std::map<std::string, std::shared_ptr<platform::DisplayObject>> icons;
+    for (const auto& v : *l->items()) {
+        icons[v->itemData->filePath] = v->getChildByName(fl::FileListItemBase::CLOUD_ICON);
+        ASSERT_TRUE(icons[v->itemData->filePath]) << v->itemData->filePath;
+    }
+    const auto item = l->getItemDataByItemPath("Finishing.drl");
+    ASSERT_TRUE(item);
+    item->type = utils::FileSystemItemDataType::LOCAL_CLOUD;
+    source->dispatchUpdateIcon(item);
+    for (const auto& v : *l->items()) {
+        const auto icon = v->getChildByName(fl::FileListItemBase::CLOUD_ICON);
+        ASSERT_TRUE(icon) << v->itemData->filePath;
+        EXPECT_EQ(icon == icons[v->itemData->filePath], v->itemData->filePath != "Finishing.drl") << v->itemData->filePath;
+    }
+    l->dispose();
 }
