@@ -1,6 +1,8 @@
 #include "FileListFixture.h"
+#include "Translations.h"
 
 #include "common/ui/components/fileList/FileListAssets.h"
+#include "constants/Typography.h"
 #include "common/ui/components/fileList/FileListItemGrid.h"
 #include "common/ui/components/fileList/FileListItemList.h"
 #include "platform/Bitmap.h"
@@ -215,4 +217,41 @@ TEST_F(FileListTest, NewItemCountsAndColours) {
     assets->dispose();
     EXPECT_EQ(fl::FileListItemBase::virtualFolderColour(0), 0u);
     EXPECT_EQ(fl::FileListItemBase::virtualFolderColour(3), 0x651BD4u);
+}
+
+// The "NEW" tag is as wide as its text plus its margins, 16 high, and stays in English under a long-text language.
+TEST_F(FileListTest, NewTagFollowsItsText) {
+    auto text = platform::TextField::create();
+    text->setDefaultTextFormat(constants::Typography::getFileDialogNewTag());
+    text->setText("NEW");
+    text->setAutoSize("left");
+    auto english = makeAssets(390);
+    const auto tag = english->createGridNewTagBitmap();
+    EXPECT_NEAR(tag->width(), text->width() + 8, 1);
+    EXPECT_EQ(tag->height(), 16);
+    {
+        uitest::Translations german("DE", {{"73", "Abbrechen"}, {"172", "Neuer Ordner"}});
+        auto translated = makeAssets(390);
+        EXPECT_EQ(translated->createGridNewTagBitmap()->width(), tag->width());
+        translated->dispose();
+    }
+    // On a new tile with a long name: in the thumbnail's top right corner, inside the tile; the name keeps its box.
+    auto item = FileSystemItemData::create(FileSystemItemDataType::LOCAL,
+                                           "A folder with a very long name that needs more than two lines", "F", true);
+    item->isNew = true;
+    auto tile = fl::FileListItemGrid::create(english, store, 390, item, true, true);
+    tile->init();
+    std::shared_ptr<platform::Bitmap> shownTag;
+    for (int i = 0; i < tile->numChildren(); ++i)
+        if (auto b = std::dynamic_pointer_cast<platform::Bitmap>(tile->getChildAt(i)); b && b->bitmapData() == english->bdGridNewTag)
+            shownTag = b;
+    ASSERT_TRUE(shownTag);
+    const auto thumbnail = tile->getChildAt(1);
+    EXPECT_NEAR(shownTag->x() + shownTag->width(), thumbnail->x() + thumbnail->width(), 0.01);
+    EXPECT_EQ(shownTag->y(), thumbnail->y());
+    EXPECT_GE(shownTag->x(), 0);
+    EXPECT_EQ(tile->itemNameTextField->width(), 110);
+    EXPECT_EQ(tile->itemNameTextField->height(), 35);
+    tile->dispose();
+    english->dispose();
 }
