@@ -10,6 +10,7 @@
 #include "utils/CorruptFile.h"
 #include "utils/FileIdentity.h"
 #include "utils/FileLock.h"
+#include "utils/SessionDurations.h"
 #include "utils/TextScan.h"
 #include "utils/XmlUtils.h"
 
@@ -130,10 +131,6 @@ void repairMatch(pugi::xml_node match) {
     DrillValidator::changeNotValidAttribute(match, "formation", "1");
     DrillValidator::changeNotValidAttribute(match, "date", "01/Jan/2022");
 }
-
-constexpr std::array<std::string_view, 12> kSessionDurations{
-    "N/A", "00:30 min", "00:45 min", "1:00 hour", "1:15 hour", "1:30 hour",
-    "1:45 hour", "2:00 hour", "2:15 hour", "2:30 hour", "2:45 hour", "3:00 hour"};
 
 void repairSessionTraining(pugi::xml_node training) {
     childOrAppend(training, "objective");

@@ -65,8 +65,7 @@ struct SessionSection : rightmenu_test::RightMenuStage {
         auto s = std::make_shared<SessionModel>();
         s->name = name;
         for (const auto& path : paths) {
-            auto d = std::make_shared<DrillVOModel>();
-            d->path = path;
+            auto d = DrillVOModel::create(path);
             d->drillData = DrillData::create("Drill " + path);
             s->drillVOModels.push_back(d);
         }

@@ -9,6 +9,7 @@
 #include "platform/BitmapData.h"
 #include "platform/MovieClip.h"
 #include "platform/Sprite.h"
+#include "popups/sessionPlanner/SessionModel.h"
 #include "platform/TextField.h"
 #include "utils/ReadyMadeFileSystem.h"
 #include "utils/StoreDisk.h"
@@ -23,7 +24,10 @@ FileListItemGrid::Getter FileListItemGrid::drillThumbnailGetter = [](const std::
                                                                     std::function<void(Picture)> callback) {
     drill::DrillData::getFileThumbnail(path, std::move(callback));
 };
-FileListItemGrid::Getter FileListItemGrid::sessionThumbnailGetter;
+FileListItemGrid::Getter FileListItemGrid::sessionThumbnailGetter = [](const std::string& path,
+                                                                      std::function<void(Picture)> callback) {
+    popups::sessionPlanner::SessionModel::getFileThumbnail(path, std::move(callback));
+};
 
 std::shared_ptr<FileListItemGrid> FileListItemGrid::create(std::shared_ptr<FileListAssets> assets,
                                                            std::shared_ptr<utils::FileSystemInterface> fileSystem,

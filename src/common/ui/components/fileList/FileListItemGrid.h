@@ -30,8 +30,7 @@ class FileListItemGrid : public FileListItemBase {
     std::shared_ptr<platform::TextField> selectForRename() override;
     void dispose() override;
 
-    // Thumbnails of drills (the drill document's getter by default) and of sessions (none until the session
-    // model offers one: session tiles show the default icon).
+    // Thumbnails of drills and of sessions (a session's first drill's), by default from the documents' own getters.
     static Getter drillThumbnailGetter;
     static Getter sessionThumbnailGetter;
     bool missThumbnail() const { return _missThumbnail; }

@@ -1,0 +1,145 @@
+#include "SessionLibrary.h"
+#include "common/UiStage.h"
+#include "drill/DrillData.h"
+#include "drill/PreviewName.h"
+#include "platform/BitmapData.h"
+#include "popups/sessionPlanner/DrillPitchImageCache.h"
+#include "popups/sessionPlanner/DrillVOModel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <thread>
+
+namespace {
+
+using popups::sessionPlanner::DrillPitchImageCache;
+using popups::sessionPlanner::DrillVOModel;
+using popups::sessionPlanner::LayoutType;
+using popups::sessionPlanner::SelectedNotes;
+
+class DrillVOModelTest : public uitest::UiStage {
+protected:
+    session_test::SessionLibrary lib;
+    ~DrillVOModelTest() override {
+        if (HasFailure())
+            for (const auto& t : traces) std::printf("%s\n", t.c_str());
+    }
+
+    bool waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000; ++i) {
+            app->runUntilIdle();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    void writePreview(const std::string& path, std::chrono::hours age) const {
+        platform::BitmapData picture(DrillPitchImageCache::PICTURE_WIDTH, DrillPitchImageCache::PICTURE_HEIGHT, false,
+                                     0xFF0000FF);
+        const auto bytes = picture.encode(picture.rect(), platform::PngOptions{.fastCompression = true});
+        lib.put(path.substr(lib.library.size() + 1), std::string(bytes.begin(), bytes.end()), age);
+    }
+};
+
+TEST_F(DrillVOModelTest, PreviewNamesAreOneToOneAndReadable) {
+    const std::vector<std::string> paths{"a/b.drl", "a_b.drl", "a\\b.drl", "Old.drl/Rondo.drl", "Old_Rondo.drl",
+                                         "/a/b.drl", "Warm-ups/Rondo 4v2.drl", "Warm-ups/Rondo 4v2.DRL"};
+    std::set<std::string> names;
+    for (const auto& path : paths) {
+        const std::string full = DrillVOModel::getFullPath(path);
+        EXPECT_EQ(full.rfind(lib.cacheFolder() + "/", 0), 0u) << path;
+        EXPECT_TRUE(full.ends_with("_Color.png")) << path;
+        EXPECT_EQ(full, DrillVOModel::getFullPath(path)) << "stable";
+        names.insert(full);
+    }
+    EXPECT_EQ(names.size(), paths.size());
+    EXPECT_TRUE(drill::PreviewName::colorFileName("Warm-ups/Rondo 4v2.drl").starts_with("Warm-ups_Rondo 4v2-"));
+    EXPECT_EQ(DrillVOModel::generateFlattenedPathName("/a\\b/c.drl"), "_a_b_c.drl");
+}
+
+TEST_F(DrillVOModelTest, NewEntryChoosesNotesPerLayoutTypeIndependently) {
+    auto entry = DrillVOModel::create("a.drl");
+    EXPECT_EQ(entry->selectedNotes.at(LayoutType::Notes2), (SelectedNotes{false, true, true, false}));
+    EXPECT_EQ(entry->selectedNotes.at(LayoutType::Notes4), (SelectedNotes{true, true, true, true}));
+    entry->selectedNotes[LayoutType::Notes2].progression = true;
+    EXPECT_EQ(entry->selectedNotes.at(LayoutType::Notes4), (SelectedNotes{true, true, true, true}));
+    EXPECT_FALSE(entry->allLoaded()); // no picture key yet
+}
+
+TEST_F(DrillVOModelTest, ASecondLoadWhilePendingIsRefused) {
+    lib.putDrill("a.drl");
+    lib.drills->deferred.insert("a.drl");
+    auto entry = DrillVOModel::create("a.drl");
+    int calls = 0;
+    entry->loadDrillData([&](const auto& drill) { calls += drill != nullptr; });
+    try {
+        entry->loadDrillData([&](const auto&) { calls += 100; });
+        ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Load in progress");
+    }
+    lib.drills->answer("a.drl");
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(entry->allLoaded());
+    lib.drills->deferred.clear();
+    entry->loadDrillData([&](const auto&) { ++calls; }); // accepted once the first has called back
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(DrillVOModelTest, AnUnreadableDrillCallsBackWithNullAndDrawsNothing) {
+    std::filesystem::create_directories(lib.library + "/Drills/Broken.drl"); // a folder in the file's place
+    auto entry = DrillVOModel::create("Broken.drl");
+    std::vector<bool> results;
+    entry->loadDrillData([&](const auto& drill) { results.push_back(drill != nullptr); });
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_TRUE(lib.cache->getCachedImages().empty());
+    EXPECT_FALSE(std::filesystem::exists(DrillVOModel::getFullPath("Broken.drl")));
+}
+
+TEST_F(DrillVOModelTest, PreviewsExistingMissingAndOutOfDate) {
+    struct Case {
+        const char* what;
+        std::optional<std::chrono::hours> previewAge; // the drill file is 48 h old
+        bool drawn;
+    };
+    const std::vector<Case> cases{{"newer preview: read, not drawn", std::chrono::hours(1), false},
+                                  {"no preview: drawn and written", std::nullopt, true},
+                                  {"preview older than its drill: drawn again", std::chrono::hours(72), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lib.putDrill("a.drl");
+        const std::string preview = DrillVOModel::getFullPath("a.drl");
+        std::filesystem::remove(preview);
+        lib.cache->removeAll();
+        if (c.previewAge) writePreview(preview, *c.previewAge);
+
+        auto entry = DrillVOModel::create("a.drl");
+        std::shared_ptr<drill::DrillData> loaded;
+        entry->loadDrillData([&](const auto& drill) { loaded = drill; });
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->name, "a");
+        EXPECT_EQ(entry->imagePNGColorPath, preview);
+        ASSERT_TRUE(waitFor([&] { return entry->allLoaded(); }));
+        const auto picture = lib.cache->getBitmapData(preview);
+        EXPECT_EQ(picture->getPixel(700, 500) == 0x0000FFu, !c.drawn);
+        ASSERT_TRUE(std::filesystem::exists(preview));
+        const auto previewTime = std::filesystem::last_write_time(preview);
+        const auto drillTime = std::filesystem::last_write_time(lib.library + "/Drills/a.drl");
+        EXPECT_GT(previewTime, drillTime);
+    }
+}
+
+TEST_F(DrillVOModelTest, TwoEntriesOfOneDrillShareOnePicture) {
+    lib.putDrill("a.drl");
+    auto first = DrillVOModel::create("a.drl");
+    auto second = DrillVOModel::create("a.drl");
+    first->loadDrillData({});
+    const auto picture = lib.cache->getBitmapData(DrillVOModel::getFullPath("a.drl"));
+    ASSERT_NE(picture, nullptr);
+    second->loadDrillData({});
+    EXPECT_EQ(lib.cache->getBitmapData(DrillVOModel::getFullPath("a.drl")), picture);
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "drill/DrillData.h"
+#include "drill/TestFiles.h"
+#include "drill/nodes/Today.h"
+#include "editor/pitch/PitchArea.h"
+#include "editor/pitch/StandardPitchObjects.h"
+#include "popups/sessionPlanner/DrillPitchImageCache.h"
+#include "popups/sessionPlanner/SessionStores.h"
+#include "settings/ApplicationSettings.h"
+#include "support/TempHome.h"
+#include "utils/FakeJournal.h"
+#include "utils/StandardFileSystem.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace session_test {
+
+inline std::string sesFixture(const std::string& name) {
+    return drill_test::readText(std::string(VELLORA_FIXTURES_DIR) + "/ses/" + name);
+}
+
+// The real store, except that loads of the chosen paths wait until answer() (or for ever).
+struct DeferringStore : utils::StandardFileSystem {
+    using StandardFileSystem::StandardFileSystem;
+    void loadXML(const std::string& itemPath, bool silent, TextCallback callback) override {
+        if (const auto reply = replies.find(itemPath); reply != replies.end()) {
+            callback(reply->second);
+            return;
+        }
+        if (deferred.contains(itemPath)) {
+            held[itemPath] = std::move(callback);
+            return;
+        }
+        StandardFileSystem::loadXML(itemPath, silent, std::move(callback));
+    }
+    void answer(const std::string& itemPath) {
+        auto callback = std::move(held.at(itemPath));
+        held.erase(itemPath);
+        StandardFileSystem::loadXML(itemPath, false, std::move(callback));
+    }
+    std::set<std::string> deferred;
+    // Texts handed out as they are, unchecked by the store.
+    std::map<std::string, std::optional<std::string>> replies;
+    std::map<std::string, TextCallback> held;
+};
+
+// A temporary library with the real drills and sessions stores (journals kept in memory), an empty picture cache,
+// the Cache folder and the notes clock at 5 March 2024. Compose it into a fixture.
+struct SessionLibrary {
+    SessionLibrary() {
+        utils::StoreJournal::setProvider([this](const std::string& root, const std::string&) {
+            return root == "Sessions" ? sessionsJournal : drillsJournal;
+        });
+        drills = std::make_shared<DeferringStore>(library + "/Drills", "Drills", ".DRL");
+        sessions = std::make_shared<DeferringStore>(library + "/Sessions", "Sessions", ".SES");
+        popups::sessionPlanner::SessionStores::set({[this] { return drills; }, [this] { return sessions; }});
+        std::filesystem::create_directories(cacheFolder());
+        std::filesystem::create_directories(library + "/Drills");
+        std::filesystem::create_directories(library + "/Sessions");
+        drill::DrillData::setCacheFolder(cacheFolder());
+        drill::nodes::setNotesClock([] {
+            std::tm day{};
+            day.tm_year = 124;
+            day.tm_mon = 2;
+            day.tm_mday = 5;
+            day.tm_hour = 12;
+            return std::mktime(&day);
+        });
+        cache = popups::sessionPlanner::DrillPitchImageCache::create();
+        editor::pitch::PitchArea::setObjectFactory(std::make_shared<editor::pitch::StandardPitchObjects>());
+    }
+    ~SessionLibrary() {
+        editor::pitch::PitchArea::setObjectFactory(nullptr);
+        cache.reset();
+        popups::sessionPlanner::DrillPitchImageCache::create();
+        drill::nodes::setNotesClock({});
+        drill::DrillData::setCacheFolder("");
+        popups::sessionPlanner::SessionStores::set({});
+        drills.reset();
+        sessions.reset();
+        utils::StoreJournal::setProvider({});
+    }
+    SessionLibrary(const SessionLibrary&) = delete;
+    SessionLibrary& operator=(const SessionLibrary&) = delete;
+
+    std::string cacheFolder() const { return library + "/Cache"; }
+    // Writes a file under the library (folders made), `age` old.
+    std::string put(const std::string& relative, const std::string& text,
+                    std::chrono::hours age = std::chrono::hours(48)) const {
+        const std::string full = library + "/" + relative;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        drill_test::writeText(full, text);
+        std::filesystem::last_write_time(full, std::filesystem::file_time_type::clock::now() - age);
+        return full;
+    }
+    std::string putDrill(const std::string& path, std::chrono::hours age = std::chrono::hours(48)) const {
+        return put("Drills/" + path, drill_test::fixture("full-b.drl"), age);
+    }
+    std::string putSession(const std::string& path, const std::string& text) const {
+        return put("Sessions/" + path, text);
+    }
+
+    testsupport::TempHome home;
+    std::string library = settings::ApplicationSettings::get_LIBRARY_PATH();
+    std::shared_ptr<store_test::FakeJournal> drillsJournal =
+        std::make_shared<store_test::FakeJournal>(library + "/Drills");
+    std::shared_ptr<store_test::FakeJournal> sessionsJournal =
+        std::make_shared<store_test::FakeJournal>(library + "/Sessions");
+    std::shared_ptr<DeferringStore> drills;
+    std::shared_ptr<DeferringStore> sessions;
+    std::shared_ptr<popups::sessionPlanner::DrillPitchImageCache> cache;
+};
+
+} // namespace session_test
