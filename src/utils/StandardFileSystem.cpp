@@ -486,13 +486,16 @@ bool StandardFileSystem::createFolderItem(const std::string& itemPath, std::int6
 
 // ---- documents
 
+void StandardFileSystem::noticeCorrupt(const std::string& itemPath) {
+    const std::string message = Error::translated(
+        std::string("{value} is empty or corrupt. Please send the file to ") + SUPPORT_EMAIL + " for analysis.", "10182");
+    Error::addAlert(Error::translated("File Error", "10181"), StringUtil::findAndReplaceValue(message, itemPath));
+}
+
 void StandardFileSystem::reportCorrupt(const std::string& itemPath, bool silent, const char* member,
                                        const CorruptFile& error, const std::string& reportText) {
     if (!silent) {
-        const std::string message = Error::translated(
-            std::string("{value} is empty or corrupt. Please send the file to ") + SUPPORT_EMAIL + " for analysis.",
-            "10182");
-        Error::addAlert(Error::translated("File Error", "10181"), StringUtil::findAndReplaceValue(message, itemPath));
+        noticeCorrupt(itemPath);
         Error::reportError(Error::translated("File Error", "10181") + ": " + error.what() + reportText, std::nullopt,
                            here("utils.StandardFileSystem", member));
     }

@@ -25,6 +25,8 @@ class CorruptFile;
 class StandardFileSystem : public FileSystemInterface {
 public:
     static constexpr const char* SUPPORT_EMAIL = "support@vellora.app";
+    // The "File Error" notice naming a document that is empty or corrupt.
+    static void noticeCorrupt(const std::string& itemPath);
 
     StandardFileSystem(std::string baseFolder, std::string cloudParentFolder, const std::string& fileExtension,
                        bool foldersOnly = false, bool forceDisableCloud = false);
