@@ -10,8 +10,11 @@
 #include "settings/ApplicationSettings.h"
 #include "support/TempHome.h"
 #include "utils/FakeJournal.h"
+#include "utils/Error.h"
+#include "utils/ErrorServices.h"
 #include "utils/StandardFileSystem.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -51,10 +54,20 @@ struct DeferringStore : utils::StandardFileSystem {
     std::map<std::string, TextCallback> held;
 };
 
+// Error reports kept here: a store's report of a corrupt file never reaches the web service.
+struct QuietReports : utils::ErrorLogService {
+    void submitCrash(const platform::Json&, Handler, Handler) override { ++submitted; }
+    std::string getErrorMessages(const platform::Json&) override { return {}; }
+    std::string getErrorMessages2(const platform::Json&) override { return {}; }
+    std::string getErrorMessages3(const platform::Json&) override { return {}; }
+    std::atomic<int> submitted = 0;
+};
+
 // A temporary library with the real drills and sessions stores (journals kept in memory), an empty picture cache,
 // the Cache folder and the notes clock at 5 March 2024. Compose it into a fixture.
 struct SessionLibrary {
     SessionLibrary() {
+        utils::Error::setLogService(reports);
         utils::StoreJournal::setProvider([this](const std::string& root, const std::string&) {
             return root == "Sessions" ? sessionsJournal : drillsJournal;
         });
@@ -86,6 +99,7 @@ struct SessionLibrary {
         drills.reset();
         sessions.reset();
         utils::StoreJournal::setProvider({});
+        utils::Error::setLogService(nullptr);
     }
     SessionLibrary(const SessionLibrary&) = delete;
     SessionLibrary& operator=(const SessionLibrary&) = delete;
@@ -113,6 +127,7 @@ struct SessionLibrary {
         std::make_shared<store_test::FakeJournal>(library + "/Drills");
     std::shared_ptr<store_test::FakeJournal> sessionsJournal =
         std::make_shared<store_test::FakeJournal>(library + "/Sessions");
+    std::shared_ptr<QuietReports> reports = std::make_shared<QuietReports>();
     std::shared_ptr<DeferringStore> drills;
     std::shared_ptr<DeferringStore> sessions;
     std::shared_ptr<popups::sessionPlanner::DrillPitchImageCache> cache;
