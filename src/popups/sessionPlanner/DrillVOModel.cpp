@@ -5,7 +5,6 @@
 #include "drill/XmlText.h"
 #include "editor/pitch/PitchArea.h"
 #include "platform/BitmapData.h"
-#include "platform/Error.h"
 #include "platform/Trace.h"
 #include "popups/sessionPlanner/DrillPitchImageCache.h"
 #include "popups/sessionPlanner/SessionStores.h"

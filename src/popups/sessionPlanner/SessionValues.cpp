@@ -3,6 +3,9 @@
 #include "language/LanguageManager.h"
 #include "utils/SessionDurations.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace popups::sessionPlanner {
 
 namespace {
@@ -41,7 +44,12 @@ std::string SessionValues::toDisplay(std::string_view stored) {
 }
 
 std::string SessionValues::toStored(std::string_view shown) {
-    if (shown == NOT_AVAILABLE || shown == translated(NOT_AVAILABLE, NOT_AVAILABLE_KEY))
+    // Stored values and plain numbers (hours, minutes) need no look-up of the translations.
+    for (const auto& row : durationRows())
+        if (row.text == shown) return std::string(shown);
+    if (std::all_of(shown.begin(), shown.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::string(shown);
+    if (shown == translated(NOT_AVAILABLE, NOT_AVAILABLE_KEY))
         return std::string(NOT_AVAILABLE);
     for (const auto& row : durationRows())
         if (row.key && shown == translated(row.text, row.key)) return std::string(row.text);
