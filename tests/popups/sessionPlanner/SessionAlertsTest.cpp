@@ -114,4 +114,32 @@ TEST_F(SessionAlertsTest, TitlesFollowTheLanguage) {
     frame("missing-drills-de");
 }
 
+// For looking at: VELLORA_KEEP_IMAGES=1 writes /tmp/session_alerts_*.png.
+TEST_F(SessionAlertsTest, LargeSmallEnglishGerman) {
+    if (!std::getenv("VELLORA_KEEP_IMAGES")) GTEST_SKIP() << "only for looking at";
+    const auto look = [this](const std::string& prefix) {
+        for (const auto& [name, popup] : std::vector<std::pair<std::string, std::shared_ptr<popups::Popup>>>{
+                 {"missing", MissingDrillsInSessionAlert::create({"Aufwärmen/Rondo 4 gegen 2.drl", "Spielformen/7v7.drl",
+                                                                  "a.drl", "b.drl", "c.drl"})},
+                 {"select", PleaseSelectSessionFile::create("Sitzungsdatei öffnen")}}) {
+            popups().showPopup(popup);
+            frames(40);
+            frame(prefix + "_" + name);
+            popups().closePopup(popup);
+            frames(10);
+        }
+    };
+    for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1190}, {"small", 800, 500}}) {
+        input.resize(w, h);
+        app->runUntilIdle();
+        look("session_alerts_en_" + size);
+        uitest::Translations german("DE", {{"9977", "Trainingseinheiten-Planer"}, {"79", "Ja"}, {"80", "Nein"},
+                                           {"76", "Schließen"}, {"185", "Bitte wählen Sie mindestens eine Einheit aus."},
+                                           {"606", "Die folgenden Übungen fehlen in dieser Einheit, weil die Dateien "
+                                                   "umbenannt oder in einen anderen Ordner verschoben wurden.\n\nIst es "
+                                                   "in Ordnung, diese Einheit ohne die fehlenden Übungen zu laden?"}});
+        look("session_alerts_de_" + size);
+    }
+}
+
 } // namespace
