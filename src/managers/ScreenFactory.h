@@ -17,6 +17,9 @@ public:
 
     // The one-tab session planner that exports the open session; args: SessionPlannerArgs.
     static constexpr const char* SESSION_PLANNER_EXPORT = "sessionPlanner.export";
+    // The export popups of one drill; args: std::string, the drill's path in the drills store.
+    static constexpr const char* EXPORT_PDF_POPUP = "export.exportpdf.ExportPDFPopup";
+    static constexpr const char* EXPORT_JPEG_POPUP = "export.exportjpeg.ExportJPEGPopup";
 
     // Replaces a maker registered under the same id.
     static void registerMaker(const std::string& id, Maker maker);

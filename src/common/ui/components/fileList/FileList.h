@@ -88,6 +88,7 @@ class FileList : public common::ui::Box {
     double height() const override { return _boxHeight; }
 
     FileListSelect& select() { return *_select; }
+    const std::shared_ptr<FileListDataSource>& dataSource() const { return _source; }
     const std::shared_ptr<ItemViews>& items() const { return _items; }
     const std::shared_ptr<ScrollContainer>& scrollContainer() const { return _scrollContainer; }
     IFileListContent* content() const { return _fileListContent.get(); }

@@ -280,6 +280,11 @@ bool FileListSelect::isAcceptableName(const std::string& name) {
 
 bool FileListSelect::nameTakenIn(FileListDataSource& source, const std::string& folderPath, const std::string& name,
                                  const Item& except) {
+    return takenNameIn(source, folderPath, name, except).has_value();
+}
+
+std::optional<std::string> FileListSelect::takenNameIn(FileListDataSource& source, const std::string& folderPath,
+                                                       const std::string& name, const Item& except) {
     auto lastSegment = [](const std::string& path) {
         const auto slash = path.rfind('/');
         return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -301,7 +306,13 @@ bool FileListSelect::nameTakenIn(FileListDataSource& source, const std::string& 
         if (const auto children = folder->get_children())
             for (const auto& child : *children)
                 if (child != except) names.push_back(lastSegment(child->filePath));
-    return utils::StandardFileSystem::checkFileExists(names, name);
+    if (!utils::StandardFileSystem::checkFileExists(names, name)) return std::nullopt;
+    // The exact spelling first, else the first that differs in letter case only.
+    for (const auto& candidate : names)
+        if (candidate == name) return candidate;
+    for (const auto& candidate : names)
+        if (utils::StandardFileSystem::checkFileExists({candidate}, name)) return candidate;
+    return std::nullopt;
 }
 
 FileListSelect::Path FileListSelect::getSaveItemPath() {

@@ -69,6 +69,9 @@ public:
     // item being renamed or moved) left out.
     static bool nameTakenIn(FileListDataSource& source, const std::string& folderPath, const std::string& name,
                             const Item& except);
+    // The name that takes `name` in the folder, as spelled there; null when it is free.
+    static std::optional<std::string> takenNameIn(FileListDataSource& source, const std::string& folderPath,
+                                                  const std::string& name, const Item& except);
 
     Path gridFolder;
     bool lockScroll = false;
