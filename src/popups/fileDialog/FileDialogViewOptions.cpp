@@ -140,6 +140,8 @@ void FileDialogViewOptions::dispose() {
     _sortDropDown->removeEventListener(platform::Event::CHANGE, listener(this, &FileDialogViewOptions::sortDropDownChangeHandler));
     _sortDropDown->removeEventListener(platform::Event::CLOSE, listener(this, &FileDialogViewOptions::sortDropDownCloseHandler));
     removeEventListener(platform::Event::ADDED_TO_STAGE, listener(this, &FileDialogViewOptions::addedToStageHandler));
+    // The host is the dialog itself: holding it would keep the dialog alive.
+    _sortDropDown->set_hostComponent(nullptr);
 }
 
 } // namespace popups::fileDialog

@@ -1,0 +1,79 @@
+#include "FileDialogFixture.h"
+
+#include "common/Translations.h"
+#include "popups/fileDialog/FileDialogDeleteAlert.h"
+#include "popups/fileDialog/FileDialogExportDrop.h"
+#include "popups/fileDialog/FileDialogViewOptions.h"
+
+using namespace dialogtest;
+
+namespace {
+
+struct FileDialogGallery : DialogTest {
+    void library() {
+        drill("Rondo 4v2.drl");
+        drill("Finishing with a very long name that does not fit into one row of the list at all.drl");
+        drill("U12/Passing square.drl");
+        drill("U12/Week 1/Counter press.drl");
+        folder("Set pieces");
+    }
+    void look(const std::string& prefix) {
+        for (const char* type : {"list", "grid"}) {
+            viewType(type);
+            ready = 0;
+            auto d = openDialog();
+            clickItem(*d, "U12");
+            frames(10);
+            frame(prefix + "_open_" + type);
+            clickOn(*d->operations()->exportButton());
+            frame(prefix + "_open_" + type + "_export");
+            popups().closePopup(d);
+            frames(5);
+        }
+        viewType("list");
+        ready = 0;
+        auto s = saveDialog();
+        clickItem(*s, "Rondo 4v2.drl");
+        frame(prefix + "_save");
+        press(*s, "save");
+        frames(5);
+        frame(prefix + "_save_overwrite");
+        popups().closePopup(popups().currentPopup());
+        clickOn(*s->viewOptions()->searchTextInput()->textField());
+        input.typeText("pass");
+        frames(15, 50);
+        frame(prefix + "_save_search");
+        popups().closePopup(s);
+        frames(5);
+        auto del = fd::FileDialogDeleteAlert::create("'Rondo 4v2.drl'");
+        popups().showPopup(del);
+        frames(5);
+        frame(prefix + "_delete");
+        popups().closePopup(del);
+        frames(5);
+    }
+};
+
+} // namespace
+
+// For looking at: VELLORA_KEEP_IMAGES=1 writes /tmp/filedialog_*.png.
+TEST_F(FileDialogGallery, LargeSmallEnglishGerman) {
+    if (!std::getenv("VELLORA_KEEP_IMAGES")) GTEST_SKIP() << "only for looking at";
+    library();
+    for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1190}, {"small", 800, 500}}) {
+        input.resize(w, h);
+        app->runUntilIdle();
+        look("filedialog_en_" + size);
+        uitest::Translations german(
+            "DE", {{"24", "Öffnen"}, {"25", "Speichern"}, {"71", "Neuer Ordner"}, {"73", "Abbrechen"}, {"176", "Öffnen"},
+                   {"96", "Exportieren"}, {"10082", "Verschieben"}, {"9939", "Umbenennen"}, {"31", "Löschen"},
+                   {"9940", "Auswählen"}, {"9884", "Fertig"}, {"578", "Suchen"}, {"9949", "Nach Namen sortieren"},
+                   {"9950", "Nach Datum sortieren"}, {"83", "Name der Übung:"},
+                   {"9941", "Geben Sie einen Namen für die Übung ein"},
+                   {"10210", "Diese Zeichen werden nicht unterstützt {value}"}, {"10083", "Bibliothek"},
+                   {"28", "Als PDF speichern"}, {"610", "Bild speichern"}, {"9935", "Datei speichern"},
+                   {"9980", "Sind Sie sicher, dass Sie folgende Datei überschreiben möchten:"}, {"79", "Ja"},
+                   {"80", "Nein"}, {"76", "Schließen"}});
+        look("filedialog_de_" + size);
+    }
+}
