@@ -35,11 +35,6 @@ std::shared_ptr<common::ui::ImageLabelButton> operationButton(const char* icon, 
                                                 FileDialogOperations::HOVER_COLOR, 0, false, gap);
 }
 
-std::string parentPath(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 std::string lastSegment(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -228,7 +223,7 @@ void FileDialogOperations::createFolder() {
 FileDialogOperations::Path FileDialogOperations::existingItemPath(const std::string& path) {
     const auto& source = _fileList->dataSource();
     if (source->fileSystem->doesItemExistAnywhere(source->rootFolderItemData, path)) return path;
-    const std::string folder = parentPath(path);
+    const std::string folder = fl::FileListOperations::getItemParent(path);
     const auto taken = fl::FileListSelect::takenNameIn(*source, folder, lastSegment(path), nullptr);
     if (!taken) return std::nullopt;
     return folder.empty() ? *taken : folder + "/" + *taken;
@@ -241,7 +236,7 @@ std::optional<bool> FileDialogOperations::saveAvailable(const Path& path) {
     }
     // The destination decides, not the selection: a cloud-only folder, or a cloud-only item at the path.
     const auto existing = existingItemPath(*path);
-    const auto folder = _fileList->getItemDataByItemPath(parentPath(*path));
+    const auto folder = _fileList->getItemDataByItemPath(fl::FileListOperations::getItemParent(*path));
     const auto item = existing ? _fileList->getItemDataByItemPath(*existing) : nullptr;
     if ((folder && folder->type == utils::FileSystemItemDataType::CLOUD) ||
         (item && item->type == utils::FileSystemItemDataType::CLOUD)) {

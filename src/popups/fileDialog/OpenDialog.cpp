@@ -50,8 +50,7 @@ void OpenDialog::openSelected() {
     if (item->folder) return _fileList->select().openFolder(item);
     if (item->type == utils::FileSystemItemDataType::CLOUD)
         return showInformation(LanguageManager::t("You can not open files that have not yet been synchronized."));
-    const auto slash = path->rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path->substr(0, slash);
+    const std::string folder = fl::FileListOperations::getItemParent(*path);
     utils::trace(utils::here("OpenDialog", "onPopupDialogAction"), "store path", folder);
     store::Store::get_instance()->put(LAST_FILE_PATH_KEY, folder);
     // Keep the dialog alive through a callback that closes it.

@@ -24,11 +24,6 @@ using language::LanguageManager;
 
 namespace {
 
-std::string parentPath(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // The deny list's characters, each a whole UTF-8 sequence.
 std::vector<std::string> deniedCharacters() {
     std::vector<std::string> out;
@@ -137,7 +132,7 @@ void SaveDialog::save() {
     const auto path = _fileList->get_saveItemPath();
     if (const auto refusal = refusalOf(*name); refusal || !path)
         return showInformation(refusal.value_or(unsupportedCharactersText()));
-    const std::string folder = parentPath(*path);
+    const std::string folder = fl::FileListOperations::getItemParent(*path);
     utils::trace(utils::here("SaveDialog", "onPopupDialogAction"), "store path", folder);
     store::Store::get_instance()->put(LAST_FILE_PATH_KEY, folder);
     const auto exists = _dialogOperations->saveAvailable(path);
