@@ -5,6 +5,7 @@
 #include "platform/BitmapData.h"
 #include "popups/sessionPlanner/DrillPitchImageCache.h"
 #include "popups/sessionPlanner/DrillVOModel.h"
+#include "popups/sessionPlanner/SessionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,22 @@ TEST_F(DrillVOModelTest, TwoEntriesOfOneDrillShareOnePicture) {
     ASSERT_NE(picture, nullptr);
     second->loadDrillData({});
     EXPECT_EQ(lib.cache->getBitmapData(DrillVOModel::getFullPath("a.drl")), picture);
+}
+
+TEST_F(DrillVOModelTest, ASessionIsReadyOnceEveryDrillHasItsPictureAndCullsTheRest) {
+    lib.putDrill("a.drl");
+    lib.putDrill("b.drl");
+    auto model = popups::sessionPlanner::SessionModel::create();
+    EXPECT_TRUE(model->allDrillVOLoaded()); // no drills
+    const std::string other = lib.cacheFolder() + "/other_Color.png";
+    lib.cache->markImageAsAlive(other);
+    model->deserialize(R"(<session name="S" layout="2" version="2"><drill path="a.drl"/><drill path="b.drl"/>)"
+                       R"(<notes><training/></notes></session>)");
+    EXPECT_TRUE(model->loadsReported()); // drills on disk answer at once
+    EXPECT_TRUE(model->allDrillVOLoaded());
+    EXPECT_EQ(lib.cache->getCachedImages().at(other), DrillPitchImageCache::MARKED);
+    for (const auto& entry : model->drillVOModels)
+        EXPECT_EQ(lib.cache->getCachedImages().at(*entry->imagePNGColorPath), DrillPitchImageCache::ALIVE);
 }
 
 } // namespace
