@@ -319,7 +319,7 @@ void FileSystem::drain() {
 
 void FileSystem::resetSessionState() {
     _actions.clear();
-    _movesMissing = _movesBack = _uploadErrors = _downloadErrors = _downloadLocalMoves = 0;
+    _movesMissing = _movesBack = _uploadErrors = _downloadErrors = _downloadLocalMoves = _namePairs = 0;
     _previousServerTimestamp.reset();
     _localRootFolderItemData = nullptr;
     _moveActions.clear();
@@ -504,7 +504,7 @@ void FileSystem::endSession(bool success) {
         _retryArmed = false;
     }
     const bool workLeft = !_removeLocalItemDataQueue.empty() || !_moveActions.empty() || !_moveLocalItems.empty() ||
-                          _movesMissing > 0 || _movesBack > 0 || _downloadLocalMoves > 0;
+                          _movesMissing > 0 || _movesBack > 0 || _downloadLocalMoves > 0 || _namePairs > 0;
     if (workLeft && !failure) {
         _fileSystem->set_needsSync(true);
         _fileSystem->set_needsResync(true);

@@ -178,6 +178,13 @@ public:
     // ---- change decision
     void getIncrementalCloudUpdates();
     bool isMoved(const std::string& path, bool folder);
+    // A change of a cloud item unknown here at a path the journal links to another cloud item that is still there:
+    // NONE when that is not so (the decision's rules apply), PARTED when the later of the two took a copy name or
+    // must be looked at again (the rest of the reply waits for a follow-up session), FAILED when the session ended.
+    enum class NamePair { NONE, PARTED, FAILED };
+    NamePair partNamePair(const IncrementalCloudItem& change, const std::vector<IncrementalCloudItemPtr>& reply);
+    // Every item of a cloud folder as the service lists it now, two of one name included; null on failure.
+    std::shared_ptr<FileSystemItemList> listCloudFolderNow(const std::string& path);
 
     // ---- cloud item tree
     void initCloudItems();
@@ -353,6 +360,7 @@ public:
     std::map<std::string, FileSystemItemDataPtr> _cloudItems;
     std::deque<Action> _actions;
     int _movesMissing = 0;
+    int _namePairs = 0;   // cloud items of one name parted this session: a follow-up session fetches again
     int _movesBack = 0;
     // Set by a cloud move's reply before its completion runs: the service answered and said no.
     bool _moveRefused = false;

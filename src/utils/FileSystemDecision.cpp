@@ -108,7 +108,7 @@ public:
         }
     }
 
-    // False when a local move or a stop left changes undecided.
+    // False when a local move, two cloud items of one name or a stop left changes undecided.
     bool decideAll(const Changes& changes) {
         for (const auto& c : changes) {
             if (fs_._cancelled) return false;
@@ -120,7 +120,7 @@ public:
                     fs_.endSession(false);
                     return false;
                 }
-                addedOrModified(*c);
+                if (!addedOrModified(*c, changes)) return false;
                 break;
             case Kind::DELETED: deleted(*c); break;
             default: trace(at(), "Skip unknown action"); break;
@@ -130,12 +130,19 @@ public:
     }
 
 private:
-    void addedOrModified(const IncrementalCloudItem& c) {
+    bool addedOrModified(const IncrementalCloudItem& c, const Changes& changes) {
         const auto known = db_.getLastCloudActionByCloudId(c.folder, c.cloudId);
         const bool here = c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath);
-        if ((!known || *known == CLOUD_ACTION_LOCAL_DELETED) && !here) return cloudOnly(c, known);
-        if (c.folder) return folderOnBothSides(c);
-        fileOnBothSides(c, known);
+        if ((!known || *known == CLOUD_ACTION_LOCAL_DELETED) && !here) {
+            cloudOnly(c, known);
+        } else if (!known && fs_.partNamePair(c, changes) != FileSystem::NamePair::NONE) {
+            return false;
+        } else if (c.folder) {
+            folderOnBothSides(c);
+        } else {
+            fileOnBothSides(c, known);
+        }
+        return true;
     }
 
     void cloudOnly(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known) {

@@ -344,6 +344,78 @@ const Case kBothSides[] = {
      }},
 };
 
+// ---- two cloud items of one name: both are kept, the one the service made later under a copy name
+
+// A drill made on B inside a folder given by its cloud id (B's own folder of a name the cloud holds twice).
+std::int64_t drillInFolderB(Harness& h, std::int64_t folderId, const char* name, const char* identity) {
+    return h.deviceB({{"op", "createDocument"}, {"kind", "drill"}, {"folderId", folderId}, {"name", name},
+                      {"xml", documentText(name, identity, 1)}})
+        .get<std::int64_t>();
+}
+
+// A creates an item whose upload waits while B creates one of the same name: A's item gets the later id.
+Case aUploadsLater(const char* name, bool folder) {
+    return {name, [folder](Harness& h) {
+                h.hold("upload", folder ? "^/api/fs$" : scenario::target::NEW_UPLOAD, false);
+                std::int64_t idB = -1;
+                if (folder) {
+                    ASSERT_TRUE(h.saveA("Drills/Pitch/Cone.drl", documentText("Cone.drl", "cone", 1)));
+                    ASSERT_TRUE(h.waitHeld("upload"));
+                    idB = h.createFolderB("Drills/Pitch");
+                    drillInFolderB(h, idB, "Gates.drl", "gates");
+                } else {
+                    ASSERT_TRUE(h.saveA("Drills/Cones/Gates.drl", documentText("Gates.drl", "gates-a", 1)));
+                    ASSERT_TRUE(h.waitHeld("upload"));
+                    idB = h.createDocumentB("Drills/Cones/Gates.drl", documentText("Gates.drl", "gates-b", 1));
+                }
+                h.release("upload");
+                h.settle();
+                const Tree local = h.localTree();
+                if (folder) {
+                    EXPECT_EQ(markAt(local, "Drills/Pitch/Gates.drl"), mark("gates", 1)) << scenario::describe(local);
+                    EXPECT_EQ(markAt(local, "Drills/Pitch (1)/Cone.drl"), mark("cone", 1)) << scenario::describe(local);
+                    EXPECT_EQ(h.cloudIdOf("Drills/Pitch"), idB);
+                } else {
+                    EXPECT_EQ(markAt(local, "Drills/Cones/Gates.drl"), mark("gates-b", 1)) << scenario::describe(local);
+                    EXPECT_EQ(markAt(local, "Drills/Cones/Gates (1).drl"), mark("gates-a", 1)) << scenario::describe(local);
+                    EXPECT_EQ(h.cloudIdOf("Drills/Cones/Gates.drl"), idB);
+                }
+            }};
+}
+
+const Case kNamePairs[] = {
+    {"FolderMadeOnBWhereASyncedOne", [](Harness& h) {
+         const auto idA = h.cloudIdOf("Drills/Warm-ups");
+         const auto idB = h.createFolderB("Drills/Warm-ups");
+         drillInFolderB(h, idB, "Gates.drl", "gates");
+         h.settle();
+         const Tree local = h.localTree();
+         EXPECT_EQ(markAt(local, "Drills/Warm-ups/Rondo.drl"), mark("rondo", 1)) << scenario::describe(local);
+         EXPECT_EQ(markAt(local, "Drills/Warm-ups (1)/Gates.drl"), mark("gates", 1)) << scenario::describe(local);
+         EXPECT_EQ(h.cloudIdOf("Drills/Warm-ups"), idA);
+         EXPECT_EQ(h.cloudIdOf("Drills/Warm-ups (1)"), idB);
+     }},
+    {"DrillMadeOnBWhereASyncedOne", [](Harness& h) {
+         const auto idA = h.cloudIdOf("Drills/Finishing.drl");
+         const auto idB = h.createDocumentB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing-b", 1));
+         h.settle();
+         const Tree local = h.localTree();
+         EXPECT_EQ(markAt(local, "Drills/Finishing.drl"), mark("finishing", 1)) << scenario::describe(local);
+         EXPECT_EQ(markAt(local, "Drills/Finishing (1).drl"), mark("finishing-b", 1)) << scenario::describe(local);
+         EXPECT_EQ(h.cloudIdOf("Drills/Finishing.drl"), idA);
+         EXPECT_EQ(h.cloudIdOf("Drills/Finishing (1).drl"), idB);
+     }},
+    aUploadsLater("FolderUploadedByAAfterBMadeOne", true),
+    aUploadsLater("DrillUploadedByAAfterBMadeOne", false),
+    // The rename that parts them is cut off once: the session fails, the next one parts them.
+    {"RenameDroppedWhilePartingFolders", [](Harness& h) {
+         h.fault({{"action", "dropBeforeStatus"}, {"path", "^/api/fs$"}, {"methods", scenario::Json::array({"PATCH"})}});
+         h.createFolderB("Drills/Cones");
+         h.settle();
+         EXPECT_TRUE(h.localTree().contains("Drills/Cones (1)")) << scenario::describe(h.localTree());
+     }},
+};
+
 // ---- interrupted transfers
 
 const Case kInterrupted[] = {
@@ -499,6 +571,8 @@ INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
 INSTANTIATE_TEST_SUITE_P(ClockSkew, Scenario, ::testing::ValuesIn(kSkewed),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Interrupted, Scenario, ::testing::ValuesIn(kInterrupted),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(NamePairs, Scenario, ::testing::ValuesIn(kNamePairs),
                          [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
