@@ -49,6 +49,9 @@ for i in 0 1 2 3 4 5; do
   [ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/s$i.png" "/tmp/smoke-filedialog-${names[$i]}.png"
   if [ "$i" -lt 5 ]; then
     [ "$(grey $i 300 30)" = "717171" ] || { echo "scene $i: no dialog header ($(grey $i 300 30))"; exit 1; }
+  else
+    # The 500 x 300 question in the middle: its header at y 185 to 214, over the dimmed dialog.
+    [ "$(grey $i 400 195)" = "717171" ] || { echo "no overwrite question ($(grey $i 400 195))"; exit 1; }
   fi
   if [ "$i" -gt 0 ]; then
     diff=$(compare -metric AE "$work/s$((i-1)).png" "$work/s$i.png" null: 2>&1 || true)

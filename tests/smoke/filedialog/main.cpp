@@ -39,6 +39,7 @@ void writeDrill(const std::string& base, const std::string& path) {
 
 void typeInto(common::ui::components::form::RoundedTextInput& input, const std::string& text) {
     input.textField()->setText(text);
+    input.textInputChange();
     input.dispatchEvent(platform::Event(platform::Event::CHANGE));
 }
 
@@ -90,8 +91,9 @@ int main(int argc, char** argv) {
             show(save);
         },
         [&] {
+            // Choosing the drill fills in its name: saving asks before overwriting it.
             auto save = std::static_pointer_cast<fd::SaveDialog>(dialog);
-            typeInto(*save->fileNameTextInput(), "Rondo 4v2");
+            save->fileList()->set_selectedItemPath(std::string("Rondo 4v2.drl"));
             save->getFooterButtonFromAction(fd::SaveDialog::SAVE)->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
         },
     };
