@@ -49,3 +49,34 @@ TEST_F(ListTest, GermanTexts) {
     input.keyDown(SDLK_ESCAPE);
     l->dispose();
 }
+
+// German at the largest and the smallest size, tree and grid, with a new folder being named: the name is whole.
+TEST_F(ListTest, GermanListsAtBothSizes) {
+    uitest::Translations german("DE", {{"172", "Neuer Ordner"}});
+    library();
+    struct Case {
+        fl::FileListViewType type;
+        int w, h;
+        const char* name;
+    } cases[] = {{fl::FileListViewType::LIST, 860, 520, "filelist-list-de-large"},
+                 {fl::FileListViewType::GRID, 860, 520, "filelist-grid-de-large"},
+                 {fl::FileListViewType::GRID, 390, 290, "filelist-grid-de-small"}};
+    for (const auto& c : cases) {
+        stage.removeChildren();
+        auto l = list(c.type, c.w, c.h);
+        if (c.type == fl::FileListViewType::LIST) {
+            l->set_selectedItemPath(std::string("Warm-ups"));
+            input.keyDown(SDLK_RIGHT);
+        }
+        l->set_selectedItemPath(std::string("Finishing.drl"));
+        operations->startCreateFolder();
+        app->runFrames(4);
+        auto* field = dynamic_cast<platform::TextField*>(stage.focus());
+        ASSERT_TRUE(field) << c.name;
+        EXPECT_EQ(field->text(), "Neuer Ordner") << c.name;
+        EXPECT_LE(field->textWidth(), field->width()) << c.name;
+        render(stage, c.name, c.w, c.h);  // the input lies on the stage, over the list
+        input.keyDown(SDLK_ESCAPE);
+        l->dispose();
+    }
+}
