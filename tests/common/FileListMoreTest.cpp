@@ -277,11 +277,12 @@ TEST_F(ListTest, RevealInFileManager) {
     setenv("PATH", (bin + ":" + saved).c_str(), 1);
     const std::string odd = "it's $(touch pwned); -x \"q\"";
     drill(odd + "/a.drl");
+    folder("-x y");
     auto l = list(fl::FileListViewType::LIST);
     struct Case {
         std::string selected;
         std::string expected;
-    } cases[] = {{odd + "/a.drl", base + "/" + odd}, {odd, base + "/" + odd}, {"", base}};
+    } cases[] = {{odd + "/a.drl", base + "/" + odd}, {odd, base + "/" + odd}, {"", base}, {"-x y", base + "/-x y"}};
     for (const auto& c : cases) {
         std::filesystem::remove(record);
         std::filesystem::remove(release);

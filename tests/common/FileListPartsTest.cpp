@@ -77,6 +77,7 @@ struct PartsTest : ListTest {
 TEST_F(PartsTest, DoubleClickByTarget) {
     library();
     auto l = list(fl::FileListViewType::LIST);
+    check->set_selectMode(fl::SelectMode::ALL);
     app->runFrames(3);
     struct Case {
         const char* path;
@@ -86,7 +87,7 @@ TEST_F(PartsTest, DoubleClickByTarget) {
     } cases[] = {
         {"Warm-ups", "", true, {}},
         {"Warm-ups", "", false, {}},
-        {"Warm-ups", fl::FileListItemBase::EXPAND_BUTTON, false, {}},
+        {"Warm-ups", fl::FileListItemBase::SELECT_CHECKBOX, false, {}},
         {"Finishing.drl", "", false, {"Finishing.drl"}},
     };
     for (const auto& c : cases) {

@@ -368,3 +368,30 @@ TEST_F(ListTest, ChooserEscape) {
     EXPECT_EQ(actions, std::vector<std::string>{"cancel"});
     chooser->dispose();
 }
+
+// The drag image keeps the grab point at least 20 px inside itself, also when a row is pressed at its very edge.
+TEST_F(FileListTest, DragImageKeepsTheGrabPointInside) {
+    auto assets = makeAssets(390);
+    for (const double pressX : {2.0, 388.0}) {
+        auto row = fl::FileListItemList::create(assets, store, 390, false,
+                                                record(FileSystemItemDataType::LOCAL, "Rondo", "Rondo.drl", false), 0, true);
+        show(row);
+        row->init();
+        const double moveX = pressX < 100 ? pressX + 10 : pressX - 10;
+        input.mouseDown(pressX, 20);
+        input.mouseMove(moveX, 20);
+        const auto image = row->dragBounds();
+        if (pressX < 100) {
+            EXPECT_NEAR(moveX - image.x, 20, 1);
+        } else {
+            EXPECT_NEAR(image.x + image.width - moveX, 20, 1);
+        }
+        EXPECT_GE(moveX, image.x + 20 - 1);
+        EXPECT_LE(moveX, image.x + image.width - 20 + 1);
+        input.keyDown(SDLK_ESCAPE);
+        input.mouseUp(moveX, 20);
+        row->dispose();
+        stage.removeChildren();
+    }
+    assets->dispose();
+}
