@@ -5,8 +5,11 @@
 // thread's cost of one frame's look at it (target 1 ms).
 // Views: "grid first frame" rebuilds a grid of 1,000 drills and draws the first frame with the visible tiles laid
 // out (target 60 ms); "grid fill frame" is one frame while the queue lays out six more tiles (target 33 ms, the
-// worst printed too); "tree rebuild" rebuilds a tree of 5,000 rows (target 40 ms).
+// worst printed too); "tree rebuild" rebuilds a tree of 5,000 rows (target 40 ms). Its baseline, "bare rows",
+// stacks as many plain sprites, each holding one row-wide picture, into a scroll container: the display list's own
+// floor for that many rows.
 #include "MedianReporter.h"
+#include "common/ui/components/ScrollContainer.h"
 #include "common/ui/components/fileList/FileList.h"
 #include "common/ui/components/fileList/FileListDataSource.h"
 #include "common/keyboard/XKeyboardManager.h"
@@ -14,6 +17,9 @@
 #include "qv/signals/XSignalManager.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/Sprite.h"
 #include "utils/CloudDatabase.h"
 #include "utils/CloudDatabaseEvent.h"
 #include "utils/StandardFileSystem.h"
@@ -163,6 +169,8 @@ void BM_GridFirstFrame(benchmark::State& state) {
     lib.app->stage().removeChild(list);
 }
 
+int treeRows = 5000;
+
 void BM_TreeRebuild(benchmark::State& state) {
     auto& lib = library();
     auto s = fl::FileListDataSource::create(lib.store, "");
@@ -179,9 +187,31 @@ void BM_TreeRebuild(benchmark::State& state) {
         lib.store->listFolder(part);
     }
     for (auto _ : state) list->reload();
-    state.counters["rows"] = double(list->items()->size());
+    treeRows = int(list->items()->size());
+    state.counters["rows"] = double(treeRows);
     list->dispose();
     lib.app->stage().removeChild(list);
+}
+
+void Baseline_BareRows(benchmark::State& state) {
+    auto& lib = library();
+    auto container = common::ui::components::ScrollContainer::create(858, 518, 0xFFFFFF, 3);
+    lib.app->stage().addChild(container);
+    const auto picture = std::make_shared<platform::BitmapData>(860, 40, false, 0xFFFFFFFF);
+    for (auto _ : state) {
+        auto content = platform::Sprite::create();
+        double y = 0;
+        for (int i = 0; i < treeRows; ++i) {
+            auto row = platform::Sprite::create();
+            row->addChild(platform::Bitmap::create(picture));
+            row->setY(y);
+            y += row->height();
+            content->addChild(row);
+        }
+        container->set_content(content);
+    }
+    container->set_content(nullptr);
+    lib.app->stage().removeChild(container);
 }
 
 } // namespace
@@ -191,6 +221,7 @@ BENCHMARK(BM_JournalChange)->Unit(benchmark::kMillisecond)->Repetitions(9)->Repo
 BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GridFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TreeRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Baseline_BareRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -209,7 +240,9 @@ int main(int argc, char** argv) {
                 polls.empty() ? 0 : polls[polls.size() / 2], polls.empty() ? 0 : polls.back(), polls.size());
     std::printf("grid first frame    %8.2f ms  (target 60 ms)\n", median("BM_GridFirstFrame"));
     std::printf("grid fill frame     %8.2f ms, worst %.2f ms  (target 33 ms)\n", fillMedian, fillWorst);
-    std::printf("tree rebuild        %8.2f ms  (target 40 ms)\n", median("BM_TreeRebuild"));
+    std::printf("tree rebuild        %8.2f ms  (target 40 ms), %.1f x its baseline, bare rows %.2f ms\n",
+                median("BM_TreeRebuild"), median("BM_TreeRebuild") / median("Baseline_BareRows"),
+                median("Baseline_BareRows"));
     benchmark::Shutdown();
     return 0;
 }

@@ -116,7 +116,7 @@ void FileListGrid::clear() {
     _itemsController.stop(_scrollContainer);
     for (const auto& tile : *_items) tile->dispose();
     _scrollContainer->set_content(nullptr);
-    removeChildren();
+    // The view is dropped with its items: detaching them one by one from the front would cost n² on long lists.
 }
 
 void FileListGrid::startMoving() { _itemsController.pause(); }

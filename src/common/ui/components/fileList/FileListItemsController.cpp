@@ -30,13 +30,20 @@ void FileListItemsController::initVisible(ScrollContainer& scrollContainer) {
     std::vector<std::shared_ptr<FileListItemBase>> kept;
     auto queue = std::move(_queue);
     _queue.clear();
+    bool below = false;
     for (const auto& item : queue) {
+        // Items are laid out top down in queue order: once one starts below the viewport, so do all after it.
+        if (below) {
+            kept.push_back(item);
+            continue;
+        }
         const auto bounds = item->getBounds(&scrollContainer);
         // Strict on both edges: an item only touching the viewport waits its turn.
         if (bounds.y + bounds.height > 0 && height > bounds.y)
             item->init();
         else
             kept.push_back(item);
+        below = bounds.y >= height;
     }
     // Items queued while these were initialised stay behind them.
     kept.insert(kept.end(), _queue.begin(), _queue.end());

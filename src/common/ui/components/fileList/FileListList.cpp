@@ -95,7 +95,7 @@ void FileListList::clear() {
     _itemsController.stop(_scrollContainer);
     for (const auto& row : *_items) row->dispose();
     _scrollContainer->set_content(nullptr);
-    removeChildren();
+    // The view is dropped with its items: detaching them one by one from the front would cost n² on long lists.
 }
 
 void FileListList::startMoving() { _itemsController.pause(); }
