@@ -162,6 +162,21 @@ struct ListTest : FileListTest {
         made.push_back(l);
         return l;
     }
+    // Ticks, unticks and "change" of the list, and the check part's mode switches, as "+ path", "- path", "change",
+    // "activate", "deactivate".
+    void logChecks(fl::FileList& l, std::vector<std::string>& log) const {
+        auto record = [&log](const char* what) {
+            return [&log, what](platform::Event& e) {
+                auto* f = dynamic_cast<fl::FileListEvent*>(&e);
+                log.push_back(std::string(what) + (f && f->itemData ? " " + f->itemData->filePath : ""));
+            };
+        };
+        l.addEventListener(fl::FileListEvent::CHECKED, record("+"));
+        l.addEventListener(fl::FileListEvent::UNCHECKED, record("-"));
+        l.addEventListener(platform::Event::CHANGE, record("change"));
+        check->addEventListener(platform::Event::ACTIVATE, record("activate"));
+        check->addEventListener(platform::Event::DEACTIVATE, record("deactivate"));
+    }
     // A failed assertion leaves no list undisposed.
     ~ListTest() override {
         for (const auto& l : made) l->dispose();

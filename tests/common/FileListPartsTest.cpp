@@ -183,17 +183,7 @@ TEST_F(PartsTest, SearchEndsWhenAFolderIsOpened) {
 TEST_F(PartsTest, CheckModes) {
     auto l = smallTree();
     std::vector<std::string> log;
-    auto record = [&](const char* what) {
-        return [&, what](platform::Event& e) {
-            auto* f = dynamic_cast<fl::FileListEvent*>(&e);
-            log.push_back(std::string(what) + (f && f->itemData ? " " + f->itemData->filePath : ""));
-        };
-    };
-    l->addEventListener(fl::FileListEvent::CHECKED, record("+"));
-    l->addEventListener(fl::FileListEvent::UNCHECKED, record("-"));
-    l->addEventListener(platform::Event::CHANGE, record("change"));
-    check->addEventListener(platform::Event::ACTIVATE, record("activate"));
-    check->addEventListener(platform::Event::DEACTIVATE, record("deactivate"));
+    logChecks(*l, log);
 
     l->set_selectedItemPath(std::string("Remote"));
     EXPECT_TRUE(check->isSelectionCloudOnly()) << "NONE mode: the selected record";

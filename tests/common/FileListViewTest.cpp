@@ -215,16 +215,7 @@ TEST_F(ListTest, CheckBoxesOnRealRows) {
     library();
     auto l = list(fl::FileListViewType::LIST);
     std::vector<std::string> log;
-    auto record = [&](const char* what) {
-        return [&, what](platform::Event& e) {
-            auto* f = dynamic_cast<fl::FileListEvent*>(&e);
-            log.push_back(std::string(what) + (f && f->itemData ? " " + f->itemData->filePath : ""));
-        };
-    };
-    l->addEventListener(fl::FileListEvent::CHECKED, record("+"));
-    l->addEventListener(fl::FileListEvent::UNCHECKED, record("-"));
-    l->addEventListener(platform::Event::CHANGE, record("change"));
-    check->addEventListener(platform::Event::ACTIVATE, record("activate"));
+    logChecks(*l, log);
     l->set_selectedItemPath(std::string("Warm-ups"));
     input.keyDown(SDLK_RIGHT);
     EXPECT_EQ(check->getCheckedItemCount(), 1) << "NONE mode: the selected folder";
