@@ -107,6 +107,7 @@ std::shared_ptr<FileSystemInterface> FileSystem::handOut(const std::string& root
                 const std::string extension = root == kDrills ? ".drl" : ".ses";
                 slot = std::make_shared<FileSystem>(std::make_shared<StandardFileSystem>(
                     settings::ApplicationSettings::get_LIBRARY_PATH() + "/" + root, root, extension));
+                slot->_fullComparisonDue = true;
             }
             engine = slot;
         }

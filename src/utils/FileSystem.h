@@ -35,6 +35,7 @@ struct IncrementalCloudItem {
     std::string filePath;     // relative to the root
     std::int64_t cloudId = -1;
     int changesInItsSecond = 1;   // the reply's changes of this item within its whole second, this one included
+    bool beforeStoredTime = false;   // older than the root's stored server time: listed only by a full comparison
 };
 using IncrementalCloudItemPtr = std::shared_ptr<IncrementalCloudItem>;
 
@@ -397,6 +398,11 @@ public:
     bool _followUpSession = false;
     bool _lastFetchDecided = false;
     std::optional<Date> _lastFetchServerTime;
+    // A full comparison asks for every change since the start, to find cloud items the journal lost track of (a
+    // removal the service claimed but did not make leaves an item no later change list names). Due in an engine's
+    // first session and after a session that removed items from the cloud; done once a fetch decided all changes.
+    std::atomic<bool> _fullComparisonDue{false};
+    bool _comparingFully = false;   // this session's fetch is a full comparison
 
     // ---- statics shared by both engines (touched inside sessions, which never overlap)
     static std::optional<Date> _usedServerTimestamp;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cmath>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -106,6 +107,31 @@ public:
             fs_.pushToDownloadQueue(FileSystem::makeEntry(*c));
             FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c->filePath, true, c.get());
         }
+    }
+
+    // A full comparison also lists changes older than the stored time, decided before. Of those only an item the
+    // journal lost track of is decided again: no row for its cloud id nor its path, nothing at its path here, and its
+    // folder known here or found again with it. Anything else (a folder gone since, an item taken in another way)
+    // stays as the earlier decisions left it.
+    Changes foundAgain(const Changes& changes) {
+        Changes kept;
+        std::set<std::string> folders;
+        for (const auto& c : changes) {
+            if (c->beforeStoredTime) {
+                const std::string parent = parentOf(c->filePath);
+                const bool lost = c->action != Kind::DELETED &&
+                                  !db_.getLastCloudActionByCloudId(c->folder, c->cloudId) &&
+                                  !db_.hasFile(c->filePath, c->folder) && !store_.doesFileExist(c->filePath) &&
+                                  !store_.doesFolderExist(c->filePath) &&
+                                  (parent.empty() || folders.contains(parent) || store_.doesFolderExist(parent) ||
+                                   db_.hasFile(parent, true));
+                if (!lost) continue;
+                if (c->folder) folders.insert(c->filePath);
+                FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: FOUND AGAIN: ", c->filePath, true, c.get());
+            }
+            kept.push_back(c);
+        }
+        return kept;
     }
 
     // False when a local move, two cloud items of one name or a stop left changes undecided.
@@ -294,6 +320,7 @@ void FileSystem::getIncrementalCloudUpdates() {
             return;
         }
     }
+    _comparingFully = _fullComparisonDue;
     const double start = timerSeconds();
     Changes received;
     std::mutex sinkMutex;
@@ -311,6 +338,8 @@ void FileSystem::getIncrementalCloudUpdates() {
             if (!fs._allChangesDecided) record.reset();
             fs._lastFetchDecided = fs._allChangesDecided;
             fs._lastFetchServerTime = fs._sessionServerTime;
+            if (fs._comparingFully && fs._allChangesDecided) fs._fullComparisonDue = false;
+            fs._comparingFully = false;
         }
     } finish{*this, fetchRecord};
     const auto cancelled = [&] {
@@ -345,10 +374,10 @@ void FileSystem::getIncrementalCloudUpdates() {
         const double elapsedMs = std::max(0.0, platform::Clock::nowMs() - _usedServerTimestampReceivedTime->time);
         serverNow = std::int64_t(std::floor(_usedServerTimestamp->time / 1000)) + std::int64_t(std::ceil(elapsedMs / 1000)) + 1;
     }
-    const Changes changes = latestInOrder(std::move(received), serverNow);
+    Decision decision(*this);
+    const Changes changes = decision.foundAgain(latestInOrder(std::move(received), serverNow));
     if (cancelled()) return;
 
-    Decision decision(*this);
     decision.findCloudMoves(changes);
     if (!_moveLocalItems.empty()) {
         decision.prepareMissingFolders(changes);

@@ -122,6 +122,7 @@ public:
     // session whose predecessor decided every change it received. The changes since that reply's server time are
     // then left for a later fetch, so the session stores no later server time.
     bool spare(const std::optional<std::string>& marker) {
+        if (fs_._comparingFully) return false;
         if (marker != fs_._previousServerTimestamp || !fs_._followUpSession || !fs_._lastFetchDecided) return false;
         keepEarlier(fs_._sessionServerTime, fs_._lastFetchServerTime);
         fs_.releaseIncrementalCloudUpdatesLock();
@@ -129,7 +130,8 @@ public:
     }
 
     // The change for the sink, or none when the item is unusable or its path could leave the root (one log line).
-    IncrementalCloudItemPtr change(const Json& raw, const std::string& prefix, bool folder) {
+    IncrementalCloudItemPtr change(const Json& raw, const std::string& prefix, bool folder,
+                                   bool beforeStoredTime = false) {
         const std::string* path = fullPath(raw);
         const auto time = changeTime(raw);
         const auto id = RemoteFileSystem::integer(member(raw, "Id"));
@@ -148,6 +150,7 @@ public:
             action.is_string() ? std::optional<std::string>(action.get<std::string>()) : std::nullopt);
         item->filePath = relative;
         item->cloudId = *id;
+        item->beforeStoredTime = beforeStoredTime;
         return item;
     }
 
@@ -157,7 +160,8 @@ public:
         const CacheOf own = cacheOf(root_);
         const CacheOf others = cacheOf(other);
         std::unique_lock lock(FileSystem::_cacheMutex);
-        if (fs_._previousServerTimestamp == own.timestamp) {
+        // What the other root kept for this one starts at this root's stored time: a full comparison asks itself.
+        if (fs_._previousServerTimestamp == own.timestamp && !fs_._comparingFully) {
             std::vector<Json> items = std::move(own.items);
             // Changes made since the other root's fetch are in no reply yet: its next fetch brings them for both.
             if (!own.serverTime || !fs_._sessionServerTime || *own.serverTime < *fs_._sessionServerTime)
@@ -177,7 +181,9 @@ public:
             notAheadOf(FileSystem::getPreviousServerTimestamp(other), fs_._sessionServerTime);
         const Date ownDate = DateUtils::parseRFC3339(fs_._previousServerTimestamp.value_or(NO_TIMESTAMP));
         const Date otherDate = DateUtils::parseRFC3339(otherStored);
-        const std::string query = otherDate < ownDate ? otherStored : fs_._previousServerTimestamp.value_or(NO_TIMESTAMP);
+        const std::string query = fs_._comparingFully ? NO_TIMESTAMP
+                                  : otherDate < ownDate ? otherStored
+                                                        : fs_._previousServerTimestamp.value_or(NO_TIMESTAMP);
         const auto request = api::API::folders.getFoldersAfterTime.getBlocked(std::nullopt, nullptr, {{"timestamp", query}});
         request->success([&](const Json& reply) {
             if (fs_._cancelled || !replyUsable(reply)) return;
@@ -187,8 +193,9 @@ public:
                 const auto time = changeTime(raw);
                 const std::optional<Date> date = time ? std::optional(DateUtils::dateFromUnix(*time)) : std::nullopt;
                 if (path && path->starts_with(prefix_)) {
-                    if (date && *date < ownDate) continue;
-                    if (auto item = change(raw, prefix_, true)) sink(item);
+                    const bool before = date && *date < ownDate;
+                    if (before && !fs_._comparingFully) continue;
+                    if (auto item = change(raw, prefix_, true, before)) sink(item);
                 } else if (path && date && !(*date < otherDate) && path->starts_with("/" + other + "/")) {
                     forOther.push_back(raw);
                 }
@@ -212,15 +219,19 @@ public:
     void documents(const api::APIEntity2& endpoint, std::optional<std::string>& marker, bool markOnItems,
                    const FileSystem::ItemSink& sink) {
         if (spare(marker)) return;
+        const std::string stored = fs_._previousServerTimestamp.value_or(NO_TIMESTAMP);
+        const Date storedDate = DateUtils::parseRFC3339(stored);
         const auto request = endpoint.getBlocked(std::nullopt, nullptr,
-                                                 {{"timestamp", fs_._previousServerTimestamp.value_or(NO_TIMESTAMP)}});
+                                                 {{"timestamp", fs_._comparingFully ? NO_TIMESTAMP : stored}});
         request->success([&](const Json& reply) {
             if (fs_._cancelled || !replyUsable(reply)) return;
             bool handedOn = false;
             for (const auto& raw : member(reply, "Data")) {
                 const std::string* path = fullPath(raw);
                 if (!path || !path->starts_with(prefix_)) continue;
-                if (auto item = change(raw, prefix_, false)) {
+                const auto time = changeTime(raw);
+                const bool before = time && DateUtils::dateFromUnix(*time) < storedDate;
+                if (auto item = change(raw, prefix_, false, before)) {
                     sink(item);
                     handedOn = true;
                 }

@@ -239,6 +239,8 @@ void FileSystem::cloudRemoved(const Entry& entry, const std::string& journalPath
         endSession(false);
         return;
     }
+    // The journal row is gone on the service's word alone: the next fetch checks the whole cloud against it.
+    _fullComparisonDue = true;
     const auto parent = getParentCloudItem(path);
     if (parent != _removeItemFolderLast) {
         dispatchParentsUpload(_removeItemFolderLast);

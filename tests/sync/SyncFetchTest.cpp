@@ -219,6 +219,56 @@ TEST_F(SyncFetch, HostilePathsAreDropped) {
     EXPECT_FALSE(std::filesystem::exists(home.path() + "/Documents/outside"));
 }
 
+// A full comparison asks for every change since the start. Of the changes before the stored time only items the
+// journal lost track of are decided again: no row for the id or the path, nothing on disk, their folder known.
+TEST_F(SyncFetch, FullComparisonFindsOnlyWhatTheJournalLost) {
+    const std::int64_t stored = 1'790'000'000;
+    const auto at = [&](const std::string& path, int id, const char* action, std::int64_t age) {
+        return change(path, id, action, stored - age);
+    };
+    replyOnce("fs/GetAllAfterTime",
+              {{"Success", true},
+               {"Data", Json::array({at("/Drills/Gone", 10, "Added", 300), at("/Drills/Gone", 10, "Deleted", 200),
+                                     at("/Drills/Lost", 8, "Added", 300)})}});
+    replyOnce("drills/GetAllAfterTime",
+              {{"Success", true},
+               {"Data", Json::array({at("/Drills/lost.drl", 1, "Added", 100), at("/Drills/known.drl", 2, "Added", 100),
+                                     at("/Drills/deleted.drl", 3, "Added", 200),
+                                     at("/Drills/deleted.drl", 3, "Deleted", 100),
+                                     at("/Drills/here.drl", 4, "Added", 100), at("/Drills/pending.drl", 5, "Added", 100),
+                                     at("/Drills/Gone/orphan.drl", 6, "Added", 250),
+                                     at("/Drills/Lost/inner.drl", 7, "Added", 250),
+                                     change("/Drills/new.drl", 9, "Added", stored + 5)})}});
+    const auto db = drills->database();
+    ASSERT_TRUE(db->addCloudAction2("known.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                    std::nullopt, stored - 100, 2));
+    put("Drills/known.drl", drill("known"));
+    put("Drills/here.drl", drill("here"));
+    ASSERT_TRUE(db->addCloudAction2("pending.drl", false, CLOUD_ACTION_LOCAL_UPDATED, std::nullopt, -1, -1));
+    storeTimestamp("Drills", double(stored));
+    storeTimestamp("Sessions", double(stored));
+    setClock(double(stored + 60));
+    drills->_fullComparisonDue = true;
+
+    fetch(drills);
+
+    EXPECT_EQ(sent(), (std::vector<std::string>{"General/GetServerTime", afterTime("fs", kEpoch),
+                                                afterTime("drills", kEpoch)}));
+    EXPECT_TRUE(drills->_allChangesDecided);
+    for (const char* path : {"lost.drl", "Lost", "Lost/inner.drl", "new.drl"})
+        EXPECT_TRUE(drills->isInDownloadQueue(path)) << path;
+    for (const char* path : {"known.drl", "deleted.drl", "here.drl", "pending.drl", "Gone", "Gone/orphan.drl"})
+        EXPECT_FALSE(drills->isInDownloadQueue(path)) << path;
+    for (const char* path : {"deleted.drl", "here.drl", "Gone", "Gone/orphan.drl"}) EXPECT_FALSE(knows(drills, path)) << path;
+    EXPECT_EQ(db->getLastCloudActionAction2("known.drl"), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED);
+    EXPECT_EQ(db->getCloudActions2("pending.drl").at(0).cloudId, -1);
+
+    // Done once: the next fetch asks from the stored time.
+    fetch(drills);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"General/GetServerTime", afterTime("fs", stamp(double(stored))),
+                                                afterTime("drills", stamp(double(stored)))}));
+}
+
 // A fetch younger than the throttle is skipped, never in a follow-up session; a fetch that failed does not count.
 TEST_F(SyncFetch, ThrottleSkipsOnlyRecentFetchesOutsideFollowUps) {
     FileSystem::timing().fetchThrottle = 600;

@@ -3,6 +3,7 @@
 
 #include "sync/scenario/Harness.h"
 
+#include "utils/CloudDatabase.h"
 #include "utils/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,36 @@ TEST_P(Scenario, Settles) {
 // ---- one side at a time
 
 const Case kOnA[] = {
+    // The service answers the removal as done but keeps the drill: no later change names it. The next fetch checks
+    // the whole cloud, and the drill comes back rather than staying in the cloud unknown here.
+    {"RemovalClaimedButNotMadeIsFoundAgain", [](Harness& h) {
+         h.fault({{"action", "reply"}, {"status", 200}, {"body", R"({"Success":true})"},
+                  {"contentType", "application/json; charset=utf-8"}, {"path", scenario::target::DRILL_BY_ID},
+                  {"methods", {"DELETE"}}});
+         ASSERT_TRUE(h.deleteA("Drills/Finishing.drl"));
+         h.settle();
+         h.settle();
+         EXPECT_EQ(h.countRequests("DELETE", scenario::target::DRILL_BY_ID), 1);
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("finishing", 1));
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Finishing.drl"), mark("finishing", 1))
+             << "fssp.log of the settle:\n" << h.lastSettleLog();
+     }},
+    // Journal row and file gone while the engines were stopped: the first session after the start finds the drill
+    // and its folder; later sessions ask from the stored time again.
+    {"ItemsTheJournalLostAreFoundAgainAtTheNextStart", [](Harness& h) {
+         h.stopA();
+         const auto journal = utils::CloudDatabase::getInstance("Drills");
+         ASSERT_TRUE(journal->removeCloudAction2("Warm-ups/Rondo.drl", false));
+         ASSERT_TRUE(journal->removeCloudAction2("Warm-ups", true));
+         journal->close();
+         h.removeBehind("Drills/Warm-ups");
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Warm-ups/Rondo.drl"), mark("rondo", 1))
+             << "fssp.log of the settle:\n" << h.lastSettleLog();
+         h.clearRequests();
+         h.settle();
+         EXPECT_EQ(h.countRequests("GET", "GetAllAfterTime\\?timestamp=1970"), 0);
+     }},
     {"CreateDrillInNewFolders", [](Harness& h) {
          ASSERT_TRUE(h.saveA("Drills/New/Deep/Cone.drl", documentText("Cone.drl", "cone", 1)));
          h.settle();
