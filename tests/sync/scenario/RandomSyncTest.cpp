@@ -64,8 +64,9 @@ std::vector<Step> plan(unsigned seed, int steps) {
 
 // Seeds CI runs: together they plan every operation on both devices and every fault kind. The large ones once lost
 // or mixed up an edit made within a second of the other device's, or forgot a removal. In 352 a sessions folder
-// renamed on B reaches A through the drills root's fetch only.
-constexpr unsigned kCiSeeds[] = {3, 10, 17, 24, 352, 2926781892, 1840349127};
+// renamed on B reaches A through the drills root's fetch only; in 198206489 A and the cloud ended with two texts of
+// one session.
+constexpr unsigned kCiSeeds[] = {3, 10, 17, 24, 352, 198206489, 2926781892, 1840349127};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
