@@ -161,10 +161,13 @@ void RandomSync::awaitTurn(bool onA) {
     waitFor([&] { return std::int64_t(serviceNow()) > after; });
 }
 
+// What a person could pick: a save's hidden temporary file, there while A's engines write, is none of it.
 std::vector<std::string> RandomSync::candidates(const Tree& tree, bool folders, const std::string& root) const {
     std::vector<std::string> out;
     for (const auto& [path, item] : tree) {
-        if (item.folder == folders && (root.empty() || scenario::rootOf(path) == root) && path.find('/') != std::string::npos)
+        const bool hidden = path[path.rfind('/') + 1] == '.';
+        if (item.folder == folders && (root.empty() || scenario::rootOf(path) == root) &&
+            path.find('/') != std::string::npos && !hidden)
             out.push_back(path);
     }
     return out;
