@@ -504,6 +504,9 @@ void FileSystem::endSession(bool success) {
         _failedSessions = 0;
         _retryArmed = false;
     }
+    // Moves this session made in the cloud changed items (a folder's whole content) after the reply it decided from:
+    // the follow-up fetches them instead of sparing that reply, or they would wait for an unrelated session.
+    if (!_moveActions.empty()) _lastFetchDecided = false;
     const bool workLeft = !_removeLocalItemDataQueue.empty() || !_moveActions.empty() || !_moveLocalItems.empty() ||
                           _movesMissing > 0 || _movesBack > 0 || _downloadLocalMoves > 0 || _namePairs > 0;
     if (workLeft && !failure) {
