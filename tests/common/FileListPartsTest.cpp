@@ -41,7 +41,7 @@ struct RefusingStore : ForwardingStore {
     bool moveItem(const std::string&, const std::string&, bool) override { return false; }
 };
 
-struct PartsTest : ListTest {
+struct ListPartsTest : ListTest {
     // Ready-made pack, folders with a sub-folder, files; one cloud-only folder: six rows at 40 px.
     std::shared_ptr<fl::FileList> smallTree() {
         drill("A/a.drl");
@@ -74,7 +74,7 @@ struct PartsTest : ListTest {
 } // namespace
 
 // A double click opens a file, toggles a folder row, and does nothing on the row's own controls.
-TEST_F(PartsTest, DoubleClickByTarget) {
+TEST_F(ListPartsTest, DoubleClickByTarget) {
     library();
     auto l = list(fl::FileListViewType::LIST);
     check->set_selectMode(fl::SelectMode::ALL);
@@ -107,7 +107,7 @@ TEST_F(PartsTest, DoubleClickByTarget) {
 }
 
 // Selecting by path: the path, else the remembered path, else the first item; nothing is expanded for it.
-TEST_F(PartsTest, SelectByPathFallbacks) {
+TEST_F(ListPartsTest, SelectByPathFallbacks) {
     library();
     auto l = list(fl::FileListViewType::LIST);
     struct Case {
@@ -132,7 +132,7 @@ TEST_F(PartsTest, SelectByPathFallbacks) {
 
 // Opening a folder found by a search ends the search and says "reset"; opening a file leaves the search alone.
 // A search clears the check boxes unless it looks for files only, which never shows folders.
-TEST_F(PartsTest, SearchEndsWhenAFolderIsOpened) {
+TEST_F(ListPartsTest, SearchEndsWhenAFolderIsOpened) {
     library();
     auto l = list(fl::FileListViewType::LIST);
     int resets = 0;
@@ -180,7 +180,7 @@ TEST_F(PartsTest, SearchEndsWhenAFolderIsOpened) {
 
 // Check boxes by mode: files only never tick folders; a tick says "change", an untick and a call do not; a mode
 // change unticks in tree order; a grid folder change clears every tick; cloud-only selections are told apart.
-TEST_F(PartsTest, CheckModes) {
+TEST_F(ListPartsTest, CheckModes) {
     auto l = smallTree();
     std::vector<std::string> log;
     logChecks(*l, log);
@@ -230,7 +230,7 @@ TEST_F(PartsTest, CheckModes) {
 
 // The drop target is the folder under the image's centre, except the item's own folder, folders inside a dragged
 // folder, files and ready-made folders; a cloud-only folder refuses the drop with a notice.
-TEST_F(PartsTest, DropTargets) {
+TEST_F(ListPartsTest, DropTargets) {
     auto l = smallTree();
     struct Case {
         const char* dragged;
@@ -265,7 +265,7 @@ TEST_F(PartsTest, DropTargets) {
 }
 
 // The root is never deleted or moved, also under a root label; a failing store leaves names and places as they were.
-TEST_F(PartsTest, RootAndStoreFailures) {
+TEST_F(ListPartsTest, RootAndStoreFailures) {
     library();
     auto labelled = fl::FileList::create(390, 290, fl::FileListDataSource::create(store, "", true, std::string("Library")),
                                          fl::FileListViewType::LIST);
@@ -314,7 +314,7 @@ TEST_F(PartsTest, RootAndStoreFailures) {
 }
 
 // A new folder is numbered against the tree; a name taken on disk since the listing is refused with a notice.
-TEST_F(PartsTest, NewFolderTakenOnDisk) {
+TEST_F(ListPartsTest, NewFolderTakenOnDisk) {
     library();
     folder("New Folder");
     auto l = list(fl::FileListViewType::LIST);
