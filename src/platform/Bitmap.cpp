@@ -12,9 +12,18 @@ struct LiveBitmap {
     Bitmap* bitmap;
     std::weak_ptr<void> life;
 };
-std::vector<LiveBitmap>& liveBitmaps() {
-    static std::vector<LiveBitmap> all;
-    return all;
+// An entry expires with its bitmap and is dropped in bulk later: erasing it at once made freeing n bitmaps cost n².
+struct LiveBitmaps {
+    std::vector<LiveBitmap> all;
+    std::size_t freed = 0;
+    void compact() {
+        std::erase_if(all, [](const LiveBitmap& e) { return e.life.expired(); });
+        freed = 0;
+    }
+};
+LiveBitmaps& liveBitmaps() {
+    static LiveBitmaps live;
+    return live;
 }
 
 cairo_surface_t* halve(cairo_surface_t* src) {
@@ -41,15 +50,22 @@ std::shared_ptr<Bitmap> Bitmap::create(std::shared_ptr<BitmapData> data, std::st
     return b;
 }
 
-Bitmap::Bitmap() { liveBitmaps().push_back({this, lifetime()}); }
+Bitmap::Bitmap() {
+    auto& live = liveBitmaps();
+    if (live.freed > 256 && live.freed * 2 > live.all.size()) live.compact();
+    live.all.push_back({this, lifetime()});
+}
 
 Bitmap::~Bitmap() {
     dropCaches();
-    std::erase_if(liveBitmaps(), [this](const LiveBitmap& e) { return e.bitmap == this; });
+    // The entry's life token goes with this object's base: from then on every walk skips it.
+    ++liveBitmaps().freed;
 }
 
 void Bitmap::checkDataVersions() {
-    for (const LiveBitmap& e : liveBitmaps()) {
+    auto& live = liveBitmaps();
+    if (live.freed > 0) live.compact();
+    for (const LiveBitmap& e : live.all) {
         if (e.life.expired()) continue;
         Bitmap& b = *e.bitmap;
         const uint64_t v = b.data_ ? b.data_->version() : 0;
