@@ -1,9 +1,11 @@
 #include "../PopupStage.h"
 #include "SessionLibrary.h"
+#include "common/Translations.h"
 #include "common/ui/Box.h"
 #include "common/ui/Shell.h"
 #include "common/ui/components/fileList/FileListItemBase.h"
 #include "constants/KeyboardCodes.h"
+#include "language/LanguageManager.h"
 #include "platform/Assets.h"
 #include "popups/Popup.h"
 #include "popups/fileDialog/FileDialogExportDrop.h"
@@ -67,11 +69,14 @@ struct SavedSessionsTest : popuptest::PopupStage {
     }
     void open() {
         using popups::PopupButtonDescriptor;
+        const auto t = [](const char* text, const char* key = nullptr) {
+            return key ? language::LanguageManager::t(text, key) : language::LanguageManager::t(text);
+        };
         const std::vector<PopupButtonDescriptor> footer{
-            {.title = "New Folder", .action = "new_folder", .left = true},
-            {.title = "Open File Location", .action = "open_file_location", .left = true},
-            {.title = "Save to PDF", .action = "save_to_pdf"}, {.title = "Edit", .action = "edit"},
-            {.title = "Cancel", .action = "cancel"}, {.title = "Open", .action = "open"}};
+            {.title = t("New Folder", "71"), .action = "new_folder", .left = true},
+            {.title = t("Open File Location"), .action = "open_file_location", .left = true},
+            {.title = t("Save to PDF", "28"), .action = "save_to_pdf"}, {.title = t("Edit"), .action = "edit"},
+            {.title = t("Cancel", "73"), .action = "cancel"}, {.title = t("Open", "176"), .action = "open"}};
         popups::Popup::Options options;
         options.tabs = std::vector<popups::PopupTabDescriptor>{
             {.id = "sessions", .title = "My Saved Sessions", .buttons = footer},
@@ -265,6 +270,41 @@ TEST_F(SavedSessionsTest, ExportDropHasOnlyThePdfEntry) {
     tick(8);
     EXPECT_EQ(raised, std::vector<std::string>{"saveToPDF"});
     EXPECT_EQ(plannerModel->name, "Loaded");
+}
+
+// For looking at: VELLORA_KEEP_IMAGES=1 writes /tmp/savedsessions_*.png.
+TEST_F(SavedSessionsTest, LargeSmallEnglishGerman) {
+    if (!std::getenv("VELLORA_KEEP_IMAGES")) GTEST_SKIP() << "only for looking at";
+    lib.putSession("Pre-season preparation with a very long session name that needs more than one row.ses",
+                   session({"a.drl"}));
+    lib.putSession("U12/Week 1/Tuesday.ses", session({"a.drl"}));
+    const auto look = [this](const std::string& name) {
+        while (popups().currentPopup()) popups().closePopup();
+        frames(3);
+        open();
+        select("A/x.ses");
+        frames(10);
+        frame(name);
+        clickOn(*tab->operations()->exportButton());
+        frame(name + "_export");
+        key(constants::KeyboardCodes::KEYBOARD_ESCAPE);
+        select("A/y.SES");
+        press("edit");
+        frames(5);
+        frame(name + "_notice");
+    };
+    for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1190}, {"small", 800, 500}}) {
+        input.resize(w, h);
+        app->runUntilIdle();
+        look("savedsessions_en_" + size);
+        uitest::Translations german(
+            "DE", {{"71", "Neuer Ordner"}, {"73", "Abbrechen"}, {"176", "Öffnen"}, {"96", "Exportieren"},
+                   {"10082", "Verschieben"}, {"9939", "Umbenennen"}, {"31", "Löschen"}, {"9940", "Auswählen"},
+                   {"578", "Suchen"}, {"9949", "Nach Namen sortieren"}, {"9950", "Nach Datum sortieren"},
+                   {"10083", "Bibliothek"}, {"28", "Als PDF speichern"}, {"76", "Schließen"},
+                   {"185", "Bitte wählen Sie mindestens eine Trainingseinheit aus."}});
+        look("savedsessions_de_" + size);
+    }
 }
 
 } // namespace
