@@ -8,7 +8,9 @@
 #include "editor/pitch/PitchArea.h"
 #include "editor/pitch/StandardPitchObjects.h"
 #include "platform/Application.h"
+#include "platform/Assets.h"
 #include "platform/BitmapData.h"
+#include "platform/Trace.h"
 #include "popups/sessionPlanner/DrillPitchImageCache.h"
 #include "popups/sessionPlanner/DrillVOModel.h"
 #include "popups/sessionPlanner/SessionModel.h"
@@ -62,6 +64,10 @@ struct Library {
 
     Library() {
         testsupport::useBuildFonts();
+        platform::setTraceSink([](const std::string&) {});
+        for (const char* library : {"assets", "items", "tools", "players", "field"})
+            platform::Assets::registerLibrary(library,
+                                              (std::filesystem::path(VELLORA_BUILD_DIR) / "lib" / library).string());
         app = platform::Application::create({.width = 1080, .height = 670, .backend = platform::BackendKind::Headless});
         for (const char* folder : {"/Drills", "/Sessions", "/Cache"}) std::filesystem::create_directories(library + folder);
         utils::CloudStoreJournal::install();
