@@ -7,12 +7,15 @@
 #include "constants/ManifestResources.h"
 #include "language/LanguageManager.h"
 #include "managers/PopupManager.h"
+#include "managers/ScreenFactory.h"
 #include "notifications/Notifications.h"
 #include "platform/Assets.h"
 #include "platform/FullScreenEvent.h"
 #include "platform/MovieClip.h"
 #include "platform/StartupMessage.h"
 #include "platform/Trace.h"
+#include "popups/account/LoginPopup.h"
+#include "popups/account/RegisterLoginTypePopup.h"
 #include "popups/alerts/Alert.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
@@ -255,7 +258,13 @@ void ApplicationMain::connectServices() {
     services.cancelPreload = [] { utils::PreloadFileSystem::get_instance().cancel(); };
     services.closeFileSystems = [] { utils::FileSystem::closeFileSystems(false, true); };
     services.closeTopPopup = [] { managers::PopupManager::get_instance()->closePopup(); };
+    services.showLoginPopup = [] {
+        managers::PopupManager::get_instance()->showPopup(popups::account::LoginPopup::create(""), true);
+    };
     api::API::setServices(std::move(services));
+    managers::ScreenFactory::registerMaker(managers::ScreenFactory::ACCESS_OPTIONS, [](const std::any&) {
+        return std::static_pointer_cast<platform::DisplayObject>(popups::account::RegisterLoginTypePopup::create());
+    });
     Main::setTokenRefreshClient(std::make_shared<ApiTokenState>());
     utils::CloudStoreJournal::install();
     utils::Error::setSettings(settings);

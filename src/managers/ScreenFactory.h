@@ -20,6 +20,10 @@ public:
     // The export popups of one drill; args: std::string, the drill's path in the drills store.
     static constexpr const char* EXPORT_PDF_POPUP = "export.exportpdf.ExportPDFPopup";
     static constexpr const char* EXPORT_JPEG_POPUP = "export.exportjpeg.ExportJPEGPopup";
+    // How a coach who is not signed in goes on (sign in, register, guest); no args.
+    static constexpr const char* ACCESS_OPTIONS = "account.registerLoginTypePopup";
+    // The signed-in coach's profile; no args.
+    static constexpr const char* PROFILE_POPUP = "account.profilePopup";
 
     // Replaces a maker registered under the same id.
     static void registerMaker(const std::string& id, Maker maker);

@@ -62,11 +62,11 @@ protected:
 TEST_F(CatalogueThreads, EveryEntryReachesItsRoute) {
     std::vector<Entry> entries = {
         {"forgetPassword", [] { API::account.forgetPassword.post(std::nullopt, Json{{"Email", "a@b.c"}}); },
-         "POST /api/Account/ForgetPassword", true, "application/json", R"({"Email":"a@b.c"})"},
+         "POST /api/Account/ForgetPassword", false, "application/json", R"({"Email":"a@b.c"})"},
         {"register", [] { API::account.register_.post(std::nullopt, Json{{"countrycode", "GB"}, {"FirstName", "A"},
             {"LocalIpv4", "127.0.0.1"}, {"LastName", "B"}, {"UserName", "u"}, {"Email", "e"},
             {"OptinToNewsletter", false}, {"Password", "Reg1ster-pass"}, {"Response", "xxx"}}); },
-         "POST /api/Account/Register", true, "application/json",
+         "POST /api/Account/Register", false, "application/json",
          R"({"countrycode":"GB","FirstName":"A","LocalIpv4":"127.0.0.1","LastName":"B","UserName":"u","Email":"e","OptinToNewsletter":false,"Password":"Reg1ster-pass","Response":"xxx"})"},
         {"changePassword", [] { API::account.changePassword.post(std::nullopt, Json{{"NewPassword", "N3w-pass-word"}, {"OldPassword", "0ld-pass-word"}}); },
          "POST /api/Account/ChangePassword", true, "application/json", R"({"NewPassword":"N3w-pass-word","OldPassword":"0ld-pass-word"})"},

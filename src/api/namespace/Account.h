@@ -10,9 +10,10 @@ class Account : public APINamespace {
 public:
     Account() : APINamespace("Account", true) {}
 
-    const APIEntity2 forgetPassword{"Account/ForgetPassword"};
+    // Reached signed out: they never carry a token.
+    const APIEntity2 forgetPassword{"Account/ForgetPassword", false};
     const APIEntity2 emailExists{"Account/EmailExists"};
-    const APIEntity2 register_{"Account/Register"};
+    const APIEntity2 register_{"Account/Register", false};
     const APIEntity2 changePassword{"Account/ChangePassword"};
     const APIEntity2 changeEmail{"Account/ChangeEmail"};
     const APIEntity2 deleteAccount{"Account/Delete"};

@@ -6,6 +6,7 @@
 #include "editor/header/ExportDrop.h"
 #include "editor/header/ProfileButton.h"
 #include "editor/header/topmenu/TopMenu.h"
+#include "managers/ScreenFactory.h"
 #include "platform/Bitmap.h"
 
 #include <functional>
@@ -36,8 +37,8 @@ public:
     static constexpr const char* KEY_NAME = "profileButton.name";
     static constexpr const char* KEY_PHOTO = "profile.cache.photo";
     // The screens the account button opens, made by the screen factory.
-    static constexpr const char* PROFILE_POPUP = "account.profilePopup";
-    static constexpr const char* SIGN_IN_CHOICE_POPUP = "account.registerLoginTypePopup";
+    static constexpr const char* PROFILE_POPUP = managers::ScreenFactory::PROFILE_POPUP;
+    static constexpr const char* SIGN_IN_CHOICE_POPUP = managers::ScreenFactory::ACCESS_OPTIONS;
 
     // How the header reaches the web service; unset members use the program's client.
     struct Services {

@@ -278,6 +278,8 @@ void DropDownList::dispose() {
                                  platform::listener(this, &DropDownList::itemSelectedHandler));
     }
     _focusManager->cleanup();
+    // The host may be the dialog that holds this list.
+    hostComponent_ = nullptr;
     disposed_ = true;
 }
 

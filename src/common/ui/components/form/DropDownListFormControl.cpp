@@ -30,7 +30,7 @@ void DropDownListFormControl::init(double width, double height, std::shared_ptr<
 void DropDownListFormControl::addedToStageHandler() {
     removeEventListener(platform::Event::ADDED_TO_STAGE,
                         platform::listener(this, &DropDownListFormControl::addedToStageHandler));
-    dropDownList_->set_hostComponent(hostComponent_);
+    dropDownList_->set_hostComponent(hostComponent_.lock());
 }
 
 FormControl::Value DropDownListFormControl::get_value() const {

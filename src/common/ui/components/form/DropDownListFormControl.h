@@ -37,7 +37,8 @@ protected:
 private:
     void addedToStageHandler();
 
-    std::shared_ptr<platform::DisplayObjectContainer> hostComponent_;
+    // Weak: a dialog that hosts its own form's list would otherwise keep itself alive.
+    std::weak_ptr<platform::DisplayObjectContainer> hostComponent_;
     std::shared_ptr<DropDownList> dropDownList_;
 };
 
