@@ -59,9 +59,12 @@ void RegisterForm::init(const std::shared_ptr<platform::DisplayObjectContainer>&
                                                          kLabelHeight, 0, 1, 0, true);
     const Items nameItems{nameColumn(requiredLabel(t("First Name", "9836"), kHalf), _firstNameForm),
                           common::ui::Spacer::create(10, 60), nameColumn(lastNameLabel, _lastNameForm)};
-    const Items items{parts::label(t("Register for your Free Account", "9889"), Typography::getFormV2Notice(), 20),
-                      parts::label(t("Save/Edit Practices and Sessions across all Devices", "9890"),
-                                   Typography::getFormV2Notice(), 20),
+    // The two notice lines grow with a long translation instead of running into each other.
+    const auto notice = [](const std::string& text) {
+        return common::ui::Label::create(text, constants::Typography::getFormV2Notice(), parts::WIDTH);
+    };
+    const Items items{notice(t("Register for your Free Account", "9889")),
+                      notice(t("Save/Edit Practices and Sessions across all Devices", "9890")),
                       parts::gap(kGap),
                       common::ui::Row::create(&nameItems, parts::WIDTH, 60),
                       parts::gap(kGap),
