@@ -18,6 +18,11 @@ namespace {
 class AccountSignInThreads : public accounttest::AccountFixture {
 public:
     static store::Store& store() { return *store::Store::get_instance(); }
+    std::string tracesText() {
+        std::string text;
+        for (const auto& line : traces()) text += line + "\n";
+        return text;
+    }
     std::string readUid() {
         std::ifstream in(libraryFile("uid"));
         std::string text;
@@ -157,7 +162,7 @@ TEST_F(AccountSignInThreads, TheUidFileDecidesWhetherThePreviousCoachsDataIsWipe
         fs::remove_all(libraryFile("uid"));
         putPreviousUserData();
         c.put(*this);
-        ASSERT_EQ(signIn(kCoach, kPassword), true) << topAlert();
+        ASSERT_EQ(signIn(kCoach, kPassword), true) << topAlert() << tracesText();
         EXPECT_EQ(previousUserDataWhole(), !c.wiped);
         if (c.wiped) {
             EXPECT_FALSE(previousUserDataLeft());

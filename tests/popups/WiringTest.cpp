@@ -5,6 +5,7 @@
 #include "constants/Typography.h"
 #include "language/LanguageManager.h"
 #include "notifications/NoticeBoard.h"
+#include "popups/account/LoginPopup.h"
 #include "popups/alerts/Alert.h"
 #include "store/Store.h"
 #include "utils/Error.h"
@@ -61,7 +62,12 @@ TEST_F(WiringTest, SigningOutToTheLoginClosesTheTopDialog) {
     popups().showPopup(upper);
     api::API::logoutToLoginPopup();
     frames(3);
-    EXPECT_EQ(popups().currentPopup(), lower);
+    // The top one goes and the sign-in takes its place, with no address filled in.
+    ASSERT_EQ(popups().get_popupStack().size(), 2u);
+    EXPECT_EQ(popups().get_popupStack()[0]->getPopup(), lower);
+    const auto login = std::dynamic_pointer_cast<popups::account::LoginPopup>(popups().currentPopup());
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->form()->get_email(), "");
 }
 
 } // namespace
