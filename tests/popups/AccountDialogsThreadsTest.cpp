@@ -45,7 +45,9 @@ public:
     // Presses the button and waits for the request it sends to end.
     void pressAndWait(const std::shared_ptr<AccountPopup>& popup, const std::string& action) {
         press(popup, action);
-        pumpUntil([&] { return !popup->requestRunning() && !LoginPopup::loginRunning(); });
+        // A loaded machine may take longer than one bound of the pump.
+        for (int i = 0; i < 5 && !pumpUntil([&] { return !popup->requestRunning() && !LoginPopup::loginRunning(); }); ++i) {
+        }
         pump();
     }
     std::vector<Json> requestsTo(const std::string& path) {

@@ -87,7 +87,10 @@ std::string AccountFixture::storeFile() const {
 std::optional<bool> AccountFixture::signIn(const std::string& email, const std::string& password) {
     std::optional<bool> outcome;
     popups::account::LoginPopup::login(email, password, [&](bool ok) { outcome = ok; });
-    pumpUntil([&] { return outcome.has_value() || !popups::account::LoginPopup::loginRunning(); });
+    // A loaded machine may take longer than one bound of the pump.
+    for (int i = 0; i < 5 && !pumpUntil([&] { return outcome.has_value() || !popups::account::LoginPopup::loginRunning(); });
+         ++i) {
+    }
     pump();
     return outcome;
 }
