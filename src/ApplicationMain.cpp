@@ -180,12 +180,13 @@ std::shared_ptr<DocumentClass> ApplicationMain::start(platform::Stage& stage) {
             root = platform::MovieClip::create();
             stage.addChild(root);
         }
-        document = DocumentClass::create(root);
+        // The start-up reads the stored token and starts the preload: the services come first.
         connectServices();
         // A dialog showing notices keeps the activation's preload from starting.
         utils::PreloadFileSystem::get_instance().setServices(
             {.topPopupHasNotice = [] { return managers::PopupManager::topHasNoticeRow(); }});
         utils::PreloadFileSystem::get_instance().init(stage);
+        document = DocumentClass::create(root);
         stage.dispatchEvent(platform::Event(platform::Event::RESIZE));
         auto* app = platform::Application::current();
         if (app && app->window().isFullScreen()) {

@@ -1,13 +1,37 @@
 #include "Main.h"
 
 #include "CrashManager.h"
+#include "Editor.h"
 #include "Intro.h"
+#include "api/API.h"
+#include "common/Dpi.h"
+#include "common/ui/components/ScrollContainer.h"
+#include "drill/DrillData.h"
+#include "drill/FileSystemDrillStore.h"
+#include "editor/pitch/PitchArea.h"
+#include "editor/pitch/PitchAreaFieldCache.h"
+#include "editor/pitch/StandardPitchObjects.h"
+#include "events/LanguageEvent.h"
+#include "language/LanguageManager.h"
+#include "managers/PopupManager.h"
+#include "managers/ScreenFactory.h"
+#include "popups/Popup.h"
+#include "popups/clouddatabasemigration/Migration.h"
+#include "popups/permisson/DocumentPermissionDialog.h"
+#include "popups/permisson/DocumentPermissionForm.h"
+#include "utils/FileSystem.h"
+#include "utils/LogFile.h"
+#include "utils/PreloadFileSystem.h"
 #include "common/ui/Shell.h"
 #include "common/ui/components/ToolTip.h"
 #include "managers/ToolTipManager.h"
 #include "notifications/Notifications.h"
 
+#include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
+#include "platform/SystemInfo.h"
+#include "platform/TextField.h"
 #include "platform/Stage.h"
 #include "platform/TimerEvent.h"
 #include "platform/Trace.h"
@@ -20,6 +44,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -83,6 +108,28 @@ void Main::init() {
     overlayBackdrop_ = platform::Sprite::create();
     crashManager_ = std::make_unique<CrashManager>();
     truncateLogs();
+    try {
+        construct();
+    } catch (...) {
+        showConstructionError(std::current_exception());
+    }
+}
+
+void Main::construct() {
+    if (constructionFault) constructionFault();
+    auto* app = platform::Application::current();
+    if (app)
+        app->window().setTitle(platform::Application::meta("name").value_or("") + " " +
+                               platform::Application::meta("version").value_or(""));
+    const auto screen = platform::SystemInfo::screenResolution();
+    const double dpi = platform::SystemInfo::screenDpi();
+    platform::trace("[Main] Capabilities.screenResolution = " + seconds(screen.width) + "x" + seconds(screen.height));
+    platform::trace("[Main] stage.window.scale = " + seconds(app ? app->window().contentScale() : 1.0));
+    platform::trace("[Main] stage.window.display.dpi = " + seconds(dpi));
+    platform::trace("[Main] Capabilities.screenDPI = " + seconds(dpi));
+    platform::trace("[Main] stage.window.display.dpi / 96 = " + seconds(dpi / 96));
+    common::Dpi::init(dpi / 96);
+    platform::trace("[Main] Using image scale = " + seconds(common::Dpi::get_scale()));
     g_instance = std::static_pointer_cast<Main>(shared_from_this());
     signalManager = std::make_unique<qv::signals::XSignalManager>();
     keyboardManager = std::make_unique<common::keyboard::XKeyboardManager>(*signalManager);
@@ -91,6 +138,7 @@ void Main::init() {
     try {
         store::Store::get_instance()->loadFromFile();
     } catch (const std::exception& e) {
+        // A damaged settings file must not keep the program from starting: it starts with the defaults.
         platform::trace(std::string("[Main] settings not loaded: ") + e.what());
     }
     addLayers();
@@ -98,8 +146,43 @@ void Main::init() {
     addSortableChild(topMostLayer, TOPMOST_DEPTH);
     set_currentScene(Intro::create());
     addEventListener(platform::Event::ADDED_TO_STAGE, platform::listener(this, &Main::onAddedToStage));
+    addEventListener(platform::Event::REMOVED_FROM_STAGE, platform::listener(this, &Main::onRemovedFromStage));
     // Work handed over from other threads runs once a frame.
     addEventListener(platform::Event::ENTER_FRAME, [] { utils::ThreadsUtil::enterFrameHandler(); });
+}
+
+void Main::showConstructionError(const std::exception_ptr& error) {
+    const auto described = platform::describeException(error);
+    const std::string message = described.message + described.stack;
+    platform::trace(message);
+    const platform::Stage* s = stage();
+    const double w = s ? s->stageWidth() : INNER_WIDTH, h = s ? s->stageHeight() : INNER_HEIGHT;
+    const auto addText = [this, w, h](const std::string& text) {
+        auto field = platform::TextField::create();
+        platform::TextFormat format;
+        format.size = ERROR_TEXT_SIZE;
+        format.color = 0x000000;
+        format.bold = true;
+        field->setDefaultTextFormat(format);
+        field->setMultiline(true);
+        field->setWordWrap(true);
+        field->setWidth(w);
+        field->setHeight(h);
+        field->setText(text);
+        addChild(field);
+    };
+    addText("An unexpected error occurred.\nPlease contact the developer and provide him with the following "
+            "information:\n" +
+            message);
+    const std::string logPath = settings::ApplicationSettings::get_LIBRARY_PATH() + "/log.txt";
+    try {
+        if (!utils::LogFile::append("log.txt", message + "\n")) throw platform::Error("cannot append to " + logPath);
+    } catch (...) {
+        const auto second = platform::describeException(std::current_exception());
+        const std::string secondMessage = second.message + second.stack;
+        platform::trace(secondMessage);
+        addText("Cant save log file:\n" + logPath + "\n" + secondMessage);
+    }
 }
 
 void Main::shareLayersWithControls() {
@@ -287,12 +370,122 @@ void Main::onAddedToStage(platform::Event& event) {
     keyboardManager->setup(*s);
     s->addEventListener(platform::Event::RESIZE, platform::listener(this, &Main::onResize));
     onResize(event);
+    if (requestPermission()) prepareStart();
+    else showPermissionDialog();
+}
+
+void Main::onRemovedFromStage(platform::Event&) {
+    removeEventListener(platform::Event::REMOVED_FROM_STAGE, platform::listener(this, &Main::onRemovedFromStage));
+    language::LanguageManager::getInstance()->removeEventListener(
+        events::LanguageEvent::LANGUAGES_LOADED, platform::listener(this, &Main::onLanguagesLoaded));
+}
+
+bool Main::checkPermission() {
+    std::error_code error;
+    const std::filesystem::path drills = settings::ApplicationSettings::get_LIBRARY_PATH() + "/Drills";
+    if (!std::filesystem::exists(drills, error)) std::filesystem::create_directories(drills, error);
+    if (error) return false;
+    std::filesystem::directory_iterator entries(drills, error);
+    if (error) return false;
+    for (; entries != std::filesystem::directory_iterator(); entries.increment(error))
+        if (error) return false;
+    return !error;
+}
+
+// The system remembers no folder decision here, so there is nothing to reset.
+bool Main::resetPermission() { return true; }
+
+bool Main::requestPermission() {
+    for (int attempt = 0; attempt < PERMISSION_ATTEMPTS; ++attempt) {
+        if (checkPermission()) return true;
+        if (!resetPermission()) return false;
+    }
+    return false;
+}
+
+void Main::showPermissionDialog() {
+    auto dialog = popups::permisson::DocumentPermissionDialog::create();
+    dialog->addEventListener(popups::permisson::DocumentPermissionForm::TRY_AGAIN,
+                             platform::listener(this, &Main::tryGetPermisson));
+    managers::PopupManager::get_instance()->showPopup(dialog);
+}
+
+void Main::tryGetPermisson(platform::Event& event) {
+    if (!requestPermission()) return;
+    auto* dialog = event.currentTargetAs<popups::permisson::DocumentPermissionDialog>();
+    if (dialog) {
+        dialog->removeEventListener(popups::permisson::DocumentPermissionForm::TRY_AGAIN,
+                                    platform::listener(this, &Main::tryGetPermisson));
+        managers::PopupManager::get_instance()->closePopup(
+            std::static_pointer_cast<popups::Popup>(dialog->shared_from_this()));
+    }
+    prepareStart();
+}
+
+// The window system's wheel already carries the user's direction.
+bool Main::scrollDirectionIsInverted() { return false; }
+
+void Main::prepareStart() {
+    platform::Stage* s = stage();
+    if (!s || prepared_) return;
+    prepared_ = true;
+    common::ui::components::ScrollContainer::inverted = scrollDirectionIsInverted();
+    editor::pitch::PitchAreaFieldCache::getInstance();
+    managers::ToolTipManager::init(common::ui::components::ToolTip::create(), *s, {});
+    editor::pitch::PitchArea::setObjectFactory(std::make_shared<editor::pitch::StandardPitchObjects>());
+    drill::DrillData::setDrillsStore(std::make_shared<drill::FileSystemDrillStore>(
+        [] { return utils::FileSystem::getDrillsFileSystem(); }));
+    drill::DrillData::setCacheFolder(settings::ApplicationSettings::get_LIBRARY_PATH() + "/Cache");
+    auto store = store::Store::get_instance();
+    if (const auto next = store->get("language_next"); next.is_string()) {
+        store->put("language", next);
+        store->remove("language_next");
+    }
+    const auto number = [&store](const char* key) -> std::int64_t {
+        const auto value = store->get(key);
+        return value.is_number_integer() ? value.get<std::int64_t>() : 0;
+    };
+    const auto userName = store->get("api.userName");
+    const auto refreshToken = api::API::get_refreshToken();
+    auto languages = language::LanguageManager::getInstance();
+    languages->addEventListener(events::LanguageEvent::LANGUAGES_LOADED,
+                                platform::listener(this, &Main::onLanguagesLoaded));
+    if (userName.is_string() && refreshToken &&
+        tokenNeedsRefresh(api::API::get_localTimestamp(), number("api.accessTokenTime"),
+                          number("api.accessTokenExpiration"))) {
+        std::weak_ptr<Main> self = std::static_pointer_cast<Main>(shared_from_this());
+        api::API::forceRefresh(userName.get<std::string>(), *refreshToken, false, [self](auto&&...) {
+            if (auto main = self.lock()) language::LanguageManager::getInstance()->loadLanguageList();
+        });
+    } else {
+        languages->loadLanguageList();
+    }
     FRAMERATE_ORIGINAL = s->frameRate();
     s->addEventListener(platform::Event::ACTIVATE, platform::listener(this, &Main::onApplicationActivate));
     s->addEventListener(platform::Event::DEACTIVATE, platform::listener(this, &Main::onApplicationDectivate));
-    managers::ToolTipManager::init(common::ui::components::ToolTip::create(), *s,
-                                   {0, 0, double(INNER_WIDTH), double(INNER_HEIGHT)});
 }
+
+void Main::onLanguagesLoaded(platform::Event&) {
+    platform::trace("onLanguagesLoaded()");
+    auto store = store::Store::get_instance();
+    const auto language = store->get("language");
+    language::LanguageManager::getInstance()->loadMessages(language.is_string() ? language.get<std::string>() : "EN");
+    openEditor();
+    if (auto* app = platform::Application::current()) app->window().maximize();
+    utils::PreloadFileSystem::get_instance().startPreload();
+    api::API::relogin();
+    if (const auto accepted = store->get("onboarding"); !(accepted.is_boolean() && accepted.get<bool>())) {
+        api::API::logout();
+        if (auto popup = std::dynamic_pointer_cast<popups::Popup>(managers::ScreenFactory::make(ONBOARDING_SCREEN)))
+            managers::PopupManager::get_instance()->showPopup(popup);
+    }
+    platform::trace("onLanguagesLoaded(): Installing apiRefreshTimerFunc()");
+    startApiRefreshTimer();
+    if (popups::clouddatabasemigration::Migration::isRequired() && api::API::get_loggedIn() && !api::API::get_offline())
+        popups::clouddatabasemigration::Migration::show();
+}
+
+void Main::openEditor() { set_currentScene(Editor::create(INNER_WIDTH, INNER_HEIGHT)); }
 
 std::optional<std::string> Main::truncateLog(const std::string& fileName, int limitMB, int keepMB) {
     std::string path;

@@ -48,6 +48,12 @@ class Main : public common::Resizable {
     static constexpr int INNER_WIDTH = 1080;
     static constexpr int INNER_HEIGHT = 670;
     static constexpr double API_REFRESH_INTERVAL_MS = 60000;
+    static constexpr int PERMISSION_ATTEMPTS = 3;
+    static constexpr double ERROR_TEXT_SIZE = 32;
+    // The first-run onboarding, made by the screen factory.
+    static constexpr const char* ONBOARDING_SCREEN = "onboarding.OnboardingPopup";
+    // Tests make a construction step fail through this.
+    static inline std::function<void()> constructionFault;
 
     static std::shared_ptr<Main> create();
     // Null before the constructor set it.
@@ -88,8 +94,22 @@ class Main : public common::Resizable {
     void onResize(platform::Event& event);
     void onApplicationActivate(platform::Event& event);
     void onApplicationDectivate(platform::Event& event);
-    // Keyboard hub, stage resizes and the frame-rate switch; the rest of the start-up comes with the editor.
+    // Keyboard hub and stage resizes, then the documents-folder check and the preparations (or the dialog).
     void onAddedToStage(platform::Event& event);
+    void onRemovedFromStage(platform::Event& event);
+
+    // The documents folder: one read of "Drills" (made when missing); the system reset between attempts.
+    static bool checkPermission();
+    static bool resetPermission();
+    static bool requestPermission();
+    void showPermissionDialog();
+    void tryGetPermisson(platform::Event& event);
+    // What runs once the documents folder can be read: caches, settings, the token and the language list.
+    void prepareStart();
+    static bool scrollDirectionIsInverted();
+    void onLanguagesLoaded(platform::Event& event);
+    // A fresh editor becomes the scene.
+    void openEditor();
 
     // Cuts "<library>/<fileName>" back to its last keepMB megabytes once it holds limitMB or more. Returns the
     // path, or none when an error occurred (a trace line says which).
@@ -116,6 +136,9 @@ protected:
     void init();
 
 private:
+    void construct();
+    void showConstructionError(const std::exception_ptr& error);
+    void loadLanguageListAfterRefresh();
     void addLayers();
     // Where the controls put their pop-ups and tooltips.
     void shareLayersWithControls();
@@ -129,4 +152,6 @@ private:
     std::shared_ptr<platform::DisplayObject> currentScene_;
     std::unique_ptr<LoadView> loadView_;
     std::unique_ptr<CrashManager> crashManager_;
+    std::weak_ptr<platform::EventDispatcher> languages_;
+    bool prepared_ = false;
 };

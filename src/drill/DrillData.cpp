@@ -3,6 +3,9 @@
 #include "drill/Printer.h"
 #include "drill/XmlText.h"
 #include "drill/events/DrillEvent.h"
+#include "drill/nodes/NotesNode.h"
+#include "drill/nodes/TextNode.h"
+#include "drill/nodes/TrainingNode.h"
 #include "platform/AtomicFile.h"
 #include "platform/BitmapData.h"
 #include "platform/EventDispatcher.h"
@@ -12,6 +15,7 @@
 #include "utils/TextScan.h"
 #include "utils/XmlUtils.h"
 
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 
@@ -234,6 +238,27 @@ void DrillData::setFileThumbnail(const std::string& filePath, const platform::Bi
         if (!drillsStore().saveXML(filePath, Printer::print(doc)))
             platform::trace("setFileThumbnail(): could not save " + filePath);
     });
+}
+
+std::string DrillData::previewBaseName(const std::string& itemPath) {
+    std::string readable = itemPath;
+    if (readable.size() >= 4 && readable.compare(readable.size() - 4, 4, ".drl") == 0) readable.resize(readable.size() - 4);
+    for (char& c : readable)
+        if (c == '/' || c == '\\') c = '_';
+    // FNV-1a: the same name in every run and on every machine.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : itemPath) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(hash ^ (hash >> 32)));
+    return readable + "-" + digits;
+}
+
+bool DrillData::notesTitleIsEmpty() const {
+    if (!notes || !notes->training || !notes->training->title) return true;
+    return notes->training->title->text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
 }
 
 void DrillData::savePNGToFile(const platform::BitmapData& bitmap, const std::string& extension,

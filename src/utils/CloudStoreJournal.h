@@ -36,6 +36,8 @@ public:
         return journal_->getFileByCloudId(folder, cloudId, batched);
     }
 
+    void flush() override { journal_->flush(); }
+
 private:
     std::shared_ptr<CloudDatabase> journal_;
 };

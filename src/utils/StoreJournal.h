@@ -46,6 +46,9 @@ public:
                                                 const std::optional<std::string>& origin, bool batched = false) = 0;
     virtual std::optional<std::string> getFileByCloudId(bool folder, std::int64_t cloudId, bool batched = false) = 0;
 
+    // Writes what the journal holds in memory through to its database; nothing for a journal without one.
+    virtual void flush() {}
+
     // The last row of a path, if any.
     std::optional<Row> lastRow(const std::string& path, bool batched = false);
 

@@ -12,12 +12,14 @@
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
 #include "platform/MovieClip.h"
+#include "rightmenu/tools/TextAlign.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace drill {
@@ -136,6 +138,10 @@ class PitchArea : public common::Resizable {
     // Line stroke: selected lines, ovals, rectangles and bubbles; arrow stroke: selected lines.
     void changePenLineStroke(double stroke);
     void changePenArrowStroke(double stroke);
+    // "size" (a whole number), "align", "bold", "italic" or "underline" of the selected text drawings whose type
+    // contains kind ("rectangle", "bubble"); not undoable. A value of the wrong kind changes nothing.
+    using TextValue = std::variant<bool, double, rightmenu::tools::TextAlign>;
+    void changeTextProps(const std::string& kind, const std::string& property, const TextValue& value);
 
     // The reported size: only what resize was last given (0 before).
     void resize(std::optional<double> width, std::optional<double> height) override;

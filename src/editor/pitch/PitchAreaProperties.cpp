@@ -5,6 +5,7 @@
 #include "components/editor/base/ToolObject.h"
 #include "components/editor/players/PlayerBase.h"
 #include "components/editor/tools/LineToolBase.h"
+#include "components/editor/tools/TextToolBase.h"
 #include "editor/editor/data/ToolData.h"
 #include "editor/commands/ChangePitchObjectColorCommand.h"
 #include "editor/commands/MultiplexCommand.h"
@@ -13,6 +14,8 @@
 #include "editor/editor/data/PlayerData.h"
 #include "platform/MouseEvent.h"
 #include "utils/Trace.h"
+
+#include <cmath>
 
 namespace editor::pitch {
 
@@ -152,6 +155,29 @@ void PitchArea::changePenArrowStroke(double stroke) {
     for (const auto& o : *selectedPitchObjects_)
         if (auto* line = dynamic_cast<components::editor::tools::LineToolBase*>(o->displayObject().get()))
             line->set_arrowStroke(stroke);
+}
+
+void PitchArea::changeTextProps(const std::string& kind, const std::string& property, const TextValue& value) {
+    if (!selectedPitchObjects_) return;
+    const bool* flag = std::get_if<bool>(&value);
+    const double* size = std::get_if<double>(&value);
+    const auto* align = std::get_if<rightmenu::tools::TextAlign>(&value);
+    for (const auto& o : *selectedPitchObjects_) {
+        const std::string type = o->get_type();
+        if (!::editor::editor::data::ToolData::isTextTool(type) || type.find(kind) == std::string::npos) continue;
+        auto* text = dynamic_cast<components::editor::tools::TextToolBase*>(o->displayObject().get());
+        if (!text) continue;
+        if (property == "size" && size && std::isfinite(*size) && *size == std::trunc(*size))
+            text->set_fontSize(static_cast<int>(*size));
+        else if (property == "align" && align)
+            text->set_textAlign(*align);
+        else if (property == "bold" && flag)
+            text->set_isBold(*flag);
+        else if (property == "italic" && flag)
+            text->set_isItalic(*flag);
+        else if (property == "underline" && flag)
+            text->set_isUnderline(*flag);
+    }
 }
 
 } // namespace editor::pitch
