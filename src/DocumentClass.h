@@ -13,4 +13,5 @@ class DocumentClass : public Main {
 
 protected:
     DocumentClass() = default;
+    bool startsProgram() const override { return true; }
 };

@@ -170,6 +170,8 @@ public:
     // Unsaved changes: the history's flag or a saved value changed outside it.
     bool hasUnsavedChanges() const override;
     void markChanged() override;
+    // Compares what the pitch would write with what was last loaded or saved; runs after every gesture.
+    void markChangedIfDifferent();
     std::shared_ptr<editor::pitch::PitchArea> openPitchArea() override { return pitchArea_; }
 
     // The sessions section.
@@ -202,8 +204,6 @@ private:
     void resetChanges();
     std::string pitchFingerprint();
     void scheduleChangeCheck(platform::Event& event);
-    // Compares what the pitch would write with what was last loaded or saved.
-    void markChangedIfDifferent();
     void askBeforeDiscarding(std::function<void()> proceed);
     void forgetFile();
     void loadingViewBeforeDialog(const std::string& message, bool forSave);

@@ -17,6 +17,7 @@
 #include "managers/ScreenFactory.h"
 #include "popups/Popup.h"
 #include "popups/clouddatabasemigration/Migration.h"
+#include "popups/onboarding/OnboardingPopup.h"
 #include "popups/permisson/DocumentPermissionDialog.h"
 #include "popups/permisson/DocumentPermissionForm.h"
 #include "utils/FileSystem.h"
@@ -370,6 +371,7 @@ void Main::onAddedToStage(platform::Event& event) {
     keyboardManager->setup(*s);
     s->addEventListener(platform::Event::RESIZE, platform::listener(this, &Main::onResize));
     onResize(event);
+    if (!startsProgram()) return;
     if (requestPermission()) prepareStart();
     else showPermissionDialog();
 }
@@ -432,6 +434,10 @@ void Main::prepareStart() {
     common::ui::components::ScrollContainer::inverted = scrollDirectionIsInverted();
     editor::pitch::PitchAreaFieldCache::getInstance();
     managers::ToolTipManager::init(common::ui::components::ToolTip::create(), *s, {});
+    std::weak_ptr<Main> self = std::static_pointer_cast<Main>(shared_from_this());
+    popups::onboarding::OnboardingPopup::Services::openEditor = [self] {
+        if (auto main = self.lock()) main->openEditor();
+    };
     editor::pitch::PitchArea::setObjectFactory(std::make_shared<editor::pitch::StandardPitchObjects>());
     drill::DrillData::setDrillsStore(std::make_shared<drill::FileSystemDrillStore>(
         [] { return utils::FileSystem::getDrillsFileSystem(); }));
@@ -453,7 +459,6 @@ void Main::prepareStart() {
     if (userName.is_string() && refreshToken &&
         tokenNeedsRefresh(api::API::get_localTimestamp(), number("api.accessTokenTime"),
                           number("api.accessTokenExpiration"))) {
-        std::weak_ptr<Main> self = std::static_pointer_cast<Main>(shared_from_this());
         api::API::forceRefresh(userName.get<std::string>(), *refreshToken, false, [self](auto&&...) {
             if (auto main = self.lock()) language::LanguageManager::getInstance()->loadLanguageList();
         });
@@ -476,8 +481,7 @@ void Main::onLanguagesLoaded(platform::Event&) {
     api::API::relogin();
     if (const auto accepted = store->get("onboarding"); !(accepted.is_boolean() && accepted.get<bool>())) {
         api::API::logout();
-        if (auto popup = std::dynamic_pointer_cast<popups::Popup>(managers::ScreenFactory::make(ONBOARDING_SCREEN)))
-            managers::PopupManager::get_instance()->showPopup(popup);
+        managers::PopupManager::get_instance()->showPopup(popups::onboarding::OnboardingPopup::create());
     }
     platform::trace("onLanguagesLoaded(): Installing apiRefreshTimerFunc()");
     startApiRefreshTimer();

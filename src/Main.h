@@ -50,8 +50,6 @@ class Main : public common::Resizable {
     static constexpr double API_REFRESH_INTERVAL_MS = 60000;
     static constexpr int PERMISSION_ATTEMPTS = 3;
     static constexpr double ERROR_TEXT_SIZE = 32;
-    // The first-run onboarding, made by the screen factory.
-    static constexpr const char* ONBOARDING_SCREEN = "onboarding.OnboardingPopup";
     // Tests make a construction step fail through this.
     static inline std::function<void()> constructionFault;
 
@@ -134,6 +132,9 @@ class Main : public common::Resizable {
 protected:
     Main() = default;
     void init();
+    // Whether being put on the stage starts the program (documents check, preparations, the editor). The
+    // program's root object does; an application object on its own only provides its layers and keys.
+    virtual bool startsProgram() const { return false; }
 
 private:
     void construct();

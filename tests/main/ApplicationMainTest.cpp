@@ -2,6 +2,7 @@
 
 #include "DocumentClass.h"
 #include "Main.h"
+#include "OfflineStart.h"
 #include "api/API.h"
 #include "store/Store.h"
 #include "Intro.h"
@@ -62,6 +63,8 @@ TEST(ProgramEntry, IdentityValues) {
 
 class ProgramStart : public ::testing::Test {
 protected:
+    ProgramStart() { main_test::serviceOutOfReach(); }
+    ~ProgramStart() override { main_test::waitForEditor(*app); }
     testsupport::TempHome home;
     std::shared_ptr<platform::Application> app =
         platform::Application::create({.width = 2160, .height = 1340, .backend = platform::BackendKind::Headless});

@@ -1,0 +1,379 @@
+#include "EditorStage.h"
+
+#include "RightPanel.h"
+#include "common/ui/components/MenuButton.h"
+#include "common/ui/events/ImageButtonEvent.h"
+#include "common/ui/events/MenuButtonEvent.h"
+#include "common/ui/events/SliderEvent.h"
+#include "components/editor/base/PitchObject.h"
+#include "drill/Printer.h"
+#include "drill/nodes/SubNode.h"
+#include "drill/nodes/SubsNode.h"
+#include "editor/bottom/Bottom.h"
+#include "editor/bottom/Zoom.h"
+#include "editor/clipboard/Clipboard.h"
+#include "editor/editor/data/ObjectData.h"
+#include "editor/header/Header.h"
+#include "editor/header/topmenu/TopMenu.h"
+#include "editor/pitch/PitchObjectItem.h"
+#include "events/RightPanelEvent.h"
+#include "platform/TextField.h"
+#include "popups/alerts/SaveFileAlert.h"
+#include "popups/pitchAngles/PitchAngles.h"
+
+#include <SDL2/SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using editor_test::EditorStage;
+using common::ui::events::MenuButtonEvent;
+namespace data = editor::editor::data;
+
+struct EditorTest : EditorStage {
+    void add(const std::string& type) {
+        auto record = std::make_shared<data::ObjectData>();
+        record->type = type;
+        editor->whichPitchObject(record);
+    }
+    std::size_t count() const { return editor->get_pitchArea()->pitchObjects().size(); }
+    bool saveEnabled() const { return !editor->get_header()->topMenu()->saveButton()->get_disabled(); }
+    void topMenu(const std::string& id) {
+        MenuButtonEvent click(MenuButtonEvent::CLICK, id);
+        editor->get_header()->dispatchEvent(click);
+        app->runFrames(3);
+    }
+    void clickPitchOption(const std::string& id) {
+        common::ui::events::ImageButtonEvent click(common::ui::events::ImageButtonEvent::CLICK, id);
+        editor->onPitchDropImageButtonClick(click);
+    }
+    // Answers the unsaved-changes question on top of the dialog stack.
+    void answer(bool goOn) {
+        auto alert = std::dynamic_pointer_cast<popups::alerts::SaveFileAlert>(topPopup());
+        ASSERT_TRUE(alert) << "the unsaved-changes question";
+        popups::PopupEvent action(popups::PopupEvent::ACTION,
+                                  goOn ? popups::alerts::SaveFileAlert::CONTINUE_ACTION
+                                       : popups::alerts::SaveFileAlert::CANCEL_ACTION);
+        alert->dispatchEvent(action);
+        app->runFrames(3);
+    }
+    // Frames, with a little real time for the store's threads, until the condition holds.
+    bool pumpUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            app->runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    void saveTo(const std::string& path) {
+        store::Store::get_instance()->put(Editor::KEY_NOTES_REMINDER, false);
+        ASSERT_TRUE(editor->save(store, path));
+    }
+};
+
+TEST_F(EditorTest, LayoutFitsEverySceneHeight) {
+    for (const double height : {670.0, 900.0, 480.0}) {
+        SCOPED_TRACE(height);
+        editor->resize(1080, height);
+        const auto& pitch = editor->get_pitchArea();
+        EXPECT_EQ(pitch->width(), 788);
+        EXPECT_EQ(pitch->height(), height - 40 - 38);
+        EXPECT_EQ(pitch->y(), 40);
+        EXPECT_EQ(editor->get_rightPanel()->x(), 788);
+        EXPECT_EQ(editor->get_rightPanel()->y(), 40);
+        EXPECT_EQ(editor->get_bottom()->y(), height - 38) << "the bar ends at the bottom edge";
+    }
+}
+
+// Ctrl+Z undoes only with Ctrl, without a focused text field and without a dialog over the editor.
+TEST_F(EditorTest, ShortcutsNeedCtrlNoTextFocusAndNoDialog) {
+    const struct {
+        const char* name;
+        bool ctrl, textFocus, dialog, undone;
+    } cases[] = {{"plain", true, false, false, true},
+                 {"no ctrl", false, false, false, false},
+                 {"text field focused", true, true, false, false},
+                 {"dialog open", true, false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        add("cone");
+        ASSERT_EQ(count(), 1u);
+        auto field = show(platform::TextField::create());
+        if (c.textFocus) {
+            field->setType("input");
+            stage.setFocus(field);
+        }
+        if (c.dialog) managers::PopupManager::get_instance()->showPopup(popups::Popup::create(200, 100));
+        app->runFrames(2);
+        input.keyDown(SDLK_z, c.ctrl ? platform::Mod::Ctrl : platform::Mod::None);
+        input.keyUp(SDLK_z);
+        app->runFrames(2);
+        EXPECT_EQ(count(), c.undone ? 0u : 1u);
+        closeAllPopups();
+        stage.setFocus(nullptr);
+        stage.removeChild(field);
+        editor->newDocument();
+    }
+}
+
+// A drill read from a file, put on the pitch and written back gives the same text the second time round.
+TEST_F(EditorTest, DrillsSurviveTheRoundTripThroughThePitch) {
+    for (const char* name : {"full-a.drl", "full-b.drl", "blank-a.drl", "legacy-tools.drl"}) {
+        SCOPED_TRACE(name);
+        const auto original = parse(fixture(name));
+        editor->setDrillData(*original);
+        const std::string first = pitchText();
+        const auto reread = parse(first);
+        editor->setDrillData(*reread);
+        EXPECT_EQ(pitchText(), first);
+        EXPECT_EQ(reread->players->items.size(), original->players->items.size());
+        EXPECT_EQ(reread->equipments->items.size(), original->equipments->items.size());
+    }
+}
+
+TEST_F(EditorTest, AbsentSettingsLoadAsShownGoalsLinesAndNoZoom) {
+    editor->setDrillData(*parse(R"(<?xml version="1.0" encoding="utf-8"?><dril field="1"/>)"));
+    const auto& pitch = editor->get_pitchArea();
+    EXPECT_TRUE(pitch->get_showGoals());
+    EXPECT_TRUE(pitch->get_showLines());
+    EXPECT_EQ(pitch->get_fieldZoom(), 1.0);
+    EXPECT_EQ(pitch->get_backType(), "blue_back");
+    EXPECT_EQ(pitch->get_grassType(), "vertical");
+}
+
+// The bench takes seven; the two it refuses go back into the file unchanged.
+TEST_F(EditorTest, SubstitutesBeyondTheBenchStayInTheFile) {
+    std::string subs;
+    for (int i = 0; i < 9; ++i) subs += "<sub xPos=\"" + std::to_string(10 * i) + "\" yPos=\"5\"/>";
+    const auto drill = parse(R"(<?xml version="1.0" encoding="utf-8"?><dril field="1"><subs showName="false">)" + subs +
+                             "</subs></dril>");
+    editor->setDrillData(*drill);
+    EXPECT_EQ(count(), 7u);
+    auto written = drill::DrillData::create();
+    editor->populateDrillData(*written);
+    EXPECT_EQ(written->subs->items.size(), 9u);
+    add("subPlayer");
+    EXPECT_EQ(count(), 7u) << "an eighth picked substitute changes nothing";
+}
+
+// Changes kept out of undo still count: Save lights up and New asks; a rejected zoom is no change.
+TEST_F(EditorTest, ChangesOutsideTheHistoryCountAsUnsaved) {
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    clickPitchOption("no_lines_dark_color");
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_FALSE(editor->get_history()->get_hasChanges()) << "not an undo step";
+    clickPitchOption("vertical");
+    EXPECT_FALSE(editor->hasUnsavedChanges()) << "back to what was loaded";
+
+    editor->showDropZoom(editor->get_bottom()->zoom());
+    editor->get_pitchArea()->set_fieldZoom(1.5);
+    common::ui::events::SliderEvent reject(common::ui::events::SliderEvent::SLIDER_REJECT, 0);
+    editor->onPitchZoomReject(reject);
+    app->runFrames(30);
+    editor->markChangedIfDifferent();
+    EXPECT_FALSE(editor->hasUnsavedChanges()) << "a rejected zoom";
+
+    MenuButtonEvent next(MenuButtonEvent::CLICK, "next");
+    editor->bottomMenuCommand(next);
+    EXPECT_TRUE(editor->hasUnsavedChanges()) << "another view";
+    topMenu("new");
+    answer(false);
+    EXPECT_TRUE(editor->hasUnsavedChanges()) << "Cancel keeps the drill";
+    topMenu("new");
+    answer(true);
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+}
+
+// Discarding for Open forgets the file: a cancelled open dialog cannot lead a later Save onto the old drill.
+TEST_F(EditorTest, DiscardingForOpenForgetsTheFile) {
+    add("cone");
+    saveTo("old.drl");
+    add("ball");
+    topMenu("open");
+    answer(true);
+    EXPECT_TRUE(pumpUntil([&] { return openDialogs == 1; }));
+    EXPECT_FALSE(editor->get_itemPath());
+    EXPECT_EQ(count(), 0u);
+    add("disc");
+    EXPECT_TRUE(editor->save());
+    EXPECT_TRUE(pumpUntil([&] { return saveDialogs.size() == 1; })) << "a drill without a file goes to Save As";
+    EXPECT_NE(readDrillFile("old.drl").find("cone"), std::string::npos);
+    EXPECT_EQ(readDrillFile("old.drl").find("disc"), std::string::npos);
+}
+
+TEST_F(EditorTest, SaveWritesTheDrillItsThumbnailAndAPreviewOfItsOwn) {
+    add("cone");
+    add("player");
+    saveTo("a/b.drl");
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_EQ(drill::DrillData::current()->name, "b");
+    const auto saved = parse(readDrillFile("a/b.drl"));
+    EXPECT_EQ(saved->equipments->items.size(), 1u);
+    EXPECT_EQ(saved->players->items.size(), 1u);
+    EXPECT_TRUE(saved->thumbnail->bitmapData) << "the second write adds the thumbnail";
+    saveTo("a_b.drl");
+    const std::string cache = home.library() + "/Cache/";
+    EXPECT_TRUE(std::filesystem::exists(cache + Editor::previewFileName("a/b.drl")));
+    EXPECT_TRUE(std::filesystem::exists(cache + Editor::previewFileName("a_b.drl")));
+    EXPECT_NE(Editor::previewFileName("a/b.drl"), Editor::previewFileName("a_b.drl"));
+    EXPECT_NE(Editor::previewFileName("a/b.drl"), Editor::previewFileName("a\\b.drl"));
+    EXPECT_EQ(Editor::previewFileName("a/b.drl").rfind("a_b", 0), 0u) << "still readable";
+}
+
+TEST_F(EditorTest, PathsOutsideTheDrillsFolderAreRefused) {
+    add("cone");
+    for (const char* path : {"../outside.drl", "/tmp/abs.drl", "notes.txt", "a/../../x.drl"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(editor->save(store, path));
+        EXPECT_FALSE(editor->setItemPath(path));
+        EXPECT_FALSE(editor->open(store, path));
+        EXPECT_FALSE(editor->get_itemPath());
+    }
+    EXPECT_TRUE(editor->hasUnsavedChanges()) << "nothing was written";
+    EXPECT_FALSE(std::filesystem::exists(home.library() + "/outside.drl"));
+}
+
+// The reminder holds the save: ticked or not, "No - Continue" writes; Cancel writes nothing. Each ends once.
+TEST_F(EditorTest, ReminderHoldsTheSaveUntilAnswered) {
+    const struct {
+        const char* name;
+        std::optional<bool> answer; // none: Cancel
+        bool written;
+        bool remindNextTime;
+    } cases[] = {{"ticked", true, true, false}, {"not ticked", false, true, true}, {"cancel", std::nullopt, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store::Store::get_instance()->remove(Editor::KEY_NOTES_REMINDER);
+        editor->newDocument();
+        add("cone");
+        std::function<void(std::optional<bool>)> pending;
+        Editor::Services::notesReminder = [&](auto answer) { pending = std::move(answer); };
+        std::vector<Editor::SaveOutcome> outcomes;
+        const std::string path = std::string(c.name) + ".drl";
+        EXPECT_FALSE(editor->save(store, path, [&](Editor::SaveOutcome o) { outcomes.push_back(o); }));
+        ASSERT_TRUE(pending);
+        EXPECT_TRUE(editor->get_header()->topMenu()->highlight()->visible());
+        EXPECT_TRUE(outcomes.empty()) << "held";
+        pending(c.answer);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0] == Editor::SaveOutcome::Written, c.written);
+        EXPECT_EQ(std::filesystem::exists(drills + "/" + path), c.written);
+        EXPECT_EQ(editor->hasUnsavedChanges(), !c.written);
+        const auto stored = store::Store::get_instance()->get(Editor::KEY_NOTES_REMINDER);
+        EXPECT_EQ(!stored.is_boolean() || stored.get<bool>(), c.remindNextTime);
+    }
+}
+
+// A held save writes the drill it held; when the coach opened another drill meanwhile nothing is written.
+TEST_F(EditorTest, HeldSaveIsDroppedWhenTheDrillChanged) {
+    std::function<void(std::optional<bool>)> pending;
+    Editor::Services::notesReminder = [&](auto answer) { pending = std::move(answer); };
+    store::Store::get_instance()->remove(Editor::KEY_NOTES_REMINDER);
+    add("cone");
+    editor->saveAs();
+    ASSERT_TRUE(pumpUntil([&] { return saveDialogs.size() == 1; }));
+    EXPECT_EQ(topPopup(), saveDialogs[0]);
+    EXPECT_FALSE(editor->save(store, "held.drl"));
+    app->runFrames(2);
+    EXPECT_TRUE(managers::PopupManager::get_instance()->get_popupStack().empty()) << "our save dialog, by identity";
+    editor->newDocument();
+    pending(false);
+    EXPECT_FALSE(std::filesystem::exists(drills + "/held.drl"));
+}
+
+TEST_F(EditorTest, RefusedWriteKeepsTheDrillChanged) {
+    add("cone");
+    std::filesystem::create_directories(drills + "/taken.drl"); // a folder where the file should go
+    EXPECT_FALSE(editor->save(store, "taken.drl"));
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    EXPECT_TRUE(saveEnabled());
+}
+
+TEST_F(EditorTest, OpenReadsTheDrillTwoFramesLaterUnchanged) {
+    add("cone");
+    add("ball");
+    saveTo("two.drl");
+    editor->newDocument();
+    ASSERT_TRUE(editor->open(store, "two.drl"));
+    app->runFrames(1);
+    EXPECT_EQ(count(), 0u) << "the loading view shows first";
+    app->runFrames(3);
+    EXPECT_EQ(count(), 2u);
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_FALSE(editor->get_history()->get_hasUndos());
+    add("disc");
+    EXPECT_FALSE(editor->open(store, "two.drl")) << "refused with unsaved changes";
+}
+
+TEST_F(EditorTest, OneTransparencyDragIsOneUndoStep) {
+    add("cone");
+    add("ball");
+    auto& pitch = *editor->get_pitchArea();
+    for (const auto& item : pitch.pitchObjects()) pitch.addToSelectedObjectsList(item);
+    using common::ui::events::SliderEvent;
+    SliderEvent start(SliderEvent::STARTED, 1), move1(SliderEvent::CHANGE, 0.7), move2(SliderEvent::CHANGE, 0.4),
+        release(SliderEvent::RELEASED, 0.4);
+    const int before = editor->get_history()->get_currentIndex();
+    editor->onTransparencySliderStart(start);
+    editor->onTransparencySlider(move1);
+    editor->onTransparencySlider(move2);
+    editor->onTransparencySliderReleased(release);
+    EXPECT_EQ(editor->get_history()->get_currentIndex(), before + 1);
+    const auto object = [](const auto& item) {
+        return std::dynamic_pointer_cast<editor::pitch::PitchObjectItem>(item)->object();
+    };
+    for (const auto& item : pitch.pitchObjects()) EXPECT_DOUBLE_EQ(object(item)->get_transparency(), 0.4);
+    editor->get_history()->undo();
+    for (const auto& item : pitch.pitchObjects()) EXPECT_DOUBLE_EQ(object(item)->get_transparency(), 1.0);
+}
+
+// Only a thumbnail of the view picker picks a view; a menu button in another dialog leaves dialog and view alone.
+TEST_F(EditorTest, ForeignMenuButtonsAreNoViewPick) {
+    auto dialog = popups::Popup::create(300, 200);
+    managers::PopupManager::get_instance()->showPopup(dialog);
+    app->runFrames(2);
+    const int view = editor->get_pitchArea()->get_fieldId();
+    MenuButtonEvent foreign(MenuButtonEvent::CLICK, "3d_1");
+    dialog->dispatchEvent(foreign);
+    main->get_overlay()->dispatchEvent(foreign);
+    EXPECT_EQ(topPopup(), dialog);
+    EXPECT_EQ(editor->get_pitchArea()->get_fieldId(), view);
+}
+
+TEST_F(EditorTest, QuitAsksOnlyWithChangesAndClosesTheStoresOnce) {
+    platform::Event closing(platform::Event::CLOSING, false, true);
+    EXPECT_FALSE(app->dispatchEvent(closing)) << "the editor decides";
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    add("cone");
+    platform::Event again(platform::Event::CLOSING, false, true);
+    app->dispatchEvent(again);
+    answer(false);
+    EXPECT_EQ(exitCodes.size(), 1u) << "Cancel keeps the program running";
+    app->dispatchEvent(again);
+    answer(true);
+    EXPECT_EQ(exitCodes.size(), 2u);
+    platform::ExitEvent exiting(0);
+    app->dispatchEvent(exiting);
+    EXPECT_LE(shutdowns, 1) << "the stores close at most once per run";
+}
+
+// A scene replaced for good lets go of everything: the old one answers nothing afterwards.
+TEST_F(EditorTest, RemovedSceneAnswersNothing) {
+    std::weak_ptr<Editor> weak = editor;
+    stage.removeChild(editor);
+    EXPECT_TRUE(editor->get_disposed());
+    add("cone");
+    EXPECT_EQ(count(), 0u);
+    platform::Event closing(platform::Event::CLOSING, false, true);
+    EXPECT_TRUE(app->dispatchEvent(closing));
+    editor::clipboard::Clipboard::get_instance().dispatchEvent(platform::Event(platform::Event::CHANGE));
+    editor.reset();
+    EXPECT_TRUE(weak.expired());
+}
+
+} // namespace

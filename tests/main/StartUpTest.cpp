@@ -1,0 +1,144 @@
+#include "DocumentClass.h"
+#include "Editor.h"
+#include "Main.h"
+#include "OfflineStart.h"
+
+#include "api/API.h"
+#include "managers/PopupManager.h"
+#include "platform/Application.h"
+#include "platform/MovieClip.h"
+#include "platform/TextField.h"
+#include "popups/onboarding/OnboardingPopup.h"
+#include "popups/permisson/DocumentPermissionDialog.h"
+#include "popups/permisson/DocumentPermissionForm.h"
+#include "settings/ApplicationSettings.h"
+#include "store/Store.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// The application object started on a headless stage in a fresh home, with the web service out of reach (a
+// refused port), as on a machine without a network.
+class StartUpTest : public ::testing::Test {
+protected:
+    StartUpTest() {
+        main_test::serviceOutOfReach();
+        std::filesystem::create_directories(home.library());
+    }
+    ~StartUpTest() override {
+        auto* popups = managers::PopupManager::get_instance();
+        while (!popups->get_popupStack().empty()) popups->closePopup();
+        Main::constructionFault = nullptr;
+    }
+    void storeSettings(const platform::Json& values) {
+        std::ofstream(home.library() + "/store.json") << values.dump();
+    }
+    void start() {
+        auto root = platform::MovieClip::create();
+        app->stage().addChild(root);
+        main = DocumentClass::create(root);
+        app->runUntilIdle();
+    }
+    // Frames until the editor is the scene (the language list answers on another thread).
+    bool reachEditor() { return main_test::waitForEditor(*app); }
+    std::shared_ptr<Editor> editor() const {
+        return main ? std::dynamic_pointer_cast<Editor>(main->get_currentScene()) : nullptr;
+    }
+    static std::shared_ptr<popups::Popup> top() { return managers::PopupManager::get_instance()->currentPopup(); }
+    std::string readLibraryFile(const std::string& name) const {
+        std::ifstream in(home.library() + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    testsupport::TempHome home;
+    std::shared_ptr<platform::Application> app =
+        platform::Application::create({.backend = platform::BackendKind::Headless});
+    std::shared_ptr<Main> main;
+};
+
+TEST_F(StartUpTest, OnboardingUntilAccepted) {
+    const struct {
+        const char* name;
+        platform::Json onboarding; // null: absent
+        bool shown;
+    } cases[] = {{"absent", nullptr, true}, {"accepted", true, false}, {"not a Boolean", "true", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Json settings = platform::Json::object();
+        if (!c.onboarding.is_null()) settings["onboarding"] = c.onboarding;
+        storeSettings(settings);
+        store::Store::get_instance()->loadFromFile();
+        start();
+        ASSERT_TRUE(reachEditor());
+        EXPECT_EQ(std::dynamic_pointer_cast<popups::onboarding::OnboardingPopup>(top()) != nullptr, c.shown);
+        EXPECT_EQ(app->window().title(), "Vellora " + platform::Application::meta("version").value_or(""));
+        EXPECT_TRUE(main->apiRefreshTimer) << "the refresh timer runs";
+        auto* popups = managers::PopupManager::get_instance();
+        while (!popups->get_popupStack().empty()) popups->closePopup();
+        app->stage().removeChild(app->stage().getChildAt(0));
+        main.reset();
+    }
+}
+
+TEST_F(StartUpTest, PendingLanguageBecomesTheLanguage) {
+    storeSettings({{"language", "EN"}, {"language_next", "DE"}, {"onboarding", true}});
+    store::Store::get_instance()->loadFromFile();
+    start();
+    ASSERT_TRUE(reachEditor());
+    EXPECT_EQ(store::Store::get_instance()->get("language"), "DE");
+    EXPECT_FALSE(store::Store::get_instance()->has("language_next"));
+    EXPECT_EQ(readLibraryFile("store.json").find("language_next"), std::string::npos);
+}
+
+// A "Drills" that is a plain file cannot be listed: the dialog waits; once it is gone, "Try again" goes on.
+TEST_F(StartUpTest, UnreadableDrillsFolderWaitsForTryAgain) {
+    std::ofstream(home.library() + "/Drills") << "not a folder";
+    start();
+    for (int i = 0; i < 50; ++i) app->runFrames(1);
+    auto dialog = std::dynamic_pointer_cast<popups::permisson::DocumentPermissionDialog>(top());
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(editor());
+    dialog->dispatchEvent(platform::Event(popups::permisson::DocumentPermissionForm::TRY_AGAIN));
+    EXPECT_EQ(top(), dialog) << "still not readable";
+    std::filesystem::remove(home.library() + "/Drills");
+    dialog->dispatchEvent(platform::Event(popups::permisson::DocumentPermissionForm::TRY_AGAIN));
+    EXPECT_NE(top(), dialog);
+    ASSERT_TRUE(reachEditor());
+    EXPECT_TRUE(std::filesystem::is_directory(home.library() + "/Drills"));
+}
+
+// A failing construction step shows the error over the window and keeps it in "log.txt".
+TEST_F(StartUpTest, ConstructionErrorIsShownAndLogged) {
+    Main::constructionFault = [] { throw std::runtime_error("step failed on purpose"); };
+    start();
+    EXPECT_FALSE(main->get_currentScene()) << "the steps after the failure did not run";
+    ASSERT_GE(main->numChildren(), 1);
+    const auto text = std::dynamic_pointer_cast<platform::TextField>(main->getChildAt(main->numChildren() - 1));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text().rfind("An unexpected error occurred.", 0), 0u);
+    EXPECT_NE(text->text().find("step failed on purpose"), std::string::npos);
+    const std::string log = readLibraryFile("log.txt");
+    EXPECT_NE(log.find("step failed on purpose"), std::string::npos);
+    EXPECT_TRUE(log.ends_with("\n\n"));
+}
+
+TEST_F(StartUpTest, ConstructionErrorThatCannotBeLoggedSaysSo) {
+    std::filesystem::create_directories(home.library() + "/log.txt"); // a folder where the log should go
+    Main::constructionFault = [] { throw std::runtime_error("step failed on purpose"); };
+    start();
+    const auto last = std::dynamic_pointer_cast<platform::TextField>(main->getChildAt(main->numChildren() - 1));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->text().rfind("Cant save log file:\n", 0), 0u);
+}
+
+} // namespace
