@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Starts the real window under Xvfb, checks its size, white background, the intro's pitch along the bottom edge and
-# its running squares from screenshots, that the scene stays letterboxed after a resize, then closes it.
-# Exit 77 (skipped) when Xvfb is missing.
+# Starts the real window under Xvfb in a fresh home: the first start shows the onboarding over the editor; Next and
+# Accept take it away and record the acceptance; the scene stays letterboxed after a resize; the window closes
+# cleanly; the second start shows no onboarding. Exit 77 (skipped) when Xvfb is missing.
 set -euo pipefail
 exe=${1:?usage: window.sh path/to/vellora}
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
@@ -34,7 +34,7 @@ start_app() {
   app=$!
   win=""
   for _ in $(seq 100); do
-    win=$(xdotool search --name '^Vellora$' 2>/dev/null | head -1 || true)
+    win=$(xdotool search --name '^Vellora [0-9.]*$' 2>/dev/null | head -1 || true)
     [ -n "$win" ] && break
     sleep 0.1
   done
@@ -52,48 +52,64 @@ sleep 1
 geometry=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = "1080x670" ] || { echo "unexpected window size $geometry"; exit 1; }
 
-# Under load the first frame may take a while to reach the screen. The window is white and the intro's backdrop
-# over it nearly so: the corner is light once drawn.
-light() { awk -v m="$1" 'BEGIN { exit !(m >= 0.9) }'; }
-for _ in $(seq 40); do
-  import -window "$win" "$work/shot.png"
-  corner=$(convert "$work/shot.png" -crop 40x40+0+0 -colorspace gray -format '%[fx:mean]' info:)
-  light "$corner" && break
-  sleep 0.25
-done
+shot() { import -window "$win" "$work/shot.png"; }
+# The mean brightness of a w x h box at x, y of the last shot.
+mean() { convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -format '%[fx:mean]' info:; }
+# The editor's header runs dark along the top (the intro before it is light); the onboarding is a white dialog in
+# the middle of the scene, where the editor shows its pitch.
+editor_shown() { awk -v m="$(mean 300 5 400 30)" 'BEGIN { exit !(m < 0.5) }'; }
+dialog_shown() { shot; editor_shown && awk -v m="$(mean 250 200 30 100)" 'BEGIN { exit !(m >= 0.95) }'; }
+wait_for() { # condition, tries of 0.25 s
+  for _ in $(seq "$2"); do "$1" && return 0; sleep 0.25; done
+  return 1
+}
+not_shown() { ! dialog_shown && editor_shown; }
+
+wait_for dialog_shown 160 || { echo "no onboarding on the first start"; cat "$work/app.log"; exit 1; }
 size=$(convert "$work/shot.png" -format '%wx%h' info:)
 [ "$size" = "1080x670" ] || { echo "unexpected screenshot size $size"; exit 1; }
-light "$corner" || { echo "not a white window: corner mean $corner"; exit 1; }
+[ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-onboarding.png
 
-# The intro's pitch picture lies along the whole bottom edge: grass under its left end, middle and right end.
-grass() { # x y
-  convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.g) - int(255*max(p{$1,$2}.r,p{$1,$2}.b))]" info:
-}
-for x in 4 540 1075; do
-  lead=$(grass "$x" 667)
-  [ "$lead" -gt 40 ] || { echo "no pitch picture at the bottom edge at x $x (green lead $lead)"; exit 1; }
-done
-[ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-intro.png
-
-# The intro's squares (a 200 px row at x 440 in the 1080 x 670 scene, below the logo) light up in waves.
-row_changes() { # x y: two screenshots of the band holding the row at (x, y) differ
-  import -window "$win" "$work/a.png"; sleep 0.3; import -window "$win" "$work/b.png"
-  convert "$work/a.png" -crop "200x150+$1+$2" +repage "$work/a-row.png"
-  convert "$work/b.png" -crop "200x150+$1+$2" +repage "$work/b-row.png"
-  diff=$(compare -metric AE "$work/a-row.png" "$work/b-row.png" null: 2>&1 || true)
-  [ "${diff%% *}" != "0" ]
-}
-row_changes 440 150 || { echo "the intro's squares do not move"; exit 1; }
-
-# Wider window: the scene keeps its scale and is centred, so the row moves right by half the extra width.
-xdotool windowsize "$win" 1600 670
+# Next and Accept are centred at the foot of the dialog's two pages.
+xdotool mousemove --window "$win" 540 577 click 1
 sleep 1
-row_changes 700 150 || { echo "the scene is not letterboxed after a resize"; exit 1; }
+shot
+[ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-terms.png
+dialog_shown || { echo "the onboarding closed before Accept"; exit 1; }
+xdotool mousemove --window "$win" 540 540 click 1
+wait_for not_shown 80 || { echo "Accept did not close the onboarding"; [ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-fail.png; exit 1; }
+[ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-editor.png
+grep -q '"onboarding": *true' "$work/home/Documents/Vellora/store.json" || { echo "the acceptance was not stored"; exit 1; }
 
-# SDL turns SIGTERM into a quit request: the program must close cleanly.
-kill -TERM "$app"
-status=0
-wait "$app" || status=$?
-app=""
-[ "$status" -eq 0 ] || { echo "vellora exited with $status"; cat "$work/app.log"; exit 1; }
-echo "window ok: $geometry, white, pitch along the bottom, intro running, letterboxed"
+# Wider window: the scene keeps its scale and is centred on the white stage, so the header moves right by half the
+# extra width.
+xdotool windowsize "$win" 1600 670
+left=""; moved=""
+letterboxed() {
+  shot
+  left=$(mean 0 5 200 30); moved=$(mean 262 5 200 30)
+  awk -v l="$left" -v m="$moved" 'BEGIN { exit !(l > 0.95 && m < 0.5) }'
+}
+wait_for letterboxed 80 || {
+  [ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-wide.png
+  echo "the scene is not letterboxed after a resize ($left, $moved)"; exit 1; }
+
+# SDL turns SIGTERM into a quit request: without changes the program closes at once and cleanly.
+stop_app() {
+  kill -TERM "$app"
+  status=0
+  wait "$app" || status=$?
+  app=""
+  [ "$status" -eq 0 ] || { echo "vellora exited with $status"; cat "$work/app.log"; exit 1; }
+}
+stop_app
+
+# Second start: the editor without the onboarding.
+start_app
+[ -n "$win" ] || { echo "window did not appear on the second start"; cat "$work/app.log"; exit 1; }
+shown_editor() { shot; editor_shown; }
+wait_for shown_editor 160 || { echo "no editor on the second start"; exit 1; }
+sleep 2
+if dialog_shown; then echo "the onboarding came back after it was accepted"; exit 1; fi
+stop_app
+echo "window ok: onboarding, Next, Accept, stored, letterboxed, no onboarding on the second start, clean exits"
