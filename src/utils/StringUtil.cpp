@@ -1,7 +1,10 @@
 #include "utils/StringUtil.h"
 
 #include "utils/Random.h"
+#include "platform/Utf16.h"
 #include "utils/TextScan.h"
+
+#include <glib.h>
 
 #include <cctype>
 
@@ -46,6 +49,18 @@ std::string StringUtil::escapeHtml(std::string_view text) {
         case '"': out += "&quot;"; break;
         default: out += c;
         }
+    }
+    return out;
+}
+
+std::string StringUtil::upperCase(std::string_view text) {
+    const std::string valid = platform::utf16::valid(text);
+    std::string out;
+    for (size_t i = 0; i < valid.size();) {
+        size_t length = 1;
+        const char32_t c = platform::utf16::decode(valid, i, length);
+        platform::utf16::append(out, static_cast<char32_t>(g_unichar_toupper(static_cast<gunichar>(c))));
+        i += length;
     }
     return out;
 }

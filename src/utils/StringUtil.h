@@ -17,6 +17,8 @@ public:
                                            std::string_view placeholder = "{value}");
     // & < > " escaped: the one escape for data put into markup.
     static std::string escapeHtml(std::string_view text);
+    // Each character to its upper-case form, one for one (beyond ASCII too), so "ß" stays one character.
+    static std::string upperCase(std::string_view text);
 };
 
 } // namespace utils

@@ -16,11 +16,9 @@
 #include "managers/ScreenFactory.h"
 #include "platform/Assets.h"
 #include "platform/MouseEvent.h"
-#include "platform/Utf16.h"
 #include "store/Store.h"
+#include "utils/StringUtil.h"
 #include "utils/Trace.h"
-
-#include <glib.h>
 
 #include <algorithm>
 
@@ -40,7 +38,7 @@ constexpr const char* TERMS_MISSING =
     "<div><p>The terms of use could not be shown. You can read them at any time under Help.</p></div>";
 
 std::shared_ptr<RoundedButton> actionButton(const std::string& label) {
-    return RoundedButton::create(OnboardingPopup::upperCase(label), ACTION_WIDTH, ACTION_HEIGHT);
+    return RoundedButton::create(utils::StringUtil::upperCase(label), ACTION_WIDTH, ACTION_HEIGHT);
 }
 
 std::shared_ptr<common::ui::Row> centred(const std::shared_ptr<platform::DisplayObject>& button) {
@@ -64,18 +62,6 @@ std::shared_ptr<OnboardingPopup> OnboardingPopup::create() {
 
 bool OnboardingPopup::isNotLive(const std::string& code) {
     return std::find(notLiveCodes.begin(), notLiveCodes.end(), code) != notLiveCodes.end();
-}
-
-std::string OnboardingPopup::upperCase(const std::string& text) {
-    const std::string valid = platform::utf16::valid(text);
-    std::string out;
-    for (size_t i = 0; i < valid.size();) {
-        size_t length = 1;
-        const char32_t c = platform::utf16::decode(valid, i, length);
-        platform::utf16::append(out, static_cast<char32_t>(g_unichar_toupper(static_cast<gunichar>(c))));
-        i += length;
-    }
-    return out;
 }
 
 void OnboardingPopup::init() {
@@ -163,7 +149,7 @@ std::shared_ptr<platform::DisplayObject> OnboardingPopup::createLanguagePage() {
         [weakHeading, weakSub, weakNext] {
             if (auto h = weakHeading.lock()) h->set_caption(LanguageManager::t("Welcome!", "9913"));
             if (auto s = weakSub.lock()) s->set_caption(LanguageManager::t("Please select a preferred language", "9914"));
-            if (auto b = weakNext.lock()) b->set_label(upperCase(LanguageManager::t("Next", "9866")));
+            if (auto b = weakNext.lock()) b->set_label(utils::StringUtil::upperCase(LanguageManager::t("Next", "9866")));
         },
         true, LanguageManager::instanceId()));
 
@@ -218,7 +204,7 @@ std::shared_ptr<platform::DisplayObject> OnboardingPopup::createTermsAndConditio
         [weakHeading, weakSub, weakAccept] {
             if (auto h = weakHeading.lock()) h->set_caption(LanguageManager::t("Terms & Conditions!", "9915"));
             if (auto s = weakSub.lock()) s->set_caption(LanguageManager::t("Please scroll to the button", "9916"));
-            if (auto b = weakAccept.lock()) b->set_label(upperCase(LanguageManager::t("Accept", "261")));
+            if (auto b = weakAccept.lock()) b->set_label(utils::StringUtil::upperCase(LanguageManager::t("Accept", "261")));
         },
         true, LanguageManager::instanceId()));
     return common::ui::Col::create(&items, PAGE_WIDTH, PAGE_HEIGHT);

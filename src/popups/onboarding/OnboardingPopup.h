@@ -60,8 +60,6 @@ public:
     const std::shared_ptr<platform::DisplayObject>& notice() const { return notice_; }
 
     static bool isNotLive(const std::string& code);
-    // Each character to its upper-case form, beyond ASCII too.
-    static std::string upperCase(const std::string& text);
 
 protected:
     OnboardingPopup() = default;

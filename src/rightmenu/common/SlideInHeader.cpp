@@ -1,9 +1,7 @@
 #include "rightmenu/common/SlideInHeader.h"
 
 #include "constants/Typography.h"
-#include "platform/Utf16.h"
-
-#include <glib.h>
+#include "utils/StringUtil.h"
 
 namespace rightmenu::common {
 
@@ -11,19 +9,6 @@ namespace {
 
 constexpr std::uint32_t kDarkRule = 0x343434;
 constexpr std::uint32_t kLightRule = 0x9F9F9F;
-
-// Each character to its upper-case form, one for one, so "ß" stays one character.
-std::string upperCase(std::string_view text) {
-    const std::string valid = platform::utf16::valid(text);
-    std::string out;
-    for (size_t i = 0; i < valid.size();) {
-        size_t length = 1;
-        const char32_t c = platform::utf16::decode(valid, i, length);
-        platform::utf16::append(out, static_cast<char32_t>(g_unichar_toupper(static_cast<gunichar>(c))));
-        i += length;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -62,7 +47,7 @@ void SlideInHeader::init(std::uint32_t color, double alpha) {
 
 const std::string& SlideInHeader::set_label(const std::optional<std::string>& value) {
     if (value) {
-        _label = upperCase(*value);
+        _label = utils::StringUtil::upperCase(*value);
         _textField->setText(_label);
     }
     return _label;

@@ -377,3 +377,38 @@ TEST_F(EditorTest, RemovedSceneAnswersNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The scene inside the application object's letterbox, in English and in German (long words), at a large window
+// and a small one: the header spans the scene and the bottom bar ends at its lower edge in every case.
+TEST_F(EditorTest, LooksWholeAtLargeAndSmallWindowsInEnglishAndGerman) {
+    stage.removeChild(editor);
+    main->set_currentScene(editor);
+    const std::vector<std::pair<std::string, std::string>> german{
+        {"160", "SPIELER"},        {"61", "AUSRÜSTUNG"},        {"62", "WERKZEUGE"},
+        {"64", "TRAININGSEINHEITEN"}, {"65", "FORMATIONEN"},    {"207", "Transparenz"},
+        {"140", "unbenannt"},      {"9931", "Anmelden / Registrieren"}};
+    for (const std::string language : {"EN", "DE"}) {
+        if (language == "DE") switchTo("DE", german);
+        add("player");
+        add("cone");
+        for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1600, 1000}, {540, 335}}) {
+            SCOPED_TRACE(language + " " + std::to_string(w) + "x" + std::to_string(h));
+            input.resize(w, h);
+            platform::Event resized(platform::Event::RESIZE);
+            main->onResize(resized);
+            app->runFrames(40);
+            const auto image = frame("editor-" + language + "-" + std::to_string(w));
+            const double scale = std::min(w / 1080.0, h / 670.0);
+            const int left = int((w - 1080 * scale) / 2), top = int((h - 670 * scale) / 2);
+            // Header: dark at both ends of the scene; bottom bar: dark just above the scene's lower edge.
+            EXPECT_LT(rgb(image, left + int(500 * scale), top + 2) & 0xFF, 0x60);
+            EXPECT_LT(rgb(image, left + int(1070 * scale), top + 2) & 0xFF, 0x60);
+            EXPECT_LT(rgb(image, left + int(20 * scale), top + int(668 * scale)) & 0xFF, 0x60);
+        }
+        editor->newDocument();
+    }
+}
+
+} // namespace
