@@ -15,6 +15,7 @@
 #include "components/editor/players/PlayerSettingDefaults.h"
 #include "drill/DrillData.h"
 #include "drill/DrillPath.h"
+#include "drill/PreviewName.h"
 #include "drill/Printer.h"
 #include "drill/events/DrillEvent.h"
 #include "drill/nodes/EquipmentNode.h"
@@ -49,6 +50,7 @@
 #include "popups/alerts/SaveFileAlert.h"
 #include "popups/clouddatabasemigration/Migration.h"
 #include "popups/pitchAngles/PitchAngles.h"
+#include "popups/sessionPlanner/DrillPitchImageCache.h"
 #include "popups/trainingNotesAlert/TrainingNotesAlertPopup.h"
 #include "rightmenu/SessionSlideIn.h"
 #include "settings/ApplicationSettings.h"
@@ -114,6 +116,8 @@ std::string drillNameOf(const std::string& path) {
 bool isVirtual(const std::optional<std::string>& path) {
     return path && utils::StandardFileSystem::isVirtual(*path);
 }
+
+constexpr const char* COLOR_SUFFIX = "_Color.png";
 
 // The stores' close and the conversion's stop run once per run, whichever of the quit handlers comes first.
 std::atomic<bool> g_shutDown{false};
@@ -557,7 +561,7 @@ bool Editor::setItemPath(const std::string& path) {
 }
 
 std::string Editor::previewFileName(const std::string& itemPath) {
-    return drill::DrillData::previewBaseName(itemPath) + "_Color.png";
+    return drill::PreviewName::colorFileName(itemPath);
 }
 
 bool Editor::save(const Store& store, const std::optional<std::string>& path, SaveDone done) {
@@ -618,9 +622,11 @@ Editor::SaveOutcome Editor::writeDrill(const Store& store, const std::string& pa
     if (thumbnail) drill::DrillData::setFileThumbnail(path, *thumbnail);
     auto preview = renderPNGColor();
     try {
-        drill::DrillData::savePNGToFile(
-            *preview, "_Color.png",
-            settings::ApplicationSettings::get_LIBRARY_PATH() + "/Cache/" + drill::DrillData::previewBaseName(path));
+        // The session planner finds the preview by the same name.
+        std::string name = previewFileName(path);
+        name.resize(name.size() - std::string_view(COLOR_SUFFIX).size());
+        drill::DrillData::savePNGToFile(*preview, COLOR_SUFFIX,
+                                        settings::ApplicationSettings::get_LIBRARY_PATH() + "/Cache/" + name);
     } catch (const std::exception& e) {
         utils::trace(here("save"), std::string("onPopupActionAction(): save cache file error") + e.what());
     }
@@ -699,6 +705,7 @@ void Editor::shutdownOnce() {
     }
     utils::FileSystem::closeFileSystems(true);
     popups::clouddatabasemigration::Migration::shutdown();
+    if (const auto cache = popups::sessionPlanner::DrillPitchImageCache::get_instance()) cache->cleanup();
 }
 
 void Editor::dispose() {

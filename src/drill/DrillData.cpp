@@ -15,7 +15,6 @@
 #include "utils/TextScan.h"
 #include "utils/XmlUtils.h"
 
-#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 
@@ -238,22 +237,6 @@ void DrillData::setFileThumbnail(const std::string& filePath, const platform::Bi
         if (!drillsStore().saveXML(filePath, Printer::print(doc)))
             platform::trace("setFileThumbnail(): could not save " + filePath);
     });
-}
-
-std::string DrillData::previewBaseName(const std::string& itemPath) {
-    std::string readable = itemPath;
-    if (readable.size() >= 4 && readable.compare(readable.size() - 4, 4, ".drl") == 0) readable.resize(readable.size() - 4);
-    for (char& c : readable)
-        if (c == '/' || c == '\\') c = '_';
-    // FNV-1a: the same name in every run and on every machine.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : itemPath) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    char digits[9];
-    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(hash ^ (hash >> 32)));
-    return readable + "-" + digits;
 }
 
 bool DrillData::notesTitleIsEmpty() const {

@@ -62,9 +62,6 @@ public:
     static void setFileThumbnail(const std::string& filePath, const platform::BitmapData& bitmapData);
     // Writes the colour preview: the path with a final ".drl" removed, then `extension`; it must lie in the
     // cache folder. The fixed preview region is clipped to the bitmap. Throws on failure.
-    // The colour preview's name for a drill path, without its suffix: the path with "/" and "\\" as "_" and
-    // without ".drl", then a short hash of the whole path, so that "a/b.drl" and "a_b.drl" differ.
-    static std::string previewBaseName(const std::string& itemPath);
     static void savePNGToFile(const platform::BitmapData& bitmap, const std::string& extension,
                               const std::string& saveFilePath);
 
