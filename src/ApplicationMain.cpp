@@ -1,7 +1,10 @@
 #include "ApplicationMain.h"
 
 #include "DocumentClass.h"
+#include "Editor.h"
 #include "Main.h"
+#include "popups/fileDialog/OpenDialog.h"
+#include "popups/fileDialog/SaveDialog.h"
 #include "api/API.h"
 #include "api/ErrorLogClient.h"
 #include "constants/ManifestResources.h"
@@ -272,6 +275,14 @@ void ApplicationMain::connectServices() {
     utils::Error::setTranslation(std::make_shared<CatalogueTranslation>());
     utils::Error::setToasts(notifications::Notifications::errorToasts());
     utils::Error::setLogService(std::make_shared<api::ErrorLogClient>());
+    Editor::Services::openDialog = [](Editor::Store store, Editor::Services::OpenAction open,
+                                      Editor::Services::Hide hide) {
+        return popups::fileDialog::OpenDialog::create(std::move(store), std::move(open), std::move(hide));
+    };
+    Editor::Services::saveDialog = [](Editor::Store store, Editor::Services::SaveAction save,
+                                      Editor::Services::Hide hide) {
+        return popups::fileDialog::SaveDialog::create(std::move(store), std::move(save), std::move(hide));
+    };
     language::LanguageManager::getInstance()->setAlertPresenter(
         [](const std::string& title, const std::string& message, std::function<void()> onButton) {
             popups::alerts::Alert::show(title, message, std::move(onButton));

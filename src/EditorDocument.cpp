@@ -82,8 +82,6 @@ constexpr const char* NOTES_SCREEN = "trainingMatchNotes.TrainingMatchNotes";
 constexpr const char* SESSION_PLANNER_SCREEN = "sessionPlanner.SessionPlanner";
 constexpr const char* SETTINGS_SCREEN = "settings.Settings";
 constexpr const char* HELP_SCREEN = "help.Help";
-constexpr const char* EXPORT_JPEG_SCREEN = "export.exportjpeg.ExportJPEGPopup";
-constexpr const char* EXPORT_PDF_SCREEN = "export.exportpdf.ExportPDFPopup";
 
 const std::array<std::pair<const char*, const char*>, 8> kEquipmentColours{{
     {"ladder", "ladderColor"},
@@ -434,10 +432,10 @@ void Editor::exportDropHandler(platform::Event& event) {
     removeDrop();
     if (e->buttonID == editor::header::ExportDrop::saveImage) {
         utils::trace(here("exportDropHandler"), ": saveImage: ");
-        showScreen(EXPORT_JPEG_SCREEN);
+        showScreen(managers::ScreenFactory::EXPORT_JPEG_POPUP);
     } else if (e->buttonID == editor::header::ExportDrop::saveToPDF) {
         utils::trace(here("exportDropHandler"), ": saveToPDF: ");
-        showScreen(EXPORT_PDF_SCREEN);
+        showScreen(managers::ScreenFactory::EXPORT_PDF_POPUP);
     } else {
         utils::trace(here("exportDropHandler"), e->buttonID);
     }
