@@ -371,7 +371,14 @@ void Main::onAddedToStage(platform::Event& event) {
     keyboardManager->setup(*s);
     s->addEventListener(platform::Event::RESIZE, platform::listener(this, &Main::onResize));
     onResize(event);
-    if (!startsProgram()) return;
+    FRAMERATE_ORIGINAL = s->frameRate();
+    s->addEventListener(platform::Event::ACTIVATE, platform::listener(this, &Main::onApplicationActivate));
+    s->addEventListener(platform::Event::DEACTIVATE, platform::listener(this, &Main::onApplicationDectivate));
+    if (!startsProgram()) {
+        // An application object on its own still shows tooltips; the program's one sets them up when it prepares.
+        managers::ToolTipManager::init(common::ui::components::ToolTip::create(), *s, {});
+        return;
+    }
     if (requestPermission()) prepareStart();
     else showPermissionDialog();
 }
@@ -465,9 +472,6 @@ void Main::prepareStart() {
     } else {
         languages->loadLanguageList();
     }
-    FRAMERATE_ORIGINAL = s->frameRate();
-    s->addEventListener(platform::Event::ACTIVATE, platform::listener(this, &Main::onApplicationActivate));
-    s->addEventListener(platform::Event::DEACTIVATE, platform::listener(this, &Main::onApplicationDectivate));
 }
 
 void Main::onLanguagesLoaded(platform::Event&) {
