@@ -1,6 +1,7 @@
 #include "utils/TextUtil.h"
 
 #include "platform/TextField.h"
+#include "platform/TextFormat.h"
 #include "utils/TextScan.h"
 
 #include <algorithm>
@@ -57,6 +58,47 @@ bool TextUtil::cutAndSet(platform::TextField& field, std::string_view text, int 
     if (!cut) field.setText(text);
     field.setWordWrap(wordWrap);
     return cut;
+}
+
+bool TextUtil::wrapsBetweenWords(const platform::TextField& field) {
+    for (int i = 1; i < field.numLines(); ++i) {
+        const std::string before = field.getLineText(i - 1);
+        const std::string line = field.getLineText(i);
+        const bool afterBreak = !before.empty() && (before.back() == ' ' || before.back() == '-' ||
+                                                    before.back() == '\n' || before.back() == '\r');
+        if (!afterBreak && !(!line.empty() && line.front() == ' ')) return false;
+    }
+    return true;
+}
+
+bool TextUtil::shrinkToFit(platform::TextField& field, double minSize, double maxHeight) {
+    const auto fits = [&] { return wrapsBetweenWords(field) && (maxHeight <= 0 || calculateHeight(field) <= maxHeight); };
+    auto format = field.defaultTextFormat();
+    double size = format.size.value_or(12);
+    while (!fits()) {
+        if (size - 0.5 < minSize) return false;
+        size -= 0.5;
+        format.size = size;
+        field.setDefaultTextFormat(format);
+    }
+    return true;
+}
+
+double TextUtil::fittingSize(const platform::TextFormat& format, const std::vector<std::string>& texts, double width,
+                             double minSize) {
+    auto field = platform::TextField::create();
+    field->setMultiline(false);
+    auto sized = format;
+    double size = format.size.value_or(12);
+    for (;; size -= 0.5) {
+        sized.size = size;
+        field->setDefaultTextFormat(sized);
+        const bool fits = std::all_of(texts.begin(), texts.end(), [&](const std::string& text) {
+            field->setText(text);
+            return field->textWidth() + 4 <= width;
+        });
+        if (fits || size - 0.5 < minSize) return size;
+    }
 }
 
 } // namespace utils

@@ -25,6 +25,11 @@ struct FileDialogGallery : DialogTest {
             clickItem(*d, "U12");
             frames(10);
             frame(prefix + "_open_" + type);
+            if (std::string(type) == "grid") {
+                doubleClickItem(*d, "U12");
+                frames(10);
+                frame(prefix + "_open_grid_folder");
+            }
             clickOn(*d->operations()->exportButton());
             frame(prefix + "_open_" + type + "_export");
             popups().closePopup(d);

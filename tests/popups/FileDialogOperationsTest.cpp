@@ -5,10 +5,12 @@
 #include "common/ui/components/CheckBox.h"
 #include "common/ui/components/fileList/FileMovePopup.h"
 #include "constants/KeyboardCodes.h"
+#include "constants/Typography.h"
 #include "popups/fileDialog/FileDialogDeleteAlert.h"
 #include "popups/fileDialog/FileDialogViewOptions.h"
 #include "popups/fileDialog/OnlyDrillsCanBeExportedAlert.h"
 #include "popups/fileDialog/PleaseSelectFileAlert.h"
+#include "utils/TextUtil.h"
 
 #include <functional>
 
@@ -163,6 +165,45 @@ TEST_F(OperationsTest, DeleteConfirmationAndSelectCaption) {
     EXPECT_FALSE(exists("Rondo.drl"));
     EXPECT_FALSE(exists("U12/Passing.drl"));
     EXPECT_EQ(row().selectButton()->get_caption(), "Select") << "a check-mode delete ends check mode";
+}
+
+// Long translations keep the fixed boxes: a caption shrinks or wraps between words, never breaks inside one.
+TEST_F(OperationsTest, LongCaptionsFitTheirBoxesWithoutBreakingWords) {
+    library();
+    const auto fits = [](const common::ui::Label& label) {
+        return utils::TextUtil::wrapsBetweenWords(*label.textField) &&
+               utils::TextUtil::calculateHeight(*label.textField) <= fd::FileDialogOperations::HEIGHT;
+    };
+    const auto size = [](const common::ui::Label& label) { return label.textField->defaultTextFormat().size.value_or(0); };
+    const double full = constants::Typography::getFileDialogTopBarActions().size.value_or(0);
+    {
+        d = openDialog();
+        for (const common::ui::Label* label : {row().moveButton()->_label.get(), static_cast<common::ui::Label*>(row().selectButton().get())})
+            EXPECT_EQ(size(*label), full) << label->get_caption() << ": English keeps its size";
+        popups().closePopup(d);
+        frames(2);
+    }
+    uitest::Translations german("DE", {{"10082", "Verschieben"}, {"9939", "Umbenennen"}, {"31", "Alle löschen"},
+                                       {"9940", "Auswählen"}, {"9884", "Fertig"}});
+    d = openDialog();
+    struct Case {
+        const common::ui::Label* label;
+        bool shrinks;
+        int lines;
+    };
+    for (const auto& [label, shrinks, lines] : std::vector<Case>{{row().moveButton()->_label.get(), true, 1},
+                                                                 {row().renameButton()->_label.get(), true, 1},
+                                                                 {row().deleteButton()->_label.get(), false, 2},
+                                                                 {row().selectButton().get(), true, 1}}) {
+        EXPECT_TRUE(fits(*label)) << label->get_caption();
+        EXPECT_EQ(size(*label) < full, shrinks) << label->get_caption();
+        EXPECT_EQ(label->textField->numLines(), lines) << label->get_caption();
+    }
+    for (const char* caption : {"Fertig", "Auswählen"}) {
+        clickOn(*row().selectButton());
+        EXPECT_EQ(row().selectButton()->get_caption(), caption);
+        EXPECT_TRUE(fits(*row().selectButton())) << caption;
+    }
 }
 
 // The chooser pauses the list's item work while open; its folder reaches the move; Cancel moves nothing.

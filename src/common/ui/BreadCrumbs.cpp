@@ -99,10 +99,12 @@ double BreadCrumbs::addText(const std::string& text, double x) {
     field->setHeight(lineHeight);
     field->setY((h - 1 - lineHeight) * 0.5);
     field->setText(text);
-    field->setWidth(field->textWidth());
+    // The field draws its text 2 px in: room for the gutters keeps the last letter whole.
+    const double advance = field->textWidth();
+    field->setWidth(advance + 4);
     field->setX(x);
     _labels->addChild(field);
-    return x + field->width();
+    return x + advance;
 }
 
 double BreadCrumbs::addSeparator(double x) {

@@ -16,6 +16,7 @@
 #include "popups/fileDialog/FileDialogViewOptions.h"
 #include "popups/fileDialog/PleaseSelectFileAlert.h"
 #include "popups/misc/ReadyMadeEditPopup.h"
+#include "utils/TextUtil.h"
 #include "utils/Trace.h"
 
 namespace popups::fileDialog {
@@ -27,12 +28,25 @@ namespace {
 
 constexpr double kRenameGap = 2;
 constexpr int kMoveRemovedPriority = -1;
+// Smallest font a long translated caption shrinks to rather than breaking inside a word.
+constexpr double kMinCaptionSize = 7;
+
+void setFittedCaption(common::ui::Label& label, const std::string& caption) {
+    label.textField->setDefaultTextFormat(constants::Typography::getFileDialogTopBarActions());
+    label.textField->setText(caption);
+    utils::TextUtil::shrinkToFit(*label.textField, kMinCaptionSize, FileDialogOperations::HEIGHT);
+    // Again, to centre the field at its final size.
+    label.set_caption(caption);
+}
 
 std::shared_ptr<common::ui::ImageLabelButton> operationButton(const char* icon, const std::string& caption,
                                                               double gap = 0) {
-    return common::ui::ImageLabelButton::create(icon, caption, false, constants::Typography::getFileDialogTopBarActions(),
-                                                FileDialogOperations::BUTTON_WIDTH, FileDialogOperations::HEIGHT,
-                                                FileDialogOperations::HOVER_COLOR, 0, false, gap);
+    auto button = common::ui::ImageLabelButton::create(icon, caption, false,
+                                                       constants::Typography::getFileDialogTopBarActions(),
+                                                       FileDialogOperations::BUTTON_WIDTH, FileDialogOperations::HEIGHT,
+                                                       FileDialogOperations::HOVER_COLOR, 0, false, gap);
+    setFittedCaption(*button->_label, caption);
+    return button;
 }
 
 std::string lastSegment(const std::string& path) {
@@ -56,6 +70,7 @@ void FileDialogOperations::init(const std::shared_ptr<FileDialogViewOptions>& vi
     _selectButton = common::ui::LabelButton::create(LanguageManager::t("Select", "9940"),
                                                     constants::Typography::getFileDialogTopBarActions(), SELECT_WIDTH,
                                                     HEIGHT);
+    setFittedCaption(*_selectButton, _selectButton->get_caption());
     _deleteButton = operationButton(DELETE_ICON, LanguageManager::t("Delete", "31"));
     _renameButton = operationButton(RENAME_ICON, LanguageManager::t("Rename", "9939"), kRenameGap);
     _moveButton = operationButton(MOVE_ICON, LanguageManager::t("Move", "10082"));
@@ -194,10 +209,10 @@ void FileDialogOperations::selectHandler() {
     _check->set_selectMode(_check->get_selectMode() == fl::SelectMode::NONE ? fl::SelectMode::ALL : fl::SelectMode::NONE);
 }
 
-void FileDialogOperations::checkActivateHandler() { _selectButton->set_caption(LanguageManager::t("Done", "9884")); }
+void FileDialogOperations::checkActivateHandler() { setFittedCaption(*_selectButton, LanguageManager::t("Done", "9884")); }
 
 void FileDialogOperations::checkDeactivateHandler() {
-    _selectButton->set_caption(LanguageManager::t("Select", "9940"));
+    setFittedCaption(*_selectButton, LanguageManager::t("Select", "9940"));
 }
 
 void FileDialogOperations::exportMenuCommandHandler(platform::Event& event) {

@@ -2,16 +2,27 @@
 
 #include "common/ui/components/fileList/FileListEvent.h"
 #include "constants/AssetLibrary.h"
+#include "constants/Typography.h"
 #include "language/LanguageManager.h"
 #include "platform/Listener.h"
 #include "platform/MovieClip.h"
 #include "platform/MouseEvent.h"
 #include "popups/Popup.h"
 #include "store/Store.h"
+#include "utils/TextUtil.h"
 
 namespace popups::fileDialog {
 
 namespace fl = common::ui::components::fileList;
+
+namespace {
+
+// The narrower of the drop-down's text areas: its rows (130 − 20 − 10) beside the header's (130 − 20 − arrow).
+constexpr double kSortTextWidth = FileDialogViewOptions::SORT_WIDTH - 30;
+// A long translated sort caption gets a smaller font, not a clipped end.
+constexpr double kMinSortSize = 8;
+
+} // namespace
 
 std::shared_ptr<FileDialogViewOptions> FileDialogViewOptions::create(const std::shared_ptr<fl::FileList>& fileList) {
     std::shared_ptr<FileDialogViewOptions> options(new FileDialogViewOptions());
@@ -27,7 +38,12 @@ void FileDialogViewOptions::init(const std::shared_ptr<fl::FileList>& fileList) 
     const auto stored = store::Store::get_instance()->get(fl::FileListSelect::DEFAULT_VIEW_TYPE_KEY);
     _viewTypeIcon = stored.is_string() && stored.get<std::string>() == "list" ? GRID_VIEW_ICON : TREE_VIEW_ICON;
     _viewTypeButton = ImageButton::create(_viewTypeIcon, false, TOGGLE_WIDTH, HEIGHT);
-    _sortDropDown = common::ui::components::DropDownList::create(SORT_WIDTH, HEIGHT, SORT_LIST_HEIGHT);
+    using language::LanguageManager;
+    const std::string byName = LanguageManager::t("Sort by name", "9949");
+    const std::string byDate = LanguageManager::t("Sort by date", "9950");
+    auto sortFormat = constants::Typography::getFormatDropDownListItemText();
+    sortFormat.size = utils::TextUtil::fittingSize(sortFormat, {byName, byDate}, kSortTextWidth, kMinSortSize);
+    _sortDropDown = common::ui::components::DropDownList::create(SORT_WIDTH, HEIGHT, SORT_LIST_HEIGHT, sortFormat);
     _sortOrderIcon = SORT_ASC_ICON;
     _sortOrderButton = ImageButton::create(_sortOrderIcon, false, TOGGLE_WIDTH, HEIGHT);
     const Items items{_searchTextInput, _viewTypeButton, _sortDropDown, _sortOrderButton};
@@ -36,12 +52,11 @@ void FileDialogViewOptions::init(const std::shared_ptr<fl::FileList>& fileList) 
     _fileList = fileList;
     _fileSearch = _fileList->createSearch();
 
-    using language::LanguageManager;
     _searchTextInput->set_placeholder(LanguageManager::t("Search", "578"));
     _searchTextInput->set_cancelable(true);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    rows.push_back({{"data", int(fl::FileListSortBy::NAME)}, {"text", LanguageManager::t("Sort by name", "9949")}});
-    rows.push_back({{"data", int(fl::FileListSortBy::DATE)}, {"text", LanguageManager::t("Sort by date", "9950")}});
+    rows.push_back({{"data", int(fl::FileListSortBy::NAME)}, {"text", byName}});
+    rows.push_back({{"data", int(fl::FileListSortBy::DATE)}, {"text", byDate}});
     _sortDropDown->set_dataSource(std::move(rows));
     _sortDropDown->commitData();
     _sortDropDown->set_selectedIndex(0);
