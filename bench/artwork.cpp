@@ -1,7 +1,8 @@
 // Loads symbols through the program's symbol loader and draws their first frame at scale 1, as a screen does when
 // it first shows them. "figures": each of the 64 figure direction symbols from a cold library; the figure is their
 // median and total time (target: at most 5 ms per figure). "libraries": every symbol of every library, each library
-// cold; the figure is the total over all libraries (target: at most 2 s).
+// cold; the figure is the total over all libraries (target: at most 2 s). "plain figures" is the baseline of
+// "figures": librsvg alone reading each figure's whole SVG file and drawing it once at scale 1.
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
@@ -9,6 +10,7 @@
 #include "platform/MovieClip.h"
 
 #include <benchmark/benchmark.h>
+#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +77,47 @@ void figures(benchmark::State& state) {
     state.counters["total_ms"] = total;
 }
 BENCHMARK(figures)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double plainLoadAndDraw(const fs::path& file) {
+    auto start = std::chrono::steady_clock::now();
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
+    if (!handle) {
+        if (error) g_error_free(error);
+        return 0;
+    }
+    const RsvgRectangle viewport{0, 0, 1, 1};
+    RsvgRectangle ink{}, logical{};
+    rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, nullptr);
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, int(std::ceil(ink.width))),
+                                                         std::max(1, int(std::ceil(ink.height))));
+    cairo_t* cr = cairo_create(target);
+    cairo_translate(cr, -ink.x, -ink.y);
+    rsvg_handle_render_document(handle, cr, &viewport, nullptr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(target));
+    cairo_surface_destroy(target);
+    g_object_unref(handle);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void plainFigures(benchmark::State& state) {
+    app();
+    registerLibraries();
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.clear();
+        for (const auto& name : symbols("players", true)) times.push_back(plainLoadAndDraw(libDir() / "players" / (name + ".svg")));
+    }
+    std::sort(times.begin(), times.end());
+    double total = 0;
+    for (double t : times) total += t;
+    state.counters["figures"] = double(times.size());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["total_ms"] = total;
+}
+BENCHMARK(plainFigures)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void libraries(benchmark::State& state) {
     app();

@@ -1,6 +1,7 @@
 // A list of 1000 drop-down rows in a base list's scroll view. "build" is the time to make and add the rows and
 // measure the content (target: at most 300 ms); "wheel frame" the time of one frame while a wheel scroll eases
-// the list: the content's bounds query plus the render (target: median at most 5 ms).
+// the list: the content's bounds query plus the render (target: median at most 5 ms), beside the same frame on a
+// list of 20 rows (two views' worth), the cost of the rows a frame can show.
 #include "common/keyboard/XKeyboardManager.h"
 #include "common/ui/components/BaseList.h"
 #include "common/ui/components/DropDownListItem.h"
@@ -74,7 +75,9 @@ void BM_Build(benchmark::State& state) {
 void BM_WheelFrame(benchmark::State& state) {
     auto& s = scene();
     auto list = RowList::create();
-    list->set_dataSource(s.records);
+    nlohmann::ordered_json records = nlohmann::ordered_json::array();
+    for (int i = 0; i < state.range(0); ++i) records.push_back(s.records[std::size_t(i)]);
+    list->set_dataSource(records);
     s.app->stage().addChild(list);
     s.app->renderFrame();
     auto& view = *list->getScrollContainer();
@@ -94,5 +97,5 @@ void BM_WheelFrame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_WheelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_WheelFrame)->Arg(kRows)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
 BENCHMARK_MAIN();

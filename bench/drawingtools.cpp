@@ -1,5 +1,7 @@
 // One drag step of a dashed wavy line 1000 pixels long with wave length 10, and of a dashed curve of the same span:
-// two redraws and one frame. Prints the medians of a redraw and of a frame (target: a step at most 16 ms).
+// two redraws and one frame. Prints the medians of a redraw and of a frame (target: a step at most 16 ms), beside
+// the baseline: plain Cairo stroking the same dashed wave (the same half-waves, sampled as finely) into a surface
+// of the stage's size.
 #include "components/editor/tools/LineArcTool.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
 #include "constants/ManifestResources.h"
@@ -10,6 +12,9 @@
 #include "MedianReporter.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
 
 #include <cstdio>
 #include <map>
@@ -80,6 +85,32 @@ void frames(benchmark::State& state, Make make) {
     app()->stage().removeChild(tool);
 }
 
+// 200 half-waves of amplitude 16 over 1000 px, 100 samples each, dashes of 4 px, 1.8 px wide.
+void plainCairoWave(benchmark::State& state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1100, 300);
+    const double dash = 4;
+    for (auto _ : state) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_translate(cr, 50, 150);
+        cairo_set_line_width(cr, 1.8);
+        cairo_set_dash(cr, &dash, 1, 0);
+        cairo_move_to(cr, 0, 0);
+        for (int i = 0; i < 200 * 100; ++i) {
+            const double x = (i + 1) * 1000.0 / 20000;
+            cairo_line_to(cr, x, 8 * std::sin(x / 5 * M_PI));
+        }
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    }
+    cairo_surface_destroy(surface);
+}
+
+BENCHMARK(plainCairoWave)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraws, wave, wave)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(frames, wave, wave)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraws, curve, curve)->Iterations(5)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -98,5 +129,6 @@ int main(int argc, char** argv) {
         std::printf("dashed %s: redraw median %.2f ms, frame median %.2f ms, drag step (two redraws + one frame) "
                     "%.2f ms (target <= 16)\n", kind, redraw, frame, 2 * redraw + frame);
     }
+    std::printf("baseline: plain Cairo dashed wave stroke median %.2f ms\n", reporter.medians["plainCairoWave"]);
     return 0;
 }

@@ -1,6 +1,8 @@
 // The pitch canvas. "compose": one full composition of the 4096 × 3072 field of view 1 (blue back, both
-// stripes, lines, goals): median time (target ≤ 400 ms) and the peak memory it adds, measured in a child process
-// (VmHWM growth, target ≤ 150 MiB). "load": setDrillDataX of a 100-object drill onto a fresh off-screen canvas,
+// stripes, lines, goals) after four compositions with other options, so that no kept field can serve it: median
+// time (target ≤ 400 ms) and the peak memory it adds, measured in a child process (VmHWM growth, target ≤ 150 MiB).
+// Its baseline is a plain Cairo decode of the PNG files the composition reads. "second canvas": the field of a new
+// canvas with the options another canvas already shows, made and flushed (target ≤ 20 ms). "load": setDrillDataX of a 100-object drill onto a fresh off-screen canvas,
 // field included (target ≤ 1 s), and the object placement alone (target ≤ 200 ms). "render": that drill at
 // 260 × 195 and 3152 × 2364 (targets ≤ 50 ms and ≤ 500 ms).
 #include "drill/DrillData.h"
@@ -81,14 +83,51 @@ double msSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+void applyOptions(PitchAreaField& field, const char* grass, bool lines, bool goals) {
+    field.set_grassType(grass);
+    field.set_showLines(lines);
+    field.set_showGoals(goals);
+    field.flush();
+}
+
 void BM_Compose(benchmark::State& state) {
     setUp();
     const auto field = PitchAreaField::create(fullSettings());
     field->flush();
     for (auto _ : state) {
-        field->set_showGoals(false); // a real change each time, composed once with the goals shown
-        field->set_showGoals(true);
+        state.PauseTiming();
+        applyOptions(*field, "vertical_horizontal", true, false);
+        applyOptions(*field, "vertical_horizontal", false, true);
+        applyOptions(*field, "vertical", true, true);
+        applyOptions(*field, "horizontal", true, true);
+        state.ResumeTiming();
+        applyOptions(*field, "vertical_horizontal", true, true);
         benchmark::DoNotOptimize(field->composedImage());
+    }
+}
+
+// What the composition of view 1 reads, decoded by Cairo alone.
+void BM_ComposeBaselineDecode(benchmark::State& state) {
+    setUp();
+    const std::string folder = std::string(VELLORA_BUILD_DIR) + "/" + PitchAreaField::FOLDER;
+    const char* files[] = {"blue.png", "1_pitch.png", "1_grassV.png", "1_grassH.png", "1_lines.png", "1_line.png", "1_goals.png"};
+    for (auto _ : state) {
+        for (const char* f : files) {
+            cairo_surface_t* s = cairo_image_surface_create_from_png((folder + f).c_str());
+            if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) state.SkipWithError(f);
+            cairo_surface_destroy(s);
+        }
+    }
+}
+
+void BM_SecondCanvas(benchmark::State& state) {
+    setUp();
+    const auto first = PitchAreaField::create(fullSettings());
+    first->flush();
+    for (auto _ : state) {
+        const auto second = PitchAreaField::create(fullSettings());
+        second->flush();
+        benchmark::DoNotOptimize(second->composedImage());
     }
 }
 
@@ -144,6 +183,8 @@ void BM_Render(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Compose)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ComposeBaselineDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SecondCanvas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ComposePeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Render)->Arg(260)->Arg(3152)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);

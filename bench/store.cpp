@@ -1,5 +1,8 @@
 // Settings-store put of a changed small key while the store holds about 1 MB (a cached language list); the
-// "median" row's time is the figure.
+// "median" row's time is the figure (target 15 ms wall). Beside it, the parts of that time: the JSON text of the
+// same map alone, and the atomic write of that text with and without its flushes to disk.
+#include "platform/AtomicFile.h"
+#include "platform/Json.h"
 #include "store/Store.h"
 
 #include <benchmark/benchmark.h>
@@ -10,28 +13,59 @@
 
 namespace {
 
-void putWhileHoldingOneMegabyte(benchmark::State& state) {
-    std::string home = (std::filesystem::temp_directory_path() / "vellora-bench-XXXXXX").string();
-    if (!mkdtemp(home.data())) {
-        state.SkipWithError("no temporary folder");
-        return;
+struct Home {
+    Home() {
+        path = (std::filesystem::temp_directory_path() / "vellora-bench-XXXXXX").string();
+        if (!mkdtemp(path.data())) std::abort();
+        setenv("HOME", path.c_str(), 1);
+        unsetenv("USERPROFILE");
     }
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("USERPROFILE");
-    auto store = std::make_shared<store::Store>();
+    ~Home() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+platform::Json languageList() {
     platform::Json languages = platform::Json::array();
     for (int i = 0; languages.dump().size() < (1u << 20); ++i) {
         languages.push_back({{"Code", "L" + std::to_string(i)},
                              {"Name", "Language number " + std::to_string(i)},
                              {"Texts", std::string(200, 'x')}});
     }
-    store->put("language.cache", languages);
+    return languages;
+}
+
+platform::Json heldMap() {
+    platform::Json map = platform::Json::object();
+    map["language.cache"] = languageList();
+    map["counter"] = 0;
+    return map;
+}
+
+void putWhileHoldingOneMegabyte(benchmark::State& state) {
+    Home home;
+    auto store = std::make_shared<store::Store>();
+    store->put("language.cache", languageList());
     int n = 0;
     for (auto _ : state) store->put("counter", ++n);
-    std::filesystem::remove_all(home);
+}
+
+void baselineJsonText(benchmark::State& state) {
+    const platform::Json map = heldMap();
+    for (auto _ : state) benchmark::DoNotOptimize(platform::writeJson(map));
+}
+
+void baselineAtomicWrite(benchmark::State& state, bool flush) {
+    Home home;
+    const std::string text = platform::writeJson(heldMap());
+    const std::string file = home.path + "/plain.json";
+    for (auto _ : state)
+        if (!platform::writeFileAtomic(file, text, {.fsync = flush})) state.SkipWithError("write failed");
 }
 
 } // namespace
 
 BENCHMARK(putWhileHoldingOneMegabyte)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(baselineJsonText)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(baselineAtomicWrite, flushed, true)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(baselineAtomicWrite, unflushed, false)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();
