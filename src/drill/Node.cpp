@@ -45,6 +45,8 @@ const Node::AttributePlan& Node::plan() const {
             const auto field = table.find(attr(att));
             cached.entries.push_back({att, attr(att), field == table.end() ? nullptr : &field->second});
         }
+        for (std::size_t i = 0; i < cached.entries.size(); ++i)
+            cached.firstOfName.push_back(cached.byXmlName.try_emplace(cached.entries[i].xmlName, i).first->second);
     }
     return cached;
 }
@@ -100,18 +102,21 @@ std::shared_ptr<Node> Node::childNode(const ClassField& field) const {
 
 void Node::parse(const pugi::xml_node& xml) {
     const auto& table = getRttiFields();
-    // The element's attributes, taken once: the first of a repeated name counts.
-    std::vector<std::pair<std::string_view, const char*>> present;
-    present.reserve(32);
-    for (const auto& a : xml.attributes()) present.emplace_back(a.name(), a.value());
-    for (const auto& planned : plan().entries) {
-        const auto found =
-            std::find_if(present.begin(), present.end(), [&](const auto& p) { return p.first == planned.xmlName; });
-        if (found == present.end()) continue;
-        if (!planned.field)
-            throw std::runtime_error(classDescription().fullName() + " doesn't have the field: `" + planned.fieldName +
+    const AttributePlan& planned = plan();
+    // The element's value for each planned attribute: the first of a repeated name counts.
+    std::vector<const char*> values(planned.entries.size(), nullptr);
+    for (const auto& a : xml.attributes()) {
+        const auto it = planned.byXmlName.find(a.name());
+        if (it != planned.byXmlName.end() && !values[it->second]) values[it->second] = a.value();
+    }
+    for (std::size_t i = 0; i < planned.entries.size(); ++i) {
+        const char* value = values[planned.firstOfName[i]];
+        if (!value) continue;
+        const PlannedAttribute& entry = planned.entries[i];
+        if (!entry.field)
+            throw std::runtime_error(classDescription().fullName() + " doesn't have the field: `" + entry.fieldName +
                                      "`");
-        planned.field->set(*this, planned.field->reader.read(found->second));
+        entry.field->set(*this, entry.field->reader.read(value));
     }
     for (const auto& name : childNodes) {
         const auto field = table.find(name);

@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -80,6 +82,9 @@ private:
         std::vector<std::string> attributes;
         std::map<std::string, std::string> attributesMap;
         std::vector<PlannedAttribute> entries;
+        // XML name → the first entry of that name, and for each entry that first entry.
+        std::unordered_map<std::string_view, std::size_t> byXmlName;
+        std::vector<std::size_t> firstOfName;
     };
     const AttributePlan& plan() const;
 

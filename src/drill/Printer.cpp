@@ -8,17 +8,28 @@
 namespace drill {
 namespace {
 
-void appendEscaped(std::string& out, std::string_view text, bool quotes) {
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += quotes ? "&quot;" : "\""; break;
-        case '\'': out += quotes ? "&#039;" : "'"; break;
-        default: out += c;
-        }
+const char* escapeOf(char c, bool quotes) {
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return quotes ? "&quot;" : nullptr;
+    case '\'': return quotes ? "&#039;" : nullptr;
+    default: return nullptr;
     }
+}
+
+// Runs without a special character are copied whole.
+void appendEscaped(std::string& out, std::string_view text, bool quotes) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* escape = escapeOf(text[i], quotes);
+        if (!escape) continue;
+        out.append(text, start, i - start);
+        out += escape;
+        start = i + 1;
+    }
+    out.append(text, start, std::string_view::npos);
 }
 
 bool blankAfterLeading(const char* text) { return utils::text::trim(text).empty(); }

@@ -24,12 +24,54 @@ locale_t cLocale() {
     return loc;
 }
 
+// The shortest digits that read back as the value, when there are at most 15 of them, are also the value rounded
+// to 15 digits: a 15-digit step is wider than the value's whole rounding interval. Laid out as "%.15g" would lay
+// them out. Empty when the value needs more digits.
+std::string shortestAsG15(double value) {
+    char sci[32];
+    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    const std::string_view text(sci, std::size_t(res.ptr - sci));
+    const std::size_t e = text.find('e');
+    const bool negative = text[0] == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (text[i] != '.') digits += text[i];
+    if (digits.size() > 15) return {};
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    if (exponent < -4 || exponent >= 15) return std::string(text);
+    std::string out = negative ? "-" : "";
+    if (exponent < 0) {
+        out += "0.";
+        out.append(std::size_t(-exponent - 1), '0');
+        return out + digits;
+    }
+    const std::size_t whole = std::size_t(exponent) + 1;
+    if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
+    return out + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+// A plain decimal (optional '-', digits, point, exponent) read as strtod reads it; nullopt for anything else,
+// which then goes to strtod.
+std::optional<double> plainDecimal(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const std::size_t first = text[0] == '-' ? 1 : 0;
+    if (first >= text.size() || !((text[first] >= '0' && text[first] <= '9') || text[first] == '.')) return std::nullopt;
+    if (text[first] == '0' && first + 1 < text.size() && (text[first + 1] == 'x' || text[first + 1] == 'X'))
+        return std::nullopt;
+    double value = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (res.ec != std::errc()) return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 std::string formatNumber(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     if (value == 0) return "0";
+    if (std::string shortest = shortestAsG15(value); !shortest.empty()) return shortest;
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     return std::string(buf, res.ptr);
@@ -64,6 +106,7 @@ std::optional<std::int32_t> parseInt(std::string_view text) {
 }
 
 std::optional<double> parseFloat(std::string_view text) {
+    if (const auto plain = plainDecimal(text)) return plain;
     const std::string copy(text); // strtod needs a terminated string
     char* end = nullptr;
     const double value = strtod_l(copy.c_str(), &end, cLocale());

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 using platform::formatNumber;
 using platform::parseFloat;
@@ -54,4 +60,58 @@ TEST(Numbers, ParseFloatTable) {
     };
     for (const auto& c : cases) EXPECT_EQ(parseFloat(c.text), c.value) << c.text;
     EXPECT_TRUE(std::isnan(*parseFloat("nan")));
+}
+
+namespace {
+
+// Values of every kind a document holds: short decimals, whole numbers, the edges of the plain and exponent
+// layouts, and random bit patterns.
+std::vector<double> sampleValues() {
+    std::vector<double> values;
+    for (int k = -3000; k <= 3000; ++k) values.insert(values.end(), {k / 100.0, k / 1000.0, k / 7.0, k * 1e13});
+    for (int e = -12; e <= 22; ++e)
+        for (double m : {1.0, 9.99999999999999, 9.999999999999999, 1.5, 123456789012345.0})
+            values.insert(values.end(), {m * std::pow(10.0, e), -m * std::pow(10.0, e)});
+    std::mt19937_64 bits(20261218);
+    while (values.size() < 40000) {
+        double d;
+        const std::uint64_t b = bits();
+        std::memcpy(&d, &b, sizeof d);
+        if (std::isfinite(d)) values.push_back(d);
+    }
+    return values;
+}
+
+} // namespace
+
+TEST(Numbers, FormatNumberIsPrintfFifteenDigits) {
+    for (double v : sampleValues()) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.15g", v);
+        ASSERT_EQ(formatNumber(v), v == 0 ? std::string("0") : std::string(expected)) << expected;
+    }
+}
+
+TEST(Numbers, ParseFloatReadsAsStrtod) {
+    std::vector<std::string> texts{"+5", " 7", "\t-3.5", "0x1p3", "-0X10", "1e-400", "5.", "-.5e2", "1e", "1e+",
+                                   "-", ".", "-x", "00x1", "infinity", "-nan", "1.7976931348623159e308", "4.9e-324"};
+    for (double v : sampleValues()) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        texts.push_back(text);
+        texts.push_back(formatNumber(v));
+    }
+    for (const std::string& t : texts) {
+        char* end = nullptr;
+        const double expected = std::strtod(t.c_str(), &end);
+        const auto got = parseFloat(t);
+        if (end == t.c_str()) {
+            EXPECT_FALSE(got) << t;
+        } else if (std::isnan(expected)) {
+            ASSERT_TRUE(got && std::isnan(*got)) << t;
+        } else {
+            ASSERT_TRUE(got) << t;
+            ASSERT_EQ(std::memcmp(&*got, &expected, sizeof expected), 0) << t;
+        }
+    }
 }
