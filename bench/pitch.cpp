@@ -8,6 +8,7 @@
 #include "drill/DrillData.h"
 #include "constants/ManifestResources.h"
 #include "editor/pitch/PitchArea.h"
+#include "editor/pitch/PitchAreaFieldCache.h"
 #include "editor/pitch/StandardPitchObjects.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
@@ -139,6 +140,7 @@ void BM_ComposePeakMemory(benchmark::State& state) {
         if (pipe(pipeFds) != 0) state.SkipWithError("pipe");
         const pid_t child = fork();
         if (child == 0) {
+            editor::pitch::PitchAreaFieldCache::getInstance().clear(); // a composition, not a kept field
             const long before = vmHwmKiB();
             const auto field = PitchAreaField::create(fullSettings());
             field->flush();

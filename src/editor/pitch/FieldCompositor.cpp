@@ -17,11 +17,23 @@ CairoSurface loadLayer(const FieldEntry& view, FieldLayer layer, const FieldComp
 
 } // namespace
 
-// Each layer is loaded, adjusted and merged before the next is read, so only one layer image is held at a
-// time; the result equals loading them all first, since each step only touches its own image.
 CairoSurface FieldCompositor::compose(const FieldEntry& view, const FieldSettings& settings, int width,
                                       int height, const Loader& load) {
     CairoSurface result = makeBase(settings, width, height, load);
+    mergeLayers(result.get(), view, settings, load);
+    return result;
+}
+
+void FieldCompositor::composeInto(cairo_surface_t* target, const FieldEntry& view, const FieldSettings& settings,
+                                  const Loader& load) {
+    paintBase(target, loadBlue(settings, load).get());
+    mergeLayers(target, view, settings, load);
+}
+
+// Each layer is loaded, adjusted and merged before the next is read, so only one layer image is held at a
+// time; the result equals loading them all first, since each step only touches its own image.
+void FieldCompositor::mergeLayers(cairo_surface_t* result, const FieldEntry& view, const FieldSettings& settings,
+                                  const Loader& load) {
     const std::string_view grass = settings.grassType;
     const bool both = grass == GRASS_BOTH;
     for (FieldLayer layer : FIELD_LAYERS) {
@@ -36,27 +48,34 @@ CairoSurface FieldCompositor::compose(const FieldEntry& view, const FieldSetting
         if (layer == FieldLayer::Pitch) applyColorTransformToBitmap(image.get(), pitchColor(grass), std::nullopt);
         if (both && (layer == FieldLayer::GrassV || layer == FieldLayer::GrassH))
             applyColorTransformToBitmap(image.get(), std::nullopt, BOTH_STRIPES_ALPHA);
-        mergeBitmaps(result.get(), image.get(), view.rect(layer));
+        mergeBitmaps(result, image.get(), view.rect(layer));
     }
-    return result;
+}
+
+CairoSurface FieldCompositor::loadBlue(const FieldSettings& settings, const Loader& load) {
+    if (settings.backType != BACK_BLUE) return nullptr;
+    CairoSurface blue = load(BLUE_FILE);
+    return readable(blue) ? std::move(blue) : nullptr;
 }
 
 CairoSurface FieldCompositor::makeBase(const FieldSettings& settings, int width, int height, const Loader& load) {
-    CairoSurface blue;
-    if (settings.backType == BACK_BLUE) {
-        blue = load(BLUE_FILE);
-        if (!readable(blue)) blue.reset();
-    }
+    CairoSurface blue = loadBlue(settings, load);
     if (blue && cairo_image_surface_get_format(blue.get()) == CAIRO_FORMAT_ARGB32 &&
         cairo_image_surface_get_width(blue.get()) == width && cairo_image_surface_get_height(blue.get()) == height)
         return blue;
-
     CairoSurface base(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    cairo_t* cr = cairo_create(base.get());
+    paintBase(base.get(), blue.get());
+    return base;
+}
+
+// The backdrop stretched over the whole target, or the grey without one.
+void FieldCompositor::paintBase(cairo_surface_t* target, cairo_surface_t* blue) {
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    cairo_t* cr = cairo_create(target);
     if (blue) {
-        cairo_scale(cr, double(width) / cairo_image_surface_get_width(blue.get()),
-                    double(height) / cairo_image_surface_get_height(blue.get()));
-        cairo_set_source_surface(cr, blue.get(), 0, 0);
+        const int w = cairo_image_surface_get_width(blue), h = cairo_image_surface_get_height(blue);
+        if (w != width || h != height) cairo_scale(cr, double(width) / w, double(height) / h);
+        cairo_set_source_surface(cr, blue, 0, 0);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     } else {
         setSourceColor(cr, GREY_BACK_COLOR);
@@ -64,7 +83,6 @@ CairoSurface FieldCompositor::makeBase(const FieldSettings& settings, int width,
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
-    return base;
 }
 
 void FieldCompositor::mergeBitmaps(cairo_surface_t* target, cairo_surface_t* source, const platform::Rectangle& rect) {

@@ -57,6 +57,10 @@ public:
     // word other than the two gives the grey base.
     static CairoSurface compose(const FieldEntry& view, const FieldSettings& settings, int width, int height,
                                 const Loader& load);
+    // The same composition drawn into an ARGB32 target whose size is the field's; the loaded images are only
+    // read, so a loader may hand out images it keeps.
+    static void composeInto(cairo_surface_t* target, const FieldEntry& view, const FieldSettings& settings,
+                            const Loader& load);
 
     // Blends the source's top-left rect.width × rect.height pixels over the target at (rect.x, rect.y).
     static void mergeBitmaps(cairo_surface_t* target, cairo_surface_t* source, const platform::Rectangle& rect);
@@ -68,6 +72,10 @@ public:
 
 private:
     static CairoSurface makeBase(const FieldSettings& settings, int width, int height, const Loader& load);
+    static CairoSurface loadBlue(const FieldSettings& settings, const Loader& load);
+    static void paintBase(cairo_surface_t* target, cairo_surface_t* blue);
+    static void mergeLayers(cairo_surface_t* result, const FieldEntry& view, const FieldSettings& settings,
+                            const Loader& load);
 };
 
 } // namespace editor::pitch

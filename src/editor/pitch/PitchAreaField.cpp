@@ -1,21 +1,23 @@
 #include "editor/pitch/PitchAreaField.h"
 
+#include "editor/pitch/PitchAreaFieldCache.h"
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
 #include "utils/Trace.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
 
-#include <cstring>
 #include <stdexcept>
 
 namespace editor::pitch {
 
 namespace {
 
+std::string fieldPath(const std::string& name) { return platform::Assets::root() + "/" + PitchAreaField::FOLDER + name; }
+
 CairoSurface loadFieldFile(const std::string& name) {
-    const std::string path = platform::Assets::root() + "/" + PitchAreaField::FOLDER + name;
-    CairoSurface s(cairo_image_surface_create_from_png(path.c_str()));
+    CairoSurface s(cairo_image_surface_create_from_png(fieldPath(name).c_str()));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) {
         utils::trace(utils::here("PitchAreaField", "compose"), "Field image missing: " + name);
         return nullptr;
@@ -23,18 +25,23 @@ CairoSurface loadFieldFile(const std::string& name) {
     return s;
 }
 
-// The composed surface as a bitmap, row by row (strides may differ).
-std::shared_ptr<platform::BitmapData> toBitmapData(cairo_surface_t* composed) {
-    const int w = cairo_image_surface_get_width(composed), h = cairo_image_surface_get_height(composed);
-    auto data = std::make_shared<platform::BitmapData>(w, h, true, 0);
-    cairo_surface_flush(composed);
-    cairo_surface_flush(data->surface());
-    const int from = cairo_image_surface_get_stride(composed), to = cairo_image_surface_get_stride(data->surface());
-    const unsigned char* src = cairo_image_surface_get_data(composed);
-    unsigned char* dst = cairo_image_surface_get_data(data->surface());
-    for (int y = 0; y < h; ++y) std::memcpy(dst + size_t(y) * to, src + size_t(y) * from, size_t(w) * 4);
-    cairo_surface_mark_dirty(data->surface());
-    return data;
+// Size and change time of a field file, so that a key names the images it was composed from.
+std::string fileStamp(const std::string& name) {
+    struct stat st {};
+    if (::stat(fieldPath(name).c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_size) + "@" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+// The backdrop is the same for every view: decoded once and kept while its file is unchanged.
+CairoSurface loadBackdrop() {
+    static std::string stamp;
+    static CairoSurface kept;
+    const std::string now = fieldPath(FieldCompositor::BLUE_FILE) + "|" + fileStamp(FieldCompositor::BLUE_FILE);
+    if (!kept || stamp != now) {
+        kept = loadFieldFile(FieldCompositor::BLUE_FILE);
+        stamp = now;
+    }
+    return kept ? CairoSurface(cairo_surface_reference(kept.get())) : nullptr;
 }
 
 } // namespace
@@ -101,26 +108,46 @@ FieldSettings PitchAreaField::fieldSettings() const {
     return s;
 }
 
-// The previous image is released first so that only one full-size image plus one layer is held while composing.
+std::string PitchAreaField::cacheKey(const FieldSettings& settings) const {
+    std::string key = platform::Assets::root() + "|" + std::to_string(geometry_.width) + "x" +
+                      std::to_string(geometry_.height) + "|" + settings.grassType + "|" + settings.backType + "|" +
+                      (settings.showLines ? "lines" : "-") + "|" + (settings.showGoals ? "goals" : "-");
+    if (!hasEntry_) return key + "|no view";
+    key += "|view " + std::to_string(entry_.fieldId);
+    for (const auto& r : entry_.rects)
+        key += "|" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+               std::to_string(r.height);
+    key += "|" + fileStamp(FieldCompositor::BLUE_FILE);
+    for (FieldLayer layer : FIELD_LAYERS) key += "|" + fileStamp(fieldLayerFileName(entry_.fieldId, layer));
+    return key;
+}
+
+// A field another canvas composed with the same view and options is shared. Otherwise the previous image is
+// released first, so that only one full-size image plus one layer is held while composing.
 void PitchAreaField::compose() {
-    bitmap_->setBitmapData(nullptr);
-    image_.reset();
-    FieldEntry view = entry_;
-    if (!hasEntry_) view = FieldEntry{}; // no layers: the base alone
-    const auto load = [this](const std::string& name) -> CairoSurface {
-        if (!hasEntry_ && name != FieldCompositor::BLUE_FILE) return nullptr;
-        return loadFieldFile(name);
-    };
-    {
-        const CairoSurface composed =
-            FieldCompositor::compose(view, fieldSettings(), geometry_.width, geometry_.height, load);
-        image_ = toBitmapData(composed.get());
+    const FieldSettings settings = fieldSettings();
+    const std::string key = cacheKey(settings);
+    auto& cache = PitchAreaFieldCache::getInstance();
+    std::shared_ptr<platform::BitmapData> image = cache.find(key);
+    if (!image) {
+        bitmap_->setBitmapData(nullptr);
+        image_.reset();
+        const FieldEntry view = hasEntry_ ? entry_ : FieldEntry{}; // no layers: the base alone
+        const auto load = [this](const std::string& name) -> CairoSurface {
+            if (name == FieldCompositor::BLUE_FILE) return loadBackdrop();
+            return hasEntry_ ? loadFieldFile(name) : nullptr;
+        };
+        image = std::make_shared<platform::BitmapData>(geometry_.width, geometry_.height, true, 0);
+        FieldCompositor::composeInto(image->surface(), view, settings, load);
+        cairo_surface_mark_dirty(image->surface());
+        cache.store(key, image);
+        malloc_trim(0);
     }
+    image_ = std::move(image);
     bitmap_->setBitmapData(image_);
     bitmap_->setSmoothing(true);
     bitmap_->setScaleX(SHOWN_WIDTH / geometry_.width);
     bitmap_->setScaleY(SHOWN_HEIGHT / geometry_.height);
-    malloc_trim(0);
 }
 
 platform::Point PitchAreaField::getPosition(const std::string& name) const {

@@ -58,6 +58,8 @@ private:
     void readGeometry();
     void compose();
     FieldSettings fieldSettings() const;
+    // The view, every option and the files they read: what decides the composed pixels.
+    std::string cacheKey(const FieldSettings& settings) const;
 
     std::shared_ptr<PitchSettings> settings_;
     FieldGeometry geometry_;

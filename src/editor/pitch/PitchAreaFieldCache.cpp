@@ -1,10 +1,49 @@
 #include "editor/pitch/PitchAreaFieldCache.h"
 
+#include "platform/BitmapData.h"
+
 namespace editor::pitch {
+
+namespace {
+
+std::size_t bytesOf(const platform::BitmapData& image) { return std::size_t(image.width()) * image.height() * 4; }
+
+} // namespace
 
 PitchAreaFieldCache& PitchAreaFieldCache::getInstance() {
     static PitchAreaFieldCache instance;
     return instance;
+}
+
+std::shared_ptr<platform::BitmapData> PitchAreaFieldCache::find(const std::string& key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->first != key) continue;
+        entries_.splice(entries_.begin(), entries_, it);
+        return entries_.front().second;
+    }
+    return nullptr;
+}
+
+void PitchAreaFieldCache::store(const std::string& key, std::shared_ptr<platform::BitmapData> image) {
+    if (!image) return;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->first != key) continue;
+        bytes_ -= bytesOf(*it->second);
+        entries_.erase(it);
+        break;
+    }
+    bytes_ += bytesOf(*image);
+    entries_.emplace_front(key, std::move(image));
+    // The newest entry stays even when it alone is over the byte bound: its canvas holds it anyway.
+    while (entries_.size() > 1 && (entries_.size() > MAX_ENTRIES || bytes_ > MAX_BYTES)) {
+        bytes_ -= bytesOf(*entries_.back().second);
+        entries_.pop_back();
+    }
+}
+
+void PitchAreaFieldCache::clear() {
+    entries_.clear();
+    bytes_ = 0;
 }
 
 } // namespace editor::pitch

@@ -1,19 +1,46 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <list>
 #include <memory>
+#include <string>
+#include <utility>
+
+namespace platform {
+class BitmapData;
+}
 
 namespace editor::pitch {
 
-// Made once at start-up. It keeps no field images: every canvas composes its own field.
+// The composed pitch fields of every canvas, on screen or off: a field is composed once for its view and options
+// and shared while it stays among the most recently used (at most MAX_ENTRIES fields and MAX_BYTES of pixels).
+// Kept images are never drawn into. Main thread.
 class PitchAreaFieldCache {
 public:
+    static constexpr std::size_t MAX_ENTRIES = 4;
+    static constexpr std::size_t MAX_BYTES = std::size_t(256) << 20;
+
     static PitchAreaFieldCache& getInstance();
 
     PitchAreaFieldCache(const PitchAreaFieldCache&) = delete;
     PitchAreaFieldCache& operator=(const PitchAreaFieldCache&) = delete;
 
+    // The kept field for a key, which becomes the most recently used; null when there is none.
+    std::shared_ptr<platform::BitmapData> find(const std::string& key);
+    // Keeps a field under its key, dropping the least recently used ones beyond the bounds.
+    void store(const std::string& key, std::shared_ptr<platform::BitmapData> image);
+    void clear();
+
+    std::size_t size() const { return entries_.size(); }
+    std::size_t bytes() const { return bytes_; }
+
 private:
     PitchAreaFieldCache() = default;
+
+    using Entry = std::pair<std::string, std::shared_ptr<platform::BitmapData>>;
+    std::list<Entry> entries_; // most recently used first
+    std::size_t bytes_ = 0;
 };
 
 } // namespace editor::pitch

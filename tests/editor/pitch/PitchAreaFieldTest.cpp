@@ -1,4 +1,5 @@
 #include "editor/pitch/PitchAreaField.h"
+#include "editor/pitch/PitchAreaFieldCache.h"
 
 #include "platform/Application.h"
 #include "platform/Assets.h"
@@ -56,6 +57,7 @@ protected:
         }
         platform::Assets::reset();
         platform::Assets::setRoot(root.string());
+        cache.clear();
     }
     ~PitchAreaFieldTest() override {
         platform::Assets::reset();
@@ -63,6 +65,7 @@ protected:
     }
 
     fs::path root = fs::temp_directory_path() / ("vellora-field-" + std::to_string(::getpid()));
+    editor::pitch::PitchAreaFieldCache& cache = editor::pitch::PitchAreaFieldCache::getInstance();
     std::shared_ptr<platform::Application> app =
         platform::Application::create({.backend = platform::BackendKind::Headless});
 };
@@ -174,4 +177,52 @@ TEST_F(PitchAreaFieldTest, MissingGeometryOrImagesAreSkipped) {
     const auto bare = PitchAreaField::create(std::make_shared<PitchSettings>());
     EXPECT_EQ(bare->getPosition("p1").x, 0);
     EXPECT_EQ(bare->composedImage()->width(), 4096);
+}
+
+namespace {
+
+std::shared_ptr<PitchAreaField> fieldWith(const std::string& grass, bool lines = true, int id = 1) {
+    auto settings = std::make_shared<PitchSettings>();
+    settings->grassType = grass;
+    settings->showLines = lines;
+    settings->fieldId = id;
+    return PitchAreaField::create(settings);
+}
+
+} // namespace
+
+TEST_F(PitchAreaFieldTest, FieldsWithTheSameViewAndOptionsShareOneComposition) {
+    const auto first = fieldWith("vertical");
+    const auto second = fieldWith("vertical");
+    EXPECT_EQ(second->composedImage(), first->composedImage());
+    EXPECT_EQ(cache.size(), 1u);
+
+    // Every option and the view are part of the key.
+    EXPECT_NE(fieldWith("horizontal")->composedImage(), first->composedImage());
+    EXPECT_NE(fieldWith("vertical", false)->composedImage(), first->composedImage());
+    EXPECT_NE(fieldWith("vertical", true, 2)->composedImage(), first->composedImage());
+
+    // A field file that changed on disk is composed again, with the new pixels.
+    writePng(root / "assets/img/field/1_lines.png", 4, 4, 1, 1, 1, 1);
+    const auto again = fieldWith("vertical");
+    EXPECT_NE(again->composedImage(), first->composedImage());
+    EXPECT_TRUE(near(probe(*again).lines, 0xFFFFFFFF));
+    EXPECT_TRUE(near(probe(*first).lines, 0xFF000000));
+}
+
+TEST_F(PitchAreaFieldTest, TheLeastRecentlyUsedFieldIsDropped) {
+    const char* grass[] = {"vertical", "horizontal", "vertical_horizontal", "no_lines_dark_color"};
+    std::vector<std::shared_ptr<platform::BitmapData>> images;
+    for (const char* g : grass) images.push_back(fieldWith(g)->composedImage());
+    EXPECT_EQ(cache.size(), 4u);
+    EXPECT_EQ(cache.bytes(), 4u * 40 * 30 * 4);
+    // Asking for the first again makes the second the oldest; a fifth field drops it.
+    EXPECT_EQ(fieldWith(grass[0])->composedImage(), images[0]);
+    fieldWith("no_lines_blue_color")->composedImage();
+    EXPECT_EQ(cache.size(), 4u);
+    EXPECT_EQ(fieldWith(grass[0])->composedImage(), images[0]);
+    EXPECT_EQ(fieldWith(grass[2])->composedImage(), images[2]);
+    const auto recomposed = fieldWith(grass[1]);
+    EXPECT_NE(recomposed->composedImage(), images[1]);
+    EXPECT_TRUE(near(probe(*recomposed).stripeH, images[1]->getPixel32(30, 22)));
 }
