@@ -35,6 +35,7 @@ struct Library {
     std::string failure;
     std::map<std::string, SymbolEntry> entries;
     std::map<std::string, std::shared_ptr<const SvgSymbol>> symbols;
+    SvgSymbol::LayerPool layers;
 };
 
 struct State {
@@ -203,7 +204,7 @@ std::shared_ptr<const SvgSymbol> vectorSymbol(ResolvedSymbol& r) {
     if (!cached) {
         const auto text = readFile(r.entry.file);
         if (!text) throw std::runtime_error("cannot read " + r.entry.file);
-        cached = SvgSymbol::parse(*text);
+        cached = SvgSymbol::parse(*text, &r.library->layers);
     }
     return cached;
 }

@@ -1,5 +1,7 @@
 #include "platform/SvgLayer.h"
 
+#include "platform/Trace.h"
+
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
@@ -16,13 +18,18 @@ double quarter(double v) { return std::round(v * 4) / 4; }
 
 } // namespace
 
-SvgLayer::SvgLayer(const std::string& svgText) {
+SvgLayer::SvgLayer(std::string svgText) : text_(std::move(svgText)) {}
+
+void SvgLayer::read() {
+    if (read_) return;
+    read_ = true;
     GError* error = nullptr;
-    handle_ = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(), &error);
+    handle_ = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text_.data()), text_.size(), &error);
+    std::string().swap(text_);
     if (!handle_) {
-        const std::string message = error ? error->message : "unreadable SVG";
+        trace(std::string("Symbol layer not drawn: ") + (error ? error->message : "unreadable SVG"));
         if (error) g_error_free(error);
-        throw std::runtime_error(message);
+        return;
     }
     RsvgRectangle ink{}, logical{};
     if (rsvg_handle_get_geometry_for_layer(handle_, nullptr, &kViewport, &ink, &logical, &error)) {
@@ -75,6 +82,7 @@ const SvgLayer::Raster* SvgLayer::raster(const cairo_matrix_t& m, double fx, dou
 }
 
 void SvgLayer::draw(cairo_t* cr) {
+    read();
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     const double ix = std::floor(m.x0), iy = std::floor(m.y0);
@@ -91,6 +99,7 @@ void SvgLayer::draw(cairo_t* cr) {
 }
 
 bool SvgLayer::hits(double x, double y) {
+    read();
     if (!ink_.contains(x, y)) return false;
     const cairo_matrix_t identity{1, 0, 0, 1, 0, 0};
     const Raster* r = raster(identity, 0, 0);

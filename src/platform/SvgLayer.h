@@ -13,19 +13,25 @@ typedef struct _RsvgHandle RsvgHandle;
 namespace platform {
 
 // One standalone piece of a symbol's SVG, drawn by librsvg in its own user space (1 unit = 1 stage pixel,
-// origin kept). Rasters are cached per device scale/rotation and quarter-pixel offset and shared by every
-// instance of the symbol. Main thread.
+// origin kept). librsvg reads the text at the first use, so frames never shown cost nothing; text it refuses
+// draws nothing (traced). Rasters are cached per device scale/rotation and quarter-pixel offset and shared by
+// every instance of the symbol. Main thread.
 class SvgLayer {
 public:
-    // Throws std::runtime_error when librsvg refuses the text.
-    explicit SvgLayer(const std::string& svgText);
+    explicit SvgLayer(std::string svgText);
     ~SvgLayer();
     SvgLayer(const SvgLayer&) = delete;
     SvgLayer& operator=(const SvgLayer&) = delete;
 
     // Ink bounds (strokes included) and bounds without strokes, in user space; empty when nothing is drawn.
-    const Rectangle& inkRect() const { return ink_; }
-    const Rectangle& logicalRect() const { return logical_; }
+    const Rectangle& inkRect() {
+        read();
+        return ink_;
+    }
+    const Rectangle& logicalRect() {
+        read();
+        return logical_;
+    }
     // cr's matrix maps user space to device pixels.
     void draw(cairo_t* cr);
     // True where the layer's rendering at scale 1 has non-zero alpha.
@@ -40,10 +46,13 @@ private:
     static constexpr std::size_t kCachedRasters = 4;
     static constexpr double kMaxRasterPixels = 4096.0 * 4096.0;
 
+    void read();
     // Null when the layer is empty or too large to cache at this matrix.
     const Raster* raster(const cairo_matrix_t& m, double fx, double fy);
     void renderDirect(cairo_t* cr);
 
+    std::string text_; // until read
+    bool read_ = false;
     RsvgHandle* handle_ = nullptr;
     Rectangle ink_;
     Rectangle logical_;

@@ -111,7 +111,7 @@ struct Ancestor {
 
 class Walker {
 public:
-    explicit Walker(const pugi::xml_node& svg) {
+    Walker(const pugi::xml_node& svg, SvgSymbol::LayerPool& layers) : layers_(layers) {
         rootOpen_ = "<svg";
         for (const auto& a : svg.attributes()) {
             const std::string_view n = a.name();
@@ -224,7 +224,7 @@ private:
         text += "</svg>";
         run.clear();
         auto& layer = layers_[text];
-        if (!layer) layer = std::make_shared<SvgLayer>(text);
+        if (!layer) layer = std::make_shared<SvgLayer>(std::move(text));
         SymbolNode node;
         node.layer = layer;
         out.push_back(std::move(node));
@@ -233,7 +233,7 @@ private:
     std::string rootOpen_;
     std::string shared_;
     std::map<std::string, std::pair<pugi::xml_node, bool>> byId_; // id -> (element, inside <defs>)
-    std::map<std::string, std::shared_ptr<SvgLayer>> layers_;      // one layer object per distinct text
+    SvgSymbol::LayerPool& layers_; // one layer object per distinct text
 };
 
 } // namespace
@@ -257,7 +257,7 @@ Matrix parseSvgTransform(std::string_view text) {
     return total;
 }
 
-std::shared_ptr<const SvgSymbol> SvgSymbol::parse(std::string_view svgText) {
+std::shared_ptr<const SvgSymbol> SvgSymbol::parse(std::string_view svgText, LayerPool* pool) {
     const auto doc = parseXml(svgText);
     const pugi::xml_node svg = doc.document_element();
     if (std::string_view(svg.name()) != "svg") throw std::runtime_error("not an SVG document");
@@ -265,7 +265,8 @@ std::shared_ptr<const SvgSymbol> SvgSymbol::parse(std::string_view svgText) {
     for (const auto& c : svg.children()) frames = std::max(frames, frameNumber(c));
 
     auto symbol = std::make_shared<SvgSymbol>();
-    Walker walker(svg);
+    LayerPool own;
+    Walker walker(svg, pool ? *pool : own);
     for (int f = 1; f <= frames; ++f) {
         std::vector<Ancestor> ancestors;
         symbol->frames_.emplace_back();

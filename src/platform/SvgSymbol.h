@@ -3,6 +3,7 @@
 #include "platform/Geometry.h"
 #include "platform/SvgLayer.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +25,12 @@ struct SymbolNode {
 // "frameN"; everything else at the root shows on every frame. Immutable once parsed.
 class SvgSymbol {
 public:
-    // Throws XmlError for bad XML and std::runtime_error for content librsvg refuses.
-    static std::shared_ptr<const SvgSymbol> parse(std::string_view svgText);
+    // Layers of the same text share one object: the symbols of a library pass one pool, so a piece that several
+    // frames or symbols draw is read and rasterised once.
+    using LayerPool = std::map<std::string, std::shared_ptr<SvgLayer>>;
+
+    // Throws XmlError for bad XML and std::runtime_error for a document that is not SVG.
+    static std::shared_ptr<const SvgSymbol> parse(std::string_view svgText, LayerPool* pool = nullptr);
 
     int totalFrames() const { return static_cast<int>(frames_.size()); }
     // Frame n from 1.

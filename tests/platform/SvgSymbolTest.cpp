@@ -120,3 +120,22 @@ TEST(SvgSymbol, BadDocuments) {
     EXPECT_THROW(platform::SvgSymbol::parse("<svg"), platform::XmlError);
     EXPECT_THROW(platform::SvgSymbol::parse("<html/>"), std::runtime_error);
 }
+
+TEST(SvgSymbol, SymbolsOfOneLibraryShareTheirCommonPieces) {
+    const std::string shadow = R"(<ellipse cx="0" cy="0" rx="12" ry="5" fill="#000" opacity="0.4"/>)";
+    const auto text = [&](const char* body) {
+        return R"(<svg xmlns="http://www.w3.org/2000/svg"><g id="frame1">)" + shadow + R"(<g id="shirt">)" + body +
+               R"(</g></g><g id="frame2">)" + shadow + "</g></svg>";
+    };
+    platform::SvgSymbol::LayerPool pool;
+    const auto a = platform::SvgSymbol::parse(text(R"(<rect width="4" height="4" fill="red"/>)"), &pool);
+    const auto b = platform::SvgSymbol::parse(text(R"(<circle r="3" fill="blue"/>)"), &pool);
+    ASSERT_EQ(outline(a->frame(1)), "layer shirt[layer]");
+    EXPECT_EQ(a->frame(1)[0].layer, b->frame(1)[0].layer);
+    EXPECT_EQ(a->frame(1)[0].layer, a->frame(2)[0].layer);
+    EXPECT_NE(a->frame(1)[1].children[0].layer, b->frame(1)[1].children[0].layer);
+    EXPECT_EQ(pool.size(), 3u);
+    // Read on first use: the shared piece still measures and draws as its own.
+    EXPECT_NEAR(b->frame(1)[0].layer->inkRect().width, 24, 1);
+    EXPECT_NE(probe(*b->frame(1)[0].layer, {1, 0, 0, 1, 32, 32}, 32, 32) >> 24, 0u);
+}
