@@ -354,7 +354,11 @@ void Graphics::curveTo(double cx, double cy, double x, double y) {
 }
 
 void Graphics::drawPath(const std::vector<int>& commands, const std::vector<double>& data) {
+    // One change for the whole path: a wave line is tens of thousands of commands.
+    auto notify = std::move(onChange_);
+    onChange_ = nullptr;
     size_t i = 0;
+    bool drew = false;
     for (int c : commands) {
         const size_t need = c == 3 ? 4 : 2;
         if (c < 1 || c > 3 || i + need > data.size())
@@ -366,7 +370,11 @@ void Graphics::drawPath(const std::vector<int>& commands, const std::vector<doub
         else
             curveTo(data[i], data[i + 1], data[i + 2], data[i + 3]);
         i += need;
+        drew = true;
     }
+    onChange_ = std::move(notify);
+    if (drew)
+        changed();
 }
 
 void Graphics::drawRect(double x, double y, double w, double h) {
