@@ -141,6 +141,7 @@ void BM_ComposePeakMemory(benchmark::State& state) {
         const pid_t child = fork();
         if (child == 0) {
             editor::pitch::PitchAreaFieldCache::getInstance().clear(); // a composition, not a kept field
+            std::ofstream("/proc/self/clear_refs") << "5"; // the high-water mark restarts from the present size
             const long before = vmHwmKiB();
             const auto field = PitchAreaField::create(fullSettings());
             field->flush();
