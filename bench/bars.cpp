@@ -9,6 +9,7 @@
 #include "platform/Trace.h"
 #include "popups/pitchAngles/PitchAngles.h"
 
+#include "MainScene.h"
 #include "MedianReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -21,27 +22,7 @@
 
 namespace {
 
-struct Scene {
-    std::shared_ptr<platform::Application> app;
-    std::shared_ptr<Main> main;
-};
-
-Scene& scene() {
-    static Scene made = [] {
-        const auto home = std::filesystem::temp_directory_path() / ("vellora-bench-bars-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home);
-        ::setenv("HOME", home.c_str(), 1);
-        constants::ManifestResources::init({{"rootPath", VELLORA_BUILD_DIR}});
-        Scene s{platform::Application::create({.width = 1080, .height = 670, .backend = platform::BackendKind::Headless}),
-                nullptr};
-        s.main = Main::create();
-        s.app->stage().addChild(s.main);
-        s.app->runUntilIdle();
-        s.app->renderFrame();
-        return s;
-    }();
-    return made;
-}
+bench::MainScene& scene() { return bench::mainScene("bars"); }
 
 double openPicker() {
     auto& s = scene();
