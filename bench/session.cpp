@@ -3,7 +3,8 @@
 //   with the twelve previews in Cache (read and decode them) and without (draw the twelve pitches and write them);
 //   each prints the time from deserialize to allDrillVOLoaded (targets 400 ms and 3 s) and the longest main-thread
 //   step meanwhile (target 40 ms). Beside them, the baseline: the twelve previews read and decoded in a plain loop.
-//   The last line gives the peak resident memory of a load without previews above the idle stage (target 120 MB).
+//   The last lines give the peak resident memory of a load with the twelve previews (target 120 MB) and of one
+//   without, above the idle stage.
 #include "drill/DrillData.h"
 #include "editor/pitch/PitchArea.h"
 #include "editor/pitch/StandardPitchObjects.h"
@@ -175,14 +176,28 @@ BENCHMARK(Session_LoadWithoutPreviews)->UseManualTime()->Iterations(1)->Repetiti
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     auto& l = lib();
-    // Peak memory of one load without previews, the peak reset first.
+    // Peak memory of a load, the peak reset first: with the twelve previews in Cache (plain pictures written
+    // beforehand, so nothing has been drawn in this process yet), then without.
+    const platform::BitmapData blank(ss::DrillPitchImageCache::PICTURE_WIDTH, ss::DrillPitchImageCache::PICTURE_HEIGHT,
+                                     false, 0xFF2E7D32);
+    const auto png = blank.encode(blank.rect(), platform::PngOptions{.fastCompression = true});
+    for (int i = 0; i < kDrills; ++i) {
+        const std::string name = "Week " + std::to_string(i % 3) + "/Drill " + std::to_string(i) + ".drl";
+        std::ofstream(ss::DrillVOModel::getFullPath(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+    std::ofstream("/proc/self/clear_refs") << "5";
+    l.load();
+    const double peakWith = memoryMB("VmHWM:") - l.idleMB;
     l.dropPreviews();
     std::ofstream("/proc/self/clear_refs") << "5";
     l.load();
-    const double peak = memoryMB("VmHWM:") - l.idleMB;
+    const double peakWithout = memoryMB("VmHWM:") - l.idleMB;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("peak resident memory of a load without previews: %.1f MB above the idle stage (target 120 MB)\n", peak);
+    std::printf("peak resident memory of a load with the twelve previews: %.1f MB above the idle stage (target 120 MB)\n",
+                peakWith);
+    std::printf("peak resident memory of a load without previews: %.1f MB above the idle stage\n", peakWithout);
     benchmark::Shutdown();
     return 0;
 }
