@@ -39,10 +39,11 @@
 #include "popups/Popup.h"
 #include "popups/pitchAngles/PitchAngleItem.h"
 #include "popups/pitchAngles/PitchAngles.h"
+#include "popups/sessionPlanner/SavedSessions.h"
+#include "popups/sessionPlanner/SessionModel.h"
 #include "rightmenu/EquipmentSlideIn.h"
 #include "rightmenu/FormationsSlideIn.h"
 #include "rightmenu/PlayersSlideIn.h"
-#include "rightmenu/SessionSlideIn.h"
 #include "rightmenu/SessionSlideIn.h"
 #include "rightmenu/ToolsSlideIn.h"
 #include "rightmenu/players/PlayerOptionsGroup.h"
@@ -139,6 +140,16 @@ void Editor::init(int height) {
     pitchArea_->setOwner(std::static_pointer_cast<Editor>(shared_from_this()));
     popups::EditorAccess::registerEditor(std::static_pointer_cast<Editor>(shared_from_this()));
     rightPanel_->sessionSlideIn()->setDrillOpener(std::static_pointer_cast<Editor>(shared_from_this()));
+    // A session opened from the saved sessions shows in this editor's session section, opened out; an editor
+    // replaced meanwhile answers nothing.
+    popups::sessionPlanner::SavedSessions::setSessionShower(
+        [weak = std::weak_ptr<Editor>(std::static_pointer_cast<Editor>(shared_from_this()))](
+            const std::shared_ptr<popups::sessionPlanner::SessionModel>& session) {
+            const auto editor = weak.lock();
+            if (!editor || editor->disposed_ || !session) return;
+            editor->rightPanel_->sessionSlideIn()->loadSession(session);
+            editor->rightPanel_->sessionSlideIn()->set_minimized(false);
+        });
     savedFingerprint_ = pitchFingerprint();
 }
 

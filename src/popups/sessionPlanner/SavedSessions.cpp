@@ -56,6 +56,15 @@ const std::string& SavedSessions::openSession() {
 
 void SavedSessions::setSessionShower(SessionShower value) { shower() = std::move(value); }
 
+bool SavedSessions::showSession(const std::shared_ptr<SessionModel>& session) {
+    if (!shower()) {
+        utils::trace(here("openSelected"), ": no editor to show the session");
+        return false;
+    }
+    shower()(session);
+    return true;
+}
+
 std::shared_ptr<SavedSessions> SavedSessions::create(const std::string& title,
                                                      std::shared_ptr<utils::FileSystemInterface> store,
                                                      ReadyCallback readyCallback, unsigned width, unsigned height) {
@@ -158,11 +167,7 @@ void SavedSessions::openSelected() {
     std::weak_ptr<Popup> planner = _sessionPlanner;
     loadSessionAndGoto(LanguageManager::t("Open Session File"), SessionModel::get_instance(), [planner] {
         if (const auto p = planner.lock()) managers::PopupManager::get_instance()->closePopup(p);
-        if (!shower()) {
-            utils::trace(here("openSelected"), ": no editor to show the session");
-            return;
-        }
-        shower()(SessionModel::get_instance());
+        showSession(SessionModel::get_instance());
     });
 }
 

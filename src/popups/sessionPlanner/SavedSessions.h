@@ -33,6 +33,8 @@ class SavedSessions : public fileDialog::FileDialog {
     // Shows an opened session in the editor's right panel; the editor installs it, null without one.
     using SessionShower = std::function<void(const std::shared_ptr<SessionModel>&)>;
     static void setSessionShower(SessionShower shower);
+    // Hands the session to the installed shower; false (traced) without one.
+    static bool showSession(const std::shared_ptr<SessionModel>& session);
 
     static std::shared_ptr<SavedSessions> create(const std::string& title,
                                                  std::shared_ptr<utils::FileSystemInterface> store,

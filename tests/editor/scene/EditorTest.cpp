@@ -20,6 +20,8 @@
 #include "platform/TextField.h"
 #include "popups/alerts/SaveFileAlert.h"
 #include "popups/pitchAngles/PitchAngles.h"
+#include "popups/sessionPlanner/SavedSessions.h"
+#include "popups/sessionPlanner/SessionModel.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -363,6 +365,25 @@ TEST_F(EditorTest, QuitAsksOnlyWithChangesAndClosesTheStoresOnce) {
 }
 
 // A scene replaced for good lets go of everything: the old one answers nothing afterwards.
+// A session opened from the saved sessions lands in the editor's session section, opened out; once the editor
+// has left the stage, an opened session changes nothing there.
+TEST_F(EditorTest, OpenedSessionShowsInTheSessionSection) {
+    const auto section = editor->get_rightPanel()->sessionSlideIn();
+    section->set_minimized(true);
+    auto session = popups::sessionPlanner::SessionModel::create();
+    session->name = "Tuesday";
+    EXPECT_TRUE(popups::sessionPlanner::SavedSessions::showSession(session));
+    EXPECT_EQ(section->get_sessionTitle(), "Tuesday");
+    EXPECT_FALSE(section->get_minimized());
+
+    stage.removeChild(editor);
+    session->name = "Friday";
+    section->set_minimized(true);
+    popups::sessionPlanner::SavedSessions::showSession(session);
+    EXPECT_EQ(section->get_sessionTitle(), "Tuesday");
+    EXPECT_TRUE(section->get_minimized());
+}
+
 TEST_F(EditorTest, RemovedSceneAnswersNothing) {
     std::weak_ptr<Editor> weak = editor;
     stage.removeChild(editor);
