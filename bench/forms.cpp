@@ -2,6 +2,7 @@
 // most 80 ms); "colour panel first/later" opens a colour dot's panel the first time (building its 240 cells) and
 // again (targets: at most 25 ms and 2 ms); "text area keystroke" types one character into a text area holding
 // 10,000 characters: the edit, the bookkeeping, the scroll update and the redraw (target: median at most 10 ms).
+// Redraws are one frame as the program runs it (renderFrame would also copy the whole stage out for the tests).
 #include "common/keyboard/XKeyboardManager.h"
 #include "common/ui/ColorPicker.h"
 #include "common/ui/components/HtmlView.h"
@@ -67,7 +68,7 @@ void BM_ColourPanelFirst(benchmark::State& state) {
         s.app->stage().addChild(dot);
         state.ResumeTiming();
         dot->onOpenColorPicker();
-        s.app->renderFrame();
+        s.app->runFrames(1);
         state.PauseTiming();
         dot->selector()->onCloseColorPicker();
         s.app->stage().removeChild(dot);
@@ -85,7 +86,7 @@ void BM_ColourPanelLater(benchmark::State& state) {
     dot->selector()->onCloseColorPicker();
     for (auto _ : state) {
         dot->onOpenColorPicker();
-        s.app->renderFrame();
+        s.app->runFrames(1);
         state.PauseTiming();
         dot->selector()->onCloseColorPicker();
         state.ResumeTiming();
@@ -103,10 +104,10 @@ void BM_TextAreaKeystroke(benchmark::State& state) {
     s.app->stage().addChild(area);
     s.app->stage().setFocus(area->textField());
     area->setCaretIndex(5000);
-    s.app->renderFrame();
+    s.app->runFrames(1);
     for (auto _ : state) {
         s.app->input().typeText("a");
-        s.app->renderFrame();
+        s.app->runFrames(1);
     }
     s.app->stage().removeChild(area);
 }

@@ -175,7 +175,13 @@ void TextField::setHeight(double v) {
     if (!std::isfinite(v) || v == boxHeight_)
         return;
     boxHeight_ = std::max(v, 0.0);
-    changed();
+    // Lines depend on the width alone: only an auto-sized field, which sets its own height, lays out again.
+    if (autoSize_ != "none") {
+        changed();
+        return;
+    }
+    invalidateContent();
+    textInputChanged();
 }
 
 void TextField::setAutoSize(std::string_view mode) {
