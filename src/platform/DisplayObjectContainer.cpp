@@ -20,6 +20,8 @@ void announce(const std::shared_ptr<DisplayObject>& subtree, const char* type, b
     collectPreOrder(subtree, recipients);
     for (const auto& o : recipients) {
         if ((o->stage() != nullptr) != expectOnStage) continue;
+        // Asked at each turn: a listener run earlier may have added one. Nobody on the path listens: no event.
+        if (!o->willTrigger(type)) continue;
         Event e(type);
         o->dispatchEvent(e);
     }
