@@ -38,8 +38,33 @@ TEST_F(FileListTest, DrawnAssets) {
     EXPECT_EQ(coloured->bdListListItemTypeIcon->getPixel32(2, 2) >> 24, 0u);
     EXPECT_EQ(coloured->bdGridBackgroundSelected->width(), 260);
     EXPECT_EQ(coloured->createGridNewTagBitmap()->height(), 16);
+    using A = fl::FileListAssets;
+    const std::vector<std::pair<const char*, A::Image A::*>> images{
+        {"ListFolderExpanded", &A::bdListFolderExpanded}, {"ListFolderCollapsed", &A::bdListFolderCollapsed},
+        {"ListFolderIcon", &A::bdListFolderIcon}, {"ListTavescoFolderIcon", &A::bdListTavescoFolderIcon},
+        {"ListFreeFolderIcon", &A::bdListFreeFolderIcon}, {"ListPurchasesFolderIcon", &A::bdListPurchasesFolderIcon},
+        {"ListItemIcon", &A::bdListItemIcon}, {"CloudIconDownloaded", &A::bdCloudIconDownloaded},
+        {"CloudIconDownloading", &A::bdCloudIconDownloading}, {"CloudIconUploaded", &A::bdCloudIconUploaded},
+        {"CloudIconUploading", &A::bdCloudIconUploading}, {"CloudIconNotUploaded", &A::bdCloudIconNotUploaded},
+        {"CloudIconNotDownloaded", &A::bdCloudIconNotDownloaded},
+        {"GridBackgroundSelected", &A::bdGridBackgroundSelected}, {"GridFolder", &A::bdGridFolder},
+        {"GridTavescoFolder", &A::bdGridTavescoFolder}, {"GridFreeFolder", &A::bdGridFreeFolder},
+        {"GridPurchasesFolder", &A::bdGridPurchasesFolder}, {"GridPreload", &A::bdGridPreload},
+        {"GridFile", &A::bdGridFile}, {"ListBackgroundUnselected", &A::bdListBackgroundUnselected},
+        {"ListBackgroundSelected", &A::bdListBackgroundSelected}, {"ListListItemTypeIcon", &A::bdListListItemTypeIcon},
+        {"GridBackgroundUnselected", &A::bdGridBackgroundUnselected}, {"GridNewTag", &A::bdGridNewTag}};
+    std::vector<A::Image> held;
+    for (const auto& [name, member] : images) {
+        held.push_back((*coloured).*member);
+        ASSERT_TRUE(held.back()) << name;
+        EXPECT_TRUE(held.back()->surface()) << name;
+    }
     coloured->dispose();
-    EXPECT_FALSE(coloured->bdGridNewTag) << "every image released";
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        EXPECT_FALSE((*coloured).*images[i].second) << images[i].first << " still held";
+        EXPECT_FALSE(held[i]->surface()) << images[i].first << " not released";
+    }
+    coloured->dispose(); // a second dispose finds nothing to release
 
     auto narrow = makeAssets(5);
     EXPECT_GE(narrow->bdListBackgroundSelected->width(), 1);
