@@ -19,6 +19,7 @@
 #include "platform/Trace.h"
 #include "popups/account/LoginPopup.h"
 #include "popups/account/RegisterLoginTypePopup.h"
+#include "popups/settings/Settings.h"
 #include "popups/alerts/Alert.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
@@ -268,6 +269,9 @@ void ApplicationMain::connectServices() {
     api::API::setServices(std::move(services));
     managers::ScreenFactory::registerMaker(managers::ScreenFactory::ACCESS_OPTIONS, [](const std::any&) {
         return std::static_pointer_cast<platform::DisplayObject>(popups::account::RegisterLoginTypePopup::create());
+    });
+    managers::ScreenFactory::registerMaker(managers::ScreenFactory::SETTINGS_POPUP, [](const std::any&) {
+        return std::static_pointer_cast<platform::DisplayObject>(popups::settings::Settings::create());
     });
     Main::setTokenRefreshClient(std::make_shared<ApiTokenState>());
     utils::CloudStoreJournal::install();

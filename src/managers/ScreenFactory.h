@@ -24,6 +24,8 @@ public:
     static constexpr const char* ACCESS_OPTIONS = "account.registerLoginTypePopup";
     // The signed-in coach's profile; no args.
     static constexpr const char* PROFILE_POPUP = "account.profilePopup";
+    // The settings window; no args.
+    static constexpr const char* SETTINGS_POPUP = "settings.Settings";
 
     // Replaces a maker registered under the same id.
     static void registerMaker(const std::string& id, Maker maker);

@@ -4,6 +4,9 @@
 #include "OfflineStart.h"
 
 #include "api/API.h"
+#include "constants/Typography.h"
+#include "language/FallbackLanguage2.h"
+#include "language/LanguageManager.h"
 #include "managers/PopupManager.h"
 #include "platform/Application.h"
 #include "platform/MovieClip.h"
@@ -98,6 +101,23 @@ TEST_F(StartUpTest, PendingLanguageBecomesTheLanguage) {
     EXPECT_EQ(store::Store::get_instance()->get("language"), "DE");
     EXPECT_FALSE(store::Store::get_instance()->has("language_next"));
     EXPECT_EQ(readLibraryFile("store.json").find("language_next"), std::string::npos);
+}
+
+// A language the settings kept for the next start is the one the program starts in.
+TEST_F(StartUpTest, DeferredLanguageRunsAtTheNextStart) {
+    const std::string savedLang = constants::Typography::LANG;
+    auto english = language::FallbackLanguage2::getEN().front();
+    const platform::Json japanese = {{"Id", 2}, {"Code", "JA"}, {"Name", "JA"},
+                                     {"Translations", {{{"Key", "212"}, {"Value", "JA 212"}}}}};
+    storeSettings({{"language", "EN"}, {"language_next", "JA"}, {"onboarding", true},
+                   {language::LanguageManager::LANGUAGES_KEY, {english, japanese}}});
+    store::Store::get_instance()->loadFromFile();
+    start();
+    ASSERT_TRUE(reachEditor());
+    EXPECT_EQ(language::LanguageManager::getInstance()->get_currentLanguageCode(), "JA");
+    EXPECT_EQ(language::LanguageManager::t("About", "212"), "JA 212");
+    language::LanguageManager::resetForTests();
+    constants::Typography::LANG = savedLang;
 }
 
 // A "Drills" that is a plain file cannot be listed: the dialog waits; once it is gone, "Try again" goes on.
