@@ -7,6 +7,8 @@
 #include "notifications/NoticeBoard.h"
 #include "popups/account/LoginPopup.h"
 #include "popups/alerts/Alert.h"
+#include "popups/settings/Settings.h"
+#include "managers/ScreenFactory.h"
 #include "store/Store.h"
 #include "utils/Error.h"
 
@@ -54,6 +56,12 @@ TEST_F(WiringTest, ALanguageNotOnOfferAsksThroughAnAlertWhoseButtonFallsBack) {
     EXPECT_EQ(popups().currentPopup(), nullptr);
     EXPECT_EQ(manager->get_currentLanguageCode(), "EN");
     store::Store::get_instance()->remove(LanguageManager::LANGUAGES_KEY);
+}
+
+TEST_F(WiringTest, TheSettingsIdMakesTheSettingsWindow) {
+    const auto made = managers::ScreenFactory::make(managers::ScreenFactory::SETTINGS_POPUP);
+    EXPECT_TRUE(std::dynamic_pointer_cast<popups::settings::Settings>(made));
+    EXPECT_EQ(traced("No screen registered"), 0u);
 }
 
 TEST_F(WiringTest, SigningOutToTheLoginClosesTheTopDialog) {
