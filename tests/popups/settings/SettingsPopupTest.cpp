@@ -250,6 +250,11 @@ TEST_F(SettingsPopup, LargeSmallEnglishGerman) {
             clickOn(*settings->get_accountPage()->get_privacyLink());
             frames(2);
             frame(prefix + "viewer");
+            if (auto shown = viewer()) {
+                shown->get_scrollContainer()->set_scrollY(-1e6);
+                frames(2);
+                frame(prefix + "viewer_end");
+            }
             while (popups().currentPopup()) popups().closePopup();
         }
     }
