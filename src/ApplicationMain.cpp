@@ -21,6 +21,7 @@
 #include "popups/account/RegisterLoginTypePopup.h"
 #include "popups/settings/Settings.h"
 #include "popups/alerts/Alert.h"
+#include "popups/export/exportjpeg/ExportJPEGPopup.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
 #include "utils/CloudStoreJournal.h"
@@ -272,6 +273,11 @@ void ApplicationMain::connectServices() {
     });
     managers::ScreenFactory::registerMaker(managers::ScreenFactory::SETTINGS_POPUP, [](const std::any&) {
         return std::static_pointer_cast<platform::DisplayObject>(popups::settings::Settings::create());
+    });
+    managers::ScreenFactory::registerMaker(managers::ScreenFactory::EXPORT_JPEG_POPUP, [](const std::any& args) {
+        const auto* path = std::any_cast<std::string>(&args);
+        return std::static_pointer_cast<platform::DisplayObject>(
+            popups::export_::exportjpeg::ExportJPEGPopup::create(path ? std::optional(*path) : std::nullopt));
     });
     Main::setTokenRefreshClient(std::make_shared<ApiTokenState>());
     utils::CloudStoreJournal::install();

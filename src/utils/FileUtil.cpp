@@ -57,6 +57,14 @@ std::string FileUtil::getUniqueFilename(const std::string& p) {
     return candidate;
 }
 
+std::string FileUtil::documentName(const std::string& path) {
+    std::string name = fs::path(path).stem().string();
+    const auto first = name.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = name.find_last_not_of(" \t\r\n");
+    return name.substr(first, last - first + 1);
+}
+
 std::string FileUtil::getValidName(std::string_view name) {
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);

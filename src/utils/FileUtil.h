@@ -12,6 +12,8 @@ public:
     static std::string getUniqueFilename(const std::string& p);
     // Leading spaces, and trailing dots and spaces, dropped.
     static std::string getValidName(std::string_view name);
+    // A document's name: the file name without its folders and extension, blanks around it removed.
+    static std::string documentName(const std::string& path);
     // Creates the missing folders above the file, top down; a failure propagates naming the folder.
     static void createPathToFile(const std::string& p);
 };

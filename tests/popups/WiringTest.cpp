@@ -4,11 +4,13 @@
 #include "api/API.h"
 #include "constants/Typography.h"
 #include "language/LanguageManager.h"
+#include "managers/ScreenFactory.h"
 #include "notifications/NoticeBoard.h"
 #include "popups/account/LoginPopup.h"
 #include "popups/alerts/Alert.h"
 #include "popups/settings/Settings.h"
-#include "managers/ScreenFactory.h"
+#include "popups/export/exportjpeg/ExportJPEGContainer.h"
+#include "popups/export/exportjpeg/ExportJPEGPopup.h"
 #include "store/Store.h"
 #include "utils/Error.h"
 
@@ -76,6 +78,20 @@ TEST_F(WiringTest, SigningOutToTheLoginClosesTheTopDialog) {
     const auto login = std::dynamic_pointer_cast<popups::account::LoginPopup>(popups().currentPopup());
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->form()->get_email(), "");
+}
+
+// The editor's export menu asks for the JPEG export without a path, the file dialogs with a drill's path.
+TEST_F(WiringTest, TheJpegExportIsMadeForTheOpenDrillOrADrillFile) {
+    using popups::export_::exportjpeg::ExportJPEGPopup;
+    const auto id = managers::ScreenFactory::EXPORT_JPEG_POPUP;
+    for (const auto& [args, path] : std::vector<std::pair<std::any, std::string>>{{std::any(), ""},
+                                                                                  {std::any(std::string("A/Rondo.drl")), "A/Rondo.drl"}}) {
+        const auto popup = std::dynamic_pointer_cast<ExportJPEGPopup>(managers::ScreenFactory::make(id, args));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->container()->path(), path);
+    }
+    EXPECT_EQ(traced("No screen registered"), 0u);
+    managers::ScreenFactory::unregisterMaker(id);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "popups/sessionPlanner/SessionStores.h"
 #include "settings/ApplicationSettings.h"
 #include "utils/FileSystemInterface.h"
+#include "utils/FileUtil.h"
 #include "utils/SafePath.h"
 #include "utils/ThreadsUtil.h"
 
@@ -28,14 +29,6 @@ std::optional<std::filesystem::path> drillFile(const std::string& path) {
     const auto joined = utils::SafePath::join(store->get_baseFolder(), path);
     if (!joined) return std::nullopt;
     return std::filesystem::path(*joined);
-}
-
-std::string drillName(const std::string& path) {
-    std::string name = std::filesystem::path(path).stem().string();
-    const auto first = name.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = name.find_last_not_of(" \t\r\n");
-    return name.substr(first, last - first + 1);
 }
 
 pugi::xml_node firstElement(const pugi::xml_node& xml) {
@@ -123,7 +116,7 @@ void DrillVOModel::loadXmlHandler(const std::optional<std::string>& text) {
     platform::trace(": loadXmlHandler: " + path);
     try {
         const auto document = drill::xml::parse(text.value_or(""));
-        if (loadXml(document, drillName(path))) {
+        if (loadXml(document, utils::FileUtil::documentName(path))) {
             // The picture cache and the canvas are the main thread's.
             utils::ThreadsUtil::runInMainThread([this] {
                 if (loadCachedPNGS()) cachePitchArea();

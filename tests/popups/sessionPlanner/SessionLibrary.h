@@ -20,8 +20,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace session_test {
 
@@ -52,6 +54,16 @@ struct DeferringStore : utils::StandardFileSystem {
     // Texts handed out as they are, unchecked by the store.
     std::map<std::string, std::optional<std::string>> replies;
     std::map<std::string, TextCallback> held;
+};
+
+// The store's notices to the coach ("File Error" and the like).
+struct Notices : utils::ErrorToasts {
+    void addAlert(const std::string& caption, const std::string& message) override {
+        std::lock_guard lock(mutex);
+        shown.push_back(caption + ": " + message);
+    }
+    std::mutex mutex;
+    std::vector<std::string> shown;
 };
 
 // Error reports kept here: a store's report of a corrupt file never reaches the web service.

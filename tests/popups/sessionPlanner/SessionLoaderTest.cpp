@@ -18,14 +18,7 @@ using popups::sessionPlanner::SessionModel;
 using popups::sessionPlanner::alerts::MissingDrillsInSessionAlert;
 using Step = SessionLoader::Step;
 
-struct Notices : utils::ErrorToasts {
-    void addAlert(const std::string& caption, const std::string& message) override {
-        std::lock_guard lock(mutex);
-        shown.push_back(caption + ": " + message);
-    }
-    std::mutex mutex;
-    std::vector<std::string> shown;
-};
+using session_test::Notices;
 
 struct SessionLoaderTest : popuptest::PopupStage {
     session_test::SessionLibrary lib;
