@@ -86,6 +86,19 @@ TEST_F(ExportJPEGTest, ADrillAnsweredLaterKeepsTheBuildWaiting) {
     EXPECT_EQ(c->initStep(), Step::ENDED);
     EXPECT_TRUE(showing(popup));
     EXPECT_FALSE(maskUp());
+    popups().closePopup(popup);
+
+    // Closed from outside while waiting (a sign-out closes the top dialog): the mask goes, the late answer is dropped.
+    const auto waiting = open("Later.drl");
+    frames(3);
+    ASSERT_TRUE(maskUp());
+    popups().closePopup(waiting);
+    frames(1);
+    EXPECT_FALSE(maskUp());
+    lib.drills->answer("Later.drl");
+    frames(3);
+    EXPECT_EQ(waiting->container()->offscreenCanvas(), nullptr);
+    EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(ExportJPEGTest, CancelAndEscapeCloseWithoutExporting) {

@@ -118,6 +118,7 @@ void ExportJPEGContainer::initLoop() {
     case InitStep::START:
         common::ui::Shell::asyncMask(false, LanguageManager::t("Please Wait") + "...\n\n" +
                                                 LanguageManager::t("Loading Drill"));
+        _maskUp = true;
         _initStep = InitStep::LOAD;
         break;
     case InitStep::LOAD:
@@ -242,7 +243,7 @@ std::shared_ptr<platform::BitmapData> ExportJPEGContainer::renderPitchBitmap(dou
 void ExportJPEGContainer::abandon(const std::optional<std::string>& message) {
     _initStep = InitStep::ENDED;
     removeEventListener(platform::Event::ENTER_FRAME, listener(this, &ExportJPEGContainer::initLoop));
-    common::ui::Shell::noAsyncMask();
+    hideMask();
     closeOwnPopup();
     if (message) showStop(*message);
 }
@@ -277,8 +278,14 @@ void ExportJPEGContainer::complete() {
         save->addFocusReceiver(self);
         save->setActionKey(kEnter);
     }
-    common::ui::Shell::noAsyncMask();
+    hideMask();
     removeEventListener(platform::Event::ENTER_FRAME, listener(this, &ExportJPEGContainer::initLoop));
+}
+
+void ExportJPEGContainer::hideMask() {
+    if (!_maskUp) return;
+    _maskUp = false;
+    common::ui::Shell::noAsyncMask();
 }
 
 void ExportJPEGContainer::onPopupButtonAction(PopupEvent& event) {
@@ -347,6 +354,8 @@ void ExportJPEGContainer::dispose() {
     if (_disposed) return;
     _disposed = true;
     removeEventListener(platform::Event::ENTER_FRAME, listener(this, &ExportJPEGContainer::initLoop));
+    // Closed from outside while the drill was still loading: the mask must not stay over the program.
+    hideMask();
     _exportJPEGOptions->removeEventListener(PopupEvent::ACTION,
                                             listener(this, &ExportJPEGContainer::onPopupButtonAction));
     // The page render may also be the editor canvas's last render: free its pixels here, not with the canvas.

@@ -85,6 +85,7 @@ private:
     void readDrillText(const std::optional<std::string>& text, const std::string& name, const DrillCallback& callback);
     // Ends the build after a failed read: mask down, this dialog closed, the coach told (when a message is given).
     void abandon(const std::optional<std::string>& message);
+    void hideMask();
     void onPopupButtonAction(popups::PopupEvent& event);
     void save();
     void onRemovedFromStage();
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<common::keyboard::XFocusManager> _focusManager;
     InitStep _initStep = InitStep::START;
     bool _loadStarted = false;
+    bool _maskUp = false;
     bool _disposed = false;
     std::shared_ptr<common::ui::Spacer> _gap;
     std::shared_ptr<common::ui::Spacer> _previewGap;
