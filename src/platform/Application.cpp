@@ -236,6 +236,9 @@ void Application::applyCursor() {
     if (forced == "arrow") kind = CursorKind::Arrow;
     else if (forced == "hand") kind = CursorKind::Hand;
     else if (forced == "ibeam") kind = CursorKind::IBeam;
+    else if (forced == "crosshair") kind = CursorKind::Crosshair;
+    else if (forced == "resize_ns") kind = CursorKind::ResizeNS;
+    else if (forced == "resize_we") kind = CursorKind::ResizeWE;
     window_->applyCursor(kind);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Cursor.h"
 
+#include <set>
 #include <stdexcept>
 
 namespace platform {
@@ -9,7 +10,8 @@ std::string g_cursor = "auto";
 }
 
 void Cursor::set(const std::string& name) {
-    if (name != "auto" && name != "arrow" && name != "hand" && name != "ibeam")
+    static const std::set<std::string> known{"auto", "arrow", "hand", "ibeam", "crosshair", "resize_ns", "resize_we"};
+    if (!known.contains(name))
         throw std::invalid_argument("unknown cursor \"" + name + "\"");
     g_cursor = name;
 }

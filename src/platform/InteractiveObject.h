@@ -7,7 +7,7 @@
 
 namespace platform {
 
-enum class CursorKind { Arrow, Hand, IBeam };
+enum class CursorKind { Arrow, Hand, IBeam, Crosshair, ResizeNS, ResizeWE };
 
 // A display object that can be a mouse target and hold keyboard focus.
 class InteractiveObject : public DisplayObject {

@@ -39,7 +39,8 @@ SdlBackend::SdlBackend(const WindowAttributes& a) {
     if (!renderer_) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
     wakeEvent_ = SDL_RegisterEvents(1);
     cursors_ = {SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW), SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND),
-                SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM)};
+                SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM), SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR),
+                SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENS), SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE)};
     // Text input runs only while an editable field has the focus.
     SDL_StopTextInput();
 }

@@ -39,7 +39,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;
     uint32_t wakeEvent_ = 0;
-    std::array<SDL_Cursor*, 3> cursors_{};
+    std::array<SDL_Cursor*, 6> cursors_{};
 };
 
 } // namespace platform

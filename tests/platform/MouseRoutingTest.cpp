@@ -270,6 +270,25 @@ TEST_F(Routing, HandCursorOverButtonModeAndOverride) {
     Cursor::set("auto");
 }
 
+TEST_F(Routing, NamedCursorsOverrideTheRuleUntilAuto) {
+    auto a = rectSprite("a", {0, 0, 50, 50});
+    a->setButtonMode(true);
+    stage.addChild(a);
+    const std::pair<const char*, CursorKind> cases[] = {
+        {"crosshair", CursorKind::Crosshair}, {"resize_ns", CursorKind::ResizeNS}, {"resize_we", CursorKind::ResizeWE}};
+    int x = 10;
+    for (const auto& [name, kind] : cases) {
+        Cursor::set(name);
+        input.mouseMove(++x, 10);
+        EXPECT_EQ(app->window().cursor(), kind) << name;
+    }
+    Cursor::set("auto");
+    input.mouseMove(++x, 10);
+    EXPECT_EQ(app->window().cursor(), CursorKind::Hand) << "the rule again";
+    EXPECT_THROW(Cursor::set("resize"), std::invalid_argument);
+    EXPECT_EQ(Cursor::current(), "auto");
+}
+
 TEST_F(Routing, DragKeepsTheOffsetAndClampsToBounds) {
     auto a = rectSprite("a", {0, 0, 20, 20});
     a->setX(10);
