@@ -18,6 +18,8 @@
 #include "platform/StartupMessage.h"
 #include "platform/Trace.h"
 #include "popups/account/LoginPopup.h"
+#include "popups/account/ProfilePopup.h"
+#include "RightPanel.h"
 #include "popups/account/RegisterLoginTypePopup.h"
 #include "popups/settings/Settings.h"
 #include "popups/alerts/Alert.h"
@@ -25,6 +27,7 @@
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
 #include "utils/CloudStoreJournal.h"
+#include "utils/CustomImages.h"
 #include "utils/Error.h"
 #include "utils/LibraryLock.h"
 #include "utils/FileSystem.h"
@@ -279,6 +282,16 @@ void ApplicationMain::connectServices() {
         return std::static_pointer_cast<platform::DisplayObject>(
             popups::export_::exportjpeg::ExportJPEGPopup::create(path ? std::optional(*path) : std::nullopt));
     });
+    managers::ScreenFactory::registerMaker(managers::ScreenFactory::PROFILE_POPUP, [](const std::any&) {
+        return std::static_pointer_cast<platform::DisplayObject>(popups::account::ProfilePopup::create());
+    });
+    // The right panel's logo comes from the profile cache; the panel guards its own lifetime in the callback.
+    RightPanel::LogoSource::add = [](const std::string& id, RightPanel::LogoSource::Callback callback) {
+        utils::CustomImages::addOnLogoLoaded(nullptr, id, [callback](std::shared_ptr<const platform::BitmapData> logo) {
+            callback(std::const_pointer_cast<platform::BitmapData>(std::move(logo)));
+        });
+    };
+    RightPanel::LogoSource::remove = [](const std::string& id) { utils::CustomImages::removeOnLogoLoaded(nullptr, id); };
     Main::setTokenRefreshClient(std::make_shared<ApiTokenState>());
     utils::CloudStoreJournal::install();
     utils::Error::setSettings(settings);

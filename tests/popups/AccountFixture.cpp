@@ -134,6 +134,8 @@ void AccountFixture::look(const std::string& name, int width, int height) {
     app_->renderFrame().savePng("/tmp/" + name + ".png");
 }
 
+void AccountFixture::advance(int ms) { app_->advance(ms); }
+
 void AccountFixture::clearRequests() { fake().control("DELETE", "/requests"); }
 
 } // namespace accounttest

@@ -40,6 +40,8 @@ public:
     void closeTopAlert();
     void press(const std::shared_ptr<popups::Popup>& popup, const std::string& action);
     void clearRequests();
+    // Moves the application's fake clock on: its passes answer scripted file dialogs.
+    void advance(int ms = 50);
     // Renders the window at the size to /tmp/<name>.png (for looking at).
     void look(const std::string& name, int width, int height);
     template <class T> std::shared_ptr<T> top() { return std::dynamic_pointer_cast<T>(popups().currentPopup()); }
