@@ -188,6 +188,8 @@ void CustomImages::loadAccount(const Continuation& next) {
         state().cachedAccount = theStore().get(KEY_ACCOUNT);
         return next(state().cachedAccount);
     }
+    // Without a token the service can only refuse: answer as its refusal would, without asking.
+    if (!api::API::get_loggedIn()) return next(EMPTY_ACCOUNT());
     api::API::account.userInfo.get()
         ->success([next](const Json& reply) {
             state().cachedAccount = reply;

@@ -1,4 +1,5 @@
 #include "ApplicationMain.h"
+#include "RightPanel.h"
 
 #include "DocumentClass.h"
 #include "Main.h"
@@ -131,4 +132,6 @@ TEST(ProgramEntry, ServicesReachTheSettingsStoreAndTheApiLog) {
     EXPECT_EQ(services.translate("Please Wait", std::nullopt), "Please Wait"); // no language loaded yet
     api::API::setServices({});
     Main::setTokenRefreshClient(nullptr);
+    RightPanel::LogoSource::add = nullptr;
+    RightPanel::LogoSource::remove = nullptr;
 }

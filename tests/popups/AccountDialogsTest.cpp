@@ -3,6 +3,7 @@
 #include "ApplicationMain.h"
 #include "api/API.h"
 #include "common/Translations.h"
+#include "RightPanel.h"
 #include "common/keyboard/XKeyboardManager.h"
 #include "managers/ScreenFactory.h"
 #include "platform/MouseEvent.h"
@@ -12,6 +13,7 @@
 #include "popups/account/ChangedEmailPopup.h"
 #include "popups/account/ChangedPasswordPopup.h"
 #include "popups/account/LoginPopup.h"
+#include "popups/account/ProfilePopup.h"
 #include "popups/account/RegisterFinishedPopup.h"
 #include "popups/account/RegisterLoginTypePopup.h"
 #include "popups/account/ResetPasswordFinishedPopup.h"
@@ -186,15 +188,26 @@ TEST_F(AccountDialogsTest, TheApplicationShowsTheSignInAfterARefusedRefreshAndMa
                   managers::ScreenFactory::make(managers::ScreenFactory::ACCESS_OPTIONS)),
               nullptr);
     EXPECT_EQ(traced("No screen registered"), 0u);
-    // The change dialogs go back to the profile through the factory.
+    // The change dialogs go back to the profile through the factory; its cache spares it every request.
+    auto* store = store::Store::get_instance().get();
+    const char* profileKeys[] = {"profile.cache.userAccount", "profile.cache.countries", "profile.cache.qualifications",
+                                 "profile.cache.photo", "profile.cache.logo"};
+    store->put(profileKeys[0], platform::Json{{"Success", true}, {"UserInfo", {{"firstName", "Ann"}}}});
+    for (const char* key : {profileKeys[1], profileKeys[2]}) store->put(key, platform::Json::array());
+    for (const char* key : {profileKeys[3], profileKeys[4]}) store->put(key, "");
     const auto change = ChangePasswordPopup::create();
     show(change);
     change->getFooterButtonFromAction(AccountPopup::CANCEL_ACTION)
         ->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK, true));
-    EXPECT_EQ(traced(std::string("No screen registered for \"") + managers::ScreenFactory::PROFILE_POPUP), 1u);
-    EXPECT_EQ(popups().currentPopup(), nullptr);
+    EXPECT_EQ(traced("No screen registered"), 0u);
+    EXPECT_NE(top<popups::account::ProfilePopup>(), nullptr);
+    popups().closePopup();
+    for (const char* key : profileKeys) store->remove(key);
     api::API::setServices({});
     managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::ACCESS_OPTIONS);
+    managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::PROFILE_POPUP);
+    RightPanel::LogoSource::add = nullptr;
+    RightPanel::LogoSource::remove = nullptr;
 }
 
 // For looking at: VELLORA_KEEP_IMAGES=1 writes /tmp/account_*.png (the registration asks the service for its

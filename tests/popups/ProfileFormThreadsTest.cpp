@@ -454,3 +454,68 @@ TEST_F(ProfileFormThreads, RepliesAfterThePopupClosedWriteTheCacheButTouchNothin
 }
 
 } // namespace
+
+#include "RightPanel.h"
+#include "common/Translations.h"
+#include "common/ui/Shell.h"
+#include "editor/header/Header.h"
+
+namespace {
+
+// For looking at: VELLORA_KEEP_IMAGES=1 writes /tmp/profile_*.png.
+TEST_F(ProfileFormThreads, LargeSmallEnglishGerman) {
+    if (!std::getenv("VELLORA_KEEP_IMAGES")) GTEST_SKIP() << "only for looking at";
+    const std::vector<std::tuple<std::string, int, int>> sizes{{"large", 1920, 1190}, {"small", 800, 500}};
+    const auto shoot = [&](const std::string& language) {
+        for (const auto& [size, w, h] : sizes) {
+            const auto name = [&](const std::string& what) { return "profile_" + language + "_" + size + "_" + what; };
+            const auto popup = openProfile();
+            look(name("dialog"), w, h);
+            choose(*popup, Picture::Photo, fixture("photo.JPG"));
+            look(name("photocrop"), w, h);
+            press(popups().currentPopup(), CropPopupBase::CROP_ACTION);
+            waitFor([&] { return !popup->form()->pictureBusy(); });
+            choose(*popup, Picture::Logo, fixture("transparent.gif"));
+            look(name("logocrop"), w, h);
+            press(popups().currentPopup(), CropPopupBase::CROP_ACTION);
+            waitFor([&] { return !popup->form()->pictureBusy(); });
+            look(name("uploaded"), w, h);
+            popups().closePopup(popup);
+            // The header with the round photo and the right panel with the new logo.
+            RightPanel::LogoSource::add = [](const std::string& id, RightPanel::LogoSource::Callback callback) {
+                utils::CustomImages::addOnLogoLoaded(nullptr, id, [callback](std::shared_ptr<const platform::BitmapData> logo) {
+                    callback(std::const_pointer_cast<platform::BitmapData>(std::move(logo)));
+                });
+            };
+            RightPanel::LogoSource::remove = [](const std::string& id) { utils::CustomImages::removeOnLogoLoaded(nullptr, id); };
+            const auto layer = common::ui::Shell::layer(common::ui::Shell::overlay);
+            const auto header = editor::header::Header::create();
+            const auto panel = RightPanel::create(250, 600);
+            panel->setX(800);
+            panel->setY(60);
+            layer->addChild(header);
+            layer->addChild(panel);
+            waitFor([&] { return requestsTo("GetMyProfileImage").size() >= 1; });
+            pump(30);
+            look(name("header"), w, h);
+            layer->removeChild(header);
+            layer->removeChild(panel);
+            header->dispose();
+            RightPanel::LogoSource::add = nullptr;
+            RightPanel::LogoSource::remove = nullptr;
+        }
+    };
+    cacheEverything();
+    shoot("en");
+    uitest::Translations german(
+        "DE", {{"587", "Mein Profil"}, {"9836", "Vorname"}, {"9837", "Nachname"}, {"9838", "Trainerrolle"},
+               {"9839", "Trainerrolle - z. B. Trainer der U14-Akademie"}, {"9840", "Name der Organisation"},
+               {"9841", "Name der Organisation - z. B. Ihr Stadtverein FC"}, {"9842", "Trainerqualifikation"},
+               {"9843", "Land"}, {"9845", "Profilfoto"}, {"9847", "Neu hochladen"}, {"9858", "Abmelden"},
+               {"9859", "E-Mail-Adresse ändern"}, {"9860", "Passwort ändern"}, {"137", "Konto löschen"},
+               {"25", "Speichern"}, {"73", "Abbrechen"}, {"9863", "Neues Profilfoto zuschneiden"},
+               {"9864", "Zuschneiden und speichern"}, {"9865", "Markenlogo hochladen"}});
+    shoot("de");
+}
+
+} // namespace

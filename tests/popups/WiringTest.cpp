@@ -1,4 +1,6 @@
 #include "ApplicationMain.h"
+#include "RightPanel.h"
+#include "utils/CustomImages.h"
 
 #include "PopupStage.h"
 #include "api/API.h"
@@ -24,6 +26,9 @@ namespace {
 struct WiringTest : popuptest::PopupStage {
     WiringTest() { ApplicationMain::connectServices(); }
     ~WiringTest() override {
+        RightPanel::LogoSource::add = nullptr;
+        RightPanel::LogoSource::remove = nullptr;
+        utils::CustomImages::reset();
         api::API::setServices({});
         utils::Error::setToasts(nullptr);
         Main::setTokenRefreshClient(nullptr);

@@ -6,16 +6,34 @@
 #include "platform/Cursor.h"
 #include "platform/Stage.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace popups::account {
 
 using language::LanguageManager;
 
+namespace {
+
+constexpr int kButtonWidth = 100;
+constexpr int kCaptionRoom = 24;
+
+// A long translation widens its button instead of running out of it.
+int fittedWidth(const std::string& caption) {
+    const double text = common::ui::components::RoundedButton::create(caption, 0)->width();
+    return std::max(kButtonWidth, int(std::ceil(text)) + kCaptionRoom);
+}
+
+} // namespace
+
 void CropPopupBase::init(const std::string& title, std::shared_ptr<platform::BitmapData> picture) {
     Options options;
     options.title = title;
+    const auto cancel = LanguageManager::t("Cancel", "73");
+    const auto crop = LanguageManager::t("Crop and Save", "9864");
     options.footers = std::vector<PopupButtonDescriptor>{
-        {LanguageManager::t("Cancel", "73"), CANCEL_ACTION, common::ui::components::RoundedButton::OUTLINE, {}},
-        {LanguageManager::t("Crop and Save", "9864"), CROP_ACTION, {}, {}}};
+        {cancel, CANCEL_ACTION, common::ui::components::RoundedButton::OUTLINE, fittedWidth(cancel)},
+        {crop, CROP_ACTION, {}, fittedWidth(crop)}};
     Popup::init(POPUP_WIDTH, POPUP_HEIGHT, std::move(options));
     _picture = std::move(picture);
     _bitmap = platform::Bitmap::create(_picture, "auto", false);

@@ -35,6 +35,8 @@ void ProfilePopup::init() {
     // The "Saved" notice shows here.
     options.hasNotification = true;
     Popup::init(WIDTH, HEIGHT, std::move(options));
+    // The notice row's spinner belongs to cloud work, which this dialog does not show.
+    if (const auto& spinner = get_cloudSpinner()) spinner->setVisible(false);
     // One focus manager for the popup's whole life: it remembers the focus from before the popup opened.
     createFocusManager();
     common::ui::Shell::asyncMask();

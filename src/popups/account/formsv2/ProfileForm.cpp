@@ -48,6 +48,7 @@ constexpr double kHalf = 210, kLeft = 430, kInputHeight = 35, kLabelHeight = 25,
 constexpr double kRight = 260, kUploadWidth = 110, kUploadHeight = 25, kLinkHeight = 20;
 constexpr double kPhotoSide = 70, kLogoWidth = 82, kLogoHeight = 58;
 constexpr double kWidth = 740;
+constexpr double kLinksWidth = 375, kSaveWidth = 345, kLinkGap = 16;
 
 store::Store& theStore() { return *store::Store::get_instance(); }
 
@@ -169,17 +170,19 @@ void ProfileForm::init(const std::shared_ptr<ProfilePopup>& parent) {
     _parent = parent;
     _loadingProgress = 0;
     Form::init(buildLayout(), VERTICAL);
-    const std::pair<std::shared_ptr<platform::DisplayObject>, void (ProfileForm::*)()> clicks[] = {
-        {_uploadPhotoButton, &ProfileForm::onUploadPhotoButton},
-        {_uploadLogoButton, &ProfileForm::onUploadLogoButton},
-        {_logoutLabelButton, &ProfileForm::onLogoutLabelButtonClicked},
-        {_changeEmailLabelButton, &ProfileForm::onChangeEmailLabelButtonClicked},
-        {_changePasswordLabelButton, &ProfileForm::onChangePasswordLabelButtonClicked},
-        {_deleteAccountLabelButton, &ProfileForm::onDeleteAccountLabelButtonClicked},
-        {_saveButton, &ProfileForm::onSaveButtonClicked}};
-    for (const auto& [button, handler] : clicks)
+    for (const auto& [button, handler] : clickHandlers())
         button->addEventListener(platform::MouseEvent::CLICK, platform::listener(this, handler));
     registerFocusReceivers();
+}
+
+std::vector<std::pair<std::shared_ptr<platform::DisplayObject>, void (ProfileForm::*)()>> ProfileForm::clickHandlers() const {
+    return {{_uploadPhotoButton, &ProfileForm::onUploadPhotoButton},
+            {_uploadLogoButton, &ProfileForm::onUploadLogoButton},
+            {_logoutLabelButton, &ProfileForm::onLogoutLabelButtonClicked},
+            {_changeEmailLabelButton, &ProfileForm::onChangeEmailLabelButtonClicked},
+            {_changePasswordLabelButton, &ProfileForm::onChangePasswordLabelButtonClicked},
+            {_deleteAccountLabelButton, &ProfileForm::onDeleteAccountLabelButtonClicked},
+            {_saveButton, &ProfileForm::onSaveButtonClicked}};
 }
 
 ProfileForm::Items ProfileForm::buildLayout() {
@@ -238,10 +241,16 @@ ProfileForm::Items ProfileForm::buildLayout() {
     _changePasswordLabelButton = link(t("Change Password", "9860"));
     _deleteAccountLabelButton = link(t("Delete Account", "137"));
     _saveButton = RoundedButton::create(t("Save", "25"), 100);
+    // Long translations take room from the Save row, which keeps its button at the right edge.
+    double linksWidth = kLinkGap * 3;
+    for (const auto& each : {_logoutLabelButton, _changeEmailLabelButton, _changePasswordLabelButton,
+                             _deleteAccountLabelButton})
+        linksWidth += each->width();
+    linksWidth = std::max(kLinksWidth, linksWidth);
     const auto links = row({_logoutLabelButton, _changeEmailLabelButton, _changePasswordLabelButton,
                             _deleteAccountLabelButton},
-                           375, {}, "spaceBetween");
-    const auto saveRow = row({_saveButton}, 345, {}, "end");
+                           linksWidth, {}, "spaceBetween");
+    const auto saveRow = row({_saveButton}, kLinksWidth + kSaveWidth - linksWidth, {}, "end");
     return {row({left, gap(30, 340), right}, kWidth, 440), gap(kWidth, 30),
             common::ui::HorizontalRule::create(kWidth, kWidth, 3), gap(kWidth, 15),
             row({gap(20, 20), links, saveRow}, kWidth, 50, "start")};
@@ -643,15 +652,7 @@ void ProfileForm::deleteAccount() {
 void ProfileForm::dispose() {
     if (_disposed) return;
     _disposed = true;
-    const std::pair<std::shared_ptr<platform::DisplayObject>, void (ProfileForm::*)()> clicks[] = {
-        {_uploadPhotoButton, &ProfileForm::onUploadPhotoButton},
-        {_uploadLogoButton, &ProfileForm::onUploadLogoButton},
-        {_logoutLabelButton, &ProfileForm::onLogoutLabelButtonClicked},
-        {_changeEmailLabelButton, &ProfileForm::onChangeEmailLabelButtonClicked},
-        {_changePasswordLabelButton, &ProfileForm::onChangePasswordLabelButtonClicked},
-        {_deleteAccountLabelButton, &ProfileForm::onDeleteAccountLabelButtonClicked},
-        {_saveButton, &ProfileForm::onSaveButtonClicked}};
-    for (const auto& [button, handler] : clicks)
+    for (const auto& [button, handler] : clickHandlers())
         button->removeEventListener(platform::MouseEvent::CLICK, platform::listener(this, handler));
     if (_uploadFileReference) common::ui::Shell::noAsyncMask();
     releaseFileReference();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace popups {
@@ -87,6 +88,8 @@ protected:
 
 private:
     Items buildLayout();
+    // The seven click listeners, in the order they are added and removed.
+    std::vector<std::pair<std::shared_ptr<platform::DisplayObject>, void (ProfileForm::*)()>> clickHandlers() const;
     void registerFocusReceivers();
 
     // Loading.
