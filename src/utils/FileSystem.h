@@ -203,6 +203,7 @@ public:
     // The rules for one journal row: vanished on disk (true when it applied), by action, synced, local-only loop.
     bool vanishedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
     void restoreVanishedItem(const CloudFileRecord& row);
+    bool keepMovedInDeletions(const std::string& folder);
     void applyRowAction(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
     void applySyncedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
     void pendingDownload(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
@@ -268,6 +269,7 @@ public:
     void sessionDownloaded(const Entry& entry, const std::optional<std::string>& text);
     void cloudRemoved(const Entry& entry, const std::string& journalPath, const std::string& path, bool success);
     bool uploadRecorded(const Entry& entry, bool created);
+    void adoptUnansweredUpload(const Entry& entry);
     void downloadFolder(const Entry& entry);
     bool writeDownload(const Entry& entry, const std::string& text);
     void downloaded(const Entry& entry);
@@ -293,6 +295,7 @@ public:
     void moveQueue(int index = 0);
     static void moveQueueEnd();
     void moveBack(const CloudMoveActionPtr& action);
+    bool takeNewerCloudText(const CloudMoveActionPtr& action, const std::string& origin);
     std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
     void folderMovedAndRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
                                const std::optional<std::string>& previous, const std::optional<std::string>& current,
@@ -362,6 +365,9 @@ public:
     std::deque<Action> _actions;
     int _movesMissing = 0;
     int _namePairs = 0;   // cloud items of one name parted this session: a follow-up session fetches again
+    // A new document's upload got no usable answer: fetches look for a copy the cloud may have made of it, until one
+    // that began after it has decided all its changes.
+    bool _uploadUnanswered = false;
     int _movesBack = 0;
     // Set by a cloud move's reply before its completion runs: the service answered and said no.
     bool _moveRefused = false;

@@ -1,6 +1,7 @@
 #include "utils/FileSystem.h"
 
 #include "platform/Numbers.h"
+#include "utils/FileSystemNativeExtensions.h"
 #include "utils/StandardFileSystem.h"
 #include "utils/Trace.h"
 
@@ -73,6 +74,11 @@ void FileSystem::moveQueue(int index) {
     }
     if (!renamed && !moved) return;
 
+    if (!action->folder && renamed && !takeNewerCloudText(action, origin)) {
+        endSession(false);
+        return;
+    }
+
     // The folder that now holds the item locally must have a cloud item; an item unknown to the journal is skipped.
     std::int64_t parentId = -1;
     if (moved) {
@@ -125,6 +131,47 @@ void FileSystem::moveQueue(int index) {
 }
 
 void FileSystem::moveQueueEnd() { notice("Cloud: Finished moving"); }
+
+// A document's rename sends its text. When the cloud changed the document after this device last brought it in step,
+// and the copy here is unchanged since (or changed before the cloud did), the cloud's text is written here first, so
+// the rename never puts the older text back over the other device's edit. False when the session must end: the text
+// could not be fetched, or the copy here changed meanwhile.
+bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std::string& origin) {
+    const auto journalPath = database()->getFileByCloudId(false, action->cloudId);
+    if (!journalPath) return true;
+    const auto cloudItem = getCloudItem(origin);
+    if (!cloudItem || cloudItem->folder || cloudItem->cloudId != action->cloudId) return true;
+    const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath);
+    const std::int64_t cloud = cloudItem->cloudTimestamp;
+    const std::int64_t exact = quietNanos(*journalPath);
+    if (cloud <= synced || exact == -1) return true;
+    const std::int64_t seconds = FileSystemNativeExtensions::secondsOf(exact);
+    const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && seconds == synced;
+    if (!unchanged && toServerTime(seconds) >= cloud) return true;   // edited here later: the rename takes that text
+
+    std::optional<std::string> text;
+    const auto take = [&text](const std::optional<std::string>& t) { text = t; };
+    if (journalPath->ends_with(".drl")) _fileSystem->getCloudDrillXMLBlocked2(*journalPath, action->cloudId, take);
+    else _fileSystem->getCloudSessionXMLBlocked2(*journalPath, action->cloudId, take);
+    bool written = false;
+    if (text) {
+        StoreBatch batch(*_fileSystem);
+        const auto rows = database()->getCloudActions2(*journalPath, true);
+        if (!rows.empty() && rows.back().cloudId == action->cloudId && quietNanos(*journalPath) == exact &&
+            _fileSystem->saveXML(*journalPath, *text, action->cloudId, seconds, cloud)) {
+            // The save journals an edit; the row is the synced, moved one it was, at the cloud's time.
+            const auto& row = rows.back();
+            written = database()->addCloudAction2(*journalPath, false,
+                                                  FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                                  row.filePathMovedFrom, cloud, action->cloudId, true) &&
+                      (!row.filePathMovedFromOrigin ||
+                       database()->setCloudActionMovedFromOrigin2(*journalPath, row.filePathMovedFrom,
+                                                                  row.filePathMovedFromOrigin, true));
+        }
+    }
+    logCloudItem("DOWNLOAD BEFORE RENAME", *journalPath, written, cloudItem.get());
+    return written;
+}
 
 void FileSystem::moveBack(const CloudMoveActionPtr& action) {
     ++_movesBack;

@@ -109,6 +109,33 @@ public:
         }
     }
 
+    // The cloud moved an item into a folder deleted here whose removal has not reached the cloud (which refuses it
+    // while the folder holds what this device never saw): the folder stands again as that cloud folder, so the
+    // moved item is kept and both sides agree. What was deleted in it here is removed from the cloud item by item.
+    void restoreDeletedDestinations() {
+        std::set<std::string> restored;
+        for (const auto& move : fs_._moveLocalItems) {
+            std::vector<std::string> missing;
+            for (auto folder = parentOf(move->filePath); !folder.empty(); folder = parentOf(folder)) {
+                if (store_.doesFolderExist(folder)) break;
+                missing.push_back(folder);
+            }
+            for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+                if (!restored.insert(*it).second) continue;
+                StoreBatch batch(store_);
+                if (db_.getLastCloudActionAction2(*it, true) != CLOUD_ACTION_LOCAL_DELETED) continue;
+                const std::int64_t id = db_.getLastCloudActionCloudId2(*it, true);
+                if (id == -1) continue;
+                const std::int64_t time = db_.getLastCloudActionTimestamp2(*it, true);
+                batch.release();
+                const auto entry = FileSystem::makeEntry(time, -1, true, *it, id);
+                fs_.pushToDownloadQueue(entry);
+                FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: DELETED HERE, MOVED INTO IN THE CLOUD: ", *it, true,
+                                         entry.get());
+            }
+        }
+    }
+
     // A full comparison also lists changes older than the stored time, decided before. Of those only an item the
     // journal lost track of is decided again: no row for its cloud id nor its path, nothing at its path here, and its
     // folder known here or found again with it. Anything else (a folder gone since, an item taken in another way)
@@ -132,6 +159,20 @@ public:
             kept.push_back(c);
         }
         return kept;
+    }
+
+    // While local moves wait for the cloud, a removal there of a folder one of them lands in is decided at once:
+    // the move could never be made, and every later session would try it again.
+    void decideRemovedDestinations(const Changes& changes) {
+        const auto moved = db_.getMovedFromCloudActions();
+        for (const auto& c : changes) {
+            if (c->action != Kind::DELETED || !c->folder) continue;
+            const auto path = db_.getFileByCloudId(true, c->cloudId);
+            if (!path) continue;
+            const std::string prefix = *path + "/";
+            if (std::any_of(moved.begin(), moved.end(), [&](const auto& row) { return row.filePath.starts_with(prefix); }))
+                deleted(*c);
+        }
     }
 
     // False when a local move, two cloud items of one name or a stop left changes undecided.
@@ -160,6 +201,14 @@ private:
         const auto known = db_.getLastCloudActionByCloudId(c.folder, c.cloudId);
         const bool here = c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath);
         if ((!known || *known == CLOUD_ACTION_LOCAL_DELETED) && !here) {
+            if (!known && !c.folder && fs_._uploadUnanswered) {
+                const Own own = ownUnansweredUpload(c);
+                if (own == Own::FAILED) {
+                    fs_.endSession(false);
+                    return false;
+                }
+                if (own == Own::LINKED) return true;
+            }
             cloudOnly(c, known);
         } else if (!known && fs_.partNamePair(c, changes) != FileSystem::NamePair::NONE) {
             return false;
@@ -169,6 +218,42 @@ private:
             fileOnBothSides(c, known);
         }
         return true;
+    }
+
+    // A new cloud document may be this device's own upload whose answer was lost, renamed or moved here before the
+    // next session. A document here still waiting for its first upload with the very same text is that one: it
+    // takes the cloud id and the cloud's copy is moved to its place, instead of coming down as a second document.
+    // FAILED when its text could not be fetched: the session ends, before the document here goes up as a new one.
+    enum class Own { LINKED, NOT_OURS, FAILED };
+    Own ownUnansweredUpload(const IncrementalCloudItem& c) {
+        const auto extension = [](const std::string& path) { return path.substr(path.rfind('.') + 1); };
+        std::vector<std::string> waiting;
+        for (const auto& row : db_.getFiles()) {
+            if (!row.folder && row.cloudId == -1 && row.action == CLOUD_ACTION_LOCAL_UPDATED &&
+                row.filePath != c.filePath && extension(row.filePath) == extension(c.filePath))
+                waiting.push_back(row.filePath);
+        }
+        if (waiting.empty()) return Own::NOT_OURS;
+        std::optional<std::string> text;
+        const auto take = [&text](const std::optional<std::string>& t) { text = t; };
+        if (c.filePath.ends_with(".drl")) store_.getCloudDrillXMLBlocked2(c.filePath, c.cloudId, take);
+        else store_.getCloudSessionXMLBlocked2(c.filePath, c.cloudId, take);
+        if (!text) return Own::FAILED;
+        for (const auto& path : waiting) {
+            if (!fs_.sameContent(path, *text)) continue;
+            StoreBatch batch(store_);
+            const auto rows = db_.getCloudActions2(path, true);
+            if (rows.empty() || rows.back().cloudId != -1 || rows.back().action != CLOUD_ACTION_LOCAL_UPDATED ||
+                db_.getFileByCloudId(false, c.cloudId, true))
+                continue;
+            db_.setFileCloudId(path, false, c.cloudId, true);
+            db_.setCloudActionMovedFromOrigin2(path, c.filePath, c.filePath, true);
+            batch.release();
+            FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: OWN UPLOAD, MOVED HERE: " + path + " <- ", c.filePath,
+                                     true, &c);
+            return Own::LINKED;
+        }
+        return Own::NOT_OURS;
     }
 
     void cloudOnly(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known) {
@@ -321,6 +406,7 @@ void FileSystem::getIncrementalCloudUpdates() {
         }
     }
     _comparingFully = _fullComparisonDue;
+    const bool lookingForUnanswered = _uploadUnanswered;
     const double start = timerSeconds();
     Changes received;
     std::mutex sinkMutex;
@@ -381,12 +467,15 @@ void FileSystem::getIncrementalCloudUpdates() {
     decision.findCloudMoves(changes);
     if (!_moveLocalItems.empty()) {
         decision.prepareMissingFolders(changes);
+        decision.restoreDeletedDestinations();
     } else if (hasMoveActions() || hasMovedFromCloudActions()) {
         // Local moves the cloud has not seen yet go first; the changes wait for the next fetch.
+        decision.decideRemovedDestinations(changes);
         _allChangesDecided = changes.empty();
     } else {
         _allChangesDecided = decision.decideAll(changes);
     }
+    if (_allChangesDecided && lookingForUnanswered) _uploadUnanswered = false;
     trace(at(), "getIncrementalCloudUpdates(): done: ", timerSeconds() - start);
 }
 

@@ -72,14 +72,26 @@ void FileSystem::removeLocalQueue(int index) {
         // Changed since the cloud's deletion was noticed: keep it.
         if (journal->getLastCloudActionAction2(path, true) != FileSystemCloudAction::CLOUD_ACTION_CLOUD_DELETED) return;
         auto below = journal->getFilesFromFilePath(path, true);
+        // Items moved in here from elsewhere (and what they hold): the cloud's removal of the folder did not take
+        // them, and their own change (a move or removal the cloud has not seen yet) still stands.
+        std::vector<std::string> movedIn;
+        for (const auto& child : below) {
+            const auto rows = journal->getCloudActions2(child, true);
+            const auto origin = rows.empty() ? std::nullopt : rows.back().filePathMovedFromOrigin;
+            if (child != path && origin && *origin != path && !origin->starts_with(path + "/")) movedIn.push_back(child);
+        }
+        const auto isMovedIn = [&](const std::string& child) {
+            return std::any_of(movedIn.begin(), movedIn.end(),
+                               [&](const std::string& m) { return child == m || child.starts_with(m + "/"); });
+        };
         std::reverse(below.begin(), below.end());
         for (const auto& child : below) {
-            if (child == path) continue;
+            if (child == path || isMovedIn(child)) continue;
             const auto action = journal->getLastCloudActionAction2(child, true);
             if (action && *action != FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED)
                 remove(child, _fileSystem->doesFolderExist(child));
         }
-        remove(path, entry->folder);
+        if (!entry->folder || keepMovedInDeletions(path)) remove(path, entry->folder);
     }
     for (const auto& path : kept) dispatchParentsUpload(getCloudItem(path));
 }

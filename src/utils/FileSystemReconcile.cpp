@@ -5,6 +5,7 @@
 #include "utils/FolderWatcher.h"
 #include "utils/Trace.h"
 
+#include <algorithm>
 #include <sstream>
 
 // Bringing the journal, the local tree and the queues in step: every journal row against the disk and the tree, then
@@ -98,11 +99,42 @@ void FileSystem::restoreVanishedItem(const CloudFileRecord& row) {
     if (cloudItem) {
         pushToDownloadQueue(
             makeEntry(cloudItem->cloudTimestamp, -1, cloudItem->folder, *journalPath, cloudItem->cloudId));
-    } else if (database()->removeCloudAction2(*journalPath, row.folder, true)) {
+    } else if ((!row.folder || keepMovedInDeletions(*journalPath)) &&
+               database()->removeCloudAction2(*journalPath, row.folder, true)) {
         _log(DB + "file/folder has been removed: removing action", *journalPath, true, "");
     } else {
         _log(DB + "removeCloudAction2(): failed", *journalPath, false, "");
     }
+}
+
+// Items moved into a folder here and deleted there before the cloud saw the move: the cloud still holds them at
+// their old place, which a removal of the folder never reaches. Before the folder's rows leave the journal, each such
+// deletion goes back to that place (with what it held), where the next session removes it from the cloud.
+// False when a row could not be moved (the folder's rows must stay). Called with the store's batch lock held.
+bool FileSystem::keepMovedInDeletions(const std::string& folder) {
+    const auto inside = [](const std::string& path, const std::string& f) {
+        return path == f || path.starts_with(f + "/");
+    };
+    std::vector<std::string> kept;
+    for (const auto& child : database()->getFilesFromFilePath(folder, true)) {
+        if (child == folder || std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return inside(child, k); }))
+            continue;
+        const auto rows = database()->getCloudActions2(child, true);
+        if (rows.empty()) continue;
+        const CloudActionRecord& row = rows.back();
+        const auto& origin = row.filePathMovedFromOrigin;
+        if (row.action != CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1 || !origin || inside(*origin, folder) ||
+            database()->hasFile(*origin, row.folder, true))
+            continue;
+        if (!database()->addCloudAction2(*origin, row.folder, CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
+                                         row.timestamp.value_or(-1), row.cloudId, true) ||
+            (row.folder && !database()->moveCloudFolderSubItemsAction2(child, *origin, true)) ||
+            !database()->removeCloudAction2(child, row.folder, true))
+            return false;
+        _log(DB + "deleted after a move here: the removal goes to ", *origin, true, ", from " + child);
+        kept.push_back(child);
+    }
+    return true;
 }
 
 void FileSystem::applyRowAction(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {

@@ -66,7 +66,13 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
     logCloudItem("UPLOAD", entry->filePath, success, entry.get());
     if (!success) {
         // A check that said no is a skip of an item that went away meanwhile, not a failed upload.
-        if (!_uploadCheckRefused) ++_uploadErrors;
+        if (!_uploadCheckRefused) {
+            ++_uploadErrors;
+            if (created) {
+                if (!entry->folder) _uploadUnanswered = true;
+                adoptUnansweredUpload(entry);
+            }
+        }
         return;
     }
     if (!uploadRecorded(entry, created)) return;
@@ -75,6 +81,26 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
     if (parent != _uploadItemFolderLast) {
         dispatchParentsUpload(_uploadItemFolderLast);
         _uploadItemFolderLast = parent;
+    }
+}
+
+// A new item's upload that got no usable answer may still have been made. When the cloud folder now holds an item
+// of its name that no row knows, the row takes that id: a rename or move here before the next session then moves
+// that item instead of leaving it behind as a second copy. The next session compares the two as for any linked item.
+void FileSystem::adoptUnansweredUpload(const Entry& entry) {
+    const auto listed = listCloudFolderNow(getPathToItem(entry->filePath));
+    if (!listed) return;
+    for (const auto& item : *listed) {
+        if (item->filePath != entry->filePath || item->folder != entry->folder || item->cloudId == -1) continue;
+        StoreBatch batch(*_fileSystem);
+        const auto rows = database()->getCloudActions2(entry->filePath, true);
+        if (rows.empty() || rows.back().cloudId != -1 || rows.back().folder != entry->folder ||
+            rows.back().action != CloudAction::CLOUD_ACTION_LOCAL_UPDATED ||
+            database()->getFileByCloudId(item->folder, item->cloudId, true))
+            return;
+        database()->setFileCloudId(entry->filePath, entry->folder, item->cloudId, true);
+        logCloudItem("UPLOAD WITHOUT ANSWER FOUND IN THE CLOUD", entry->filePath, true, item.get());
+        return;
     }
 }
 

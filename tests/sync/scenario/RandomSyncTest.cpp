@@ -65,8 +65,11 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // Seeds CI runs: together they plan every operation on both devices and every fault kind. The large ones once lost
 // or mixed up an edit made within a second of the other device's, or forgot a removal. In 352 a sessions folder
 // renamed on B reaches A through the drills root's fetch only; in 198206489 A and the cloud ended with two texts of
-// one session.
-constexpr unsigned kCiSeeds[] = {3, 10, 17, 24, 352, 198206489, 2926781892, 1840349127};
+// one session. In 1134105350 A's rename put its older text over B's edit; in 3203938972 a drill moved into a folder
+// B had deleted, then deleted on A, stayed in the cloud; in 1318006222 B moved a session into a folder A had deleted
+// and the engines never settled.
+constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,       198206489,
+                                 2926781892, 1840349127, 1134105350, 3203938972, 1318006222};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

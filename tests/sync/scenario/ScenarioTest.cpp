@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -299,6 +300,22 @@ Case bothEdit(const char* name, bool bLater, double skew) {
             }};
 }
 
+// A moves a drill into a folder B deleted: the drill is kept, in that folder made again. Deleted on A with that
+// folder afterwards, its removal still reaches the cloud.
+Case movedIntoFolderDeletedOnB(const char* name, bool thenDeleted) {
+    return {name, [thenDeleted](Harness& h) {
+                h.stopA();
+                h.deleteB("Drills/Cones");
+                ASSERT_TRUE(h.bareStore("Drills")->moveItem("Finishing.drl", "Cones"));
+                if (thenDeleted) ASSERT_TRUE(h.bareStore("Drills")->deleteItem("Cones"));
+                h.settle();
+                const Tree cloud = h.cloudTree();
+                EXPECT_FALSE(cloud.contains("Drills/Finishing.drl")) << "fssp.log of the settle:\n" << h.lastSettleLog();
+                EXPECT_EQ(markAt(cloud, "Drills/Cones/Finishing.drl"),
+                          thenDeleted ? std::nullopt : std::optional(mark("finishing", 1)));
+            }};
+}
+
 const Case kBothSides[] = {
     bothEdit("EditEditBLater", true, 0),
     bothEdit("EditEditALater", false, 0),
@@ -331,6 +348,37 @@ const Case kBothSides[] = {
          EXPECT_EQ(markAt(h.cloudTree(), "Drills/Cones/Warm-ups/Rondo.drl"), mark("rondo", 1));
          EXPECT_EQ(markAt(h.localTree(), "Sessions/Week 1/Monday.ses"), mark("monday", 1));
      }},
+    // A rename sends the drill's text: B's edit, which A has not seen, must not be replaced by A's older text; an
+    // edit A made after B's goes up with the rename.
+    {"RenameOnAAfterEditOnB", [](Harness& h) {
+         h.stopA();
+         h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+         ASSERT_TRUE(h.bareStore("Drills")->renameItem("Finishing.drl", "Shooting.drl"));
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Shooting.drl"), mark("finishing", 2))
+             << "fssp.log of the settle:\n" << h.lastSettleLog();
+     }},
+    {"EditAndRenameOnAAfterEditOnB", [](Harness& h) {
+         h.stopA();
+         h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+         std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // file and cloud times have seconds
+         h.writeBehind("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 3));
+         ASSERT_TRUE(h.bareStore("Drills")->renameItem("Finishing.drl", "Shooting.drl"));
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Shooting.drl"), mark("finishing", 3));
+     }},
+    // B moves a drill into a folder A deleted (with what it held): the folder stands again with the drill alone.
+    {"MovedIntoAFolderDeletedOnA", [](Harness& h) {
+         h.stopA();
+         ASSERT_TRUE(h.bareStore("Drills")->deleteItem("Warm-ups"));
+         h.moveB("Drills/Finishing.drl", "Drills/Warm-ups");
+         h.settle();
+         const Tree local = h.localTree(), cloud = h.cloudTree();
+         EXPECT_EQ(markAt(local, "Drills/Warm-ups/Finishing.drl"), mark("finishing", 1)) << scenario::describe(local);
+         EXPECT_FALSE(cloud.contains("Drills/Warm-ups/Rondo.drl")) << scenario::describe(cloud);
+     }},
+    movedIntoFolderDeletedOnB("MovedIntoAFolderDeletedOnB", false),
+    movedIntoFolderDeletedOnB("MovedIntoAFolderDeletedOnBThenDeleted", true),
     {"MoveIntoReadyMadeFolderRefused", [](Harness& h) {
          listWithReadyMade(h);
          const Tree cloud = h.cloudTree();
@@ -449,6 +497,28 @@ const Case kNamePairs[] = {
 
 // ---- interrupted transfers
 
+// A new drill's upload is made but its answer lost, and the coach renames the drill before any later session: the
+// cloud's copy is renamed, not left as a second drill. The engine looks for it at once; when that listing fails too,
+// the next session finds it by its text.
+Case uploadAnswerLostThenRenamed(const char* name, bool listingFails) {
+    return {name, [listingFails](Harness& h) {
+                auto& timing = utils::FileSystem::timing();
+                const auto retry = std::make_pair(timing.retryFirst, timing.retryMax);
+                timing.retryFirst = timing.retryMax = 600;   // the next session is the one the rename asks for
+                h.fault({{"action", "dropAfterStatus"}, {"path", "^/api/drills\\?"}});
+                if (listingFails) h.fault({{"action", "dropBeforeStatus"}, {"path", scenario::target::LISTING}});
+                const std::size_t from = h.fssp().size();
+                ASSERT_TRUE(h.saveA("Drills/Cone.drl", documentText("Cone.drl", "cone", 1)));
+                ASSERT_TRUE(h.waitFor([&] { return h.sessionEnded(h.fssp().substr(from), "Drills", false); }));
+                std::tie(timing.retryFirst, timing.retryMax) = retry;
+                ASSERT_TRUE(h.renameA("Drills/Cone.drl", "Gates.drl"));
+                h.settle();
+                const Tree cloud = h.cloudTree();
+                EXPECT_FALSE(cloud.contains("Drills/Cone.drl")) << scenario::describe(cloud) << h.lastSettleLog();
+                EXPECT_EQ(markAt(cloud, "Drills/Gates.drl"), mark("cone", 1));
+            }};
+}
+
 const Case kInterrupted[] = {
     {"UploadDroppedBeforeTheServiceHandledIt", [](Harness& h) {
          h.fault({{"action", "dropBeforeStatus"}, {"path", "^/api/drills\\?"}});
@@ -461,6 +531,8 @@ const Case kInterrupted[] = {
          h.settle();
          EXPECT_EQ(markAt(h.cloudTree(), "Drills/Cone.drl"), mark("cone", 1));
      }},
+    uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamed", false),
+    uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamedListingFailing", true),
     {"ChangedUploadDroppedAfterTheServiceHandledIt", [](Harness& h) {
          h.fault({{"action", "dropAfterStatus"}, {"path", "^/api/drills/\\d+"}});
          ASSERT_TRUE(h.saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2)));
