@@ -4,6 +4,7 @@
 #include "platform/FrameBroadcast.h"
 #include "platform/Stage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numbers>
@@ -37,7 +38,7 @@ void DisplayObject::setTransformFields(double x, double y, double sx, double sy,
     scaleX_ = sx;
     scaleY_ = sy;
     rotation_ = rot;
-    invalidate();
+    invalidatePlacement();
 }
 
 void DisplayObject::setX(double v) {
@@ -97,6 +98,14 @@ std::vector<std::shared_ptr<BitmapFilter>> DisplayObject::filters() const {
 }
 
 void DisplayObject::setFilters(const std::vector<std::shared_ptr<BitmapFilter>>& list) {
+    // The same filters again change nothing: the filtered image is kept.
+    std::vector<const BitmapFilter*> given;
+    for (const auto& f : list)
+        if (f) given.push_back(f.get());
+    if (given.size() == filters_.size() &&
+        std::equal(given.begin(), given.end(), filters_.begin(),
+                   [](const BitmapFilter* a, const auto& b) { return a->equals(*b); }))
+        return;
     // Old extents are damaged now; the new ones once the renderer measures again.
     invalidate();
     filters_.clear();
@@ -165,7 +174,7 @@ void DisplayObject::setTransformMatrix(const Matrix& m) {
     skewed_ = std::fabs(rebuilt.c - m.c) > eps || std::fabs(rebuilt.d - m.d) > eps;
     skewMatrix_ = m;
     setTransformFields(m.tx, m.ty, sx, sy, normaliseDegrees(rot * 180.0 / std::numbers::pi));
-    invalidate();
+    invalidatePlacement();
 }
 
 Matrix DisplayObject::concatenatedMatrix() const {
@@ -282,7 +291,12 @@ void DisplayObject::invalidateContent() {
 }
 
 void DisplayObject::invalidate() {
-    for (DisplayObject* o = this; o; o = o->parent_) ++o->subtreeVersion_;
+    ++subtreeVersion_;
+    invalidatePlacement();
+}
+
+void DisplayObject::invalidatePlacement() {
+    for (DisplayObject* o = parent_; o; o = o->parent_) ++o->subtreeVersion_;
     if (auto owner = maskOf_.lock()) owner->invalidate();
     if (auto owner = hitAreaOf_.lock()) ++owner->subtreeVersion_;
     if (queuedDirty) return;

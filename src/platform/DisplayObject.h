@@ -136,6 +136,8 @@ protected:
     void invalidateContent();
     // Appearance or placement changed: redraw the old and new areas.
     void invalidate();
+    // Only the placement changed: what the object draws in its own space stays valid (a pure move reuses it).
+    void invalidatePlacement();
 
     EventDispatcher* eventParent() const override;
     void listenerAdded(const std::string& type) override;

@@ -18,6 +18,9 @@ public:
     // A new ARGB32 surface; (offsetX, offsetY) is where its origin lies relative to src's.
     virtual cairo_surface_t* apply(cairo_surface_t* src, double deviceScale, int& offsetX, int& offsetY) const = 0;
     virtual std::unique_ptr<BitmapFilter> clone() const = 0;
+    // Same kind and same settings.
+    virtual bool equals(const BitmapFilter& other) const = 0;
+    bool operator==(const BitmapFilter&) const = default;
 };
 
 // A separable box blur blurX wide and blurY high, repeated quality (1–3) times; 0 or 1 leaves an axis alone.
@@ -28,6 +31,11 @@ public:
     Rectangle extend(const Rectangle& deviceRect, double deviceScale = 1) const override;
     cairo_surface_t* apply(cairo_surface_t* src, double deviceScale, int& offsetX, int& offsetY) const override;
     std::unique_ptr<BitmapFilter> clone() const override { return std::make_unique<BlurFilter>(*this); }
+    bool equals(const BitmapFilter& other) const override {
+        const auto* same = dynamic_cast<const BlurFilter*>(&other);
+        return same && *same == *this;
+    }
+    bool operator==(const BlurFilter&) const = default;
 
     double blurX, blurY;
     int quality;
@@ -44,6 +52,11 @@ public:
     Rectangle extend(const Rectangle& deviceRect, double deviceScale = 1) const override;
     cairo_surface_t* apply(cairo_surface_t* src, double deviceScale, int& offsetX, int& offsetY) const override;
     std::unique_ptr<BitmapFilter> clone() const override { return std::make_unique<GlowFilter>(*this); }
+    bool equals(const BitmapFilter& other) const override {
+        const auto* same = dynamic_cast<const GlowFilter*>(&other);
+        return same && *same == *this;
+    }
+    bool operator==(const GlowFilter&) const = default;
 
     uint32_t color;
     double alpha, blurX, blurY, strength;
@@ -62,6 +75,11 @@ public:
     Rectangle extend(const Rectangle& deviceRect, double deviceScale = 1) const override;
     cairo_surface_t* apply(cairo_surface_t* src, double deviceScale, int& offsetX, int& offsetY) const override;
     std::unique_ptr<BitmapFilter> clone() const override { return std::make_unique<DropShadowFilter>(*this); }
+    bool equals(const BitmapFilter& other) const override {
+        const auto* same = dynamic_cast<const DropShadowFilter*>(&other);
+        return same && *same == *this;
+    }
+    bool operator==(const DropShadowFilter&) const = default;
 
     double distance, angle;
     uint32_t color;

@@ -212,21 +212,33 @@ cairo_pattern_t* finishGroup(cairo_t* cr, DisplayObject& o, const Matrix& m, con
 void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha,
                   const ColorTransform& ct, DisplayObject* mask) {
     const auto& filters = o.filterList();
-    const PixelRect region = roundOut(o.boundsUnder(m, true).intersection(st.limit));
+    const Rectangle bounds = o.boundsUnder(m, true);
+    PixelRect region = roundOut(bounds.intersection(st.limit));
     if (region.width <= 0 || region.height <= 0) return;
+    // Drawn whole and keyed by the matrix without its whole-pixel offset, a moved subtree reuses its filtered image.
+    // One too large for that is drawn within the limit at its exact place.
+    Matrix key = m;
+    double baseX = 0, baseY = 0;
+    if (const PixelRect whole = roundOut(bounds); whole.width <= 4096 && whole.height <= 4096) {
+        baseX = std::floor(m.tx);
+        baseY = std::floor(m.ty);
+        key.tx -= baseX;
+        key.ty -= baseY;
+        region = {whole.x - int(baseX), whole.y - int(baseY), whole.width, whole.height};
+    }
     if (!o.renderCache) o.renderCache = std::make_shared<RenderCache>();
     CachedRaster* cache = &o.renderCache->filtered;
-    if (!cache->image || cache->version != o.subtreeVersion() || !(cache->matrix == m) || !(cache->region == region)) {
+    if (!cache->image || cache->version != o.subtreeVersion() || !(cache->matrix == key) || !(cache->region == region)) {
         cache->reset();
         cache->version = o.subtreeVersion();
-        cache->matrix = m;
+        cache->matrix = key;
         cache->region = region;
         cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height);
         cairo_t* off = cairo_create(image);
         cairo_set_antialias(off, cairo_get_antialias(cr));
         DrawState inner = st;
         inner.cull = nullptr;
-        const Matrix shifted = Matrix::multiply(m, Matrix{1, 0, 0, 1, -double(region.x), -double(region.y)});
+        const Matrix shifted = Matrix::multiply(key, Matrix{1, 0, 0, 1, -double(region.x), -double(region.y)});
         cairo_push_group(off);
         drawContent(off, o, shifted, inner);
         cairo_pattern_t* finished = finishGroup(off, o, shifted, inner, cairo_pop_group(off), ct, mask);
@@ -253,7 +265,7 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
     cache->touch();
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, cache->image, region.x + cache->offsetX, region.y + cache->offsetY);
+    cairo_set_source_surface(cr, cache->image, baseX + region.x + cache->offsetX, baseY + region.y + cache->offsetY);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
 }

@@ -120,6 +120,34 @@ TEST_F(Render, GlowDrawsAroundTheObjectAndIsRemovedAgain) {
     EXPECT_EQ(pixelAt(app->renderFrame(), 38, 40), kWhite);
 }
 
+// A glowing object keeps its filtered image while it only moves: after moves it must look exactly as one drawn at
+// its last place; the same filters again change nothing, other settings show at once.
+TEST_F(Render, AMovedGlowLooksAsIfDrawnThereAndNewSettingsShow) {
+    const auto glow = [](uint32_t colour) { return std::make_shared<GlowFilter>(colour, 1, 8, 8, 2); };
+    auto moved = rect({0, 0, 20, 20}, 0x0000FF);
+    moved->setFilters({glow(0xFF0000)});
+    stage.addChild(moved);
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{10.5, 12}, {33.5, 40}, {60.25, 30}}) {
+        moved->setX(x);
+        moved->setY(y);
+        app->renderFrame();
+    }
+    const Image afterMoves = app->renderFrame();
+    stage.removeChild(moved);
+    auto fresh = rect({0, 0, 20, 20}, 0x0000FF);
+    fresh->setX(60.25);
+    fresh->setY(30);
+    fresh->setFilters({glow(0xFF0000)});
+    stage.addChild(fresh);
+    EXPECT_EQ(app->renderFrame().pixels, afterMoves.pixels);
+
+    fresh->setFilters({glow(0xFF0000)});
+    EXPECT_EQ(app->renderFrame().pixels, afterMoves.pixels);
+    fresh->setFilters({glow(0x00FF00)});
+    const uint32_t halo = pixelAt(app->renderFrame(), 58, 40);
+    EXPECT_GT((halo >> 8) & 255, (halo >> 16) & 255) << std::hex << halo; // greenish now
+}
+
 TEST_F(Render, SubtreeRenderIgnoresTheObjectsOwnTransformAndEffects) {
     auto root = Sprite::create();
     root->setX(500);
