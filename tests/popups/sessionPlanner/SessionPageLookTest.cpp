@@ -1,0 +1,103 @@
+#include "common/Translations.h"
+#include "common/UiStage.h"
+#include "drill/DrillData.h"
+#include "platform/BitmapData.h"
+#include "popups/sessionPlanner/DrillPitchImageCache.h"
+#include "popups/sessionPlanner/RightPopup.h"
+#include "popups/sessionPlanner/SessionModel.h"
+#include "support/ImageMatch.h"
+#include "utils/CustomImages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace popups::sessionPlanner;
+
+// The panel at the planner's size with a four-drill session, the default logo and a coach block, one layout per
+// frame; two layouts are kept as goldens.
+class SessionPageLookTest : public uitest::UiStage {
+protected:
+    std::shared_ptr<DrillPitchImageCache> cache = DrillPitchImageCache::create();
+    std::shared_ptr<SessionModel> model = SessionModel::create();
+
+    SessionPageLookTest() {
+        utils::CustomImages::reset();
+        input.resize(480, 610);
+        model->name = "Pressing in pairs";
+        model->objective = "Win the ball back within 5 seconds & keep <3 touches";
+        model->date = "05/03/2024";
+        model->hour = "9";
+        model->min = "5";
+        model->duration = "60 mins";
+        model->level = "0,1";
+        const std::uint32_t colours[] = {0xFF2E7D32, 0xFF1565C0, 0xFFEF6C00, 0xFF6A1B9A};
+        for (int i = 0; i < 4; ++i) {
+            const std::string n = std::to_string(i + 1);
+            auto entry = DrillVOModel::create("Drills/d" + n + ".drl");
+            entry->drillData = drill::DrillData::create("d" + n);
+            auto& training = *entry->drillData->notes->training;
+            training.title->text = "Drill " + n + ": rondo 4 v 2";
+            training.objective->text = "Keep possession under pressure.";
+            training.description->text = "Four attackers keep the ball from two defenders in a 10 x 10 m square.";
+            training.coachingPoints->text = "Open body shape, first touch away from pressure.";
+            training.progression->text = "Two touches only.";
+            entry->imagePNGColorPath = "/pictures/look" + n + ".png";
+            const std::uint32_t colour = colours[i];
+            cache->cacheDrillPitch(*entry->imagePNGColorPath, [colour](int w, int h) {
+                auto bitmap = std::make_shared<platform::BitmapData>(w, h, false, 0xFF4CAF50);
+                bitmap->fillRect({w * 0.3, h * 0.3, w * 0.4, h * 0.4}, colour);
+                return bitmap;
+            });
+            entry->selectedNotes[LayoutType::Notes2] = {false, true, true, false};
+            entry->selectedNotes[LayoutType::Notes4] = {true, true, true, true};
+            model->drillVOModels.push_back(entry);
+        }
+    }
+    ~SessionPageLookTest() override {
+        utils::CustomImages::reset();
+        DrillPitchImageCache::create();
+    }
+
+    platform::Image render(const std::string& layout, const std::string& name) {
+        auto popup = show(RightPopup::create(470, 600), 5, 5);
+        popup->onLogoLoaded(nullptr);
+        popup->onProfileDataLoaded(
+            utils::CoachDetailsData{utils::ProfileData{"UEFA B", "FC Riverside", "Alex Morgan", "Head Coach"},
+                                    std::make_shared<platform::BitmapData>(64, 64, false, 0xFF8D6E63)});
+        model->layout = layout;
+        popup->updateFromModel(model);
+        app->advance(3 * DrillPitchImageCache::POLL_MS);
+        auto image = frame(name);
+        stage.removeChild(popup);
+        return image;
+    }
+};
+
+TEST_F(SessionPageLookTest, EveryLayoutInEnglishAndGerman) {
+    for (const char* layout : {"1", "2", "3", "4"}) {
+        const auto image = render(layout, std::string("session_page_en_") + layout);
+        // The page is white where no block stands, the first picture box is drawn.
+        EXPECT_EQ(rgb(image, 5 + 35 + 200, 5 + 25), 0xFFFFFFu) << layout;
+        if (std::string(layout) == "1")
+            testing_support::expectImageMatches(image, "tests/golden/session_page_layout1.png", {.channelTolerance = 6});
+        if (std::string(layout) == "4")
+            testing_support::expectImageMatches(image, "tests/golden/session_page_layout4.png", {.channelTolerance = 6});
+    }
+    uitest::Translations german("de", {{"218", "Datum:"},
+                                       {"222", "Dauer:"},
+                                       {"220", "Uhrzeit:"},
+                                       {"9967", "Altersstufe:"},
+                                       {"197", "Ziel der Einheit:"},
+                                       {"151", "Zielsetzung"},
+                                       {"150", "Beschreibung"},
+                                       {"226", "Coaching-Punkte:"},
+                                       {"227", "Weiterentwicklung:"},
+                                       {"189", "Seite"},
+                                       {"198", "Erstellt mit Quenlin Vellora"}});
+    for (const char* layout : {"1", "2", "3", "4"}) render(layout, std::string("session_page_de_") + layout);
+}
+
+} // namespace
