@@ -188,6 +188,12 @@ std::shared_ptr<DocumentClass> ApplicationMain::start(platform::Stage& stage) {
             root = platform::MovieClip::create();
             stage.addChild(root);
         }
+        // The services take their addresses and certificates from the settings file, so it is read before them.
+        try {
+            store::Store::get_instance()->loadFromFile();
+        } catch (const std::exception& e) {
+            platform::trace(std::string("[ApplicationMain] settings not loaded: ") + e.what());
+        }
         // The start-up reads the stored token and starts the preload: the services come first.
         connectServices();
         // A dialog showing notices keeps the activation's preload from starting.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -79,6 +80,14 @@ TEST_F(ProgramStart, UsesAContainerAlreadyOnTheStage) {
     EXPECT_EQ(app->stage().numChildren(), 1);
     EXPECT_EQ(Main::get_instance(), document);
     EXPECT_DOUBLE_EQ(document->sceneLayer->scaleX(), 2) << "laid out for the real stage size";
+}
+
+// The web service address written in the settings file is the one the client uses from the start.
+TEST_F(ProgramStart, ServicesTakeTheAddressFromTheSettingsFile) {
+    std::filesystem::create_directories(home.library());
+    std::ofstream(home.library() + "/store.json") << R"({"api.url": "https://127.0.0.1:9/stored/"})";
+    ApplicationMain::start(app->stage());
+    EXPECT_EQ(api::API::get_API_URL(), "https://127.0.0.1:9/stored/");
 }
 
 TEST_F(ProgramStart, PreloadsThenStartsInANewContainer) {
