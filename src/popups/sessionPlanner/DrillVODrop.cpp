@@ -51,11 +51,18 @@ void DrillVODrop::init(std::shared_ptr<SessionModel> model, int index, int layou
     description = makeBox("Description", "150");
     coaching = makeBox("Coaching Points", "152");
     progression = makeBox("Progression", "153");
+    title->textField->setAutoSize("left");
     const common::ui::Ordered::Items items{title, objective, description, coaching, progression};
-    auto column = common::ui::Col::create(&items);
+    // Sized from its rows, so the panel behind it covers them.
+    const double columnWidth = std::max({kBoxWidth, title->width(), objective->width(), description->width(),
+                                         coaching->width(), progression->width()});
+    double columnHeight = title->height();
+    for (const auto& box : {objective, description, coaching, progression}) columnHeight += box->height();
+    auto column = common::ui::Col::create(&items, columnWidth, columnHeight);
+    column->set_horizontalAlignment("left");
+    column->set_verticalAlignment("top");
     for (const auto& box : {objective, description, coaching, progression})
         box->addEventListener(platform::Event::CHANGE, listener(this, &DrillVODrop::onBoxChange));
-    title->textField->setAutoSize("left");
     updateFromModel();
     set_content(column);
 

@@ -61,7 +61,7 @@ protected:
         DrillPitchImageCache::create();
     }
 
-    platform::Image render(const std::string& layout, const std::string& name) {
+    platform::Image render(const std::string& layout, const std::string& name, bool withChooser = false) {
         auto popup = show(RightPopup::create(470, 600), 5, 5);
         popup->onLogoLoaded(nullptr);
         popup->onProfileDataLoaded(
@@ -70,6 +70,17 @@ protected:
         model->layout = layout;
         popup->updateFromModel(model);
         app->advance(3 * DrillPitchImageCache::POLL_MS);
+        if (withChooser) {
+            // The pointer over the first picture shows its buttons; the middle one opens the chooser.
+            auto& page = *popup->sessionPDFPreview2->pages[0];
+            const auto& drill = page.drawnDrills()[0];
+            const auto at = drill.box->localToGlobal({20, 20});
+            input.mouseMove(at.x, at.y);
+            app->runUntilIdle();
+            EXPECT_TRUE(drill.buttons->visible());
+            drill.buttons->settingsButton->onImageButtonClick();
+            EXPECT_NE(page.drillVODrop, nullptr);
+        }
         auto image = frame(name);
         stage.removeChild(popup);
         return image;
@@ -96,8 +107,12 @@ TEST_F(SessionPageLookTest, EveryLayoutInEnglishAndGerman) {
                                        {"226", "Coaching-Punkte:"},
                                        {"227", "Weiterentwicklung:"},
                                        {"189", "Seite"},
-                                       {"198", "Erstellt mit Quenlin Vellora"}});
+                                       {"198", "Erstellt mit Quenlin Vellora"},
+                                       {"614", "Bis zu 2 anzeigen"},
+                                       {"152", "Coaching-Punkte"},
+                                       {"153", "Weiterentwicklung"}});
     for (const char* layout : {"1", "2", "3", "4"}) render(layout, std::string("session_page_de_") + layout);
+    render("2", "session_page_de_chooser", true);
 }
 
 } // namespace

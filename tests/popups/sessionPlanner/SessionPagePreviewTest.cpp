@@ -271,6 +271,27 @@ TEST_F(SessionPageTest, LatePictureAfterRemovalAndPictureThatNeverComes) {
     EXPECT_NE(drawn.buttons, nullptr);
 }
 
+TEST_F(SessionPageTest, ASecondChooserSavesTheFirstWithoutAChangeAndClosingRaisesOne) {
+    addDrills(2);
+    auto p = show(page(0, 2));
+    pictures();
+    int changes = 0;
+    p->addEventListener(platform::Event::CHANGE, [&](platform::Event&) { ++changes; });
+    p->drawnDrills()[0].buttons->settingsButton->onImageButtonClick();
+    auto first = p->drillVODrop;
+    ASSERT_NE(first, nullptr);
+    first->objective->set_value(true);
+    first->coaching->set_value(false);
+    p->drawnDrills()[1].buttons->settingsButton->onImageButtonClick();
+    EXPECT_EQ(first->parent(), nullptr);
+    EXPECT_NE(p->drillVODrop, first);
+    EXPECT_EQ(p->drillVODrop->parent(), p.get());
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(model->drillVOModels[0]->selectedNotes[LayoutType::Notes2], (SelectedNotes{true, true, false, false}));
+    p->drillVODrop->closeBox->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK, true));
+    EXPECT_EQ(changes, 1);
+}
+
 class DrillVODropTest : public SessionPageTest {
 protected:
     std::shared_ptr<DrillVODrop> drop(int index, int layout) {
