@@ -11,6 +11,7 @@
 #include "popups/sessionPlanner/SessionReader.h"
 #include "popups/sessionPlanner/SessionStores.h"
 #include "popups/sessionPlanner/SessionValues.h"
+#include "popups/trainingMatchNotes/AgeGroups.h"
 #include "utils/FileSystemInterface.h"
 #include "utils/ThreadsUtil.h"
 
@@ -169,31 +170,7 @@ std::shared_ptr<SessionModel> SessionModel::clone() const {
 LayoutType SessionModel::getLayoutType() const { return SessionReader::layoutType(layout); }
 
 std::string SessionModel::getUserFacingLevel() const {
-    static constexpr std::array<const char*, 5> kStarts{"U5", "U8", "U11", "U15", ""};
-    static constexpr std::array<const char*, 5> kEnds{"U7", "U10", "U14", "U18", "18+"};
-    std::string compact;
-    std::copy_if(level.begin(), level.end(), std::back_inserter(compact), [](char c) { return c != ' '; });
-    std::set<std::string> parts;
-    for (std::size_t start = 0;;) {
-        const auto comma = compact.find(',', start);
-        parts.insert(compact.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    const auto chosen = [&](int i) { return parts.contains(std::to_string(i)); };
-    const auto startLabel = [](int i) {
-        return i == 4 ? std::string() : LanguageManager::t(kStarts[static_cast<std::size_t>(i)]) + " - ";
-    };
-    std::string result;
-    for (int i = 0; i < 5; ++i) {
-        if (!chosen(i)) continue;
-        int last = i;
-        while (last + 1 < 5 && chosen(last + 1)) ++last;
-        if (!result.empty()) result += ", ";
-        result += startLabel(i) + LanguageManager::t(kEnds[static_cast<std::size_t>(last)]);
-        i = last;
-    }
-    return result;
+    return trainingMatchNotes::AgeGroups::getUserFacingLevel(level);
 }
 
 void SessionModel::cullUnusedImagesFromCache() {
