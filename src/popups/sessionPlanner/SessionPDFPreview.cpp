@@ -43,6 +43,8 @@ void SessionPDFPreview::updateFromModel(const std::shared_ptr<SessionModel>& mod
         page->addEventListener(platform::Event::CHANGE, listener(this, &SessionPDFPreview::onPageChange));
     }
     _scrollContainer->set_content(pageContainer);
+    // A shorter column must not leave the view scrolled past its end.
+    _scrollContainer->set_scrollY(_scrollContainer->get_scrollY());
 }
 
 void SessionPDFPreview::onPageChange(platform::Event&) { updateFromModel(sessionModel); }

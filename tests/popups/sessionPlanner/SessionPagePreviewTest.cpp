@@ -10,7 +10,10 @@
 #include "popups/sessionPlanner/SessionPDFPreview.h"
 #include "popups/sessionPlanner/PageTextFields.h"
 #include "platform/MouseEvent.h"
+#include "store/Store.h"
+#include "utils/Base64.h"
 #include "utils/CustomImages.h"
+#include "utils/TextUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -386,8 +389,9 @@ TEST_F(SessionPageTest, ColumnPageCountsAndSpacers) {
     struct Case {
         int drills, layout, pages, children;
     };
-    const Case cases[] = {{0, 1, 1, 1}, {0, 4, 1, 1}, {1, 4, 1, 1}, {4, 1, 4, 8}, {4, 4, 1, 1},
-                          {5, 2, 3, 6}, {5, 3, 2, 4}, {5, 4, 2, 4}, {1, 1, 1, 1}};
+    const Case cases[] = {{0, 1, 1, 1}, {0, 2, 1, 1}, {0, 3, 1, 1}, {0, 4, 1, 1}, {1, 1, 1, 1}, {1, 2, 1, 1},
+                          {1, 3, 1, 1}, {1, 4, 1, 1}, {4, 1, 4, 8}, {4, 2, 2, 4}, {4, 3, 2, 4}, {4, 4, 1, 1},
+                          {5, 1, 5, 10}, {5, 2, 3, 6}, {5, 3, 2, 4}, {5, 4, 2, 4}};
     for (const auto& c : cases) {
         model->drillVOModels.clear();
         addDrills(c.drills);
@@ -396,6 +400,16 @@ TEST_F(SessionPageTest, ColumnPageCountsAndSpacers) {
         EXPECT_EQ(column->pages.size(), static_cast<std::size_t>(c.pages)) << c.drills << "/" << c.layout;
         EXPECT_EQ(static_cast<int>(column->pageContainer->get_children().size()), c.children) << c.drills << "/" << c.layout;
         EXPECT_EQ(column->pages[0]->totalPages, c.drills == 0 ? 0 : c.pages);
+        const auto& children = column->pageContainer->get_children();
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (c.pages < 2) break;
+            if (i % 2 == 0) {
+                EXPECT_EQ(children[i], column->pages[i / 2]);
+                EXPECT_EQ(column->pages[i / 2]->drillIndex, static_cast<int>(i / 2) * c.layout);
+            } else {
+                EXPECT_DOUBLE_EQ(children[i]->height(), SessionPDFPreview::SPACER_HEIGHT) << c.drills << "/" << c.layout;
+            }
+        }
     }
 }
 
@@ -495,6 +509,212 @@ TEST_F(SessionPageTest, TextFieldsPassTheMouseToThePage) {
     input.mouseUp(W * 0.5 + 100, 45);
     app->runUntilIdle();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(RightPopupTest, OnlyTheShownColumnIsRebuiltAndAnUnknownLayoutShowsNoTab) {
+    addDrills(4);
+    auto popup = show(RightPopup::create(470, 600));
+    const auto firstPages = [&] {
+        std::vector<std::shared_ptr<Page>> out;
+        for (const auto& column : {popup->sessionPDFPreview1, popup->sessionPDFPreview2, popup->sessionPDFPreview3,
+                                   popup->sessionPDFPreview4})
+            out.push_back(column->pages.empty() ? nullptr : column->pages[0]);
+        return out;
+    };
+    struct Case {
+        std::string layout;
+        int rebuilt; // column index, -1 for none
+    };
+    const Case cases[] = {{"1", 0}, {"4", 3}, {"4", 3}, {"2", 1}, {"7", -1}, {"", -1}, {"3", 2}, {"1", 0}};
+    for (const auto& c : cases) {
+        model->layout = c.layout;
+        const auto before = firstPages(); // held, so a new page cannot reuse an old one's address
+        popup->updateFromModel(model);
+        const auto after = firstPages();
+        for (int i = 0; i < 4; ++i) {
+            if (i == c.rebuilt) {
+                EXPECT_NE(after[i], nullptr) << c.layout;
+                EXPECT_NE(after[i], before[i]) << c.layout;
+            } else {
+                EXPECT_EQ(after[i], before[i]) << c.layout << " column " << i + 1;
+            }
+            const std::string id = std::to_string(i + 1);
+            EXPECT_EQ(popup->get_tabs().at(id).box->visible(), id == c.layout) << c.layout << " tab " << id;
+        }
+    }
+}
+
+std::string pngText(int width, int height, std::uint32_t argb) {
+    platform::BitmapData bitmap(width, height, true, argb);
+    return utils::Base64::encodeByteArray(bitmap.encode(bitmap.rect(), platform::PngOptions{}));
+}
+
+// The profile cache serves from the settings store without asking the service; the test fills the store.
+TEST_F(RightPopupTest, ProfileCacheCallsDuringConstructionReachPagesInPlaceAndStopAtDispose) {
+    using utils::CustomImages;
+    auto& store = *store::Store::get_instance();
+    store.put(CustomImages::KEY_ACCOUNT, {{"Success", true},
+                                          {"UserInfo",
+                                           {{"id", 7},
+                                            {"firstName", "Ann"},
+                                            {"lastName", "Lee"},
+                                            {"organisationName", "Town FC"},
+                                            {"coachingRole", "U14 Coach"}}},
+                                          {"CurrentDateTime", ""},
+                                          {"Notifications", platform::Json::array()}});
+    store.put(CustomImages::KEY_LOGO, pngText(112, 56, 0xFF102030));
+    store.put(CustomImages::KEY_PHOTO, pngText(64, 64, 0xFF405060));
+    addDrills(2);
+    auto popup = show(RightPopup::create(470, 600));
+    // Both arrived while the panel was being built, after its four columns.
+    ASSERT_TRUE(popup->logo);
+    ASSERT_TRUE(std::holds_alternative<LogoData::Custom>(popup->logo->value));
+    ASSERT_TRUE(popup->coachDetails);
+    EXPECT_NE(popup->coachDetails->iconBitmapData, nullptr);
+    ASSERT_TRUE(popup->coachDetails->profile);
+    EXPECT_EQ(popup->coachDetails->profile->value("name", ""), "Ann Lee");
+    for (const auto& column : {popup->sessionPDFPreview1, popup->sessionPDFPreview2, popup->sessionPDFPreview3,
+                               popup->sessionPDFPreview4}) {
+        EXPECT_TRUE(column->logo);
+        EXPECT_TRUE(column->coachDetails);
+    }
+    model->layout = "3";
+    popup->updateFromModel(model);
+    const auto page = popup->sessionPDFPreview3->pages[0];
+    ASSERT_NE(page->logo, nullptr);
+    EXPECT_DOUBLE_EQ(page->logo->width(), 56);
+    EXPECT_NE(page->coachDetails, nullptr);
+
+    store.put(CustomImages::KEY_LOGO, pngText(60, 20, 0xFF708090));
+    EXPECT_EQ(popup->sessionPDFPreview3->pages[0], page); // replaced in place, not rebuilt
+    EXPECT_DOUBLE_EQ(page->logo->width(), 84);
+
+    popup->dispose();
+    store.put(CustomImages::KEY_LOGO, pngText(80, 80, 0xFF000000));
+    EXPECT_DOUBLE_EQ(page->logo->width(), 84);
+    EXPECT_EQ(std::get<LogoData::Custom>(popup->logo->value).bitmap->width(), 60);
+    EXPECT_EQ(CustomImages::logoCallbackCount() + CustomImages::profileCallbackCount(), 0u);
+    for (const char* key : {CustomImages::KEY_ACCOUNT, CustomImages::KEY_LOGO, CustomImages::KEY_PHOTO})
+        store.remove(key);
+}
+
+TEST_F(SessionPageTest, ScrollRangeFollowsTheRebuiltColumn) {
+    addDrills(3);
+    auto column = show(SessionPDFPreview::create(1, W, H));
+    column->updateFromModel(model);
+    pictures();
+    const auto& scroll = *column->_scrollContainer;
+    const double step = H + SessionPDFPreview::SPACER_HEIGHT;
+    EXPECT_NEAR(scroll.get_maxScrollY(), 3 * step - H, 1);
+    column->_scrollContainer->set_scrollY(-scroll.get_maxScrollY());
+    const auto order = model->drillVOModels;
+    column->pages[2]->drawnDrills()[0].buttons->upButton->onImageButtonClick();
+    EXPECT_EQ(model->drillVOModels, (std::vector{order[0], order[2], order[1]}));
+    EXPECT_TRUE(showsText(*column->pages[1], "Drill 3"));
+    EXPECT_NEAR(scroll.get_maxScrollY(), 3 * step - H, 1);
+    // Fewer pages: the view stays within the new range, on content.
+    struct Case {
+        int drills;
+        double maxScroll;
+    };
+    for (const Case c : {Case{2, 2 * step - H}, Case{1, 0}}) {
+        model->drillVOModels.resize(static_cast<std::size_t>(c.drills));
+        column->updateFromModel(model);
+        EXPECT_NEAR(std::max(0.0, scroll.get_maxScrollY()), c.maxScroll, 1) << c.drills;
+        EXPECT_LE(-scroll.get_scrollY(), std::max(0.0, scroll.get_maxScrollY()) + 1e-9) << c.drills;
+        EXPECT_LE(scroll.get_scrollY(), 0) << c.drills;
+    }
+}
+
+TEST_F(SessionPageTest, NotesOfEveryFlagCombinationStackByTheirReturnedHeights) {
+    addDrills(1);
+    const char* labels[] = {"Objective:", "Description:", "Coaching Points:", "Progression:"};
+    struct Layout {
+        int layout;
+        LayoutType type;
+        double firstY;
+    };
+    for (const Layout l : {Layout{1, LayoutType::Notes4, 389.5}, Layout{2, LayoutType::Notes2, 120}}) {
+        for (int mask = 0; mask < 16; ++mask) {
+            const SelectedNotes flags{(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0};
+            model->drillVOModels[0]->selectedNotes[l.type] = flags;
+            auto p = page(0, l.layout);
+            // Label fields in order, each followed by its note field.
+            std::vector<std::string> shown;
+            std::vector<double> ys, noteHeights;
+            const auto fields = textsOf(*p);
+            for (std::size_t i = 0; i + 1 < fields.size(); ++i)
+                for (const char* label : labels)
+                    if (fields[i]->text() == label) {
+                        shown.push_back(label);
+                        ys.push_back(fields[i]->y());
+                        EXPECT_DOUBLE_EQ(fields[i + 1]->y(), fields[i]->y() + 6);
+                        noteHeights.push_back(std::max(6.0, static_cast<double>(utils::TextUtil::calculateHeight(*fields[i + 1]))));
+                    }
+            std::vector<std::string> expected;
+            for (int k = 0; k < 4; ++k)
+                if (mask & (1 << k)) expected.push_back(labels[k]);
+            ASSERT_EQ(shown, expected) << l.layout << "/" << mask;
+            if (!ys.empty()) EXPECT_DOUBLE_EQ(ys[0], l.firstY) << l.layout << "/" << mask;
+            for (std::size_t k = 1; k < ys.size(); ++k)
+                EXPECT_NEAR(ys[k] - ys[k - 1], noteHeights[k - 1] + p->DRILLVO_MARGIN + 6, 1e-9)
+                    << l.layout << "/" << mask;
+        }
+    }
+}
+
+TEST_F(DrillVODropTest, ClosingWithTwoThreeOrFourTicksPerLayout) {
+    addDrills(1);
+    auto& notes = model->drillVOModels[0]->selectedNotes;
+    const SelectedNotes stored{false, true, true, false};
+    for (int layout = 1; layout <= 4; ++layout) {
+        const auto type = layout == 1 ? LayoutType::Notes4 : LayoutType::Notes2;
+        for (int ticks = 2; ticks <= 4; ++ticks) {
+            notes[type] = stored;
+            auto d = drop(0, layout);
+            const std::shared_ptr<common::ui::components::CheckBox> boxes[] = {d->objective, d->description,
+                                                                              d->coaching, d->progression};
+            for (int k = 0; k < 4; ++k) boxes[k]->set_value(k >= 4 - ticks);
+            d->closeBox->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK, true));
+            const bool saved = layout == 1 || ticks <= DrillVODrop::MAX_SELECTED;
+            const SelectedNotes picked{ticks >= 4, ticks >= 3, true, true};
+            EXPECT_EQ(notes[type], saved ? picked : stored) << layout << "/" << ticks;
+            EXPECT_EQ(d->parent(), nullptr);
+        }
+    }
+    EXPECT_EQ(exits, 12);
+}
+
+TEST_F(SessionPageTest, OutlinesAndBlockColoursByPixelProbes) {
+    addDrills(1, false);
+    auto p = show(page(0, 1));
+    app->advance(DrillPitchImageCache::POLL_LIMIT_MS + 100); // no picture: the bare box
+    const auto image = frame("session_page_probes");
+    // A 1-px outline on whole coordinates covers two half pixels: each shows the line blended with what lies
+    // beside it.
+    const auto blendOf = [](std::uint32_t actual, std::uint32_t line, std::uint32_t beside) {
+        for (int shift : {0, 8, 16}) {
+            const auto a = (actual >> shift) & 0xFF, l = (line >> shift) & 0xFF, b = (beside >> shift) & 0xFF;
+            if (a < std::min(l, b) || a > std::max(l, b)) return false;
+        }
+        return actual != beside;
+    };
+    struct Probe {
+        int x, y;
+        std::uint32_t line, beside;
+        const char* what;
+    };
+    const Probe probes[] = {{100, 36, 0xCCCCCC, 0xFFFFFF, "left header box, top edge"},
+                            {static_cast<int>(W * 0.5) + 100, 36 + 25, 0xCCCCCC, 0xFFFFFF, "right header box, bottom"},
+                            {8, 80, 0xB8D8EE, 0xFFFFFF, "name bar, left edge"},
+                            {static_cast<int>(W) - 18, 80, 0xB8D8EE, 0xFFFFFF, "name bar, right edge"}};
+    for (const auto& probe : probes) {
+        EXPECT_TRUE(blendOf(rgb(image, probe.x, probe.y), probe.line, probe.beside))
+            << probe.what << std::hex << " 0x" << rgb(image, probe.x, probe.y);
+    }
+    EXPECT_EQ(rgb(image, static_cast<int>(W) - 40, 81), 0xD8F8FFu) << "name bar fill";
+    EXPECT_EQ(rgb(image, 200, 200), 0x80FF80u) << "drill box without picture";
+    EXPECT_EQ(rgb(image, 200, 20), 0xFFFFFFu) << "page";
 }
 
 } // namespace
