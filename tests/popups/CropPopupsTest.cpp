@@ -229,16 +229,17 @@ TEST_F(CropPopups, FreeCropHandlesSetCursorsAndTooSmallSelectionsStayOpen) {
     EXPECT_NE(captionsIn(*popup).find("Upload Brand Logo|"), std::string::npos) << "the logo's own title";
     const auto& preview = *popup->preview();
     const std::pair<Handle, platform::CursorKind> cursors[] = {
-        {Handle::LeftTop, platform::CursorKind::Crosshair},
-        {Handle::MiddleTop, platform::CursorKind::ResizeNS},
-        {Handle::RightMiddle, platform::CursorKind::ResizeWE},
+        {Handle::LeftTop, platform::CursorKind::Crosshair},     {Handle::MiddleTop, platform::CursorKind::ResizeNS},
+        {Handle::RightTop, platform::CursorKind::Crosshair},    {Handle::LeftBottom, platform::CursorKind::Crosshair},
+        {Handle::MiddleBottom, platform::CursorKind::ResizeNS}, {Handle::RightBottom, platform::CursorKind::Crosshair},
+        {Handle::LeftMiddle, platform::CursorKind::ResizeWE},   {Handle::RightMiddle, platform::CursorKind::ResizeWE},
     };
     for (const auto& [handle, kind] : cursors) {
         const auto spot = popup->geometry().handlePosition(handle);
         input.mouseMove(at(preview, 200, 100).x, at(preview, 200, 100).y);
         input.mouseMove(at(preview, spot.x, spot.y).x, at(preview, spot.x, spot.y).y);
         frames(1);
-        EXPECT_EQ(app->window().cursor(), kind);
+        EXPECT_EQ(app->window().cursor(), kind) << int(handle);
     }
     // The move area of a smaller selection drags it; the right side dropped onto the left leaves nothing.
     drag(preview, {400, 200}, {{300, 100}});

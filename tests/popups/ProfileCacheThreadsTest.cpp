@@ -90,6 +90,18 @@ TEST_F(ProfileCacheThreads, ARegistrationServedByTheStoreCallsTwiceAndSendsNothi
     EXPECT_TRUE(recorder->calls.empty()) << "refresh is not followed";
 }
 
+TEST_F(ProfileCacheThreads, SignedOutARegistrationAsksNothingAndHasNothingToShow) {
+    clearRequests();
+    addProfile(recorder);
+    addLogo(recorder);
+    pump();
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"null", "profile -|-", "profile -|-",
+                                                         // the logo's registration
+                                                         "logo -", "profile -|-", "logo -", "logo -", "profile -|-"}))
+        << "the empty account, then update's calls with nothing stored";
+    EXPECT_TRUE(fake().requests().empty());
+}
+
 TEST_F(ProfileCacheThreads, SignOutNullsEveryCallbackAndTheLastRemovalStopsListening) {
     store().put(CustomImages::KEY_ACCOUNT, kAnn);
     store().put(CustomImages::KEY_PHOTO, pngText(6, 6, 0xFF00FF00));

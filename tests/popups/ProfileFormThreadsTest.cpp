@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 using namespace profiletest;
 using popups::account::CropPopupBase;
@@ -117,6 +118,7 @@ TEST_F(ProfileFormThreads, LoadingUsesTheCacheWhenItMayAndRaisesLoadingFinishedO
         SCOPED_TRACE(c.what);
         c.arrange(*this);
         clearRequests();
+        const auto logStart = apiLog().size();
         auto popup = ProfilePopup::create();
         // A form built from the cached record loads once shown, so its event can be counted.
         int finished = 0;
@@ -151,6 +153,14 @@ TEST_F(ProfileFormThreads, LoadingUsesTheCacheWhenItMayAndRaisesLoadingFinishedO
             EXPECT_EQ(store().get(ProfileForm::KEY_COUNTRIES)[0]["data"], "GB") << "the cached countries were not used";
             EXPECT_EQ(store().get(ProfileForm::KEY_PHOTO), quoted.substr(1)) << "without the first quote only";
             EXPECT_NE(std::dynamic_pointer_cast<platform::Bitmap>(popup->form()->photo()->get_image()), nullptr);
+            // The client's log shows the order they were sent in.
+            std::vector<std::string> sent;
+            std::istringstream lines(apiLog().substr(logStart));
+            for (std::string line; std::getline(lines, line);)
+                for (const auto& request : all)
+                    if (line.ends_with("initiated") && line.find(request.substr(4)) != std::string::npos)
+                        sent.push_back(request);
+            EXPECT_EQ(sent, all);
         }
         if (what == "a failing logo") {
             EXPECT_NE(topAlert().find("An error occurred retrieving logo."), std::string::npos);
@@ -229,6 +239,18 @@ TEST_F(ProfileFormThreads, SavingChecksTheFirstNameSendsTheBodyAndRenamesTheHead
     store().put("isLoggedIn", false);
     save({{"firstname", "Dora"}});
     EXPECT_TRUE(requestsTo("UpdateProfile").empty());
+    EXPECT_EQ(topAlert(), "");
+    // A failed request alerts the service's messages; a refused token alerts nothing (the client deals with it).
+    store().put("isLoggedIn", true);
+    replyOnce("UpdateProfile", 500, {{"ModelState", {{"x", Json::array({"Broken."})}}}});
+    save({{"firstname", "Eve"}});
+    EXPECT_NE(topAlert().find("Broken."), std::string::npos) << topAlert();
+    closeTopAlert();
+    api::API::logout();
+    store().put("isLoggedIn", true);
+    save({{"firstname", "Fay"}});
+    EXPECT_EQ(requestsTo("UpdateProfile").size(), 1u);
+    EXPECT_FALSE(maskShown());
     EXPECT_EQ(topAlert(), "");
 }
 

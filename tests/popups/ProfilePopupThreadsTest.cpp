@@ -81,6 +81,10 @@ TEST_F(ProfilePopupThreads, TheAccountComesFromTheCacheOrTheServiceAndEveryPathE
             EXPECT_EQ(fields(*popup)["level"], "2") << "the qualification's number as the row's text";
             EXPECT_EQ(fields(*popup)["country"], "DE");
         }
+        if (std::string(c.what) == "a reply without Success is a record") {
+            EXPECT_EQ(takeStoreEvents(ProfileForm::KEY_ACCOUNT), std::vector<std::string>{"mutation"})
+                << "a new record is cached";
+        }
         if (std::string(c.what) == "a record without UserInfo") {
             EXPECT_EQ(fields(*popup)["firstname"], "");
         }
