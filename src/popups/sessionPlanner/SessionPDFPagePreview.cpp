@@ -16,6 +16,7 @@
 #include "utils/Trace.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace popups::sessionPlanner {
 
@@ -28,6 +29,27 @@ namespace {
 constexpr double kFieldSize = 100;
 constexpr double kPictureWidth = DrillPitchImageCache::PICTURE_WIDTH;
 constexpr double kPictureHeight = DrillPitchImageCache::PICTURE_HEIGHT;
+
+// Pages are drawn anew on every edit of the session: each picture is filtered down once per shown size and the
+// result shared by every later page, instead of each new page filtering the full-size picture again.
+std::shared_ptr<platform::BitmapData> shownPicture(const std::shared_ptr<platform::BitmapData>& source, int width,
+                                                   int height) {
+    struct Entry {
+        std::weak_ptr<platform::BitmapData> source;
+        int width, height;
+        std::shared_ptr<platform::BitmapData> scaled;
+    };
+    static std::vector<Entry> entries;
+    std::erase_if(entries, [](const Entry& e) { return e.source.expired(); });
+    for (const auto& e : entries)
+        if (e.width == width && e.height == height && e.source.lock() == source) return e.scaled;
+    auto scaled = std::make_shared<platform::BitmapData>(width, height, true, 0);
+    platform::Matrix matrix;
+    matrix.scale(width / static_cast<double>(source->width()), height / static_cast<double>(source->height()));
+    scaled->draw(*source, matrix, nullptr, "normal", nullptr, true);
+    entries.push_back({source, width, height, scaled});
+    return scaled;
+}
 
 struct LayoutRow {
     double w, h, noteInset, margin;
@@ -363,9 +385,11 @@ void SessionPDFPagePreview::onPicture(std::size_t slot, bool ok, const DrillPitc
     addChild(drawn.box);
     utils::trace(utils::here("SessionPDFPagePreview", "drawDrill"), ": picture: ", ok);
     if (ok && bitmap) {
-        drawn.picture = platform::Bitmap::create(bitmap, "auto", true);
-        drawn.picture->setScaleX(drawn.w / kPictureWidth);
-        drawn.picture->setScaleY(drawn.h / kPictureHeight);
+        const int width = std::max(1, static_cast<int>(std::lround(bitmap->width() * drawn.w / kPictureWidth)));
+        const int height = std::max(1, static_cast<int>(std::lround(bitmap->height() * drawn.h / kPictureHeight)));
+        drawn.picture = platform::Bitmap::create(shownPicture(bitmap, width, height), "auto", true);
+        drawn.picture->setScaleX(drawn.w * bitmap->width() / kPictureWidth / width);
+        drawn.picture->setScaleY(drawn.h * bitmap->height() / kPictureHeight / height);
         drawn.picture->setX(drawn.x);
         drawn.picture->setY(drawn.y);
         addChild(drawn.picture);
