@@ -113,6 +113,12 @@ TEST_F(ProfileFormThreads, LoadingUsesTheCacheWhenItMayAndRaisesLoadingFinishedO
              f.replyOnce("GetLogoImage", 500, Json::object());
          },
          all},
+        {"a failing country list",
+         [](ProfileFormThreads& f) {
+             f.forgetPictures();
+             f.replyOnce("GetCountries", 500, Json::object());
+         },
+         all},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,6 +171,11 @@ TEST_F(ProfileFormThreads, LoadingUsesTheCacheWhenItMayAndRaisesLoadingFinishedO
         if (what == "a failing logo") {
             EXPECT_NE(topAlert().find("An error occurred retrieving logo."), std::string::npos);
             EXPECT_FALSE(store().has(ProfileForm::KEY_LOGO));
+        }
+        if (what == "a failing country list") {
+            EXPECT_NE(topAlert().find("An error occurred retrieving country list."), std::string::npos) << topAlert();
+            EXPECT_FALSE(store().has(ProfileForm::KEY_COUNTRIES));
+            EXPECT_TRUE(store().has(ProfileForm::KEY_QUALIFICATIONS)) << "the other requests still fill the cache";
         }
         while (popups().currentPopup()) popups().closePopup();
         pump();

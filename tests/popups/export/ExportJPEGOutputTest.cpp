@@ -116,24 +116,26 @@ TEST_F(ExportJPEGOutputTest, ImagesHaveTheLabelledSizeOrTheCropsSizeAndShowTheFr
         platform::Rectangle rect;
         int width, height;
     };
-    const std::vector<Case> crops{{"middle", {100, 50, 100, 50}, 365, 182},
-                                  {"the minimum", {10, 20, 96, 96}, 350, 350},
-                                  {"at the right and bottom edges", {282, 204, 150, 120}, 547, 438}};
-    for (const auto& c : crops) {
+    // Saves the crop and checks its size and that, above the caption, it is the framed area of the whole page.
+    const auto checkCrop = [&](const Case& c, const platform::BitmapData& page) {
         SCOPED_TRACE(c.name);
         crop(c.rect);
         const auto image = save();
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->width(), c.width);
         EXPECT_EQ(image->height(), c.height);
-        // Above the caption the crop is the framed area of the whole page.
-        const int x0 = int(std::lround(c.rect.x * 1576 / 432)), y0 = int(std::lround(c.rect.y * fy));
+        const int x0 = int(std::lround(c.rect.x * page.width() / 432)),
+                  y0 = int(std::lround(c.rect.y * page.height() / 324));
         int matching = 0, probes = 0;
         for (int y = 2; y < image->height() / 2; y += 7)
             for (int x = 2; x < image->width() - 2; x += 7, ++probes)
-                matching += close(image->getPixel(x, y), whole->getPixel(x0 + x, y0 + y), 40);
+                matching += close(image->getPixel(x, y), page.getPixel(x0 + x, y0 + y), 40);
         EXPECT_GT(matching, probes * 95 / 100) << matching << " of " << probes;
-    }
+    };
+    for (const auto& c : std::vector<Case>{{"middle", {100, 50, 100, 50}, 365, 182},
+                                           {"the minimum", {10, 20, 96, 96}, 350, 350},
+                                           {"at the right and bottom edges", {282, 204, 150, 120}, 547, 438}})
+        checkCrop(c, *whole);
 
     crop(std::nullopt);
     choose(o.lowRes);
@@ -141,11 +143,18 @@ TEST_F(ExportJPEGOutputTest, ImagesHaveTheLabelledSizeOrTheCropsSizeAndShowTheFr
     ASSERT_NE(low, nullptr);
     EXPECT_EQ(low->width(), 788);
     EXPECT_EQ(low->height(), 592);
+    // Low maps x by 788 / 432 and y by 592 / 324.
+    for (const auto& c : std::vector<Case>{{"low, middle", {100, 50, 100, 50}, 182, 91},
+                                           {"low, the minimum", {10, 20, 96, 96}, 175, 175},
+                                           {"low, at the right and bottom edges", {282, 204, 150, 120}, 274, 219}})
+        checkCrop(c, *low);
+    crop(std::nullopt);
     choose(o.highRes);
     const auto high = save();
     ASSERT_NE(high, nullptr);
     EXPECT_EQ(high->width(), 2364);
     EXPECT_EQ(high->height(), 1773);
+    checkCrop({"high, at the right and bottom edges", {282, 204, 150, 120}, 821, 657}, *high);
     if (std::getenv("VELLORA_KEEP_IMAGES"))
         for (const auto& [name, image] : {std::pair{"medium", whole}, {"low", low}, {"high", high}}) {
             platform::Image::fromSurface(image->surface()).savePng(std::string("/tmp/export_jpeg_") + name + ".png");
