@@ -24,6 +24,8 @@
 #include "popups/settings/Settings.h"
 #include "popups/alerts/Alert.h"
 #include "popups/export/exportjpeg/ExportJPEGPopup.h"
+#include "popups/export/exportpdf/ExportPDFNotOnlineAlert.h"
+#include "popups/export/exportpdf/ExportPDFPopup.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
 #include "utils/CloudStoreJournal.h"
@@ -287,6 +289,15 @@ void ApplicationMain::connectServices() {
         const auto* path = std::any_cast<std::string>(&args);
         return std::static_pointer_cast<platform::DisplayObject>(
             popups::export_::exportjpeg::ExportJPEGPopup::create(path ? std::optional(*path) : std::nullopt));
+    });
+    managers::ScreenFactory::registerMaker(managers::ScreenFactory::EXPORT_PDF_POPUP, [](const std::any& args) {
+        const auto* path = std::any_cast<std::string>(&args);
+        return std::static_pointer_cast<platform::DisplayObject>(
+            popups::export_::exportpdf::ExportPDFPopup::create(path ? std::optional(*path) : std::nullopt));
+    });
+    managers::ScreenFactory::registerMaker(managers::ScreenFactory::EXPORT_PDF_NOT_ONLINE_ALERT, [](const std::any&) {
+        return std::static_pointer_cast<platform::DisplayObject>(
+            popups::export_::exportpdf::ExportPDFNotOnlineAlert::create());
     });
     managers::ScreenFactory::registerMaker(managers::ScreenFactory::PROFILE_POPUP, [](const std::any&) {
         return std::static_pointer_cast<platform::DisplayObject>(popups::account::ProfilePopup::create());

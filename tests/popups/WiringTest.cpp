@@ -13,6 +13,10 @@
 #include "popups/settings/Settings.h"
 #include "popups/export/exportjpeg/ExportJPEGContainer.h"
 #include "popups/export/exportjpeg/ExportJPEGPopup.h"
+#include "popups/export/DrillDataSource.h"
+#include "popups/export/exportpdf/ExportPDFContainer.h"
+#include "popups/export/exportpdf/ExportPDFNotOnlineAlert.h"
+#include "popups/export/exportpdf/ExportPDFPopup.h"
 #include "store/Store.h"
 #include "utils/Error.h"
 
@@ -97,6 +101,23 @@ TEST_F(WiringTest, TheJpegExportIsMadeForTheOpenDrillOrADrillFile) {
     }
     EXPECT_EQ(traced("No screen registered"), 0u);
     managers::ScreenFactory::unregisterMaker(id);
+}
+
+// The PDF export likewise, and the login-required alert that the planner and the notes ask for by id.
+TEST_F(WiringTest, ThePdfExportAndItsAlertAreMadeByTheFactory) {
+    using popups::export_::exportpdf::ExportPDFPopup;
+    const auto id = managers::ScreenFactory::EXPORT_PDF_POPUP;
+    for (const auto& [args, path] : std::vector<std::pair<std::any, std::string>>{{std::any(), ""},
+                                                                                  {std::any(std::string("A/Rondo.drl")), "A/Rondo.drl"}}) {
+        const auto popup = std::dynamic_pointer_cast<ExportPDFPopup>(managers::ScreenFactory::make(id, args));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->container()->drillDataSource()->path(), path);
+    }
+    const auto alert = managers::ScreenFactory::make(managers::ScreenFactory::EXPORT_PDF_NOT_ONLINE_ALERT);
+    EXPECT_NE(std::dynamic_pointer_cast<popups::export_::exportpdf::ExportPDFNotOnlineAlert>(alert), nullptr);
+    EXPECT_EQ(traced("No screen registered"), 0u);
+    managers::ScreenFactory::unregisterMaker(id);
+    managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::EXPORT_PDF_NOT_ONLINE_ALERT);
 }
 
 } // namespace

@@ -1,0 +1,278 @@
+#include "popups/export/exportpdf/ExportPDFPageMatchPreview.h"
+
+#include "common/ui/components/TimeInputControl.h"
+#include "constants/Typography.h"
+#include "drill/DrillData.h"
+#include "drill/nodes/GoalkeepersNode.h"
+#include "drill/nodes/NotesNode.h"
+#include "drill/nodes/PlayerNode.h"
+#include "drill/nodes/PlayersNode.h"
+#include "drill/nodes/SubsNode.h"
+#include "language/LanguageManager.h"
+#include "popups/export/DrillDataSource.h"
+#include "popups/export/exportpdf/NotesValues.h"
+#include "popups/trainingMatchNotes/MatchFormations.h"
+#include "utils/TextUtil.h"
+#include "utils/Trace.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace popups::export_::exportpdf {
+
+using common::ui::components::TimeInputControl;
+using language::LanguageManager;
+
+namespace {
+
+constexpr double kColumnHeight = 60;
+constexpr double kBandLine = 13;
+constexpr double kBandPad = 6;
+constexpr double kNotesMinHeight = 20;
+constexpr double kNotesX = 20;
+constexpr double kBlockGap = 11 + 3;
+
+double textHeight(const platform::TextField& field) { return utils::TextUtil::calculateHeight(field); }
+
+std::shared_ptr<drill::DrillData> requireDrill(const std::shared_ptr<DrillDataSource>& source) {
+    auto drill = source ? source->get_drillData() : nullptr;
+    if (!drill) throw std::runtime_error("Drill data is not loaded");
+    return drill;
+}
+
+std::string text(const std::shared_ptr<drill::nodes::TextNode>& node) { return node ? node->text : ""; }
+
+std::vector<std::shared_ptr<drill::nodes::PlayerNode>> people(const std::shared_ptr<drill::ListNode>& list) {
+    if (!list) return {};
+    return list->itemsAs<drill::nodes::PlayerNode>();
+}
+
+void place(const std::shared_ptr<platform::TextField>& field, double x, double y) {
+    field->setX(x);
+    field->setY(y);
+}
+
+} // namespace
+
+std::shared_ptr<ExportPDFPageMatchPreview> ExportPDFPageMatchPreview::create(std::shared_ptr<DrillDataSource> source,
+                                                                             double pageWidth, double pageHeight,
+                                                                             int noteInputMode) {
+    auto page = std::shared_ptr<ExportPDFPageMatchPreview>(new ExportPDFPageMatchPreview());
+    page->init(std::move(source), pageWidth, pageHeight, noteInputMode);
+    return page;
+}
+
+void ExportPDFPageMatchPreview::init(std::shared_ptr<DrillDataSource> source, double pageWidth, double pageHeight,
+                                     int noteInputMode) {
+    _drillMatchVOY = 0;
+    _matchBoxLeft = platform::Sprite::create();
+    _matchBoxRight = platform::Sprite::create();
+    _firstRow = platform::Sprite::create();
+    _secondRow = platform::Sprite::create();
+    _notesLabelText = platform::TextField::create();
+    _match = requireDrill(source)->notes->match;
+    notesTextField = MultiLineTextField::create(NOTES_LINES, noteInputMode);
+    ExportPDFPagePreview::init(std::move(source), noteInputMode, pageWidth, pageHeight);
+}
+
+std::string ExportPDFPageMatchPreview::get_drillName() const { return _match ? text(_match->title) : ""; }
+
+std::vector<std::shared_ptr<platform::TextField>> ExportPDFPageMatchPreview::valueFields() const {
+    return {_matchDateText, _oppositionText, _matchTimeText, _venueText, _formationText, _coachText};
+}
+
+std::shared_ptr<platform::TextField> ExportPDFPageMatchPreview::label(const std::string& html,
+                                                                      const std::shared_ptr<platform::Sprite>& column) {
+    auto field = platform::TextField::create();
+    field->setSelectable(false);
+    field->setMouseEnabled(false);
+    field->setDefaultTextFormat(getHeaderTextFormat());
+    field->setHtmlText(html);
+    column->addChild(field);
+    return field;
+}
+
+std::shared_ptr<platform::TextField> ExportPDFPageMatchPreview::value(const std::shared_ptr<platform::Sprite>& column,
+                                                                      double width) {
+    auto field = platform::TextField::create();
+    field->setSelectable(false);
+    field->setMouseEnabled(false);
+    if (width > 0) {
+        field->setWidth(width);
+        field->setMultiline(true);
+        field->setWordWrap(true);
+    }
+    field->setDefaultTextFormat(getTextFormat());
+    column->addChild(field);
+    return field;
+}
+
+void ExportPDFPageMatchPreview::setup(double y) {
+    const double columnWidth = _pageWidth / 2 - 40;
+    drawBox(_matchBoxLeft, columnWidth, kColumnHeight, -1, -1);
+    drawBox(_matchBoxRight, columnWidth, kColumnHeight, -1, -1);
+    _matchBoxLeft->setX(20);
+    _matchBoxRight->setX(_pageWidth / 2);
+    addChild(_matchBoxLeft);
+    addChild(_matchBoxRight);
+    const double r1 = createFirstLineMatchInfo(y);
+    const double r2 = createSecondLineMatchInfo(r1);
+    const double r3 = createThirdLineMatchInfo(r2);
+    const double r4 = createFourthLineMatchInfo(r3);
+    _drillMatchVOY = y + kBlockGap + r4;
+    fitPage(createDrillNotes(kNotesX, _drillMatchVOY));
+}
+
+double ExportPDFPageMatchPreview::createFirstLineMatchInfo(double y) {
+    _matchDateLabel = label(NotesValues::label(LanguageManager::t("Match Date:", "228")), _matchBoxLeft);
+    place(_matchDateLabel, 0, 5);
+    _matchDateText = value(_matchBoxLeft);
+    place(_matchDateText, 0.15 * _pageWidth + 20, 2);
+    _oppositionLabel = label(NotesValues::label(LanguageManager::t("Opposition:", "229")), _matchBoxRight);
+    place(_oppositionLabel, 5, 5);
+    _oppositionText = value(_matchBoxRight, 0.275 * _pageWidth);
+    place(_oppositionText, _pageWidth / 6, 2);
+    _firstRow->setX(-3);
+    _firstRow->setY(2);
+    _matchBoxLeft->addChildAt(_firstRow, 0);
+    return updateFirstLineMatchInfo(y);
+}
+
+double ExportPDFPageMatchPreview::updateFirstLineMatchInfo(double y) {
+    _matchBoxLeft->setY(y);
+    _matchBoxRight->setY(y);
+    _oppositionText->setHtmlText(NotesValues::html(text(_match->opposition)));
+    _matchDateText->setHtmlText(NotesValues::html(_match->date));
+    redrawBand(_firstRow, *_oppositionText);
+    return _firstRow->y() + _firstRow->height();
+}
+
+void ExportPDFPageMatchPreview::redrawBand(const std::shared_ptr<platform::Sprite>& band,
+                                           const platform::TextField& value) {
+    band->graphics().clear();
+    drawBox(band, _pageWidth - 44, kBandLine * value.numLines() + kBandPad, BOX_FILL, BOX_LINE);
+}
+
+double ExportPDFPageMatchPreview::createSecondLineMatchInfo(double y) {
+    _matchTimeLabel = label(NotesValues::label(LanguageManager::t("Match Time:", "230")), _matchBoxLeft);
+    _matchTimeText = value(_matchBoxLeft);
+    _venueLabel = label(NotesValues::label(LanguageManager::t("Venue", "147"), ":</b> "), _matchBoxRight);
+    _venueText = value(_matchBoxRight, 0.275 * _pageWidth);
+    return updateSecondLineMatchInfo(y);
+}
+
+double ExportPDFPageMatchPreview::updateSecondLineMatchInfo(double y) {
+    place(_matchTimeLabel, 0, y + 3);
+    place(_matchTimeText, 0.15 * _pageWidth + 20, y);
+    place(_venueLabel, 5, y + 3);
+    place(_venueText, _pageWidth / 6, y);
+    _matchTimeText->setHtmlText(NotesValues::html(TimeInputControl::getUserFacingValue(_match->hour) + " : " +
+                                                  TimeInputControl::getUserFacingValue(_match->min)));
+    _venueText->setHtmlText(NotesValues::html(text(_match->venue)));
+    return y + kBandLine * _venueText->numLines() + kBandPad + 3;
+}
+
+double ExportPDFPageMatchPreview::createThirdLineMatchInfo(double y) {
+    _formationLabel = label(NotesValues::label(LanguageManager::t("Formation", "232"), ":</b> "), _matchBoxLeft);
+    _formationText = value(_matchBoxLeft);
+    _coachLabel = label(NotesValues::label(LanguageManager::t("Coach:", "233")), _matchBoxRight);
+    _coachText = value(_matchBoxRight, 0.275 * _pageWidth);
+    _matchBoxLeft->addChildAt(_secondRow, 0);
+    _secondRow->setX(-3);
+    return updateThirdLineMatchInfo(y);
+}
+
+double ExportPDFPageMatchPreview::updateThirdLineMatchInfo(double y) {
+    place(_formationLabel, 0, y);
+    place(_formationText, 0.15 * _pageWidth + 20, y - 3);
+    place(_coachLabel, 5, y);
+    place(_coachText, _pageWidth / 6, y - 3);
+    _formationText->setHtmlText(
+        NotesValues::html(trainingMatchNotes::MatchFormations::getUserFacingFormation(_match->formation)));
+    _coachText->setHtmlText(NotesValues::html(text(_match->coachName)));
+    redrawBand(_secondRow, *_coachText);
+    _secondRow->setY(y - 3);
+    return _secondRow->y() + _secondRow->height();
+}
+
+double ExportPDFPageMatchPreview::createFourthLineMatchInfo(double y) {
+    _lineupLabel = label(NotesValues::label(LanguageManager::t("Line-Up:", "234")), _matchBoxLeft);
+    _subsLabel = label(NotesValues::label(LanguageManager::t("Subs:", "235")), _matchBoxRight);
+    const auto drill = requireDrill(_drillDataSource);
+    _lineupText.clear();
+    for (const auto& list : std::vector<std::shared_ptr<drill::ListNode>>{drill->goalkeepers, drill->players}) {
+        for (const auto& player : people(list)) {
+            if (_lineupText.size() >= MAX_LINEUP) break;
+            // Line-up names keep the text field's defaults; escaped, a name can hold no link to follow.
+            auto field = platform::TextField::create();
+            field->setDefaultTextFormat(getTextFormat());
+            field->setHtmlText(NotesValues::html(player->name.value_or("")));
+            field->setX(0.15 * _pageWidth + 20);
+            _matchBoxLeft->addChild(field);
+            _lineupText.push_back(field);
+        }
+    }
+    for (const auto& sub : people(drill->subs)) {
+        utils::trace(utils::here("ExportPDFPageMatchPreview", "createFourthLineMatchInfo"),
+                     ": ExportPDFPagePreview: ", sub->name.value_or(""));
+        auto field = value(_matchBoxRight, 0.33 * _pageWidth);
+        field->setHtmlText(NotesValues::html(sub->name.value_or("")));
+        field->setX(_pageWidth / 6);
+        _subsText.push_back(field);
+    }
+    return updateFourthLineMatchInfo(y);
+}
+
+double ExportPDFPageMatchPreview::updateFourthLineMatchInfo(double y) {
+    place(_lineupLabel, 0, y + 3);
+    place(_subsLabel, 5, y + 3);
+    for (std::size_t i = 0; i < _lineupText.size(); ++i) _lineupText[i]->setY(y + LIST_STEP * i);
+    for (std::size_t i = 0; i < _subsText.size(); ++i) _subsText[i]->setY(y + LIST_STEP * i);
+    const double lineup = static_cast<double>(std::max<std::size_t>(_lineupText.size(), 1));
+    const double subs = static_cast<double>(std::max<std::size_t>(_subsText.size(), 1));
+    return std::max(y + LIST_STEP * lineup, y + LIST_STEP * subs);
+}
+
+double ExportPDFPageMatchPreview::createDrillNotes(double x, double y) {
+    _notesLabelText->setSelectable(false);
+    _notesLabelText->setMouseEnabled(false);
+    _notesLabelText->setWidth(0.15 * _pageWidth);
+    _notesLabelText->setDefaultTextFormat(constants::Typography::getFormatExportPDFDrillVOFontX());
+    _notesLabelText->setText(LanguageManager::t("Notes:", "236"));
+    _notesLabelText->setX(x);
+    addChild(_notesLabelText);
+    notesTextField->setWidth(getNotesTextFieldWidth());
+    notesTextField->setDefaultTextFormat(constants::Typography::getFormatSessionBuilderDrillVOFontX());
+    addChild(notesTextField);
+    return drawDrillNotes(x, y, true);
+}
+
+double ExportPDFPageMatchPreview::drawDrillNotes(double x, double y, bool reload) {
+    if (reload) notesTextField->setConstrainedText(text(_match->notes));
+    _notesLabelText->setY(y + (kNotesMinHeight - textHeight(*_notesLabelText)) * 0.5);
+    notesTextField->setX(0.15 * _pageWidth + x + 20);
+    notesTextField->setY(_notesLabelText->y() - 2);
+    return y + std::max(kNotesMinHeight, textHeight(*notesTextField));
+}
+
+void ExportPDFPageMatchPreview::updateDrillForm() {
+    const double r1 = updateFirstLineMatchInfo(_drillFormY);
+    const double r2 = updateSecondLineMatchInfo(r1);
+    const double r3 = updateThirdLineMatchInfo(r2);
+    const double r4 = updateFourthLineMatchInfo(r3);
+    _drillMatchVOY = _drillFormY + kBlockGap + r4;
+    fitPage(drawDrillNotes(kNotesX, _drillMatchVOY, true));
+}
+
+bool ExportPDFPageMatchPreview::updateDrillVO(int reload) {
+    fitPage(drawDrillNotes(kNotesX, _drillMatchVOY, reload != 0));
+    return notesTextField->overflowFlag();
+}
+
+void ExportPDFPageMatchPreview::dispose() {
+    _subsText.clear();
+    _lineupText.clear();
+    ExportPDFPagePreview::dispose();
+}
+
+} // namespace popups::export_::exportpdf

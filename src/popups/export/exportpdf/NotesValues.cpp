@@ -1,0 +1,42 @@
+#include "popups/export/exportpdf/NotesValues.h"
+
+#include "common/ui/components/TimeInputControl.h"
+#include "popups/sessionPlanner/SessionPDFPagePreview.h"
+#include "popups/sessionPlanner/SessionValues.h"
+#include "popups/trainingMatchNotes/PitchAreaInput.h"
+#include "utils/StringUtil.h"
+
+namespace popups::export_::exportpdf {
+
+namespace {
+constexpr const char* kUnknownArea = "Unknown";
+}
+
+std::string NotesValues::timePart(int stored) {
+    if (stored == 0) return std::string(sessionPlanner::SessionValues::NOT_AVAILABLE);
+    return common::ui::components::TimeInputControl::getUserFacingValue(stored);
+}
+
+std::string NotesValues::trainingTime(int hour, int min) {
+    return sessionPlanner::SessionPDFPagePreview::formatTime(timePart(hour), timePart(min));
+}
+
+std::string NotesValues::duration(int minutes) {
+    return minutes == 0 ? std::string(sessionPlanner::SessionValues::NOT_AVAILABLE) : std::to_string(minutes);
+}
+
+std::string NotesValues::measurement(int index) {
+    const auto table = trainingMatchNotes::PitchAreaInput::createPitchAreaTable();
+    if (index < 0 || index >= static_cast<int>(table.size())) return kUnknownArea;
+    return table[index].text;
+}
+
+std::string NotesValues::players(int playersNo) { return std::to_string(static_cast<long long>(playersNo) + 1); }
+
+std::string NotesValues::html(const std::string& stored) { return utils::StringUtil::escapeHtml(stored); }
+
+std::string NotesValues::label(const std::string& text, const std::string& suffix) {
+    return "<b>" + utils::StringUtil::escapeHtml(text) + suffix;
+}
+
+} // namespace popups::export_::exportpdf
