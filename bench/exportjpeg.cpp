@@ -27,6 +27,7 @@
 #include "utils/CloudStoreJournal.h"
 #include "utils/StandardFileSystem.h"
 
+#include "Measure.h"
 #include "MedianReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -39,27 +40,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::memoryMB;
+using bench::msSince;
+using bench::readText;
 using namespace popups::export_::exportjpeg;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Resident or peak resident memory in MB ("VmRSS:" / "VmHWM:").
-double memoryMB(const std::string& field) {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) / 1024.0;
-    return 0;
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 struct Scene {
     testsupport::TempHome home;
