@@ -55,6 +55,12 @@ std::shared_ptr<drill::DrillData> DrillDataSource::get_drillData() const {
     return _mDrillData ? _mDrillData : _xDrillData;
 }
 
+std::shared_ptr<drill::DrillData> DrillDataSource::requireDrillData() const {
+    auto drill = get_drillData();
+    if (!drill) throw std::runtime_error("Drill data is not loaded");
+    return drill;
+}
+
 void DrillDataSource::dropFileDrill() {
     _mDrillData.reset();
     if (_mPitchArea) _mPitchArea->cleanup();

@@ -37,6 +37,8 @@ public:
     // the web service answers in a later frame. Never throws; on failure `get_drillData` is null afterwards.
     void loadDrillData(Callback callback);
     std::shared_ptr<drill::DrillData> get_drillData() const;
+    // The drill, or the error "Drill data is not loaded".
+    std::shared_ptr<drill::DrillData> requireDrillData() const;
     Failure failure() const { return _failure; }
     const std::string& path() const { return _mPath; }
     const std::shared_ptr<editor::pitch::PitchArea>& mPitchArea() const { return _mPitchArea; }

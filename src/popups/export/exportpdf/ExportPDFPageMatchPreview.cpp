@@ -1,15 +1,11 @@
 #include "popups/export/exportpdf/ExportPDFPageMatchPreview.h"
 
-#include "common/ui/components/TimeInputControl.h"
 #include "constants/Typography.h"
 #include "drill/DrillData.h"
-#include "drill/nodes/GoalkeepersNode.h"
 #include "drill/nodes/NotesNode.h"
-#include "drill/nodes/PlayerNode.h"
-#include "drill/nodes/PlayersNode.h"
-#include "drill/nodes/SubsNode.h"
 #include "language/LanguageManager.h"
 #include "popups/export/DrillDataSource.h"
+#include "popups/export/exportpdf/DrillPDFDocument.h"
 #include "popups/export/exportpdf/NotesValues.h"
 #include "popups/trainingMatchNotes/MatchFormations.h"
 #include "utils/TextUtil.h"
@@ -20,7 +16,6 @@
 
 namespace popups::export_::exportpdf {
 
-using common::ui::components::TimeInputControl;
 using language::LanguageManager;
 
 namespace {
@@ -31,26 +26,6 @@ constexpr double kBandPad = 6;
 constexpr double kNotesMinHeight = 20;
 constexpr double kNotesX = 20;
 constexpr double kBlockGap = 11 + 3;
-
-double textHeight(const platform::TextField& field) { return utils::TextUtil::calculateHeight(field); }
-
-std::shared_ptr<drill::DrillData> requireDrill(const std::shared_ptr<DrillDataSource>& source) {
-    auto drill = source ? source->get_drillData() : nullptr;
-    if (!drill) throw std::runtime_error("Drill data is not loaded");
-    return drill;
-}
-
-std::string text(const std::shared_ptr<drill::nodes::TextNode>& node) { return node ? node->text : ""; }
-
-std::vector<std::shared_ptr<drill::nodes::PlayerNode>> people(const std::shared_ptr<drill::ListNode>& list) {
-    if (!list) return {};
-    return list->itemsAs<drill::nodes::PlayerNode>();
-}
-
-void place(const std::shared_ptr<platform::TextField>& field, double x, double y) {
-    field->setX(x);
-    field->setY(y);
-}
 
 } // namespace
 
@@ -70,12 +45,14 @@ void ExportPDFPageMatchPreview::init(std::shared_ptr<DrillDataSource> source, do
     _firstRow = platform::Sprite::create();
     _secondRow = platform::Sprite::create();
     _notesLabelText = platform::TextField::create();
-    _match = requireDrill(source)->notes->match;
+    _match = source->requireDrillData()->notes->match;
     notesTextField = MultiLineTextField::create(NOTES_LINES, noteInputMode);
     ExportPDFPagePreview::init(std::move(source), noteInputMode, pageWidth, pageHeight);
 }
 
-std::string ExportPDFPageMatchPreview::get_drillName() const { return _match ? text(_match->title) : ""; }
+std::string ExportPDFPageMatchPreview::get_drillName() const {
+    return _match ? NotesValues::text(_match->title) : "";
+}
 
 std::vector<std::shared_ptr<platform::TextField>> ExportPDFPageMatchPreview::valueFields() const {
     return {_matchDateText, _oppositionText, _matchTimeText, _venueText, _formationText, _coachText};
@@ -141,7 +118,7 @@ double ExportPDFPageMatchPreview::createFirstLineMatchInfo(double y) {
 double ExportPDFPageMatchPreview::updateFirstLineMatchInfo(double y) {
     _matchBoxLeft->setY(y);
     _matchBoxRight->setY(y);
-    _oppositionText->setHtmlText(NotesValues::html(text(_match->opposition)));
+    _oppositionText->setHtmlText(NotesValues::html(NotesValues::text(_match->opposition)));
     _matchDateText->setHtmlText(NotesValues::html(_match->date));
     redrawBand(_firstRow, *_oppositionText);
     return _firstRow->y() + _firstRow->height();
@@ -166,9 +143,8 @@ double ExportPDFPageMatchPreview::updateSecondLineMatchInfo(double y) {
     place(_matchTimeText, 0.15 * _pageWidth + 20, y);
     place(_venueLabel, 5, y + 3);
     place(_venueText, _pageWidth / 6, y);
-    _matchTimeText->setHtmlText(NotesValues::html(TimeInputControl::getUserFacingValue(_match->hour) + " : " +
-                                                  TimeInputControl::getUserFacingValue(_match->min)));
-    _venueText->setHtmlText(NotesValues::html(text(_match->venue)));
+    _matchTimeText->setHtmlText(NotesValues::html(NotesValues::matchTime(_match->hour, _match->min)));
+    _venueText->setHtmlText(NotesValues::html(NotesValues::text(_match->venue)));
     return y + kBandLine * _venueText->numLines() + kBandPad + 3;
 }
 
@@ -189,7 +165,7 @@ double ExportPDFPageMatchPreview::updateThirdLineMatchInfo(double y) {
     place(_coachText, _pageWidth / 6, y - 3);
     _formationText->setHtmlText(
         NotesValues::html(trainingMatchNotes::MatchFormations::getUserFacingFormation(_match->formation)));
-    _coachText->setHtmlText(NotesValues::html(text(_match->coachName)));
+    _coachText->setHtmlText(NotesValues::html(NotesValues::text(_match->coachName)));
     redrawBand(_secondRow, *_coachText);
     _secondRow->setY(y - 3);
     return _secondRow->y() + _secondRow->height();
@@ -198,25 +174,22 @@ double ExportPDFPageMatchPreview::updateThirdLineMatchInfo(double y) {
 double ExportPDFPageMatchPreview::createFourthLineMatchInfo(double y) {
     _lineupLabel = label(NotesValues::label(LanguageManager::t("Line-Up:", "234")), _matchBoxLeft);
     _subsLabel = label(NotesValues::label(LanguageManager::t("Subs:", "235")), _matchBoxRight);
-    const auto drill = requireDrill(_drillDataSource);
+    const auto drill = _drillDataSource->requireDrillData();
     _lineupText.clear();
-    for (const auto& list : std::vector<std::shared_ptr<drill::ListNode>>{drill->goalkeepers, drill->players}) {
-        for (const auto& player : people(list)) {
-            if (_lineupText.size() >= MAX_LINEUP) break;
-            // Line-up names keep the text field's defaults; escaped, a name can hold no link to follow.
-            auto field = platform::TextField::create();
-            field->setDefaultTextFormat(getTextFormat());
-            field->setHtmlText(NotesValues::html(player->name.value_or("")));
-            field->setX(0.15 * _pageWidth + 20);
-            _matchBoxLeft->addChild(field);
-            _lineupText.push_back(field);
-        }
+    for (const auto& name : DrillPDFDocument::generateLineup(*drill)) {
+        // Line-up names keep the text field's defaults; escaped, a name can hold no link to follow.
+        auto field = platform::TextField::create();
+        field->setDefaultTextFormat(getTextFormat());
+        field->setHtmlText(NotesValues::html(name));
+        field->setX(0.15 * _pageWidth + 20);
+        _matchBoxLeft->addChild(field);
+        _lineupText.push_back(field);
     }
-    for (const auto& sub : people(drill->subs)) {
+    for (const auto& name : DrillPDFDocument::subNames(*drill)) {
         utils::trace(utils::here("ExportPDFPageMatchPreview", "createFourthLineMatchInfo"),
-                     ": ExportPDFPagePreview: ", sub->name.value_or(""));
+                     ": ExportPDFPagePreview: ", name);
         auto field = value(_matchBoxRight, 0.33 * _pageWidth);
-        field->setHtmlText(NotesValues::html(sub->name.value_or("")));
+        field->setHtmlText(NotesValues::html(name));
         field->setX(_pageWidth / 6);
         _subsText.push_back(field);
     }
@@ -248,7 +221,7 @@ double ExportPDFPageMatchPreview::createDrillNotes(double x, double y) {
 }
 
 double ExportPDFPageMatchPreview::drawDrillNotes(double x, double y, bool reload) {
-    if (reload) notesTextField->setConstrainedText(text(_match->notes));
+    if (reload) notesTextField->setConstrainedText(NotesValues::text(_match->notes));
     _notesLabelText->setY(y + (kNotesMinHeight - textHeight(*_notesLabelText)) * 0.5);
     notesTextField->setX(0.15 * _pageWidth + x + 20);
     notesTextField->setY(_notesLabelText->y() - 2);

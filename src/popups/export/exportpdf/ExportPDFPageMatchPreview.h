@@ -21,7 +21,6 @@ class ExportPDFPageMatchPreview : public ExportPDFPagePreview {
     PLATFORM_CLASS(ExportPDFPageMatchPreview)
 
     static constexpr int NOTES_LINES = 6;
-    static constexpr std::size_t MAX_LINEUP = 11;
     static constexpr double LIST_STEP = 11;
 
     // Throws "Drill data is not loaded" when the source holds no drill.

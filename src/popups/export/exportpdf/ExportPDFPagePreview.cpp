@@ -187,6 +187,10 @@ void ExportPDFPagePreview::drawCreatedUsing(double y) {
     dispatchEvent(event);
 }
 
+double ExportPDFPagePreview::textHeight(const platform::TextField& field) {
+    return utils::TextUtil::calculateHeight(field);
+}
+
 void ExportPDFPagePreview::updateDrillName() { _drillNameText->setText(get_drillName()); }
 
 void ExportPDFPagePreview::onLogoLoaded(std::shared_ptr<const platform::BitmapData> logo) {

@@ -93,6 +93,11 @@ protected:
               double pageHeight);
     // The white page's height; the page kinds grow it under long notes.
     void setBackgroundHeight(double height);
+    static void place(const std::shared_ptr<platform::TextField>& field, double x, double y) {
+        field->setX(x);
+        field->setY(y);
+    }
+    static double textHeight(const platform::TextField& field);
     // Page fit after a layout pass whose content ends at `bottom`.
     void fitPage(double bottom) { drawCreatedUsing(bottom); }
 

@@ -23,25 +23,12 @@ constexpr double kRowMinHeight = 20;
 constexpr double kRowGap = 5;
 constexpr double kRowsX = 20;
 
-double textHeight(const platform::TextField& field) { return utils::TextUtil::calculateHeight(field); }
-
 std::shared_ptr<platform::TextField> infoField(const platform::TextFormat& format) {
     auto field = platform::TextField::create();
     field->setSelectable(false);
     field->setMouseEnabled(false);
     field->setDefaultTextFormat(format);
     return field;
-}
-
-void place(const std::shared_ptr<platform::TextField>& field, double x, double y) {
-    field->setX(x);
-    field->setY(y);
-}
-
-std::shared_ptr<drill::DrillData> requireDrill(const std::shared_ptr<DrillDataSource>& source) {
-    auto drill = source ? source->get_drillData() : nullptr;
-    if (!drill) throw std::runtime_error("Drill data is not loaded");
-    return drill;
 }
 
 } // namespace
@@ -60,7 +47,7 @@ void ExportPDFPageTrainingPreview::init(std::shared_ptr<DrillDataSource> source,
                         &_levelText})
         *field = nullptr;
     _drillTrainingVOY = 0;
-    _training = requireDrill(source)->notes->training;
+    _training = source->requireDrillData()->notes->training;
     objectiveTextField = MultiLineTextField::create(2, noteInputMode);
     descriptionTextField = MultiLineTextField::create(6, noteInputMode);
     coachingTextField = MultiLineTextField::create(5, noteInputMode);
@@ -73,7 +60,7 @@ void ExportPDFPageTrainingPreview::init(std::shared_ptr<DrillDataSource> source,
 }
 
 std::string ExportPDFPageTrainingPreview::get_drillName() const {
-    return _training && _training->title ? _training->title->text : "";
+    return _training ? NotesValues::text(_training->title) : "";
 }
 
 void ExportPDFPageTrainingPreview::setup(double y) {
@@ -108,7 +95,7 @@ std::string ExportPDFPageTrainingPreview::rowText(int bit) const {
     case COACHING_POINTS: node = _training->coachingPoints; break;
     default: node = _training->progression; break;
     }
-    return node ? node->text : "";
+    return NotesValues::text(node);
 }
 
 double ExportPDFPageTrainingPreview::drawRow(const Row& row, bool update, double x, double y) {

@@ -1,6 +1,7 @@
 #include "popups/export/exportpdf/NotesValues.h"
 
 #include "common/ui/components/TimeInputControl.h"
+#include "drill/nodes/TextNode.h"
 #include "popups/sessionPlanner/SessionPDFPagePreview.h"
 #include "popups/sessionPlanner/SessionValues.h"
 #include "popups/trainingMatchNotes/PitchAreaInput.h"
@@ -21,6 +22,11 @@ std::string NotesValues::trainingTime(int hour, int min) {
     return sessionPlanner::SessionPDFPagePreview::formatTime(timePart(hour), timePart(min));
 }
 
+std::string NotesValues::matchTime(int hour, int min) {
+    using common::ui::components::TimeInputControl;
+    return TimeInputControl::getUserFacingValue(hour) + " : " + TimeInputControl::getUserFacingValue(min);
+}
+
 std::string NotesValues::duration(int minutes) {
     return minutes == 0 ? std::string(sessionPlanner::SessionValues::NOT_AVAILABLE) : std::to_string(minutes);
 }
@@ -32,6 +38,10 @@ std::string NotesValues::measurement(int index) {
 }
 
 std::string NotesValues::players(int playersNo) { return std::to_string(static_cast<long long>(playersNo) + 1); }
+
+std::string NotesValues::text(const std::shared_ptr<drill::nodes::TextNode>& node) {
+    return node ? node->text : "";
+}
 
 std::string NotesValues::html(const std::string& stored) { return utils::StringUtil::escapeHtml(stored); }
 

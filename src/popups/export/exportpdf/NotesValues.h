@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+namespace drill::nodes {
+class TextNode;
+}
 
 namespace popups::export_::exportpdf {
 
@@ -11,11 +16,15 @@ struct NotesValues {
     static std::string timePart(int stored);
     // "09h : 05m", "09h : N/A", "N/A".
     static std::string trainingTime(int hour, int min);
+    // "14 : 5"; an unset part reads the translated "N/A".
+    static std::string matchTime(int hour, int min);
     // The minutes, or "N/A" for 0.
     static std::string duration(int minutes);
     // The pitch-area row's text, or "Unknown" outside the table.
     static std::string measurement(int index);
     static std::string players(int playersNo);
+    // A text node's text; empty without a node.
+    static std::string text(const std::shared_ptr<drill::nodes::TextNode>& node);
     // A drill-name or value field: stored text shown as text, never as markup.
     static std::string html(const std::string& stored);
     static std::string label(const std::string& text, const std::string& suffix = "</b> ");
