@@ -26,10 +26,13 @@ struct Home {
 
 platform::Json languageList() {
     platform::Json languages = platform::Json::array();
-    for (int i = 0; languages.dump().size() < (1u << 20); ++i) {
-        languages.push_back({{"Code", "L" + std::to_string(i)},
-                             {"Name", "Language number " + std::to_string(i)},
-                             {"Texts", std::string(200, 'x')}});
+    // Counts each entry's own text: dumping the growing list on every push made this quadratic.
+    for (std::size_t i = 0, size = 2; size < (1u << 20); ++i) {
+        platform::Json entry = {{"Code", "L" + std::to_string(i)},
+                                {"Name", "Language number " + std::to_string(i)},
+                                {"Texts", std::string(200, 'x')}};
+        size += entry.dump().size() + 1;
+        languages.push_back(std::move(entry));
     }
     return languages;
 }
