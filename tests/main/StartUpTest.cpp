@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -68,6 +69,28 @@ protected:
         platform::Application::create({.backend = platform::BackendKind::Headless});
     std::shared_ptr<Main> main;
 };
+
+// A token is refreshed once three quarters of its lifetime have passed, in whole units, for any 64-bit times.
+TEST(TokenTimes, RefreshFromThreeQuartersOfTheLifetime) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        std::int64_t now, tokenTime, lifetime;
+        bool refresh;
+    } cases[] = {
+        {3999, 1000, 4000, false},
+        {4000, 1000, 4000, true},
+        {1, 0, 3, false}, // three quarters of 3 is 2.25: due at 2
+        {2, 0, 3, true},
+        {1'700'002'699'999, 1'700'000'000'000, 3'600'000, false},
+        {1'700'002'700'000, 1'700'000'000'000, 3'600'000, true},
+        {0, 0, 0, true}, // nothing stored
+        {kMax, kMax - 1, kMax, false},
+        {-4, -1, -4, true}, // a negative lifetime is due before the token was issued
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Main::tokenNeedsRefresh(c.now, c.tokenTime, c.lifetime), c.refresh)
+            << c.now << " " << c.tokenTime << " " << c.lifetime;
+}
 
 TEST_F(StartUpTest, OnboardingUntilAccepted) {
     const struct {

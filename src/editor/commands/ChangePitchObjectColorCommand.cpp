@@ -2,6 +2,7 @@
 
 #include "components/editor/players/PlayerBase.h"
 #include "components/editor/tools/ShapeToolBase.h"
+#include "components/editor/tools/TextToolBubble.h"
 #include "editor/editor/data/ToolData.h"
 #include "editor/editor/data/PlayerData.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 using components::editor::players::PlayerBase;
 using components::editor::tools::ShapeToolBase;
+using components::editor::tools::TextToolBubble;
 using ::editor::editor::data::ToolData;
 
 // The shapes' border keys.
@@ -38,6 +40,12 @@ ChangePitchObjectColorCommand::ChangePitchObjectColorCommand(
     case Part::Border:
         originalColor = dynamic_cast<const ShapeToolBase&>(*this->pitchObject).get_lineColor();
         break;
+    case Part::BubbleBorder:
+        originalColor = dynamic_cast<const TextToolBubble&>(*this->pitchObject).get_lineColor();
+        break;
+    case Part::BubbleFill:
+        originalColor = dynamic_cast<const TextToolBubble&>(*this->pitchObject).get_fillColor();
+        break;
     case Part::None: break;
     }
 }
@@ -47,6 +55,10 @@ ChangePitchObjectColorCommand::Part ChangePitchObjectColorCommand::chosenPart() 
     if (pitchObject->get_type() == targetType) return Part::Own;
     if (bordersOf(pitchObject->get_type(), targetType) && dynamic_cast<const ShapeToolBase*>(pitchObject.get()))
         return Part::Border;
+    if (pitchObject->get_type() == ToolData::TYPE_TEXT_TOOL_BUBBLE && dynamic_cast<const TextToolBubble*>(pitchObject.get())) {
+        if (targetType == ToolData::TYPE_TEXT_TOOL_BUBBLE_BORDER) return Part::BubbleBorder;
+        if (targetType == ToolData::TYPE_TEXT_TOOL_BUBBLE_FILL_COLOR) return Part::BubbleFill;
+    }
     if (!::editor::editor::data::PlayerData::isPlayer(pitchObject->get_type()) ||
         !dynamic_cast<const PlayerBase*>(pitchObject.get()))
         return Part::None;
@@ -70,6 +82,8 @@ void ChangePitchObjectColorCommand::apply(std::int32_t value) {
     case Part::Stripes: player->set_stripesColor(value); break;
     case Part::Skin: player->set_skinTone(value); break;
     case Part::Border: dynamic_cast<ShapeToolBase&>(*pitchObject).set_lineColor(value); break;
+    case Part::BubbleBorder: dynamic_cast<TextToolBubble&>(*pitchObject).set_lineColor(value); break;
+    case Part::BubbleFill: dynamic_cast<TextToolBubble&>(*pitchObject).set_fillColor(value); break;
     case Part::None: break;
     }
 }

@@ -13,7 +13,7 @@ class PitchObject;
 namespace editor::commands {
 
 // Colours the one part of an object that the colour key names (its own colour when the key is its type, a
-// player's kit part named in the key, or a shape's border); the colour that part had when the command was made
+// player's kit part named in the key, a shape's border or a speech bubble's fill); the colour that part had when the command was made
 // is the undo value.
 class ChangePitchObjectColorCommand : public Command {
 public:
@@ -31,7 +31,7 @@ public:
     std::int32_t originalColor = 0;
 
 private:
-    enum class Part { None, Own, Shirt, Shorts, Socks, Stripes, Skin, Border };
+    enum class Part { None, Own, Shirt, Shorts, Socks, Stripes, Skin, Border, BubbleBorder, BubbleFill };
     Part chosenPart() const;
     void apply(std::int32_t value);
 };

@@ -16,6 +16,7 @@
 #include "components/editor/tools/LineArrowTool.h"
 #include "components/editor/tools/RectangleTool.h"
 #include "components/editor/tools/TextTool.h"
+#include "components/editor/tools/TextToolBubble.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
 #include "editor/editor/data/EquipmentData.h"
 #include "editor/editor/data/PlayerData.h"
@@ -73,7 +74,6 @@ std::shared_ptr<PitchItem> StandardPitchObjects::makeEquipment(const std::string
     return PitchObjectItem::of(it->second(asRecord(record)));
 }
 
-// Speech bubbles are not made yet; their type is reported like an unknown one.
 std::shared_ptr<PitchItem> StandardPitchObjects::makeTool(const std::string& type,
                                                           const std::shared_ptr<drill::Fielded>& record) {
     namespace tools = components::editor::tools;
@@ -90,6 +90,7 @@ std::shared_ptr<PitchItem> StandardPitchObjects::makeTool(const std::string& typ
     if (type == ToolData::TYPE_RECTANGLE_SHAPE) return PitchObjectItem::of(tools::RectangleTool::create(data));
     if (type == ToolData::TYPE_OVAL_SHAPE) return PitchObjectItem::of(tools::OvalTool::create(data));
     if (type == ToolData::TYPE_TEXT_TOOL_RECTANGLE) return PitchObjectItem::of(tools::TextTool::create(data));
+    if (type == ToolData::TYPE_TEXT_TOOL_BUBBLE) return PitchObjectItem::of(tools::TextToolBubble::create(data));
     utils::trace(utils::here("StandardPitchObjects", "makeTool"), type + " have no matches in ToolData");
     return nullptr;
 }

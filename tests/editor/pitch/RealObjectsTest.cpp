@@ -2,6 +2,10 @@
 #include "SceneStandIn.h"
 
 #include "components/editor/players/PlayerBase.h"
+#include "components/editor/tools/ShapeToolBase.h"
+#include "components/editor/tools/TextToolBubble.h"
+#include "editor/commands/ChangePitchObjectColorCommand.h"
+#include "editor/editor/data/ToolData.h"
 #include "constants/ManifestResources.h"
 #include "drill/DrillData.h"
 #include "editor/commands/MultiplexCommand.h"
@@ -40,6 +44,11 @@ protected:
                     : t == "player"   ? f.makePlayer(nullptr, false, false)
                     : t == "subPlayer" ? f.makePlayer(nullptr, false, true)
                                        : f.makeEquipment(t, nullptr);
+        canvas->addPitchObject(item);
+        return item;
+    }
+    PitchArea::Item addTool(const std::string& type) {
+        auto item = PitchArea::objectFactory().makeTool(type, nullptr);
         canvas->addPitchObject(item);
         return item;
     }
@@ -128,4 +137,111 @@ TEST_F(RealObjectsTest, SizeButtonsRecordOneStepPerObjectAndFallBackToTheCurrent
     EXPECT_EQ(scene->history.get_history().size(), 3u);
     canvas->changePitchObjectsColor("cone", 0xFF0000); // no fallback for colours
     EXPECT_EQ(scene->history.get_history().size(), 3u);
+}
+
+namespace {
+
+using editor::editor::data::ToolData;
+namespace tools = components::editor::tools;
+
+// The colours of a drawing: its own, its border and (bubbles only) its fill.
+struct Colours {
+    std::int32_t own, line, fill;
+    bool operator==(const Colours&) const = default;
+};
+Colours coloursOf(const components::editor::base::PitchObject& o) {
+    if (const auto* bubble = dynamic_cast<const tools::TextToolBubble*>(&o))
+        return {o.get_color(), bubble->get_lineColor(), bubble->get_fillColor()};
+    if (const auto* shape = dynamic_cast<const tools::ShapeToolBase*>(&o)) return {o.get_color(), shape->get_lineColor(), 0};
+    return {o.get_color(), 0, 0};
+}
+
+} // namespace
+
+// A colour key colours at most one part of a drawing; undo gives that part its colour back.
+TEST_F(RealObjectsTest, ColourKeysReachOwnColourBordersAndTheBubbleFill) {
+    enum Part { None, Own, Line, Fill };
+    const struct {
+        const char* type;
+        const char* key;
+        Part part;
+    } cases[] = {
+        {ToolData::TYPE_RECTANGLE_SHAPE, ToolData::TYPE_RECTANGLE_BORDER, Line},
+        {ToolData::TYPE_RECTANGLE_SHAPE, ToolData::TYPE_RECTANGLE_SHAPE, Own},
+        {ToolData::TYPE_RECTANGLE_SHAPE, ToolData::TYPE_OVAL_BORDER, None},
+        {ToolData::TYPE_OVAL_SHAPE, ToolData::TYPE_OVAL_BORDER, Line},
+        {ToolData::TYPE_TEXT_TOOL_BUBBLE, ToolData::TYPE_TEXT_TOOL_BUBBLE, Own},
+        {ToolData::TYPE_TEXT_TOOL_BUBBLE, ToolData::TYPE_TEXT_TOOL_BUBBLE_BORDER, Line},
+        {ToolData::TYPE_TEXT_TOOL_BUBBLE, ToolData::TYPE_TEXT_TOOL_BUBBLE_FILL_COLOR, Fill},
+        {ToolData::TYPE_TEXT_TOOL_BUBBLE, ToolData::TYPE_RECTANGLE_BORDER, None},
+        {ToolData::TYPE_TEXT_TOOL_RECTANGLE, ToolData::TYPE_TEXT_TOOL_BUBBLE_FILL_COLOR, None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " / " + c.key);
+        const auto item = addTool(c.type);
+        ASSERT_TRUE(item);
+        const auto object = std::dynamic_pointer_cast<components::editor::base::PitchObject>(item->displayObject());
+        const Colours before = coloursOf(*object);
+        cmd::ChangePitchObjectColorCommand change(object, c.key, 0x123456);
+        change.commit();
+        Colours expected = before;
+        if (c.part == Own) expected.own = 0x123456;
+        if (c.part == Line) expected.line = 0x123456;
+        if (c.part == Fill) expected.fill = 0x123456;
+        EXPECT_EQ(coloursOf(*object), expected);
+        EXPECT_EQ(change.originalColor, c.part == Own ? before.own : c.part == Line ? before.line
+                                        : c.part == Fill ? before.fill : 0);
+        change.rollback();
+        EXPECT_EQ(coloursOf(*object), before);
+    }
+}
+
+// Text settings reach the selected text drawings of the named kind, locked ones too; a value of the wrong kind,
+// a size with a fraction or an unknown property changes nothing.
+TEST_F(RealObjectsTest, TextSettingsReachTheSelectedDrawingsOfTheirKind) {
+    using rightmenu::tools::TextAlign;
+    const auto box = addTool(ToolData::TYPE_TEXT_TOOL_RECTANGLE);
+    const auto bubble = addTool(ToolData::TYPE_TEXT_TOOL_BUBBLE);
+    const auto cone = add("cone");
+    const auto unselected = addTool(ToolData::TYPE_TEXT_TOOL_RECTANGLE);
+    for (const auto& item : {box, bubble, cone}) canvas->selectObject(item);
+    std::dynamic_pointer_cast<components::editor::base::PitchObject>(box->displayObject())->set_locked(true);
+    const auto text = [](const PitchArea::Item& item) {
+        return std::dynamic_pointer_cast<tools::TextToolBase>(item->displayObject());
+    };
+    struct State {
+        int size;
+        std::optional<TextAlign> align;
+        bool bold, italic, underline;
+        bool operator==(const State&) const = default;
+    };
+    const auto state = [&](const PitchArea::Item& item) {
+        const auto t = text(item);
+        return State{t->get_fontSize(), t->get_textAlign(), t->get_isBold(), t->get_isItalic(), t->get_isUnderline()};
+    };
+    const struct {
+        const char* kind;
+        const char* property;
+        PitchArea::TextValue value;
+        bool changesBox, changesBubble;
+    } cases[] = {
+        {"rectangle", "size", 31.0, true, false},     {"bubble", "size", 29.0, false, true},
+        {"rectangle", "size", 30.5, false, false},    {"rectangle", "align", TextAlign::RIGHT, true, false},
+        {"bubble", "bold", true, false, true},        {"bubble", "italic", true, false, true},
+        {"rectangle", "underline", true, true, false}, {"rectangle", "bold", 1.0, false, false},
+        {"bubble", "size", true, false, false},       {"bubble", "colour", true, false, false},
+        {"text_tool", "size", 18.0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.property);
+        const State boxBefore = state(box), bubbleBefore = state(bubble), otherBefore = state(unselected);
+        canvas->changeTextProps(c.kind, c.property, c.value);
+        EXPECT_EQ(!(state(box) == boxBefore), c.changesBox);
+        EXPECT_EQ(!(state(bubble) == bubbleBefore), c.changesBubble);
+        EXPECT_EQ(state(unselected), otherBefore) << "not selected";
+    }
+    EXPECT_EQ(state(box), (State{18, TextAlign::RIGHT, false, false, true}));
+    EXPECT_EQ(state(bubble).size, 18);
+    EXPECT_TRUE(state(bubble).bold);
+    EXPECT_TRUE(scene->history.get_history().empty()) << "not undoable";
 }

@@ -16,17 +16,31 @@
 #include "editor/header/Header.h"
 #include "editor/header/topmenu/TopMenu.h"
 #include "editor/pitch/PitchObjectItem.h"
+#include "common/ui/ColorPicker.h"
+#include "components/editor/players/PlayerBase.h"
+#include "components/editor/tools/LineToolBase.h"
+#include "components/editor/tools/TextToolBase.h"
+#include "editor/editor/data/ToolData.h"
 #include "events/RightPanelEvent.h"
+#include "rightmenu/tools/TextOptions.h"
 #include "platform/TextField.h"
+#include "popups/alerts/Alert.h"
 #include "popups/alerts/SaveFileAlert.h"
+#include "popups/clouddatabasemigration/Migration.h"
 #include "popups/pitchAngles/PitchAngles.h"
 #include "popups/sessionPlanner/SavedSessions.h"
 #include "popups/sessionPlanner/SessionModel.h"
+#include "popups/trainingNotesAlert/TrainingNotesAlertPopup.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
+#include <random>
 #include <thread>
 
 namespace {
@@ -271,6 +285,24 @@ TEST_F(EditorTest, ReminderHoldsTheSaveUntilAnswered) {
     }
 }
 
+// The reminder shows the message's first two non-empty parts, untrimmed; the English line fills in for a missing
+// second one.
+TEST(TrainingNotesReminder, MessageLinesFromZeroToThreeParts) {
+    using popups::trainingNotesAlert::TrainingNotesAlertPopup;
+    const std::string fallback = TrainingNotesAlertPopup::FALLBACK_LINE;
+    const struct {
+        const char* message;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {fallback, ""}},
+        {" <br>  <br>", {fallback, ""}},
+        {"Eins", {"Eins", fallback}},
+        {"Eins<br><br>Zwei", {"Eins", "Zwei"}},
+        {" Eins <br> <br>Zwei<br>Drei", {" Eins ", "Zwei"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TrainingNotesAlertPopup::messageLines(c.message), c.lines) << c.message;
+}
+
 // A held save writes the drill it held; when the coach opened another drill meanwhile nothing is written.
 TEST_F(EditorTest, HeldSaveIsDroppedWhenTheDrillChanged) {
     std::function<void(std::optional<bool>)> pending;
@@ -286,6 +318,39 @@ TEST_F(EditorTest, HeldSaveIsDroppedWhenTheDrillChanged) {
     editor->newDocument();
     pending(false);
     EXPECT_FALSE(std::filesystem::exists(drills + "/held.drl"));
+}
+
+// A process killed while saving over and over leaves a drill that opens whole: the old one or the new one.
+TEST_F(EditorTest, AKilledSaveLeavesAWholeDrill) {
+    const auto drillOf = [&](const char* kind, int n) {
+        editor->newDocument();
+        for (int i = 0; i < n; ++i) add(kind);
+        auto data = drill::DrillData::create();
+        editor->populateDrillData(*data);
+        return data;
+    };
+    const auto cones = drillOf("cone", 3), balls = drillOf("ball", 5);
+    editor->setDrillData(*cones);
+    saveTo("crash.drl");
+    std::mt19937 random(38);
+    for (int round = 0; round < 6; ++round) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (int i = 0;; ++i) {
+                editor->setDrillData(i % 2 ? *cones : *balls);
+                editor->save(store, "crash.drl");
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % (150 + 250 * round)));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const std::string text = readDrillFile("crash.drl");
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(text.size()) + " bytes");
+        ASSERT_NE(text.find("</dril>"), std::string::npos) << "not torn";
+        const auto reread = parse(text);
+        const auto kept = reread->equipments->items.size();
+        EXPECT_TRUE(kept == 3 || kept == 5) << kept;
+    }
 }
 
 TEST_F(EditorTest, RefusedWriteKeepsTheDrillChanged) {
@@ -332,6 +397,237 @@ TEST_F(EditorTest, OneTransparencyDragIsOneUndoStep) {
     for (const auto& item : pitch.pitchObjects()) EXPECT_DOUBLE_EQ(object(item)->get_transparency(), 0.4);
     editor->get_history()->undo();
     for (const auto& item : pitch.pitchObjects()) EXPECT_DOUBLE_EQ(object(item)->get_transparency(), 1.0);
+}
+
+// Every right-panel event type reaches its canvas operation with its payload; a payload of the wrong kind changes
+// nothing.
+TEST_F(EditorTest, RightPanelEventsReachTheirCanvasOperations) {
+    using events::RightPanelEvent;
+    using rightmenu::tools::TextAlign;
+    using ToolData = data::ToolData;
+    auto& pitch = *editor->get_pitchArea();
+    add("player");
+    const auto player = std::dynamic_pointer_cast<components::editor::players::PlayerBase>(
+        pitch.pitchObjects().back()->displayObject());
+    const auto line = std::dynamic_pointer_cast<components::editor::tools::LineToolBase>(
+        editor->addToolToPitch(ToolData::TYPE_STRIGHT_LINE, nullptr, false)->displayObject());
+    const auto box = std::dynamic_pointer_cast<components::editor::tools::TextToolBase>(
+        editor->addToolToPitch(ToolData::TYPE_TEXT_TOOL_RECTANGLE, nullptr, false)->displayObject());
+    ASSERT_TRUE(player && line && box);
+    const auto selectAll = [&] {
+        pitch.clearSelection();
+        for (const auto& item : pitch.pitchObjects()) pitch.selectObject(item);
+    };
+    const auto record = [](const char* type, auto fill) {
+        auto r = std::make_shared<data::ObjectData>();
+        r->type = type;
+        fill(*r);
+        return std::any(r);
+    };
+    const auto none = [](data::ObjectData&) {};
+    auto dot = common::ui::ColorPicker::create(0x123456);
+    dot->set_type("player.shirt.color");
+    auto textOptions = rightmenu::tools::TextOptions::create("rectangle");
+    auto plain = platform::Sprite::create();
+    for (const auto& source : std::vector<std::shared_ptr<platform::DisplayObject>>{dot, textOptions, plain})
+        editor->get_rightPanel()->addChild(source);
+    const auto formation = std::make_shared<const std::vector<platform::Point>>(
+        std::vector<platform::Point>{{20, 30}, {40, 50}});
+    enum Source { Plain, Dot, Text };
+    const auto history = [&] { return editor->get_history()->get_history().size(); };
+    struct Before {
+        std::size_t objects, steps;
+    };
+    const struct {
+        const char* type;
+        std::any data;
+        Source source;
+        std::function<bool(const Before&)> reached;
+    } cases[] = {
+        {RightPanelEvent::ADD_OBJECT_TO_PITCH, record("cone", none), Plain,
+         [&](const Before& b) { return count() == b.objects + 1; }},
+        {RightPanelEvent::DRAW_LINE, record(ToolData::TYPE_ARC_LINE, none), Plain,
+         [&](const Before&) { return pitch.pen()->parent() != nullptr; }}, // waits for the coach to draw
+        {RightPanelEvent::CHANGE_PLAYER_STRIPES, record("player", [](auto& r) { r.stripes = 2; }), Plain,
+         [&](const Before&) { return player->get_stripes() == 2; }},
+        {RightPanelEvent::SHOW_HIDE_PLAYER_SHADOW, record("player", [](auto& r) { r.shadow = false; }), Plain,
+         [&](const Before& b) { return history() == b.steps + 1; }},
+        {RightPanelEvent::CHANGE_PLAYER_NAME, record("player", [](auto& r) { r.playerName = "Ana"; }), Plain,
+         [&](const Before&) { return player->get_playerName() == "Ana"; }},
+        {RightPanelEvent::SHOW_HIDE_PLAYER_NAME, record("player", [](auto& r) { r.name = false; }), Plain,
+         [&](const Before& b) { return history() == b.steps + 1; }},
+        {RightPanelEvent::PLAYER_TEXT_FIELD_FOCUS_IN, {}, Plain,
+         [&](const Before&) { return pitch.get_rightMenuTextFocused(); }},
+        {RightPanelEvent::PLAYER_TEXT_FIELD_FOCUS_OUT, {}, Plain,
+         [&](const Before&) { return !pitch.get_rightMenuTextFocused(); }},
+        {RightPanelEvent::CHANGE_PLAYER_GENDER, record("player", [](auto& r) { r.gender = 2; }), Plain,
+         [&](const Before&) { return player->get_gender() == 2; }},
+        {RightPanelEvent::CHANGE_OBJECT_COLOR, {}, Dot,
+         [&](const Before&) { return player->get_shirt() == 0x123456; }},
+        {RightPanelEvent::CHANGE_PEN_LINE_STROKE, std::any(5.0), Plain,
+         [&](const Before&) { return line->get_lineStroke() == 5.0; }},
+        {RightPanelEvent::CHANGE_PEN_ARROW_STROKE, std::any(7.0), Plain,
+         [&](const Before&) { return line->get_arrowStroke() == 7.0; }},
+        {RightPanelEvent::CHANGE_TEXT_SIZE, std::any(33), Text,
+         [&](const Before&) { return box->get_fontSize() == 33; }},
+        {RightPanelEvent::CHANGE_TEXT_ALIGN, std::any(TextAlign::RIGHT), Text,
+         [&](const Before&) { return box->get_textAlign() == TextAlign::RIGHT; }},
+        {RightPanelEvent::CHANGE_TEXT_BOLD_STYLE, std::any(true), Text,
+         [&](const Before&) { return box->get_isBold(); }},
+        {RightPanelEvent::CHANGE_TEXT_ITALIC_STYLE, std::any(true), Text,
+         [&](const Before&) { return box->get_isItalic(); }},
+        {RightPanelEvent::CHANGE_TEXT_UNDERLINE_STYLE, std::any(true), Text,
+         [&](const Before&) { return box->get_isUnderline(); }},
+        {RightPanelEvent::DRAW_FORMATION, std::any(formation), Plain,
+         [&](const Before& b) { return history() == b.steps + 1; }},
+        // Payloads of the wrong kind.
+        {RightPanelEvent::CHANGE_PEN_LINE_STROKE, std::any(std::string("9")), Plain,
+         [&](const Before&) { return line->get_lineStroke() == 5.0; }},
+        {RightPanelEvent::ADD_OBJECT_TO_PITCH, std::any(3), Plain,
+         [&](const Before& b) { return count() == b.objects; }},
+        {RightPanelEvent::CHANGE_TEXT_BOLD_STYLE, std::any(0.0), Text, [&](const Before&) { return box->get_isBold(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        selectAll();
+        const Before before{count(), history()};
+        RightPanelEvent event(c.type);
+        event.data = c.data;
+        (c.source == Dot ? *dot : c.source == Text ? static_cast<platform::DisplayObject&>(*textOptions) : *plain)
+            .dispatchEvent(event);
+        EXPECT_TRUE(c.reached(before));
+    }
+}
+
+// The bottom bar's clicks, presses and releases reach the canvas; a held size button records one step per object
+// when released.
+TEST_F(EditorTest, BottomBarButtonsReachTheCanvas) {
+    auto& pitch = *editor->get_pitchArea();
+    add("player");
+    add("cone");
+    const auto objects = [&] {
+        std::vector<std::shared_ptr<components::editor::base::PitchObject>> list;
+        for (const auto& item : pitch.pitchObjects())
+            list.push_back(std::dynamic_pointer_cast<components::editor::base::PitchObject>(item->displayObject()));
+        return list;
+    };
+    const auto steps = [&] { return editor->get_history()->get_currentIndex(); };
+    const auto allLocked = [&](bool locked) {
+        for (const auto& o : objects())
+            if (o->get_locked() != locked) return false;
+        return true;
+    };
+    struct Before {
+        std::size_t objects;
+        int steps, view;
+        std::string text;
+    };
+    const struct {
+        const char* type;
+        const char* id;
+        std::function<bool(const Before&)> reached;
+    } cases[] = {
+        {MenuButtonEvent::CLICK, "next", [&](const Before& b) { return pitch.get_fieldId() != b.view; }},
+        {MenuButtonEvent::CLICK, "prev", [&](const Before& b) { return pitch.get_fieldId() != b.view; }},
+        {MenuButtonEvent::CLICK, "switch", [&](const Before& b) { return pitchText() != b.text; }},
+        {MenuButtonEvent::CLICK, "sendBack", [&](const Before& b) { return pitchText() != b.text; }},
+        {MenuButtonEvent::CLICK, "bringForward", [&](const Before& b) { return pitchText() != b.text; }},
+        {MenuButtonEvent::CLICK, "lock", [&](const Before&) { return allLocked(true); }},
+        {MenuButtonEvent::CLICK, "unlock", [&](const Before&) { return allLocked(false); }},
+        {MenuButtonEvent::CLICK, "copy", [&](const Before& b) { return count() == b.objects; }},
+        {MenuButtonEvent::CLICK, "paste", [&](const Before& b) { return count() == b.objects + 2; }},
+        {MenuButtonEvent::MOUSE_DOWN, "nextAction", [&](const Before& b) { return steps() > b.steps; }},
+        {MenuButtonEvent::MOUSE_DOWN, "prevAction", [&](const Before& b) { return steps() > b.steps; }},
+        {MenuButtonEvent::MOUSE_DOWN, "undo", [&](const Before& b) { return steps() == b.steps - 1; }},
+        {MenuButtonEvent::MOUSE_DOWN, "scaleUp", [&](const Before& b) { return steps() == b.steps; }},
+        {MenuButtonEvent::MOUSE_UP, "scaleUp",
+         [&](const Before& b) { return steps() == b.steps + int(b.objects); }},
+        {MenuButtonEvent::MOUSE_DOWN, "scaleDown", [&](const Before& b) { return steps() == b.steps; }},
+        {MenuButtonEvent::RELEASE_OUTSIDE, "scaleDown",
+         [&](const Before& b) { return steps() == b.steps + int(b.objects); }},
+        {MenuButtonEvent::CLICK, "unknown", [&](const Before& b) { return pitchText() == b.text; }},
+        {MenuButtonEvent::CLICK, "delete", [&](const Before&) { return count() == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.id);
+        pitch.clearSelection();
+        for (const auto& item : pitch.pitchObjects()) pitch.selectObject(item);
+        const Before before{count(), steps(), pitch.get_fieldId(), pitchText()};
+        MenuButtonEvent event(c.type, c.id);
+        editor->get_bottom()->dispatchEvent(event);
+        app->runFrames(5); // a held size button grows on every frame
+        EXPECT_TRUE(c.reached(before));
+    }
+}
+
+// The zoom drop pans while open; accepting it or clicking the zoom button a second time keeps the zoom and counts
+// as a change, rejecting it puts the zoom back and changes nothing. Every ending takes the drop away.
+TEST_F(EditorTest, ZoomDropEndsByAcceptRejectOrASecondClick) {
+    using common::ui::events::SliderEvent;
+    enum End { Accept, Reject, SecondClick };
+    const struct {
+        const char* name;
+        End end;
+        bool kept;
+    } cases[] = {{"accept", Accept, true}, {"reject", Reject, false}, {"second click", SecondClick, true}};
+    auto& pitch = *editor->get_pitchArea();
+    const auto& bottom = *editor->get_bottom();
+    const auto clickZoomButton = [&] {
+        MenuButtonEvent click(MenuButtonEvent::CLICK, "zoom");
+        bottom.zoomButton()->dispatchEvent(click);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->setDrillData(*parse(R"(<?xml version="1.0" encoding="utf-8"?><dril field="1"/>)"));
+        editor->newDocument();
+        clickZoomButton();
+        const auto& zoom = bottom.zoom();
+        EXPECT_EQ(zoom->parent(), main->get_contentAlignedOverlay().get());
+        EXPECT_TRUE(pitch.get_allowPanning());
+        SliderEvent change(SliderEvent::ZOOM_CHANGE, 1.5);
+        zoom->dispatchEvent(change);
+        app->runFrames(40);
+        if (c.end == SecondClick) {
+            clickZoomButton();
+        } else {
+            SliderEvent end(c.end == Accept ? SliderEvent::SLIDER_ACCEPT : SliderEvent::SLIDER_REJECT, 0);
+            zoom->dispatchEvent(end);
+        }
+        app->runFrames(40);
+        EXPECT_EQ(zoom->parent(), nullptr);
+        EXPECT_FALSE(pitch.get_allowPanning());
+        EXPECT_DOUBLE_EQ(pitch.get_fieldZoom(), c.kept ? 1.5 : 1.0);
+        editor->markChangedIfDifferent();
+        EXPECT_EQ(editor->hasUnsavedChanges(), c.kept);
+    }
+}
+
+// While the libraries wait for their conversion, a signed-out coach is told so and the document commands do
+// nothing; the other commands go on.
+TEST_F(EditorTest, DocumentCommandsWaitForTheConversionWhenSignedOut) {
+    using popups::clouddatabasemigration::Migration;
+    struct Reset {
+        ~Reset() { Migration::resetForTests(); }
+    } reset;
+    Migration::setRequired(true);
+    add("cone");
+    for (const char* id : {"new", "open", "save", "save_as", "session_planner"}) {
+        SCOPED_TRACE(id);
+        topMenu(id);
+        EXPECT_TRUE(std::dynamic_pointer_cast<popups::alerts::Alert>(topPopup())) << "the information";
+        EXPECT_EQ(managers::PopupManager::get_instance()->get_popupStack().size(), 1u);
+        EXPECT_EQ(count(), 1u);
+        EXPECT_TRUE(saveDialogs.empty());
+        EXPECT_EQ(openDialogs, 0);
+        closeAllPopups();
+    }
+    topMenu("pitch");
+    EXPECT_TRUE(std::dynamic_pointer_cast<popups::pitchAngles::PitchAngles>(topPopup())) << "not gated";
+    closeAllPopups();
+    Migration::resetForTests();
+    Migration::setRequired(false);
+    topMenu("new");
+    EXPECT_TRUE(std::dynamic_pointer_cast<popups::alerts::SaveFileAlert>(topPopup())) << "the gate is open again";
 }
 
 // Only a thumbnail of the view picker picks a view; a menu button in another dialog leaves dialog and view alone.
@@ -404,7 +700,8 @@ namespace {
 // The scene inside the application object's letterbox, in English and in German (long words), at a large window
 // and a small one: the header spans the scene and the bottom bar ends at its lower edge in every case.
 TEST_F(EditorTest, LooksWholeAtLargeAndSmallWindowsInEnglishAndGerman) {
-    stage.removeChild(editor);
+    stage.removeChild(editor); // a scene that leaves the stage is done with: the letterboxed one is new
+    editor = Editor::create();
     main->set_currentScene(editor);
     const std::vector<std::pair<std::string, std::string>> german{
         {"160", "SPIELER"},        {"61", "AUSRÜSTUNG"},        {"62", "WERKZEUGE"},
@@ -414,6 +711,7 @@ TEST_F(EditorTest, LooksWholeAtLargeAndSmallWindowsInEnglishAndGerman) {
         if (language == "DE") switchTo("DE", german);
         add("player");
         add("cone");
+        EXPECT_EQ(count(), 2u) << "the letterboxed scene takes objects";
         for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1600, 1000}, {540, 335}}) {
             SCOPED_TRACE(language + " " + std::to_string(w) + "x" + std::to_string(h));
             input.resize(w, h);
