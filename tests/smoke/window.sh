@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real window under Xvfb in a fresh home: the first start shows the onboarding over the editor; Next and
-# Accept take it away and record the acceptance; the scene stays letterboxed after a resize; the window closes
-# cleanly; the second start shows no onboarding. Exit 77 (skipped) when Xvfb is missing.
+# Accept take it away and record the acceptance; a coach places players, a goalkeeper, a substitute, equipment, an
+# arrow and a text, changes view, grass and zoom and saves through the save dialog past the notes reminder; the
+# scene stays letterboxed after a resize; the window closes cleanly; the second start shows no onboarding, opens the
+# drill as it was shown and saves it under a second name with the same bytes. Exit 77 (skipped) when Xvfb is missing.
 set -euo pipefail
 exe=${1:?usage: window.sh path/to/vellora}
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
@@ -81,6 +83,46 @@ wait_for not_shown 80 || { echo "Accept did not close the onboarding"; [ -n "${V
 [ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-editor.png
 grep -q '"onboarding": *true' "$work/home/Documents/Vellora/store.json" || { echo "the acceptance was not stored"; exit 1; }
 
+# The access choices follow the onboarding: go on as a guest.
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep "${3:-1}"; }
+drag() {
+  xdotool mousemove --window "$win" "$1" "$2" mousedown 1; sleep 0.3
+  xdotool mousemove --window "$win" $((($1 + $3) / 2)) $((($2 + $4) / 2)); sleep 0.3
+  xdotool mousemove --window "$win" "$3" "$4"; sleep 0.3
+  xdotool mouseup 1; sleep 0.7
+}
+click 540 419
+drills="$work/home/Documents/Vellora/Drills"
+# New objects land where the pitch's view is centred: each is dragged to a place of its own.
+click 821 57                              # Players
+click 929 230; drag 404 385 250 250       # player
+click 929 230; drag 404 385 550 250       # another player
+click 926 445; drag 404 385 250 160       # goalkeeper
+click 821 57; click 832 193               # Formations
+click 929 560                             # substitute, on the bench
+click 832 193; click 829 91               # Equipment
+click 884 162; drag 402 361 300 450       # ball
+click 886 260; drag 402 360 480 470       # cone
+click 829 91; click 815 125               # Tools
+click 883 248; drag 200 560 350 520       # arrow, drawn with the pen
+click 887 500                             # text box
+click 462 423 0.7; click 462 423 0.7
+xdotool key --window "$win" ctrl+a; xdotool type --delay 50 "Press high"
+click 650 580; click 815 125              # done typing; Tools closed
+click 748 652 2                           # the next view
+click 659 652; click 653 362; click 300 300  # horizontal grass
+click 582 652; drag 532 607 547 607; click 682 607 2  # zoom, accepted
+# Save As: a name in the save dialog, then "No - Continue" on the notes reminder.
+click 533 22 3
+click 587 572 0.5; xdotool key --window "$win" ctrl+a; xdotool type --delay 50 "Rondo"
+click 933 636 2
+[ ! -e "$drills/Rondo.drl" ] || { echo "saved before the reminder was answered"; exit 1; }
+click 783 441 2
+[ -s "$drills/Rondo.drl" ] || { echo "Save As wrote no drill"; ls -R "$work/home"; exit 1; }
+xdotool mousemove --window "$win" 1000 400; sleep 1
+shot; convert "$work/shot.png" -crop 788x592+0+40 +repage "$work/before.png"
+[ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-drawn.png
+
 # Wider window: the scene keeps its scale and is centred on the white stage, so the header moves right by half the
 # extra width.
 xdotool windowsize "$win" 1600 670
@@ -111,5 +153,22 @@ shown_editor() { shot; editor_shown; }
 wait_for shown_editor 160 || { echo "no editor on the second start"; exit 1; }
 sleep 2
 if dialog_shown; then echo "the onboarding came back after it was accepted"; exit 1; fi
+
+# Open finds the drill (the only one, chosen) and shows the pitch as it was left.
+click 412 22 3
+click 166 190 0.5; click 933 636 3
+xdotool mousemove --window "$win" 1000 400; sleep 1
+shot; convert "$work/shot.png" -crop 788x592+0+40 +repage "$work/after.png"
+[ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-reopened.png
+# A difference of a pixel's width in the lines is allowed; an empty pitch differs by about 0.28.
+# compare answers 1 when the images differ at all.
+difference=$(compare -metric RMSE "$work/before.png" "$work/after.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)
+awk -v d="$difference" 'BEGIN { exit !(d < 0.08) }' || { echo "the reopened drill looks different ($difference)"; exit 1; }
+
+# Save As under a second name writes the same bytes.
+click 533 22 3
+click 587 572 0.5; xdotool key --window "$win" ctrl+a; xdotool type --delay 50 "Rondo copy"
+click 933 636 2; click 783 441 2
+cmp "$drills/Rondo.drl" "$drills/Rondo copy.drl" || { echo "the second name holds other bytes"; exit 1; }
 stop_app
-echo "window ok: onboarding, Next, Accept, stored, letterboxed, no onboarding on the second start, clean exits"
+echo "window ok: onboarding, Next, Accept, stored, a drill drawn and saved past the reminder, letterboxed, no onboarding on the second start, reopened as shown, saved again byte for byte, clean exits"

@@ -185,6 +185,12 @@ void PitchArea::setPanning(double x, double y, double zoom) {
     updatePanCentre();
     enforcePlacementRules(saneZoom(zoom));
     set_fieldZoom(zoom);
+    // The zoom finds the corner again through the view centre, with rounding noise in the last digits: the stored
+    // corner is kept exactly, so a drill opened and saved again is written as it was read.
+    const auto kept = [](double found, double stored) { return std::abs(found - stored) < 1e-6 ? stored : found; };
+    contentTopLeft_ = {kept(contentTopLeft_.x, panZoomCompXPos_), kept(contentTopLeft_.y, panZoomCompYPos_)};
+    pitchAreaGroup_->setX(contentTopLeft_.x);
+    pitchAreaGroup_->setY(contentTopLeft_.y);
 }
 
 void PitchArea::storeBeforeZoomAction() {

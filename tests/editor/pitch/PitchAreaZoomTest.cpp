@@ -120,3 +120,20 @@ TEST_F(PitchAreaZoomTest, ADrillsPanIsKeptAndBadPanValuesCountAsZero) {
     EXPECT_DOUBLE_EQ(canvas->get_panZoomCompXPos(), 0);
     EXPECT_DOUBLE_EQ(canvas->get_panZoomCompYPos(), 0);
 }
+
+// A stored pan comes back to the last digit, so an opened drill is saved again byte for byte.
+TEST_F(PitchAreaZoomTest, AStoredPanComesBackExactly) {
+    const struct {
+        double x, y, zoom;
+    } cases[] = {{-99.125, -74, 1.25}, {-263.5, -197.333333333333, 1.66666666666667}, {-0.1, -0.3, 1.1},
+                 {-1234.5678901234, -777.777777777777, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        const auto canvas = PitchArea::create();
+        canvas->resize(788, 592);
+        canvas->set_fieldZoom(c.zoom);
+        canvas->setPanning(c.x, c.y, c.zoom);
+        EXPECT_EQ(canvas->get_panZoomCompXPos(), c.x);
+        EXPECT_EQ(canvas->get_panZoomCompYPos(), c.y);
+    }
+}
