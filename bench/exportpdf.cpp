@@ -1,7 +1,8 @@
 // The drill PDF export: each page preview built from a loaded drill (its 12-times picture included) beside a
 // plain render of that picture; one timer layout pass of each page; the request's picture steps (render at 4
 // times the preview's 0.55 height, JPEG quality 80, Base64, the JSON document) beside the render alone; and the
-// resident memory after 20 page swaps in the dialog against the figure after the first page.
+// resident memory after 20 page swaps in the dialog against the figure after the first page, with the figures
+// after the first swap (the canvas's second render at 12 times grows once, then holds) and after closing.
 // Targets: 900 ms, 2 ms, 250 ms, 20 MB.
 #include "Main.h"
 #include "drill/DrillData.h"
@@ -12,6 +13,7 @@
 #include "platform/Stage.h"
 #include "platform/Trace.h"
 #include "popups/export/DrillDataSource.h"
+#include "popups/export/exportpdf/DrillPDFDocument.h"
 #include "popups/export/exportpdf/ExportPDFContainer.h"
 #include "popups/export/exportpdf/ExportPDFOptions.h"
 #include "popups/export/exportpdf/ExportPDFPageMatchPreview.h"
@@ -29,7 +31,6 @@
 #include "MedianReporter.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -125,10 +126,9 @@ void BM_RequestDocument(benchmark::State& state) {
         const auto start = Clock::now();
         auto picture = scene().source->renderPitchBitmap(4, 475, static_cast<int>(630 * 0.55), 9, true, false);
         const auto jpeg = picture->encode(picture->rect(), platform::JpegOptions{80});
-        nlohmann::ordered_json drill;
-        drill["ImageData"] = utils::Base64::encodeByteArray(jpeg);
-        drill["ID"] = "DrillPDF";
-        benchmark::DoNotOptimize(nlohmann::ordered_json{{"Drills", {drill}}}.dump());
+        const auto document = DrillPDFDocument::build(*scene().source->get_drillData(), true, 1,
+                                                      utils::Base64::encodeByteArray(jpeg));
+        benchmark::DoNotOptimize(document.dump());
         state.SetIterationTime(msSince(start) / 1000);
         picture->dispose();
     }
@@ -158,18 +158,24 @@ int main(int argc, char** argv) {
     const auto c = popup->container();
     for (int i = 0; i < 30 && c->initStep() != ExportPDFContainer::InitStep::ENDED; ++i) s.frames(1);
     s.frames(2);
+    s.app->renderFrame();
     const double first = memoryMB("VmRSS:");
+    double afterFirstSwap = 0;
     for (int i = 0; i < 20; ++i) {
         const auto& button = i % 2 == 0 ? c->options()->matchNotes : c->options()->trainingNotes;
         const auto p = button->localToGlobal({10, 10});
         s.app->input().click(p.x, p.y);
         s.app->runUntilIdle();
         s.frames(1);
+        s.app->renderFrame();
+        if (i == 0) afterFirstSwap = memoryMB("VmRSS:");
     }
     s.frames(2);
     const double swapped = memoryMB("VmRSS:");
     managers::PopupManager::get_instance()->closePopup(popup);
-    s.frames(2);
+    popup.reset();
+    s.frames(3);
+    const double closed = memoryMB("VmRSS:");
 
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -178,14 +184,15 @@ int main(int argc, char** argv) {
     for (const auto& [name, label] : {std::pair{"BM_BuildPage<true>", "training"}, {"BM_BuildPage<false>", "match"}})
         std::printf("build the %s page: %.0f ms (baseline picture render %.0f ms, ratio %.2f) (target <= 900)\n",
                     label, median(name), picture, picture > 0 ? median(name) / picture : 0.0);
-    std::printf("one layout pass of the training page: %.3f ms (target <= 2)\n",
-                median("BM_LayoutPass<true>") / 1000);
-    std::printf("one layout pass of the match page: %.3f ms (target <= 2)\n", median("BM_LayoutPass<false>") / 1000);
+    // A timer pass sets no text: the layouts it measures are the ones already made.
+    std::printf("one layout pass of the training page: %.1f us (target <= 2 ms)\n", median("BM_LayoutPass<true>"));
+    std::printf("one layout pass of the match page: %.1f us (target <= 2 ms)\n", median("BM_LayoutPass<false>"));
     const double render = median("Baseline_RequestRender");
     std::printf("request picture and document: %.0f ms (baseline render %.0f ms, ratio %.2f) (target <= 250)\n",
                 median("BM_RequestDocument"), render, render > 0 ? median("BM_RequestDocument") / render : 0.0);
-    std::printf("resident memory after the first page %.0f MB, after 20 swaps %.0f MB: %+.0f MB (target <= 20)\n",
-                first, swapped, swapped - first);
+    std::printf("resident memory after the first page %.0f MB, after 20 swaps %.0f MB: %+.0f MB (target <= 20); "
+                "after the first swap %.0f MB (%+.0f MB over the next 19), after closing %.0f MB\n",
+                first, swapped, swapped - first, afterFirstSwap, swapped - afterFirstSwap, closed);
     benchmark::Shutdown();
     return 0;
 }
