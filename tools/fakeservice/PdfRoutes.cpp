@@ -87,7 +87,7 @@ const std::vector<Member> kDrillPage = {
 
 bool hasType(const Json& value, Type type) {
     switch (type) {
-    case Type::TEXT: return value.is_string();
+    case Type::TEXT: return value.is_string() || value.is_null(); // a missing text is sent as null
     case Type::NUMBER: return value.is_number();
     case Type::BOOLEAN: return value.is_boolean();
     case Type::DRILLS: return value.is_array();
@@ -136,7 +136,15 @@ std::optional<std::string> checkDocument(const std::string& method, const Json& 
 void installPdfRoutes(httplib::Server& server, PdfLog& log) {
     for (const char* method : {"SessionToPDF", "DrillToPDF"}) {
         const std::string path = std::string("/VL/WebServices4.0/json.asmx/") + method;
-        server.Post(path, [&log, method](const httplib::Request& request, httplib::Response& response) {
+        // Read through a content reader: the library refuses form bodies above 8 KB otherwise, and a document
+        // with its pictures is far larger.
+        server.Post(path, [&log, method](const httplib::Request& request, httplib::Response& response,
+                                         const httplib::ContentReader& reader) {
+            std::string body;
+            reader([&body](const char* data, std::size_t length) {
+                body.append(data, length);
+                return true;
+            });
             auto refuse = [&](const std::string& why) {
                 response.status = 400;
                 response.set_content(why, "text/plain");
@@ -145,7 +153,7 @@ void installPdfRoutes(httplib::Server& server, PdfLog& log) {
             if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0) {
                 return refuse("the content type is not a form");
             }
-            const auto form = parseFormBody(request.body);
+            const auto form = parseFormBody(body);
             if (form.size() != 1 || form.begin()->first != "JsonData") return refuse("exactly one field JsonData is expected");
             const Json document = Json::parse(form.begin()->second, nullptr, false);
             if (!document.is_object()) return refuse("JsonData is not a JSON object");
