@@ -6,6 +6,7 @@
 #include "common/ui/events/MenuButtonEvent.h"
 #include "common/ui/events/SliderEvent.h"
 #include "components/editor/base/PitchObject.h"
+#include "components/editor/base/PitchObjectEvent.h"
 #include "drill/Printer.h"
 #include "drill/nodes/SubNode.h"
 #include "drill/nodes/SubsNode.h"
@@ -22,6 +23,13 @@
 #include "components/editor/tools/TextToolBase.h"
 #include "editor/editor/data/ToolData.h"
 #include "events/RightPanelEvent.h"
+#include "rightmenu/EquipmentSlideIn.h"
+#include "rightmenu/FormationsSlideIn.h"
+#include "rightmenu/PlayersSlideIn.h"
+#include "rightmenu/ToolsSlideIn.h"
+#include "rightmenu/players/PlayerOptionsGroup.h"
+#include "components/editor/tools/ShapeToolBase.h"
+#include "editor/bottom/TransparencySlider.h"
 #include "rightmenu/tools/TextOptions.h"
 #include "platform/TextField.h"
 #include "popups/alerts/Alert.h"
@@ -628,6 +636,100 @@ TEST_F(EditorTest, DocumentCommandsWaitForTheConversionWhenSignedOut) {
     Migration::setRequired(false);
     topMenu("new");
     EXPECT_TRUE(std::dynamic_pointer_cast<popups::alerts::SaveFileAlert>(topPopup())) << "the gate is open again";
+}
+
+// A selected object is followed by the right panel's section of its kind, which shows its colours until the
+// deselection; the bottom bar's slider shows the selection's mean transparency.
+TEST_F(EditorTest, EachKindIsFollowedByItsOwnSection) {
+    using ToolData = data::ToolData;
+    const auto& panel = *editor->get_rightPanel();
+    const auto shirtOf = [](const rightmenu::players::PlayerOptionsGroup& group) {
+        return group.dot("shirt").colorPicker()->get_color();
+    };
+    constexpr std::uint32_t kColour = 0x2468AC;
+    const struct {
+        const char* type;
+        std::function<void(components::editor::base::PitchObject&)> colour;
+        std::function<std::uint32_t()> shown;
+    } cases[] = {
+        {"player", [](auto& o) { dynamic_cast<components::editor::players::PlayerBase&>(o).set_shirt(kColour); },
+         [&] { return shirtOf(*panel.playersSlideIn()->playerOptionsGroup); }},
+        {"goalkeeper", [](auto& o) { dynamic_cast<components::editor::players::PlayerBase&>(o).set_shirt(kColour); },
+         [&] { return shirtOf(*panel.playersSlideIn()->goalkeeperOptionsGroup); }},
+        {"subPlayer", [](auto& o) { dynamic_cast<components::editor::players::PlayerBase&>(o).set_shirt(kColour); },
+         [&] { return shirtOf(*panel.formationsSlideIn()->_playerOptionsGroup); }},
+        {"cone", [](auto& o) { o.set_color(kColour); },
+         [&] { return panel.equipmentSlideIn()->dotOf("cone")->colorPicker()->get_color(); }},
+        {ToolData::TYPE_RECTANGLE_SHAPE,
+         [](auto& o) { dynamic_cast<components::editor::tools::ShapeToolBase&>(o).set_lineColor(kColour); },
+         [&] { return panel.toolsSlideIn()->dotOf(ToolData::TYPE_RECTANGLE_BORDER)->colorPicker()->get_color(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string type = c.type;
+        const auto placed = ToolData::isToolData(type) ? editor->addToolToPitch(type, nullptr, false)
+                            : type == "cone"           ? editor->addEquipmentToPitch(type, nullptr)
+                                       : editor->addPlayerToPitch(nullptr, type == "goalkeeper", type == "subPlayer");
+        ASSERT_TRUE(placed);
+        const auto object = std::dynamic_pointer_cast<components::editor::base::PitchObject>(placed->displayObject());
+        c.colour(*object);
+        const std::uint32_t before = c.shown();
+        editor->onIndividualObjectSelection(placed);
+        EXPECT_EQ(c.shown(), kColour);
+        platform::Event deselect(components::editor::base::PitchObjectEvent::DESELECT);
+        editor->onIndividualObjectDeselection(deselect);
+        EXPECT_EQ(c.shown(), before);
+    }
+
+    editor->newDocument();
+    add("cone");
+    add("ball");
+    auto& pitch = *editor->get_pitchArea();
+    const double alphas[] = {0.4, 0.8};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& item = pitch.pitchObjects()[i];
+        std::dynamic_pointer_cast<components::editor::base::PitchObject>(item->displayObject())
+            ->set_transparency(alphas[i]);
+        pitch.selectObject(item);
+    }
+    editor->onIndividualObjectSelection(pitch.pitchObjects()[1]);
+    EXPECT_DOUBLE_EQ(editor->get_bottom()->transparencySlider()->get_value(), 0.6);
+}
+
+// A name typed on a figure renames that figure; the same event from the options group or anything else changes
+// no figure.
+TEST_F(EditorTest, NamesTypedOnTheirFigureRenameOnlyThatFigure) {
+    using events::RightPanelEvent;
+    add("player");
+    add("goalkeeper");
+    add("player");
+    auto& pitch = *editor->get_pitchArea();
+    const auto figure = [&](std::size_t i) {
+        return std::dynamic_pointer_cast<components::editor::players::PlayerBase>(pitch.pitchObjects()[i]->displayObject());
+    };
+    const auto names = [&] {
+        return std::vector<std::optional<std::string>>{figure(0)->get_playerName(), figure(1)->get_playerName(),
+                                                       figure(2)->get_playerName()};
+    };
+    const auto rename = [](const char* type, const char* name) {
+        RightPanelEvent event(RightPanelEvent::CHANGE_PLAYER_NAME);
+        auto record = std::make_shared<data::ObjectData>();
+        record->type = type;
+        record->playerName = name;
+        event.data = record;
+        return event;
+    };
+    const auto original = names();
+    auto event = rename("player", "Ana");
+    figure(2)->dispatchEvent(event);
+    EXPECT_EQ(names(), (std::vector<std::optional<std::string>>{original[0], original[1], "Ana"}));
+    event = rename("goalkeeper", "Bo");
+    figure(1)->dispatchEvent(event);
+    EXPECT_EQ(names(), (std::vector<std::optional<std::string>>{original[0], "Bo", "Ana"}));
+    event = rename("player", "Cy");
+    editor->get_header()->dispatchEvent(event);
+    editor->get_rightPanel()->playersSlideIn()->playerOptionsGroup->dispatchEvent(event);
+    EXPECT_EQ(names()[0], original[0]) << "no figure of its own";
 }
 
 // Only a thumbnail of the view picker picks a view; a menu button in another dialog leaves dialog and view alone.
