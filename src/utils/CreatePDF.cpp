@@ -53,6 +53,16 @@ void CreatePDF::init(std::int64_t transferLimitMs) {
     transferLimitMs_ = transferLimitMs;
     trace(at("new"), ": createPDF: ");
     std::weak_ptr<CreatePDF> weak = std::static_pointer_cast<CreatePDF>(shared_from_this());
+    if (!api::API::get_loggedIn() || api::API::get_offline()) {
+        // No session to ask about: fail on the next pass, once the caller listens.
+        limit_ = platform::callLater(0, [weak] {
+            const auto self = weak.lock();
+            if (!self || self->cancelled_) return;
+            trace(at("new"), "new(): userAccount: failed");
+            self->fail(NO_ACCOUNT);
+        });
+        return;
+    }
     api::API::account.userInfo.get()
         ->success([weak](const platform::Json& reply) {
             if (const auto self = weak.lock()) self->onAccount(reply);

@@ -1,4 +1,5 @@
 #include "../AccountFixture.h"
+#include "../PopupStage.h"
 
 #include "constants/Typography.h"
 #include "drill/DrillData.h"
@@ -8,7 +9,19 @@
 #include "popups/sessionPlanner/DrillPitchImageCache.h"
 #include "popups/sessionPlanner/SessionModel.h"
 #include "popups/sessionPlanner/SessionPDFCreator.h"
+#include "LoadView.h"
+#include "api/API.h"
+#include "managers/ScreenFactory.h"
+#include "platform/DialogBackend.h"
+#include "popups/PopupEvent.h"
+#include "popups/alerts/StopAlert.h"
+#include "popups/sessionPlanner/CreatePDFPopup.h"
 #include "utils/Base64.h"
+#include "utils/EventUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -292,6 +305,149 @@ TEST(CreatePDFImage, JpegOfQuality80InBase64) {
     EXPECT_EQ(bytes[1], 0xD8);
     EXPECT_EQ(bytes[bytes.size() - 2], 0xFF);
     EXPECT_EQ(bytes.back(), 0xD9);
+}
+
+// The wait dialog shown as the planner shows it, with the planner's own action listener beside the dialog's.
+class SessionPDFWaitPopup : public SessionPDFRequest {
+protected:
+    std::vector<std::string> plannerActions;
+    std::shared_ptr<CreatePDFPopup> popup;
+
+    void SetUp() override {
+        SessionPDFRequest::SetUp();
+        platform::ScriptedDialogs::reset();
+        addDrill();
+    }
+    void TearDown() override {
+        popup.reset();
+        platform::ScriptedDialogs::reset();
+        SessionPDFRequest::TearDown();
+    }
+    void open() {
+        popup = CreatePDFPopup::create("Creating PDF", "Please wait...", model);
+        popups().showPopup(popup);
+        utils::EventUtils::addManagedDisplayObjectEventListener(
+            *popup, popups::PopupEvent::ACTION,
+            [this](platform::Event& e) { plannerActions.push_back(static_cast<popups::PopupEvent&>(e).action); });
+    }
+    bool showing() const { return popups().currentPopup() == popup; }
+    // The texts of the stop alert on top ("" without one), which is then closed.
+    std::string takeStopAlert() {
+        const auto alert = std::dynamic_pointer_cast<popups::alerts::StopAlert>(popups().currentPopup());
+        if (!alert) return "";
+        const auto text = popuptest::PopupStage::captionsIn(*alert);
+        popups().closePopup(alert);
+        return text;
+    }
+    static bool masked() {
+        const auto* view = LoadView::get_instance();
+        return view && view->asyncMask() && view->asyncMask()->visible();
+    }
+    // Frames until the dialog is gone and nothing waits any more.
+    bool settled() {
+        return pumpUntil([&] {
+            advance(50);
+            return !showing() && !masked();
+        });
+    }
+};
+
+TEST_F(SessionPDFWaitPopup, APdfReplyIsOfferedAsUntitledAndTheBytesGoAfterTheAnswer) {
+    const std::string target = library() + "/Session.pdf";
+    struct Case {
+        platform::dialog::Answer answer;
+        bool written;
+        std::string alert;
+    };
+    const Case cases[] = {{platform::dialog::Accept{target}, true, ""},
+                          {platform::dialog::Cancel{}, false, ""},
+                          {platform::dialog::Fail{"No space left on device: " + target}, false, "No space left"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(target);
+        platform::ScriptedDialogs::reset();
+        platform::ScriptedDialogs::push(c.answer);
+        open();
+        ASSERT_TRUE(pumpUntil([&] { return !platform::ScriptedDialogs::requests().empty(); }));
+        EXPECT_FALSE(showing()) << "closed before the save dialog opens";
+        ASSERT_TRUE(settled());
+        const auto& request = platform::ScriptedDialogs::requests()[0];
+        EXPECT_EQ(request.suggestedName, "Untitled.pdf");
+        EXPECT_TRUE(request.bytes.starts_with("%PDF-"));
+        EXPECT_EQ(popup->_pdfCreator->pdfByteArray.length(), 0u);
+        EXPECT_EQ(std::filesystem::exists(target), c.written);
+        if (c.written) {
+            std::ifstream in(target, std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            EXPECT_EQ(bytes.str(), request.bytes);
+        }
+        const auto alert = takeStopAlert();
+        EXPECT_EQ(alert.empty(), c.alert.empty()) << alert;
+        if (!c.alert.empty()) EXPECT_NE(alert.find(c.alert), std::string::npos) << alert;
+        EXPECT_TRUE(plannerActions.empty());
+    }
+}
+
+TEST_F(SessionPDFWaitPopup, AFailedRequestClosesTheWaitAndTellsTheCoach) {
+    int loginAlerts = 0;
+    managers::ScreenFactory::registerMaker(managers::ScreenFactory::EXPORT_PDF_NOT_ONLINE_ALERT,
+                                           [&](const std::any&) -> std::shared_ptr<platform::DisplayObject> {
+                                               ++loginAlerts;
+                                               return nullptr;
+                                           });
+    struct Case {
+        Json fault;
+        bool offline;
+        bool stopAlert, loginAlert;
+    };
+    const Case cases[] = {
+        {{{"action", "reply"}, {"status", 500}, {"body", "<html>down</html>"}, {"front", "pdf"}}, false, true, false},
+        {{{"action", "reply"}, {"status", 500}, {"body", "oops"}, {"path", "GetUserInfo"}}, false, true, false},
+        {nullptr, true, false, true},
+    };
+    for (const auto& c : cases) {
+        loginAlerts = 0;
+        clearRequests();
+        if (!c.fault.is_null()) fake().addFault(c.fault);
+        api::API::set_offline(c.offline);
+        open();
+        ASSERT_TRUE(settled()) << c.fault.dump();
+        api::API::set_offline(false);
+        EXPECT_TRUE(platform::ScriptedDialogs::requests().empty());
+        const auto alert = takeStopAlert();
+        EXPECT_EQ(alert.find("The PDF could not be made.") != std::string::npos, c.stopAlert) << alert;
+        EXPECT_EQ(loginAlerts, c.loginAlert ? 1 : 0);
+    }
+    managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::EXPORT_PDF_NOT_ONLINE_ALERT);
+}
+
+TEST_F(SessionPDFWaitPopup, CancelAndTheCloseBoxStopTheRequest) {
+    struct Case {
+        const char* held; // the request held open when the dialog goes
+        bool byCancel;
+    };
+    const Case cases[] = {{"GetUserInfo", true}, {"GetUserInfo", false}, {"SessionToPDF", true}, {"SessionToPDF", false}};
+    for (const auto& c : cases) {
+        plannerActions.clear();
+        clearRequests();
+        fake().control("DELETE", "/faults"); // a released name stays released until then
+        fake().addFault({{"action", "hold"}, {"path", c.held}, {"name", "held"}});
+        open();
+        ASSERT_TRUE(pumpUntil([&] { return held("held"); })) << c.held;
+        if (&c == &cases[0]) look("session_pdf_wait", 1080, 670);
+        if (c.byCancel) press(popup, popups::PDFWaitPopup::cancelAction());
+        else popups().closePopup(popup);
+        EXPECT_FALSE(showing());
+        fake().control("POST", "/faults/release", {{"name", "held"}});
+        pump(10);
+        EXPECT_EQ(posts().size(), std::string(c.held) == "GetUserInfo" ? 0u : 1u) << c.held;
+        EXPECT_TRUE(platform::ScriptedDialogs::requests().empty());
+        EXPECT_FALSE(masked());
+        EXPECT_EQ(takeStopAlert(), "");
+        EXPECT_EQ(plannerActions, c.byCancel ? std::vector<std::string>{popups::PDFWaitPopup::cancelAction()}
+                                             : std::vector<std::string>{})
+            << c.held;
+    }
 }
 
 } // namespace

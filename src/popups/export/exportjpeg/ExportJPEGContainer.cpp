@@ -13,6 +13,7 @@
 #include "popups/EditorAccess.h"
 #include "popups/Popup.h"
 #include "popups/PopupEvent.h"
+#include "popups/SaveBytesDialog.h"
 #include "popups/alerts/StopAlert.h"
 #include "popups/export/exportjpeg/ExportJPEGOptions.h"
 #include "popups/export/exportjpeg/ExportJPEGPagePreview.h"
@@ -49,41 +50,13 @@ void showStop(const std::string& message) {
     managers::PopupManager::get_instance()->showPopup(alerts::StopAlert::create(title(), message));
 }
 
-// The save dialog outlives the export's own dialog and holds itself only weakly: the export keeps it until it
-// answers.
-std::set<std::shared_ptr<platform::FileDialog>>& pendingDialogs() {
-    static std::set<std::shared_ptr<platform::FileDialog>> dialogs;
-    return dialogs;
-}
-
-void dialogAnswered(platform::FileDialog* dialog, const std::optional<std::string>& failure) {
-    common::ui::Shell::noAsyncMask();
-    for (const char* type : {platform::Event::SELECT, platform::Event::CANCEL, platform::IoErrorEvent::IO_ERROR})
-        dialog->removeEventListener(type, listener(dialog, type, [] {}));
-    auto& pending = pendingDialogs();
-    for (auto it = pending.begin(); it != pending.end(); ++it) {
-        if (it->get() != dialog) continue;
-        // Let go after this dispatch: the dialog is still sending the answer.
-        platform::postToMainThread([kept = *it] {});
-        pending.erase(it);
-        break;
-    }
-    if (failure)
-        showStop(LanguageManager::t("The image could not be saved.") + "<br>" + utils::StringUtil::escapeHtml(*failure));
-}
-
 void offerBytes(std::string bytes) {
-    auto dialog = platform::FileDialog::create();
-    auto* raw = dialog.get();
-    dialog->addEventListener(platform::Event::SELECT,
-                             listener(raw, platform::Event::SELECT, [raw] { dialogAnswered(raw, std::nullopt); }));
-    dialog->addEventListener(platform::Event::CANCEL,
-                             listener(raw, platform::Event::CANCEL, [raw] { dialogAnswered(raw, std::nullopt); }));
-    dialog->addEventListener(platform::IoErrorEvent::IO_ERROR,
-                             listener(raw, platform::IoErrorEvent::IO_ERROR,
-                                      [raw](platform::IoErrorEvent& e) { dialogAnswered(raw, e.text); }));
-    pendingDialogs().insert(dialog);
-    dialog->saveBytes(std::move(bytes), ExportJPEGContainer::DEFAULT_FILE_NAME);
+    offerBytesToSave(std::move(bytes), ExportJPEGContainer::DEFAULT_FILE_NAME,
+                     [](const std::optional<std::string>& failure) {
+                         if (failure)
+                             showStop(LanguageManager::t("The image could not be saved.") + "<br>" +
+                                      utils::StringUtil::escapeHtml(*failure));
+                     });
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#include "popups/SaveBytesDialog.h"
+
+#include "common/ui/Shell.h"
+#include "platform/FileDialog.h"
+#include "platform/IoErrorEvent.h"
+#include "platform/Listener.h"
+#include "platform/Scheduler.h"
+
+#include <memory>
+#include <set>
+
+namespace popups {
+
+using platform::listener;
+
+namespace {
+
+using Answered = std::function<void(const std::optional<std::string>&)>;
+
+std::set<std::shared_ptr<platform::FileDialog>>& pendingDialogs() {
+    static std::set<std::shared_ptr<platform::FileDialog>> dialogs;
+    return dialogs;
+}
+
+void dialogAnswered(platform::FileDialog* dialog, const Answered& answered, const std::optional<std::string>& failure) {
+    common::ui::Shell::noAsyncMask();
+    for (const char* type : {platform::Event::SELECT, platform::Event::CANCEL, platform::IoErrorEvent::IO_ERROR})
+        dialog->removeEventListener(type, listener(dialog, type, [] {}));
+    auto& pending = pendingDialogs();
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (it->get() != dialog) continue;
+        // Let go after this dispatch: the dialog is still sending the answer.
+        platform::postToMainThread([kept = *it] {});
+        pending.erase(it);
+        break;
+    }
+    if (answered) answered(failure);
+}
+
+} // namespace
+
+void offerBytesToSave(std::string bytes, const std::string& suggestedName, Answered answered) {
+    auto dialog = platform::FileDialog::create();
+    auto* raw = dialog.get();
+    dialog->addEventListener(platform::Event::SELECT, listener(raw, platform::Event::SELECT, [raw, answered] {
+                                 dialogAnswered(raw, answered, std::nullopt);
+                             }));
+    dialog->addEventListener(platform::Event::CANCEL, listener(raw, platform::Event::CANCEL, [raw, answered] {
+                                 dialogAnswered(raw, answered, std::nullopt);
+                             }));
+    dialog->addEventListener(platform::IoErrorEvent::IO_ERROR,
+                             listener(raw, platform::IoErrorEvent::IO_ERROR, [raw, answered](platform::IoErrorEvent& e) {
+                                 dialogAnswered(raw, answered, e.text);
+                             }));
+    pendingDialogs().insert(dialog);
+    dialog->saveBytes(std::move(bytes), suggestedName);
+}
+
+} // namespace popups
