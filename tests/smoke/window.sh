@@ -117,8 +117,10 @@ click 533 22 3
 click 587 572 0.5; xdotool key --window "$win" ctrl+a; xdotool type --delay 50 "Rondo"
 click 933 636 2
 [ ! -e "$drills/Rondo.drl" ] || { echo "saved before the reminder was answered"; exit 1; }
-click 783 441 2
-[ -s "$drills/Rondo.drl" ] || { echo "Save As wrote no drill"; ls -R "$work/home"; exit 1; }
+click 783 441
+saved() { [ -s "$drills/Rondo.drl" ]; }
+wait_for saved 40 || { echo "Save As wrote no drill"; ls -R "$work/home"; exit 1; }
+sleep 1
 xdotool mousemove --window "$win" 1000 400; sleep 1
 shot; convert "$work/shot.png" -crop 788x592+0+40 +repage "$work/before.png"
 [ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-drawn.png
@@ -157,18 +159,25 @@ if dialog_shown; then echo "the onboarding came back after it was accepted"; exi
 # Open finds the drill (the only one, chosen) and shows the pitch as it was left.
 click 412 22 3
 click 166 190 0.5; click 933 636 3
-xdotool mousemove --window "$win" 1000 400; sleep 1
-shot; convert "$work/shot.png" -crop 788x592+0+40 +repage "$work/after.png"
+xdotool mousemove --window "$win" 1000 400
+# A difference of a pixel's width in the lines is allowed; an empty pitch differs by about 0.28. compare answers 1
+# when the images differ at all.
+difference=""
+reopened() {
+  shot; convert "$work/shot.png" -crop 788x592+0+40 +repage "$work/after.png"
+  difference=$(compare -metric RMSE "$work/before.png" "$work/after.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)
+  awk -v d="$difference" 'BEGIN { exit !(d < 0.08) }'
+}
+wait_for reopened 40 || { echo "the reopened drill looks different ($difference)"; exit 1; }
 [ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-reopened.png
-# A difference of a pixel's width in the lines is allowed; an empty pitch differs by about 0.28.
-# compare answers 1 when the images differ at all.
-difference=$(compare -metric RMSE "$work/before.png" "$work/after.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)
-awk -v d="$difference" 'BEGIN { exit !(d < 0.08) }' || { echo "the reopened drill looks different ($difference)"; exit 1; }
 
 # Save As under a second name writes the same bytes.
 click 533 22 3
 click 587 572 0.5; xdotool key --window "$win" ctrl+a; xdotool type --delay 50 "Rondo copy"
-click 933 636 2; click 783 441 2
+click 933 636 2; click 783 441
+copied() { [ -s "$drills/Rondo copy.drl" ]; }
+wait_for copied 40 || { echo "the second Save As wrote nothing"; exit 1; }
+sleep 1
 cmp "$drills/Rondo.drl" "$drills/Rondo copy.drl" || { echo "the second name holds other bytes"; exit 1; }
 stop_app
 echo "window ok: onboarding, Next, Accept, stored, a drill drawn and saved past the reminder, letterboxed, no onboarding on the second start, reopened as shown, saved again byte for byte, clean exits"
