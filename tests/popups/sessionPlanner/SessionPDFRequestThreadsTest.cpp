@@ -11,6 +11,7 @@
 #include "popups/sessionPlanner/SessionPDFCreator.h"
 #include "LoadView.h"
 #include "api/API.h"
+#include "managers/PopupContainer.h"
 #include "managers/ScreenFactory.h"
 #include "platform/DialogBackend.h"
 #include "popups/PopupEvent.h"
@@ -438,6 +439,7 @@ TEST_F(SessionPDFWaitPopup, CancelAndTheCloseBoxStopTheRequest) {
         if (c.byCancel) press(popup, popups::PDFWaitPopup::cancelAction());
         else popups().closePopup(popup);
         EXPECT_FALSE(showing());
+        popup.reset(); // the answer comes to a dialog that is gone
         fake().control("POST", "/faults/release", {{"name", "held"}});
         pump(10);
         EXPECT_EQ(posts().size(), std::string(c.held) == "GetUserInfo" ? 0u : 1u) << c.held;
@@ -448,6 +450,20 @@ TEST_F(SessionPDFWaitPopup, CancelAndTheCloseBoxStopTheRequest) {
                                              : std::vector<std::string>{})
             << c.held;
     }
+}
+
+TEST_F(SessionPDFWaitPopup, TheReplyClosesTheWaitDialogEvenUnderAnotherDialog) {
+    fake().addFault({{"action", "hold"}, {"front", "pdf"}, {"name", "reply"}});
+    platform::ScriptedDialogs::push(platform::dialog::Cancel{});
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return held("reply"); }));
+    auto above = popups::alerts::StopAlert::create("Other", "Another dialog");
+    popups().showPopup(above);
+    fake().control("POST", "/faults/release", {{"name", "reply"}});
+    ASSERT_TRUE(pumpUntil([&] { return !platform::ScriptedDialogs::requests().empty(); }));
+    for (const auto& container : popups().get_popupStack()) EXPECT_NE(container->getPopup(), popup);
+    EXPECT_EQ(popups().currentPopup(), above);
+    popups().closePopup(above);
 }
 
 } // namespace
