@@ -54,38 +54,16 @@
 
 namespace {
 
-constexpr std::int64_t kMegabyte = 1 << 20;
-
 std::mutex g_clientMutex;
 std::shared_ptr<TokenRefreshClient> g_client;
 // Weak: the stage owns the application object; a static owner would outlive the scheduler its timer uses.
 std::weak_ptr<Main> g_instance;
 constexpr double kDimSeconds = 0.5;
 
-std::optional<std::int64_t> fileSize(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return static_cast<std::int64_t>(info.st_size);
-}
-
 std::string seconds(double value) {
     std::ostringstream text;
     text << value;
     return text.str();
-}
-
-// Keeps the file's last keep bytes.
-void keepTail(const std::string& path, std::int64_t size, std::int64_t keep) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open the file for reading");
-    in.seekg(size - keep);
-    std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read the file");
-    in.close();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write the file");
 }
 
 } // namespace
@@ -496,37 +474,7 @@ void Main::onLanguagesLoaded(platform::Event&) {
 void Main::openEditor() { set_currentScene(Editor::create(INNER_WIDTH, INNER_HEIGHT)); }
 
 std::optional<std::string> Main::truncateLog(const std::string& fileName, int limitMB, int keepMB) {
-    std::string path;
-    try {
-        path = settings::ApplicationSettings::get_LIBRARY_PATH() + "/" + fileName;
-        if (::access(path.c_str(), F_OK) != 0) {
-            platform::trace("truncateLog(): file does not exist: " + path);
-            return path;
-        }
-        const auto size = fileSize(path);
-        if (!size) {
-            platform::trace("truncateLog(): " + path + ": no file stat");
-            return path;
-        }
-        const std::int64_t limit = limitMB * kMegabyte;
-        if (*size < limit) {
-            platform::trace("truncateLog(): " + path + ": smaller than " + std::to_string(limitMB) + " MB / " +
-                            std::to_string(*size) + " Bytes");
-            return path;
-        }
-        const double started = platform::Clock::msSinceStart() / 1000.0;
-        platform::trace("truncateLog(): " + path + ": larger than or as big as " + std::to_string(limitMB) +
-                        " MB / " + std::to_string(*size) + " Bytes");
-        keepTail(path, *size, std::min<std::int64_t>(*size, keepMB * kMegabyte));
-        const std::int64_t newSize = fileSize(path).value_or(-1);
-        const double finished = platform::Clock::msSinceStart() / 1000.0;
-        platform::trace("truncateLog(): " + path + ": truncated to " + std::to_string(keepMB) + " MB /" +
-                        std::to_string(newSize) + " Bytes / " + seconds(finished - started) + "s)");
-        return path;
-    } catch (const std::exception& e) {
-        platform::trace("truncateLog(): " + path + ": an error occurred: " + e.what());
-        return std::nullopt;
-    }
+    return utils::LogFile::truncate(fileName, limitMB, keepMB);
 }
 
 void Main::truncateLogs() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace utils {
@@ -14,6 +15,9 @@ public:
     static bool append(const std::string& name, const std::string& line);
     // The local date and time as "%Y-%m-%d %H:%M:%S", the stamp in front of log lines.
     static std::string localDateTime();
+    // Once "<library>/<name>" has reached limitMB megabytes, cuts it back to its last keepMB. Returns the full
+    // path (also when the file is missing or small), or nothing when trimming failed.
+    static std::optional<std::string> truncate(const std::string& name, int limitMB = 10, int keepMB = 5);
 };
 
 } // namespace utils
