@@ -443,6 +443,13 @@ void API::reloginInternal() {
 
 void API::logout() {
     const ClientServices s = services();
+    if (s.appendApiLog) {
+        try {
+            s.appendApiLog(std::string(SIGN_OUT_LOG_LINE) + "\n");
+        } catch (const std::exception& e) {
+            platform::trace(std::string("logout(): the log line could not be written: ") + e.what());
+        }
+    }
     call(s.cancelPreload);
     call(s.closeFileSystems);
     removeProfileCache();

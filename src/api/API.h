@@ -86,7 +86,10 @@ public:
     static void login(const std::string& userName, const std::string& password, LoginCallback callback);
     static void relogin();
     static void reloginInternal();
+    // Signs out. Also writes SIGN_OUT_LOG_LINE to api.log, so that a log sent later can leave out the requests
+    // of accounts used before.
     static void logout();
+    static constexpr const char* SIGN_OUT_LOG_LINE = "[API] ---- signed out ----";
     static void removeProfileCache();
     // Any thread: signs out and shows the sign-in dialog 1 ms later on the main thread; calls in quick succession
     // make one.

@@ -96,6 +96,10 @@ TEST_F(SignInThreads, LogoutRemovesEverythingInOrder) {
     EXPECT_FALSE(secrets->get("api.accessToken"));
     EXPECT_FALSE(secrets->get("api.refreshToken"));
     EXPECT_EQ(settings->get("isLoggedIn"), false);
+    // The log ends with the marker alone: no account, no token.
+    const std::string log = apiLog();
+    ASSERT_TRUE(log.ends_with("\n" + std::string(API::SIGN_OUT_LOG_LINE) + "\n")) << log;
+    EXPECT_EQ(std::string(API::SIGN_OUT_LOG_LINE).find('@'), std::string::npos);
 }
 
 TEST_F(SignInThreads, ReloginRestoresAndCachesTheAccount) {
