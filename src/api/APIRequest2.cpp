@@ -156,7 +156,6 @@ void APIRequest2::start(Mode mode) {
 platform::net::UrlRequest APIRequest2::prepareURLRequest() {
     platform::net::UrlRequest request{url, httpMethod};
     if (authorizeActive()) request.requestHeaders.emplace_back("Authorization", "Bearer " + *API::get_accessToken());
-    const std::string boundary = makeBoundary(platform::Clock::msSinceStart());
     if (formType == APIFormType::XML) {
         request.contentType = "application/xml";
         if (!data.is_null()) request.data = data.is_string() ? data.get<std::string>() : platform::writeJson(data);
@@ -172,8 +171,10 @@ platform::net::UrlRequest APIRequest2::prepareURLRequest() {
             request.data = std::move(variables);
         }
     } else if (formType == APIFormType::MULTIPART_FORMDATA) {
+        const auto parts = files.value_or(FileParts{});
+        const std::string boundary = makeBoundary(parts, data);
         request.contentType = "multipart/form-data; boundary=" + boundary;
-        request.data = multipartBody(files.value_or(FileParts{}), data, boundary);
+        request.data = multipartBody(parts, data, boundary);
     }
     log(": initiated");
     return request;

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+
 using platform::Json;
 
 namespace {
 
 TEST(RequestBody, MultipartWireFormat) {
-    const std::string b = api::makeBoundary(1234);
+    const std::string b = api::makeBoundary();
     api::FileParts files{std::make_shared<api::APIFileUploadBase>("photo", "a.png", "image/png", std::string("\x89PNG\0", 5))};
     const std::string body = api::multipartBody(files, Json{{"Name", "Ann"}, {"n", 3}}, b);
     EXPECT_EQ(body, "--" + b + "\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"a.png\"\r\n" +
@@ -20,7 +23,7 @@ TEST(RequestBody, MultipartWireFormat) {
 }
 
 TEST(RequestBody, EscapesQuotesAndLineBreaksInNames) {
-    const std::string b = api::makeBoundary(0);
+    const std::string b = api::makeBoundary();
     api::FileParts files{std::make_shared<api::APIFileUploadBase>("f\"x", "evil\"\r\nContent-Type: text/html\r\n\r\n.drl",
                                                                   "application/octet-stream", "bytes")};
     const std::string body = api::multipartBody(files, Json{{"a\"\r\nb", 1}}, b);
@@ -30,11 +33,37 @@ TEST(RequestBody, EscapesQuotesAndLineBreaksInNames) {
     EXPECT_EQ(api::escapePartName("Übung 1 (v2).drl"), "Übung 1 (v2).drl");
 }
 
-TEST(RequestBody, BoundaryIsTheDigestOfTheRunTime) {
-    // MD5 of "0" and of "1.5"
-    EXPECT_EQ(api::makeBoundary(0), std::string(27, '-') + "cfcd208495d565ef66e7dff9f98764da");
-    EXPECT_EQ(api::makeBoundary(1500), std::string(27, '-') + "6008647277c4454cecd97d33c069f0ca");
-    EXPECT_EQ(api::makeBoundary(1500).size(), 59u);
+TEST(RequestBody, BoundariesAreRandomAndAvoidThePartsContent) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 50; ++i) {
+        const std::string b = api::makeBoundary();
+        EXPECT_EQ(b.size(), 59u);
+        EXPECT_EQ(b.substr(0, 27), std::string(27, '-'));
+        EXPECT_EQ(b.find_first_not_of("0123456789abcdef", 27), std::string::npos) << b;
+        seen.insert(b);
+    }
+    EXPECT_EQ(seen.size(), 50u);
+
+    // A source that repeats one draw before giving another: a part that holds the first boundary's line
+    // makes the second one drawn.
+    int draws = 0;
+    api::setBoundaryRandomSource([&draws](unsigned char* out, std::size_t size) {
+        std::memset(out, draws++ < 2 ? 0xAB : 0xCD, size);
+    });
+    const std::string first = api::makeBoundary();
+    const api::FileParts files{std::make_shared<api::APIFileUploadBase>("f", "a.txt", "text/plain", "x\r\n--" + first + "\r\ny")};
+    const std::string picked = api::makeBoundary(files, Json{{"data", "plain"}});
+    api::setBoundaryRandomSource(nullptr);
+    const auto repeated = [](const char* pair) {
+        std::string hex(27, '-');
+        for (int i = 0; i < 16; ++i) hex += pair;
+        return hex;
+    };
+    EXPECT_EQ(first, repeated("ab"));
+    EXPECT_EQ(draws, 3);
+    EXPECT_EQ(picked, repeated("cd"));
+    const std::string body = api::multipartBody(files, Json{{"data", "plain"}}, picked);
+    EXPECT_EQ(body.find("--" + picked + "\r\n"), 0u);
 }
 
 TEST(RequestBody, MimeTypesComeFromTheTable) {
