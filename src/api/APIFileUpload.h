@@ -3,8 +3,10 @@
 #include "api/APIFileUploadBase.h"
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace api {
@@ -20,8 +22,10 @@ public:
     // The type registered for the file's extension (in lower case); "application/octet-stream" when none.
     static std::string getMimeType(const std::filesystem::path& file);
     // Reads the whole file; `ready` or `failed` runs later, on the main thread. The files read this way are small
-    // (attachments, logs).
-    static void readFile(std::string fieldName, std::filesystem::path file, Ready ready, Failed failed);
+    // (attachments, logs). With a limit only a regular file (links followed) of at most `limit` bytes is read:
+    // anything else fails without blocking, and at most one byte more than the limit is ever read.
+    static void readFile(std::string fieldName, std::filesystem::path file, Ready ready, Failed failed,
+                         std::optional<std::uintmax_t> limit = std::nullopt);
 };
 
 } // namespace api
