@@ -201,7 +201,23 @@ void Store::loadFromFile() {
                     "; starting with empty settings");
 }
 
+void Store::stopWriting() {
+    std::lock_guard lock(mutex_);
+    writingStopped_ = true;
+}
+
+void Store::resumeWritingForTests() {
+    std::lock_guard lock(mutex_);
+    writingStopped_ = false;
+}
+
+bool Store::get_writingStopped() {
+    std::lock_guard lock(mutex_);
+    return writingStopped_;
+}
+
 void Store::writeLocked() {
+    if (writingStopped_) return;
     const std::string path = get_STORE_FILE_NAME();
     if (const auto written = platform::writeFileAtomic(path, platform::writeJson(storage_)); !written) {
         throw platform::Error("Cannot write the settings file " + path + ": " + written.error);

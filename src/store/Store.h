@@ -49,6 +49,13 @@ public:
     // "store.json.bad-<time>" (one log line) and the store starts empty. No file: the map is kept.
     void loadFromFile();
 
+    // From now on the map still changes but the file is never written again, until the process ends. For the
+    // reset of local data, which deletes the file and must not see it come back.
+    void stopWriting();
+    bool get_writingStopped();
+    // Tests that ran a reset give the store its file back.
+    void resumeWritingForTests();
+
     // Value equality: numbers by value (3 == 3.0), records by members regardless of order, lists element-wise.
     static bool sameValue(const platform::Json& a, const platform::Json& b);
 
@@ -61,6 +68,7 @@ private:
 
     std::mutex mutex_;
     platform::Json storage_ = platform::Json::object();
+    bool writingStopped_ = false;
 };
 
 } // namespace store

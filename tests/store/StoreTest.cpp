@@ -148,6 +148,18 @@ TEST_F(StoreTest, ValuesSurviveAReload) {
     EXPECT_FALSE(reloaded->has("stale"));
 }
 
+TEST_F(StoreTest, AfterStopWritingNoChangeReachesTheFile) {
+    store->put("language", "DE");
+    fs::remove(file());
+    store->stopWriting();
+    store->put("isLoggedIn", false);
+    store->remove("language");
+    store->saveToFile();
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(store->get("isLoggedIn"), false);  // the map still follows
+    EXPECT_TRUE(store->get_writingStopped());
+}
+
 TEST_F(StoreTest, NoFileKeepsTheMapAndCreatesNothing) {
     store->loadFromFile();
     EXPECT_FALSE(fs::exists(file()));
