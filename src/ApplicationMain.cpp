@@ -21,6 +21,7 @@
 #include "popups/account/ProfilePopup.h"
 #include "RightPanel.h"
 #include "popups/account/RegisterLoginTypePopup.h"
+#include "popups/help/Help.h"
 #include "popups/settings/Settings.h"
 #include "popups/alerts/Alert.h"
 #include "popups/export/exportjpeg/ExportJPEGPopup.h"
@@ -284,6 +285,9 @@ void ApplicationMain::connectServices() {
     });
     managers::ScreenFactory::registerMaker(managers::ScreenFactory::SETTINGS_POPUP, [](const std::any&) {
         return std::static_pointer_cast<platform::DisplayObject>(popups::settings::Settings::create());
+    });
+    managers::ScreenFactory::registerMaker(managers::ScreenFactory::HELP_POPUP, [](const std::any&) {
+        return std::static_pointer_cast<platform::DisplayObject>(popups::help::Help::create());
     });
     managers::ScreenFactory::registerMaker(managers::ScreenFactory::EXPORT_JPEG_POPUP, [](const std::any& args) {
         const auto* path = std::any_cast<std::string>(&args);

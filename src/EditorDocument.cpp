@@ -80,7 +80,6 @@ editor::pitch::PitchObjectFactory& factory() { return editor::pitch::PitchArea::
 // The screens of later dialogs, made by the screen factory; an id nobody registered is traced by it.
 constexpr const char* NOTES_SCREEN = "trainingMatchNotes.TrainingMatchNotes";
 constexpr const char* SESSION_PLANNER_SCREEN = "sessionPlanner.SessionPlanner";
-constexpr const char* HELP_SCREEN = "help.Help";
 
 const std::array<std::pair<const char*, const char*>, 8> kEquipmentColours{{
     {"ladder", "ladderColor"},
@@ -419,7 +418,7 @@ void Editor::topMenuCommandHandler(platform::Event& event) {
     } else if (id == "settings") {
         showScreen(managers::ScreenFactory::SETTINGS_POPUP);
     } else if (id == "help") {
-        showScreen(HELP_SCREEN);
+        showScreen(managers::ScreenFactory::HELP_POPUP);
     } else {
         utils::trace(here("topMenuCommandHandler"), id);
     }

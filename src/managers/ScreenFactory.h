@@ -30,6 +30,8 @@ public:
     static constexpr const char* PROFILE_POPUP = "account.profilePopup";
     // The settings window; no args.
     static constexpr const char* SETTINGS_POPUP = "settings.Settings";
+    // The help window; no args.
+    static constexpr const char* HELP_POPUP = "help.Help";
 
     // Replaces a maker registered under the same id.
     static void registerMaker(const std::string& id, Maker maker);

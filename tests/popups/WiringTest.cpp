@@ -10,6 +10,7 @@
 #include "notifications/NoticeBoard.h"
 #include "popups/account/LoginPopup.h"
 #include "popups/alerts/Alert.h"
+#include "popups/help/Help.h"
 #include "popups/settings/Settings.h"
 #include "popups/export/exportjpeg/ExportJPEGContainer.h"
 #include "popups/export/exportjpeg/ExportJPEGPopup.h"
@@ -20,6 +21,7 @@
 #include "store/Store.h"
 #include "utils/Error.h"
 
+#include <chrono>
 #include <thread>
 
 using language::LanguageManager;
@@ -73,6 +75,22 @@ TEST_F(WiringTest, TheSettingsIdMakesTheSettingsWindow) {
     const auto made = managers::ScreenFactory::make(managers::ScreenFactory::SETTINGS_POPUP);
     EXPECT_TRUE(std::dynamic_pointer_cast<popups::settings::Settings>(made));
     EXPECT_EQ(traced("No screen registered"), 0u);
+}
+
+TEST_F(WiringTest, TheHelpIdMakesTheHelpWindow) {
+    // Nothing listens there: the window's request ends at once.
+    api::API::set_API_URL("https://127.0.0.1:9/api/");
+    const auto help = std::dynamic_pointer_cast<popups::help::Help>(managers::ScreenFactory::make(managers::ScreenFactory::HELP_POPUP));
+    ASSERT_TRUE(help);
+    EXPECT_EQ(traced("No screen registered"), 0u);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!help->get_mainContent() && std::chrono::steady_clock::now() < until) {
+        app->advance(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(help->get_mainContent());
+    api::API::set_offline(false);
+    api::API::set_API_URL(api::API::DEFAULT_API_URL);
 }
 
 TEST_F(WiringTest, SigningOutToTheLoginClosesTheTopDialog) {
