@@ -8,6 +8,7 @@
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "popups/help/HelpStyle.h"
+#include "popups/help/HelpText.h"
 
 #include <algorithm>
 
@@ -18,13 +19,6 @@ using common::ui::components::RoundedButton;
 using language::LanguageManager;
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    constexpr const char* ws = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(ws);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(ws) - first + 1);
-}
 
 std::shared_ptr<Spacer> line(double width) { return Spacer::create(width, 1, HelpFAQ::LINE_COLOR); }
 

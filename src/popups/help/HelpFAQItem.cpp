@@ -6,6 +6,7 @@
 #include "platform/BitmapData.h"
 #include "platform/Tween.h"
 #include "popups/help/HelpStyle.h"
+#include "popups/help/HelpText.h"
 #include "utils/StringUtil.h"
 
 #include <algorithm>
@@ -19,13 +20,6 @@ std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-std::string trimmed(const std::string& text) {
-    constexpr const char* ws = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(ws);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(ws) - first + 1);
 }
 
 // The largest factor up to 2 at which a w × h block still fits in one bitmap.

@@ -15,6 +15,7 @@
 #include "popups/alerts/Alert.h"
 #include "popups/alerts/SaveFileAlert.h"
 #include "popups/help/HelpStyle.h"
+#include "popups/help/HelpText.h"
 #include "popups/help/LocalDataReset.h"
 #include "utils/StringUtil.h"
 
@@ -27,8 +28,6 @@ using language::LanguageManager;
 namespace {
 
 std::shared_ptr<common::ui::Box> rule(double width) { return Spacer::create(width, 1, HelpMain::LINE_COLOR); }
-
-bool blank(const std::string& text) { return text.find_first_not_of(" \t\n\v\f\r") == std::string::npos; }
 
 } // namespace
 
@@ -183,7 +182,7 @@ void HelpMain::searchFAQ(const std::string& text) {
 
 void HelpMain::textInputHandler() {
     const std::string text = _faqInput->textField()->text();
-    if (blank(text)) return;
+    if (trimmed(text).empty()) return;
     searchFAQ(text);
 }
 

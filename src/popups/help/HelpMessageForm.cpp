@@ -9,6 +9,7 @@
 #include "platform/TextField.h"
 #include "popups/Popup.h"
 #include "popups/help/HelpStyle.h"
+#include "popups/help/HelpText.h"
 #include "utils/TextUtil.h"
 #include "utils/Validation.h"
 
@@ -20,13 +21,6 @@ using common::ui::components::form::RoundedTextInput;
 using language::LanguageManager;
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    constexpr const char* ws = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(ws);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(ws) - first + 1);
-}
 
 std::string textAt(const platform::Json& record, const char* key) {
     if (!record.is_object()) return {};
