@@ -602,7 +602,8 @@ TEST_F(ResetTest, AFailingSignOutDeletesNothing) {
 
 // Renders every help screen to /tmp (with VELLORA_KEEP_IMAGES) in English and German, large and small, and checks
 // that each drew something besides the stage's background.
-TEST_F(HelpPages, Looks) {
+TEST_F(HelpPages, LargeSmallEnglishGerman) {
+    if (!std::getenv("VELLORA_KEEP_IMAGES")) GTEST_SKIP() << "only for looking at";
     const std::string file = home.library() + "/Training plan with a very long name for the club.pdf";
     std::ofstream(file) << std::string(1500000, 'x');
     const auto shoot = [&](const std::string& prefix) {

@@ -176,6 +176,7 @@ TEST_F(HelpThreads, SupportRequestsReachTheServicePartByPart) {
     struct Case {
         const char* name;
         bool signedIn;
+        bool offline;
         bool logs;
         const char* logFile;     // null: no api.log
         const char* attachment;  // file name in the library; null: none
@@ -184,17 +185,20 @@ TEST_F(HelpThreads, SupportRequestsReachTheServicePartByPart) {
     };
     const std::string binary("\x89PNG\r\n\x1a\n\0\xff", 10);
     const Case cases[] = {
-        {"signed out, nothing attached", false, false, nullptr, nullptr, "", {"data"}},
-        {"signed in, log and a text file", true, true, "log", "notes.txt", "line one\r\nline two", {"logs", "attachment", "data"}},
-        {"signed in, a binary file named with quotes and a line break", true, false, nullptr, "a\"b\nc.png", binary,
+        {"signed out, nothing attached", false, false, false, nullptr, nullptr, "", {"data"}},
+        {"signed in, log and a text file", true, false, true, "log", "notes.txt", "line one\r\nline two",
+         {"logs", "attachment", "data"}},
+        {"signed in, a binary file named with quotes and a line break", true, false, false, nullptr, "a\"b\nc.png", binary,
          {"attachment", "data"}},
-        {"log ticked but missing", true, true, nullptr, nullptr, "", {"data"}},
+        {"signed in but offline", true, true, false, nullptr, nullptr, "", {"data"}},
+        {"log ticked but missing", true, false, true, nullptr, nullptr, "", {"data"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearRequests();
         if (c.signedIn) signInWithAccount();
         else api::API::logout();
+        api::API::set_offline(c.offline);
         fs::remove(libraryFile("api.log"));
         if (c.logFile) std::ofstream(libraryFile("api.log"), std::ios::binary) << log;
         auto popup = HelpMessagePopup::create();
@@ -217,8 +221,9 @@ TEST_F(HelpThreads, SupportRequestsReachTheServicePartByPart) {
         EXPECT_EQ(names, c.parts);
         const auto& data = request["parts"].back();
         const auto payload = nlohmann::ordered_json::parse(data["data"].get<std::string>());
-        EXPECT_EQ(payload.contains("Username"), c.signedIn);
-        if (c.signedIn) {
+        // Offline, the cached account is not read: no prefill and no Username, but the token still goes.
+        EXPECT_EQ(payload.contains("Username"), c.signedIn && !c.offline);
+        if (c.signedIn && !c.offline) {
             EXPECT_EQ(payload["Username"], kCoach);
         }
         EXPECT_EQ(payload["Name"], "Sam Striker");
