@@ -4,11 +4,14 @@
 // most 30 ms); "support body" builds the multipart body of a 10 MB attachment and a 5 MB log with its boundary
 // check (target: at most 100 ms), beside one plain copy of the same bytes as the baseline.
 #include "api/RequestBody.h"
+#include "common/keyboard/XKeyboardManager.h"
 #include "constants/ManifestResources.h"
 #include "platform/Application.h"
+#include "platform/Assets.h"
 #include "platform/Stage.h"
 #include "platform/Trace.h"
 #include "popups/help/HelpFAQ.h"
+#include "qv/signals/XSignalManager.h"
 
 #include "MedianReporter.h"
 
@@ -24,8 +27,14 @@ namespace {
 struct Scene {
     std::shared_ptr<platform::Application> app =
         platform::Application::create({.width = 1080, .height = 670, .backend = platform::BackendKind::Headless});
+    qv::signals::XSignalManager signals;
+    common::keyboard::XKeyboardManager hub{signals};
+
     Scene() {
         constants::ManifestResources::init({{"rootPath", VELLORA_BUILD_DIR}});
+        hub.setup(app->stage());
+        for (const char* library : {"assets", "filelist", "help"})
+            platform::Assets::registerLibrary(library, std::string(VELLORA_BUILD_DIR) + "/lib/" + library);
         platform::setTraceSink([](const std::string&) {});
     }
 };
