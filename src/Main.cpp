@@ -54,6 +54,9 @@
 
 namespace {
 
+// The web-service client's name for the refresh token in the secret store.
+constexpr const char* kStoredRefreshToken = "api.refreshToken";
+
 std::mutex g_clientMutex;
 std::shared_ptr<TokenRefreshClient> g_client;
 // Weak: the stage owns the application object; a static owner would outlive the scheduler its timer uses.
@@ -437,7 +440,8 @@ void Main::prepareStart() {
         return value.is_number_integer() ? value.get<std::int64_t>() : 0;
     };
     const auto userName = store->get("api.userName");
-    const auto refreshToken = api::API::get_refreshToken();
+    // Nobody is signed in yet at this point (that comes after the languages): the token is the stored one.
+    const auto refreshToken = api::API::getStoredToken(kStoredRefreshToken);
     auto languages = language::LanguageManager::getInstance();
     languages->addEventListener(events::LanguageEvent::LANGUAGES_LOADED,
                                 platform::listener(this, &Main::onLanguagesLoaded));

@@ -4,6 +4,8 @@
 #include "OfflineStart.h"
 
 #include "api/API.h"
+#include "api/ClientServices.h"
+#include "platform/SecretStore.h"
 #include "constants/Typography.h"
 #include "language/FallbackLanguage2.h"
 #include "language/LanguageManager.h"
@@ -20,9 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -114,6 +118,51 @@ TEST_F(StartUpTest, OnboardingUntilAccepted) {
         app->stage().removeChild(app->stage().getChildAt(0));
         main.reset();
     }
+}
+
+// With a stored user and refresh token, a token three quarters through its lifetime is refreshed before the
+// language list loads; a younger one lets the list load at once. The token comes from the secret store.
+TEST_F(StartUpTest, AnAgeingTokenIsRefreshedBeforeTheLanguagesLoad) {
+    const struct {
+        const char* name;
+        std::int64_t age; // seconds since the token was issued, lifetime 3600
+        bool refreshed;
+    } cases[] = {{"young", 2690, false}, {"due", 2710, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        std::mutex logMutex;
+        api::ClientServices services;
+        services.secrets = std::make_shared<platform::MemorySecretStore>();
+        services.secrets->put("api.refreshToken", "stored-refresh");
+        services.appendApiLog = [&](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            log.push_back(line);
+        };
+        api::API::setServices(services);
+        main_test::serviceOutOfReach();
+        const std::int64_t now = api::API::get_localTimestamp();
+        storeSettings({{"onboarding", true},
+                       {"api.userName", "coach"},
+                       {"api.accessTokenTime", now - c.age},
+                       {"api.accessTokenExpiration", 3600}});
+        store::Store::get_instance()->loadFromFile();
+        start();
+        ASSERT_TRUE(reachEditor());
+        std::lock_guard lock(logMutex);
+        const auto first = [&](const char* verb, const char* part) {
+            return std::find_if(log.begin(), log.end(), [=](const std::string& line) {
+                return line.find(verb) != std::string::npos && line.find(part) != std::string::npos;
+            });
+        };
+        const auto languages = first("GET ", "/languages"), refresh = first("POST ", "Token");
+        ASSERT_NE(languages, log.end()) << "the list loads either way";
+        EXPECT_EQ(refresh < languages, c.refreshed);
+        app->stage().removeChild(app->stage().getChildAt(0));
+        main.reset();
+    }
+    api::API::setServices({});
+    main_test::serviceOutOfReach();
 }
 
 TEST_F(StartUpTest, PendingLanguageBecomesTheLanguage) {
