@@ -269,8 +269,16 @@ private:
             if (!path) return;
             const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
             if (d != -1 && d < c.cloudTimestamp) {
-                db_.addCloudAction3(*path, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, c.cloudTimestamp,
-                                    c.cloudId, true);
+                // Renamed or moved there: the row goes to the cloud's place, where the listing finds the item (at the
+                // old path it would find nothing and forget it). What a folder held here goes along. A row moved here
+                // and not yet in the cloud names the cloud's place as its origin: it stays, with its move marks.
+                const std::string known = db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path);
+                const bool moved = known != c.filePath && !db_.hasFile(c.filePath, c.folder, true);
+                if (moved && ((c.folder && !db_.moveCloudFolderSubItemsAction2(*path, c.filePath, true)) ||
+                              !db_.removeCloudAction2(*path, c.folder, true)))
+                    return;
+                db_.addCloudAction3(moved ? c.filePath : *path, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
+                                    c.cloudTimestamp, c.cloudId, true);
             }
         }
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c.filePath, true, &c);

@@ -333,6 +333,13 @@ void StandardFileSystem::journalMove(const std::string& oldPath, const std::stri
                                      const StoreJournal::Row& row, const std::string& member,
                                      const std::string& addFailedPath) {
     const bool known = row.cloudId != -1;
+    // A deletion the cloud has not seen yet, at the path the item takes: its row would be replaced and the deleted
+    // item stay in the cloud beside this one. It is kept at the old path, free once the item leaves it, and still
+    // names the cloud's place, so the removal goes up.
+    auto deleted = _cloudDatabase->lastRow(newPath, true);
+    if (deleted && (deleted->action != StoreJournal::LOCAL_DELETED || deleted->cloudId == -1 ||
+                    deleted->cloudId == row.cloudId))
+        deleted.reset();
     if (!_cloudDatabase->addCloudAction2(newPath, isDir, row.action, known ? std::optional(oldPath) : std::nullopt,
                                          row.timestamp, row.cloudId, true))
         log(member + "(): addCloudAction2(): file: failed: " + addFailedPath);
@@ -343,6 +350,13 @@ void StandardFileSystem::journalMove(const std::string& oldPath, const std::stri
     if (known && !_cloudDatabase->setCloudActionMovedFromOrigin2(newPath, oldPath,
                                                                  row.filePathMovedFromOrigin.value_or(oldPath), true))
         log(member + "(): setCloudActionMovedFromOrigin2(): file: failed: " + newPath);
+    if (deleted) {
+        const std::string place = deleted->filePathMovedFromOrigin.value_or(newPath);
+        if (!_cloudDatabase->addCloudAction2(oldPath, deleted->folder, StoreJournal::LOCAL_DELETED, std::nullopt,
+                                             deleted->timestamp, deleted->cloudId, true) ||
+            !_cloudDatabase->setCloudActionMovedFromOrigin2(oldPath, place, place, true))
+            log(member + "(): the deletion at " + newPath + " could not be kept at " + oldPath);
+    }
 }
 
 bool StandardFileSystem::renameItem(const std::string& itemPath, const std::string& newName) {

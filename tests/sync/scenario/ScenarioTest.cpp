@@ -316,6 +316,37 @@ Case movedIntoFolderDeletedOnB(const char* name, bool thenDeleted) {
             }};
 }
 
+// B renames what A deleted: the rename came after A last saw the item, so it stands under its new name on both sides,
+// with what the cloud moved along. The sessions begin a second later, when no fetch of the rename's own second
+// follows up on it.
+Case renamedOnBDeletedOnA(const char* name, const std::string& path, const char* newName, const std::string& kept) {
+    return {name, [=](Harness& h) {
+                h.stopA();
+                h.renameB("Drills/" + path, newName);
+                ASSERT_TRUE(h.bareStore("Drills")->deleteItem(path));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+                h.settle();
+                const Tree local = h.localTree();
+                EXPECT_TRUE(local.contains("Drills/" + kept)) << scenario::describe(local) << "fssp.log of the settle:\n"
+                                                              << h.lastSettleLog();
+            }};
+}
+
+// A deletes an item and gives another one its name before either reaches the cloud: the cloud loses the first item
+// and holds the second under that name, once.
+Case deletedThenNameTaken(const char* name, const char* deleted, const char* renamed, const std::string& path,
+                          const char* identity) {
+    return {name, [=](Harness& h) {
+                ASSERT_TRUE(h.saveA("Drills/Cone.drl", documentText("Cone.drl", "cone", 1)));
+                h.settle();
+                h.stopA();
+                ASSERT_TRUE(h.bareStore("Drills")->deleteItem(deleted));
+                ASSERT_TRUE(h.bareStore("Drills")->renameItem(renamed, deleted));
+                h.settle();
+                EXPECT_EQ(markAt(h.cloudTree(), path), mark(identity, 1)) << h.lastSettleLog();
+            }};
+}
+
 const Case kBothSides[] = {
     bothEdit("EditEditBLater", true, 0),
     bothEdit("EditEditALater", false, 0),
@@ -377,6 +408,11 @@ const Case kBothSides[] = {
          EXPECT_EQ(markAt(local, "Drills/Warm-ups/Finishing.drl"), mark("finishing", 1)) << scenario::describe(local);
          EXPECT_FALSE(cloud.contains("Drills/Warm-ups/Rondo.drl")) << scenario::describe(cloud);
      }},
+    deletedThenNameTaken("DeletedThenNameTakenByARename", "Finishing.drl", "Cone.drl", "Drills/Finishing.drl", "cone"),
+    deletedThenNameTaken("FolderDeletedThenNameTakenByARename", "Cones", "Warm-ups", "Drills/Cones/Rondo.drl", "rondo"),
+    renamedOnBDeletedOnA("FolderRenamedOnBDeletedOnA", "Cones", "Bibs", "Bibs"),
+    renamedOnBDeletedOnA("FolderWithContentsRenamedOnBDeletedOnA", "Warm-ups", "Bibs", "Bibs/Rondo.drl"),
+    renamedOnBDeletedOnA("DrillRenamedOnBDeletedOnA", "Finishing.drl", "Shooting.drl", "Shooting.drl"),
     movedIntoFolderDeletedOnB("MovedIntoAFolderDeletedOnB", false),
     movedIntoFolderDeletedOnB("MovedIntoAFolderDeletedOnBThenDeleted", true),
     {"MoveIntoReadyMadeFolderRefused", [](Harness& h) {
