@@ -20,8 +20,6 @@ public:
     // The export popups of one drill; args: std::string, the drill's path in the drills store.
     static constexpr const char* EXPORT_PDF_POPUP = "export.exportpdf.ExportPDFPopup";
     static constexpr const char* EXPORT_JPEG_POPUP = "export.exportjpeg.ExportJPEGPopup";
-    // The wait dialog that makes a drill's PDF; args: popups::export_::exportpdf::CreatePDFPopupArgs.
-    static constexpr const char* EXPORT_PDF_WAIT_POPUP = "export.exportpdf.CreatePDFPopup";
     // The alert shown when a PDF is asked for while signed out or offline; no args.
     static constexpr const char* EXPORT_PDF_NOT_ONLINE_ALERT = "export.exportpdf.ExportPDFNotOnlineAlert";
     // How a coach who is not signed in goes on (sign in, register, guest); no args.

@@ -2,7 +2,6 @@
 
 #include "api/API.h"
 #include "common/Translations.h"
-#include "managers/ScreenFactory.h"
 #include "popups/alerts/StopAlert.h"
 #include "popups/export/exportpdf/ExportPDFNotOnlineAlert.h"
 #include "popups/export/exportpdf/ExportPDFOptions.h"
@@ -101,11 +100,6 @@ TEST_F(ExportPDFTest, ChoicesSwapThePagesAndFreeTheOldPicture) {
 TEST_F(ExportPDFTest, SaveWhileSignedOutOrOfflineShowsTheAlert) {
     openEditor();
     lib.putDrill("Rondo.drl");
-    int waitDialogs = 0;
-    managers::ScreenFactory::registerMaker(managers::ScreenFactory::EXPORT_PDF_WAIT_POPUP, [&](const std::any&) {
-        ++waitDialogs;
-        return std::shared_ptr<platform::DisplayObject>();
-    });
     const auto popup = openPdf("Rondo.drl");
     const auto c = popup->container();
     build(c);
@@ -127,8 +121,7 @@ TEST_F(ExportPDFTest, SaveWhileSignedOutOrOfflineShowsTheAlert) {
         EXPECT_EQ(c->options()->getNoteSelection(), "match");
     }
     api::API::set_offline(false);
-    EXPECT_EQ(waitDialogs, 0);
-    managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::EXPORT_PDF_WAIT_POPUP);
+    EXPECT_EQ(traced("createPDFPopup"), 0u) << "no request";
 }
 
 // Every failed load ends the build: mask gone, dialog closed, the coach told once (by the store or a stop alert).

@@ -36,9 +36,13 @@ std::vector<std::string> DrillPDFDocument::subNames(const drill::DrillData& dril
 }
 
 platform::Json DrillPDFDocument::build(const drill::DrillData& drill, bool trainingMode, int userId,
+                                       const std::string& imageData) {
+    return build(drill, *drill.notes->training, *drill.notes->match, trainingMode, userId, imageData);
+}
+
+platform::Json DrillPDFDocument::build(const drill::DrillData& drill, const drill::nodes::TrainingNode& t,
+                                       const drill::nodes::MatchNode& m, bool trainingMode, int userId,
                                        const std::string& imageData, bool fullColorMode) {
-    const auto& t = *drill.notes->training;
-    const auto& m = *drill.notes->match;
     platform::Json object;
     object["TrainingObjective"] = NotesValues::text(t.objective);
     object["MatchNotes"] = NotesValues::text(m.notes);

@@ -6,12 +6,12 @@
 #include "editor/pitch/PitchArea.h"
 #include "language/LanguageManager.h"
 #include "managers/PopupManager.h"
-#include "managers/ScreenFactory.h"
 #include "platform/Listener.h"
 #include "popups/Popup.h"
 #include "popups/PopupEvent.h"
 #include "popups/alerts/StopAlert.h"
 #include "popups/export/DrillDataSource.h"
+#include "popups/export/exportpdf/CreatePDFPopup.h"
 #include "popups/export/exportpdf/ExportPDFNotOnlineAlert.h"
 #include "popups/export/exportpdf/ExportPDFOptions.h"
 #include "popups/export/exportpdf/ExportPDFPageMatchPreview.h"
@@ -215,17 +215,18 @@ void ExportPDFContainer::createPDFPopup() {
         return showStop(LanguageManager::t("There is no drill to save."));
     }
     utils::trace(at("createPDFPopup"), ": createPDFPopup: ", drill->name);
-    CreatePDFPopupArgs args{_mDrillDataSource,
-                            drill,
-                            _drillWidth,
-                            _drillHeight,
-                            LanguageManager::t("Creating PDF"),
-                            LanguageManager::t("Please wait..."),
-                            false,
-                            _exportPDFOptions->getNoteSelection() == ExportPDFOptions::TRAINING};
-    const auto screen = managers::ScreenFactory::make(managers::ScreenFactory::EXPORT_PDF_WAIT_POPUP, args);
-    if (const auto popup = std::dynamic_pointer_cast<Popup>(screen))
-        managers::PopupManager::get_instance()->showPopup(popup);
+    const bool training = _exportPDFOptions->getNoteSelection() == ExportPDFOptions::TRAINING;
+    std::shared_ptr<CreatePDFPopup> popup;
+    try {
+        popup = CreatePDFPopup::create(_mDrillDataSource, drill, LanguageManager::t("Creating PDF"),
+                                       LanguageManager::t("Please wait..."), false, _drillWidth, _drillHeight,
+                                       training);
+    } catch (const std::exception& e) {
+        utils::trace(at("createPDFPopup"), ": createPDFPopup: error: ", e.what());
+        return showStop(LanguageManager::t("The PDF could not be created.") + "<br>" +
+                        utils::StringUtil::escapeHtml(e.what()));
+    }
+    managers::PopupManager::get_instance()->showPopup(popup);
 }
 
 std::shared_ptr<Popup> ExportPDFContainer::ownPopup() const {

@@ -26,18 +26,6 @@ namespace popups::export_::exportpdf {
 class ExportPDFOptions;
 class ExportPDFPagePreview;
 
-// What the drill wait dialog is made from (screen factory id EXPORT_PDF_WAIT_POPUP).
-struct CreatePDFPopupArgs {
-    std::shared_ptr<DrillDataSource> source;
-    std::shared_ptr<drill::DrillData> drill;
-    double pageWidth = 0;
-    double pageHeight = 0;
-    std::string title;
-    std::string message;
-    bool partialColors = false;
-    bool training = true;
-};
-
 // The content and controller of the drill "Save to PDF" dialog. Builds itself one step per frame behind the wait
 // mask: the drill through its data source, then the options column, a gap and the page preview (training or
 // match, rebuilt on every choice). SAVE TO PDF opens the wait dialog that makes the PDF while signed in and
