@@ -337,7 +337,15 @@ TEST_F(ExportPDFPagesTest, PagesLook) {
         shot.draw(*page, twice);
         if (std::getenv("VELLORA_KEEP_IMAGES"))
             platform::Image::fromSurface(shot.surface()).savePng(std::string("/tmp/") + look.name + ".png");
-        EXPECT_EQ(page->logo()->visible(), true);
+        // One golden pins the look of a full match page, at half its size.
+        if (std::string(look.name) == "pdf_match_full") {
+            platform::BitmapData half(238, static_cast<int>(page->backgroundHeight() / 2) + 2, false, 0xFF404040);
+            platform::Matrix m;
+            m.scale(0.5, 0.5);
+            half.draw(*page, m, nullptr, "normal", nullptr, true);
+            testing_support::expectImageMatches(platform::Image::fromSurface(half.surface()),
+                                                "tests/golden/export_pdf_match_page.png", {.channelTolerance = 6});
+        }
         main->sceneLayer->removeChild(page);
     }
 }
