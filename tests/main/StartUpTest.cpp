@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -120,14 +121,19 @@ TEST_F(StartUpTest, OnboardingUntilAccepted) {
     }
 }
 
-// With a stored user and refresh token, a token three quarters through its lifetime is refreshed before the
-// language list loads; a younger one lets the list load at once. The token comes from the secret store.
+// With a stored user and refresh token, a token three quarters through its lifetime (or without stored times) is
+// refreshed before the language list loads; a younger one, or no stored user, lets the list load at once. The token
+// comes from the secret store.
 TEST_F(StartUpTest, AnAgeingTokenIsRefreshedBeforeTheLanguagesLoad) {
     const struct {
         const char* name;
-        std::int64_t age; // seconds since the token was issued, lifetime 3600
+        bool user;
+        std::optional<std::int64_t> age; // seconds since the token was issued, lifetime 3600; none: no times stored
         bool refreshed;
-    } cases[] = {{"young", 2690, false}, {"due", 2710, true}};
+    } cases[] = {{"young", true, 2690, false},
+                 {"due", true, 2710, true},
+                 {"no times", true, std::nullopt, true},
+                 {"no user", false, 2710, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> log;
@@ -142,10 +148,13 @@ TEST_F(StartUpTest, AnAgeingTokenIsRefreshedBeforeTheLanguagesLoad) {
         api::API::setServices(services);
         main_test::serviceOutOfReach();
         const std::int64_t now = api::API::get_localTimestamp();
-        storeSettings({{"onboarding", true},
-                       {"api.userName", "coach"},
-                       {"api.accessTokenTime", now - c.age},
-                       {"api.accessTokenExpiration", 3600}});
+        platform::Json settings = {{"onboarding", true}};
+        if (c.user) settings["api.userName"] = "coach";
+        if (c.age) {
+            settings["api.accessTokenTime"] = now - *c.age;
+            settings["api.accessTokenExpiration"] = 3600;
+        }
+        storeSettings(settings);
         store::Store::get_instance()->loadFromFile();
         start();
         ASSERT_TRUE(reachEditor());
