@@ -13,6 +13,14 @@ using namespace filelisttest;
 // The smallest lists, as a coach sees them: a tree with a folder open and the grid's first row.
 TEST_F(ListTest, SmallListsMatchTheirPictures) {
     library();
+    // The pictures show dates: pinned, so that they match on any day (drills at noon, two days apart).
+    using namespace std::chrono;
+    const auto day = [](int d) { return file_clock::from_sys(sys_seconds{sys_days{year{2026} / 12 / d} + hours(12)}); };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base)) {
+        const bool older = entry.is_regular_file() && std::filesystem::last_write_time(entry) <
+                                                          file_clock::now() - hours(24);
+        std::filesystem::last_write_time(entry.path(), day(older ? 16 : 18));
+    }
     auto l = list(fl::FileListViewType::LIST, 390, 290);
     input.keyDown(SDLK_DOWN);
     input.keyDown(SDLK_RIGHT);
