@@ -5,7 +5,11 @@
 #include "common/Translations.h"
 #include "support/ImageMatch.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
 
 using namespace export_test;
 using Step = ExportJPEGContainer::InitStep;
@@ -270,6 +274,70 @@ TEST_F(ExportJPEGTest, TheCanvasIsCleanedOnceAndTheSharedRenderGoesEitherWay) {
         keptPreview.reset();
         EXPECT_TRUE(canvas.expired());
         EXPECT_TRUE(page.expired());
+    }
+}
+
+// The coach's export, from the editor's menu (no path) and from the Open dialog (a drill file): Medium, cropping
+// on, a handle and then the rectangle dragged with the pointer, Enter. The file written is the crop at Medium's
+// size to the pixel, and above its caption it shows the framed area of the page.
+TEST_F(ExportJPEGTest, TheCoachCropsAtMediumAndSavesWithEnter) {
+    openEditor();
+    lib.putDrill("Rondo.drl");
+    const std::string target = lib.library + "/crop.jpg";
+    const auto drag = [&](platform::Point from, double dx, double dy) {
+        input.mouseMove(from.x, from.y);
+        input.mouseDown(from.x, from.y);
+        app->runUntilIdle();
+        input.mouseMove(from.x + dx / 2, from.y + dy / 2);
+        input.mouseMove(from.x + dx, from.y + dy);
+        input.mouseUp(from.x + dx, from.y + dy);
+        app->runUntilIdle();
+    };
+    const auto barCentre = [](const platform::DisplayObject& handle) {
+        const auto b = handle.getBounds(nullptr);
+        return handle.localToGlobal({b.x + b.width / 2, b.y + b.height / 2});
+    };
+    for (const auto& path : {std::optional<std::string>(), std::optional<std::string>("Rondo.drl")}) {
+        SCOPED_TRACE(path.value_or("the open drill"));
+        std::filesystem::remove(target);
+        platform::ScriptedDialogs::reset();
+        const auto popup = open(path);
+        const auto c = popup->container();
+        build(c);
+        click(*c->options()->mediumRes, 5, 20);
+        click(*c->options()->croppingButton, 5, 20);
+        const auto area = c->preview()->selectionArea();
+        drag(barCentre(*area->rightHandle()), -150, 0);
+        drag(barCentre(*area->bottomHandle()), 0, -100);
+        drag(area->localToGlobal({100, 100}), 60, 45);
+        ASSERT_EQ(area->selectionRect, (platform::Rectangle{60, 45, 281, 223}));
+        // The preview's page image is the same page at 12 pixels a unit; the dialog lets it go when it closes.
+        const auto pageImage = c->preview()->pageImage()->clone();
+
+        platform::ScriptedDialogs::push(platform::dialog::Accept{target});
+        key(13);
+        for (int i = 0; i < 5 && !std::filesystem::exists(target); ++i) frames(1);
+        ASSERT_EQ(requests().size(), 1u);
+        EXPECT_EQ(requests()[0].suggestedName, "untitled.jpg");
+        EXPECT_FALSE(showing(popup));
+        std::ifstream in(target, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto image = platform::decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        ASSERT_NE(image, nullptr) << "a JPEG on disk";
+        // 281 × 1576 / 432 and 223 × 1182 / 324, rounded.
+        EXPECT_EQ(image->width(), 1025);
+        EXPECT_EQ(image->height(), 814);
+        const auto& page = *pageImage;
+        const double f = 1576.0 / 432;
+        int matching = 0, probes = 0;
+        for (int y = 3; y < image->height() * 2 / 3; y += 11)
+            for (int x = 3; x < image->width() - 3; x += 11, ++probes) {
+                const auto a = image->getPixel(x, y), b = page.getPixel(int(12 * (60 + x / f)), int(12 * (45 + y / f)));
+                bool near = true;
+                for (int shift : {0, 8, 16}) near &= std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= 40;
+                matching += near;
+            }
+        EXPECT_GT(matching, probes * 97 / 100) << matching << " of " << probes;
     }
 }
 
