@@ -318,6 +318,33 @@ TEST_F(HelpPages, TheHelpWindowSwitchesPagesOnTheirEvents) {
     popups().closePopup(help);
 }
 
+// Errors the fake cannot give on its own: a refused token, an error without a result, and the client offline.
+TEST_F(HelpPages, ErrorResultsGiveThePagesAndTheTrace) {
+    const auto help = openHelp();
+    const struct {
+        const char* name;
+        bool offline;
+        Json result;
+        bool faqPage;
+        const char* trace; // null: no line of the window's
+    } cases[] = {{"refused token", false, {{"Message", "Authorization has been denied"}, {"Unauthoirsed", true}}, true, nullptr},
+                 {"no result", false, nullptr, true, "Help: An unknown error occurred."},
+                 {"offline", true, {{"Message", "Offline"}, {"Unauthoirsed", false}}, false, nullptr}};
+    for (const auto& c : cases) {
+        api::API::set_offline(c.offline);
+        traces.clear();
+        help->getFaqsErrorHandler(c.result);
+        ASSERT_TRUE(help->get_mainContent()) << c.name;
+        EXPECT_EQ(help->get_faqContent() != nullptr, c.faqPage) << c.name;
+        EXPECT_EQ(help->get_mainContent()->_faqInput->parent() != nullptr, c.faqPage) << c.name;
+        EXPECT_EQ(traced(": Help: "), c.trace ? 1u : 0u) << c.name;
+        if (c.trace) {
+            EXPECT_EQ(traced(c.trace), 1u) << c.name;
+        }
+    }
+    popups().closePopup(help);
+}
+
 TEST(AttachFileText, SizesAndNames) {
     const struct {
         std::uint64_t bytes;
@@ -567,12 +594,29 @@ TEST_F(ResetTest, ChangesWaitingForTheCloudAskBeforeAnythingGoes) {
     tap(*page->_deleteCacheButton);
     ASSERT_TRUE(top<PendingChangesAlert>());
     press(PendingChangesAlert::CANCEL_ACTION);
+    // Return and Escape press Cancel too.
+    for (const int code : {13, 27}) {
+        tap(*page->_deleteCacheButton);
+        ASSERT_TRUE(top<PendingChangesAlert>()) << code;
+        key(code);
+        EXPECT_FALSE(top<PendingChangesAlert>()) << code;
+    }
     EXPECT_TRUE(resetLines().empty());
     EXPECT_TRUE(exists("FileSystem-Drills.db"));
+    EXPECT_FALSE(app->exitRequested());
     tap(*page->_deleteCacheButton);
     press(PendingChangesAlert::RESET_ACTION);
     EXPECT_FALSE(exists("FileSystem-Drills.db"));
     EXPECT_TRUE(app->exitRequested());
+}
+
+// A journal that cannot be read while its rows are counted is taken as holding changes.
+TEST_F(ResetTest, AJournalThatFailsWhileCountedCountsAsPending) {
+    store::Store::get_instance()->put("cloud.Sessions.root", 7); // FileSystem-Sessions.db holds no database
+    EXPECT_GE(LocalDataReset::pendingCloudChanges(), 1);
+    tap(*page->_deleteCacheButton);
+    EXPECT_TRUE(top<PendingChangesAlert>());
+    EXPECT_TRUE(exists("FileSystem-Sessions.db"));
 }
 
 TEST_F(ResetTest, AFolderNamedUidIsReportedAndTheRestStillGoes) {

@@ -192,6 +192,7 @@ TEST_F(HelpThreads, SupportRequestsReachTheServicePartByPart) {
          {"attachment", "data"}},
         {"signed in but offline", true, true, false, nullptr, nullptr, "", {"data"}},
         {"log ticked but missing", true, false, true, nullptr, nullptr, "", {"data"}},
+        {"log ticked but a folder in its place", true, false, true, "folder", nullptr, "", {"data"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,8 +200,12 @@ TEST_F(HelpThreads, SupportRequestsReachTheServicePartByPart) {
         if (c.signedIn) signInWithAccount();
         else api::API::logout();
         api::API::set_offline(c.offline);
-        fs::remove(libraryFile("api.log"));
-        if (c.logFile) std::ofstream(libraryFile("api.log"), std::ios::binary) << log;
+        fs::remove_all(libraryFile("api.log"));
+        if (c.logFile && std::string(c.logFile) == "folder")
+            fs::create_directories(libraryFile("api.log") + "/inside");
+        else if (c.logFile)
+            std::ofstream(libraryFile("api.log"), std::ios::binary) << log;
+        lines.clear();
         auto popup = HelpMessagePopup::create();
         popups().showPopup(popup);
         pump();
@@ -219,6 +224,9 @@ TEST_F(HelpThreads, SupportRequestsReachTheServicePartByPart) {
         std::vector<std::string> names;
         for (const auto& part : request["parts"]) names.push_back(part["name"]);
         EXPECT_EQ(names, c.parts);
+        // A log that cannot be read is left out with a trace line; the message goes without it.
+        const bool logLeftOut = c.logs && (!c.logFile || std::string(c.logFile) == "folder");
+        EXPECT_EQ(traced("Load file error: "), logLeftOut);
         const auto& data = request["parts"].back();
         const auto payload = nlohmann::ordered_json::parse(data["data"].get<std::string>());
         // Offline, the cached account is not read: no prefill and no Username, but the token still goes.
