@@ -1,6 +1,7 @@
 #include "EditorStage.h"
 
 #include "RightPanel.h"
+#include "common/ui/components/CheckBox.h"
 #include "common/ui/components/MenuButton.h"
 #include "common/ui/events/ImageButtonEvent.h"
 #include "common/ui/events/MenuButtonEvent.h"
@@ -46,6 +47,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -829,6 +831,87 @@ TEST_F(EditorTest, LooksWholeAtLargeAndSmallWindowsInEnglishAndGerman) {
             EXPECT_LT(rgb(image, left + int(20 * scale), top + int(668 * scale)) & 0xFF, 0x60);
         }
         editor->newDocument();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The reminder dialog itself ends a held save once, however it is answered: "No - Continue" (clicked or Return)
+// writes and keeps the tick for next time; Cancel, Escape and the close box write nothing. The save dialog the
+// editor opened is closed by identity when the save is held, also under an overwrite question, which stays.
+TEST_F(EditorTest, ReminderDialogEndsTheHeldSaveOnceHoweverAnswered) {
+    using popups::trainingNotesAlert::TrainingNotesAlertPopup;
+    enum Answer { Continue, Return, Cancel, Escape, CloseBox };
+    const struct {
+        const char* name;
+        Answer answer;
+        bool tick, question, written;
+    } cases[] = {{"continue", Continue, false, false, true},   {"continue, ticked", Continue, true, true, true},
+                 {"return", Return, false, true, true},        {"return, ticked", Return, true, false, true},
+                 {"cancel", Cancel, true, false, false},       {"escape", Escape, false, true, false},
+                 {"close box", CloseBox, false, false, false}};
+    // The dialogs' keys come through the application object's keyboard hub, as in the program.
+    main->keyboardManager->setup(stage);
+    struct Hub {
+        Main& main;
+        ~Hub() { main.keyboardManager->cleanup(); }
+    } hub{*main};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeAllPopups();
+        saveDialogs.clear();
+        store::Store::get_instance()->remove(Editor::KEY_NOTES_REMINDER);
+        editor->newDocument();
+        add("cone");
+        editor->saveAs();
+        ASSERT_TRUE(pumpUntil([&] { return saveDialogs.size() == 1; }));
+        auto* popups = managers::PopupManager::get_instance();
+        std::shared_ptr<popups::Popup> question;
+        if (c.question) {
+            question = popups::Popup::create(300, 150);
+            popups->showPopup(question);
+            app->runFrames(2);
+        }
+        auto outcomes = std::make_shared<std::vector<Editor::SaveOutcome>>();
+        const std::string path = std::string(c.name) + ".drl";
+        EXPECT_FALSE(editor->save(store, path, [outcomes](Editor::SaveOutcome o) { outcomes->push_back(o); }));
+        app->runFrames(3);
+        const auto reminder = std::dynamic_pointer_cast<TrainingNotesAlertPopup>(topPopup());
+        ASSERT_TRUE(reminder);
+        const auto open = [&](const std::shared_ptr<popups::Popup>& popup) {
+            const auto& stack = popups->get_popupStack();
+            return std::any_of(stack.begin(), stack.end(), [&](const auto& c) { return c->getPopup() == popup; });
+        };
+        EXPECT_FALSE(open(saveDialogs[0])) << "the save dialog is gone";
+        if (c.question) EXPECT_TRUE(open(question)) << "the question stays";
+        if (c.tick) reminder->checkBox()->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
+        switch (c.answer) {
+        case Continue:
+            reminder->getFooterButtonFromAction(TrainingNotesAlertPopup::CONTINUE_ACTION)
+                ->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
+            break;
+        case Cancel:
+            reminder->getFooterButtonFromAction(TrainingNotesAlertPopup::CANCEL_ACTION)
+                ->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
+            break;
+        case CloseBox: reminder->get_closeButtonBox()->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK)); break;
+        case Return:
+        case Escape:
+            input.keyDown(c.answer == Return ? 13 : 27);
+            input.keyUp(c.answer == Return ? 13 : 27);
+            break;
+        }
+        app->runFrames(5);
+        EXPECT_EQ(*outcomes, std::vector<Editor::SaveOutcome>{c.written ? Editor::SaveOutcome::Written
+                                                                       : Editor::SaveOutcome::Cancelled});
+        EXPECT_NE(topPopup(), reminder);
+        EXPECT_EQ(std::filesystem::exists(drills + "/" + path), c.written);
+        EXPECT_EQ(editor->hasUnsavedChanges(), !c.written);
+        EXPECT_FALSE(editor->get_header()->topMenu()->highlight()->visible() && c.written);
+        const auto stored = store::Store::get_instance()->get(Editor::KEY_NOTES_REMINDER);
+        EXPECT_EQ(!stored.is_boolean() || stored.get<bool>(), !(c.written && c.tick)) << "remind next time";
     }
 }
 
