@@ -4,6 +4,10 @@
 #include "OfflineStart.h"
 
 #include "api/API.h"
+#include "common/ui/components/RoundedButton.h"
+#include "common/ui/events/MenuButtonEvent.h"
+#include "editor/header/Header.h"
+#include "platform/MouseEvent.h"
 #include "api/ClientServices.h"
 #include "platform/SecretStore.h"
 #include "constants/Typography.h"
@@ -33,6 +37,8 @@
 #include <thread>
 
 namespace {
+
+using common::ui::events::MenuButtonEvent;
 
 // The application object started on a headless stage in a fresh home, with the web service out of reach (a
 // refused port), as on a machine without a network.
@@ -240,6 +246,51 @@ TEST_F(StartUpTest, ConstructionErrorThatCannotBeLoggedSaysSo) {
     const auto last = std::dynamic_pointer_cast<platform::TextField>(main->getChildAt(main->numChildren() - 1));
     ASSERT_TRUE(last);
     EXPECT_EQ(last->text().rfind("Cant save log file:\n", 0), 0u);
+}
+
+// A first start without "store.json": the English catalogue, nobody signed in and the onboarding over
+// the editor. Next keeps the language, Accept keeps the acceptance and puts up a new editor; the old one lets go of
+// everything and is freed. The new editor's Save As reaches the save dialog with the preloaded drills store.
+TEST_F(StartUpTest, AFirstStartAcceptedReplacesTheEditorForGood) {
+    storeSettings(platform::Json::object()); // nothing left from an earlier start in this process
+    store::Store::get_instance()->loadFromFile();
+    std::filesystem::remove(home.library() + "/store.json");
+    std::vector<Editor::Store> saveDialogStores;
+    Editor::Services::saveDialog = [&](Editor::Store store, Editor::Services::SaveAction, Editor::Services::Hide hide) {
+        hide();
+        saveDialogStores.push_back(store);
+        return std::shared_ptr<popups::Popup>();
+    };
+    struct Reset {
+        ~Reset() { Editor::Services::saveDialog = nullptr; }
+    } reset;
+    start();
+    ASSERT_TRUE(reachEditor());
+    EXPECT_EQ(language::LanguageManager::getInstance()->get_currentLanguageCode(), "EN");
+    EXPECT_FALSE(api::API::get_loggedIn());
+    const auto onboarding = std::dynamic_pointer_cast<popups::onboarding::OnboardingPopup>(top());
+    ASSERT_TRUE(onboarding);
+    std::weak_ptr<Editor> first = editor();
+    onboarding->get_nextButton()->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
+    EXPECT_EQ(store::Store::get_instance()->get("language"), "EN");
+    onboarding->get_acceptButton()->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
+    EXPECT_EQ(store::Store::get_instance()->get("onboarding"), true);
+    EXPECT_NE(readLibraryFile("store.json").find("\"onboarding\""), std::string::npos);
+    const auto second = editor();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first.lock());
+    for (int i = 0; i < 10; ++i) app->runFrames(1);
+    EXPECT_TRUE(first.expired()) << "nothing holds the replaced editor";
+    auto* popups = managers::PopupManager::get_instance();
+    while (!popups->get_popupStack().empty()) popups->closePopup(); // the access choices, when registered
+    MenuButtonEvent saveAs(MenuButtonEvent::CLICK, "save_as");
+    second->get_header()->dispatchEvent(saveAs);
+    for (int i = 0; i < 400 && saveDialogStores.empty(); ++i) {
+        app->runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(saveDialogStores.size(), 1u);
+    EXPECT_TRUE(saveDialogStores[0]);
 }
 
 } // namespace

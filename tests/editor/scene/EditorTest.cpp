@@ -145,6 +145,43 @@ TEST_F(EditorTest, ShortcutsNeedCtrlNoTextFocusAndNoDialog) {
     }
 }
 
+// Copy and paste, Delete, Backspace and the arrows act on the selection, but not while a dialog is over the editor.
+TEST_F(EditorTest, PitchKeysRestWhileADialogIsOpen) {
+    namespace Mod = platform::Mod;
+    auto& pitch = *editor->get_pitchArea();
+    const auto press = [&](SDL_Keycode key, unsigned mod = Mod::None) {
+        input.keyDown(key, mod);
+        input.keyUp(key);
+        app->runFrames(2);
+    };
+    const auto x = [&] { return pitch.pitchObjects().at(0)->displayObject()->x(); };
+    const struct {
+        const char* name;
+        std::function<void()> keys;
+        std::function<bool(double x0)> acted;
+    } cases[] = {
+        {"ctrl+c, ctrl+v", [&] { press(SDLK_c, Mod::Ctrl); press(SDLK_v, Mod::Ctrl); },
+         [&](double) { return count() == 2; }},
+        {"delete", [&] { press(SDLK_DELETE); }, [&](double) { return count() == 0; }},
+        {"backspace", [&] { press(SDLK_BACKSPACE); }, [&](double) { return count() == 0; }},
+        {"right arrow", [&] { press(SDLK_RIGHT); }, [&](double x0) { return x() > x0; }},
+    };
+    for (const bool dialog : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dialog ? " under a dialog" : ""));
+            editor->newDocument();
+            add("cone");
+            pitch.selectObject(pitch.pitchObjects().at(0));
+            if (dialog) managers::PopupManager::get_instance()->showPopup(popups::Popup::create(200, 100));
+            app->runFrames(2);
+            const double x0 = x();
+            c.keys();
+            EXPECT_EQ(c.acted(x0), !dialog);
+            if (dialog) EXPECT_EQ(count(), 1u);
+            closeAllPopups();
+        }
+}
+
 // A drill read from a file, put on the pitch and written back gives the same text the second time round.
 TEST_F(EditorTest, DrillsSurviveTheRoundTripThroughThePitch) {
     for (const char* name : {"full-a.drl", "full-b.drl", "blank-a.drl", "legacy-tools.drl"}) {
@@ -212,6 +249,62 @@ TEST_F(EditorTest, ChangesOutsideTheHistoryCountAsUnsaved) {
     topMenu("new");
     answer(true);
     EXPECT_FALSE(editor->hasUnsavedChanges());
+}
+
+// Each document command from a drill saved as "start.drl", unchanged and changed: whether it asks first, which
+// dialog it opens, what reaches the file, and the file and changed state it leaves (the question is answered
+// "No - Continue").
+TEST_F(EditorTest, DocumentCommandsFollowTheChangedState) {
+    enum Dialog { None, SaveAs, Open };
+    const struct {
+        const char* command;
+        bool changed, asks;
+        Dialog dialog;
+        bool written;
+        const char* pathAfter; // "" for none
+        bool changedAfter;
+    } cases[] = {
+        {"new", false, false, None, false, "", false},           {"new", true, true, None, false, "", false},
+        {"open", false, false, Open, false, "", false},          {"open", true, true, Open, false, "", false},
+        {"save", false, false, None, true, "start.drl", false},  {"save", true, false, None, true, "start.drl", false},
+        {"save_as", true, false, SaveAs, false, "start.drl", true},
+        {"in place", true, false, None, true, "start.drl", false},
+        {"set path", true, false, None, false, "other.drl", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.changed ? ", changed" : ""));
+        closeAllPopups();
+        saveDialogs.clear();
+        openDialogs = 0;
+        editor->newDocument();
+        add("cone");
+        saveTo("start.drl");
+        if (c.changed) add("ball");
+        const auto before = std::filesystem::last_write_time(drills + "/start.drl");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::string command = c.command;
+        if (command == "in place") {
+            EXPECT_TRUE(editor->saveOnlyIfFileExists());
+        } else if (command == "set path") {
+            EXPECT_TRUE(editor->setItemPath("other.drl"));
+        } else {
+            topMenu(command);
+        }
+        EXPECT_EQ(std::dynamic_pointer_cast<popups::alerts::SaveFileAlert>(topPopup()) != nullptr, c.asks);
+        if (c.asks) answer(true);
+        if (c.dialog != None) pumpUntil([&] { return !saveDialogs.empty() || openDialogs > 0; });
+        EXPECT_EQ(saveDialogs.size(), c.dialog == SaveAs ? 1u : 0u);
+        EXPECT_EQ(openDialogs, c.dialog == Open ? 1 : 0);
+        EXPECT_EQ(std::filesystem::last_write_time(drills + "/start.drl") != before, c.written);
+        if (c.written)
+            EXPECT_EQ(parse(readDrillFile("start.drl"))->equipments->items.size(), c.changed ? 2u : 1u);
+        EXPECT_EQ(editor->get_itemPath().value_or(""), c.pathAfter);
+        EXPECT_EQ(editor->hasUnsavedChanges(), c.changedAfter);
+        EXPECT_EQ(saveEnabled(), c.changedAfter);
+        EXPECT_FALSE(std::filesystem::exists(drills + "/other.drl"));
+    }
+    editor->newDocument();
+    EXPECT_FALSE(editor->saveOnlyIfFileExists()) << "no file to save in";
 }
 
 // Discarding for Open forgets the file: a cancelled open dialog cannot lead a later Save onto the old drill.

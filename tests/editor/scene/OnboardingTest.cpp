@@ -2,10 +2,16 @@
 
 #include "common/ui/components/RadioButton2.h"
 #include "common/ui/components/RoundedButton.h"
+#include "common/ui/components/ScrollContainer.h"
+#include "platform/Assets.h"
+#include "platform/TextField.h"
 #include "language/LanguageManager.h"
 #include "popups/onboarding/OnboardingPopup.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -104,6 +110,37 @@ TEST_F(OnboardingTest, TwinNamesKeepTheirButtonsAndPickTheLastLanguageOfThatName
     ASSERT_EQ(popup->languageButtons().size(), 3u);
     choose(*popup, 1);
     EXPECT_EQ(code(), "AT");
+}
+
+// Terms that cannot be read leave a short notice and one trace line in their place; Accept still stores the
+// acceptance, closes the page and asks for a fresh editor.
+TEST_F(OnboardingTest, UnreadableTermsGiveANoticeAndAcceptStillWorks) {
+    offer({{"EN", "English"}});
+    int editorsOpened = 0;
+    OnboardingPopup::Services::openEditor = [&] { ++editorsOpened; };
+    const auto popup = open();
+    const std::string root = platform::Assets::root();
+    platform::Assets::setRoot(home.library() + "/no-assets"); // no such folder
+    traces.clear();
+    popup->get_nextButton()->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
+    platform::Assets::setRoot(root);
+    std::string shown;
+    const std::function<void(const platform::DisplayObject&)> collect = [&](const platform::DisplayObject& object) {
+        if (const auto* field = dynamic_cast<const platform::TextField*>(&object)) shown += field->text();
+        if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&object))
+            for (int i = 0; i < container->numChildren(); ++i) collect(*container->getChildAt(i));
+    };
+    collect(*popup->get_terms()->get_content());
+    EXPECT_NE(shown.find("could not be shown"), std::string::npos) << shown;
+    EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
+                            [](const std::string& line) { return line.find("termsandconditions") != std::string::npos; }),
+              1);
+    popup->get_acceptButton()->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
+    app->runFrames(2);
+    OnboardingPopup::Services::openEditor = nullptr;
+    EXPECT_EQ(store::Store::get_instance()->get("onboarding"), true);
+    EXPECT_NE(topPopup(), popup);
+    EXPECT_EQ(editorsOpened, 1);
 }
 
 } // namespace
