@@ -9,8 +9,17 @@
 #include "popups/clouddatabasemigration/Migration.h"
 #include "popups/clouddatabasemigration/MigrationPopUp.h"
 #include "support/ApiFixture.h"
+#include "support/FakeService.h"
+#include "utils/FileSystem.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -82,4 +91,49 @@ TEST_F(EditorSignedIn, DocumentCommandsOpenTheConversionFirst) {
         }
     }
     api::API::set_offline(false);
+}
+
+// Quit while the drills store waits for the web service: the close waits for the held answer, then the program
+// exits with 0. A watchdog ends the test run if the close never returns.
+TEST_F(EditorSignedIn, QuitWaitsForABusyStoreThenExitsWithZero) {
+    Editor::Services::shutdownStores = nullptr; // the program's own close
+    fake().addFault({{"action", "delay"}, {"ms", 1000}, {"path", "GetAllFolders"}});
+    const auto lookups = [&] {
+        std::size_t n = 0;
+        for (const auto& r : fake().requests())
+            if (std::string(r["raw"]).starts_with("GET /api/fs/GetAllFolders ")) ++n;
+        return n;
+    };
+    ASSERT_TRUE(utils::FileSystem::getDrillsFileSystem());
+    ASSERT_TRUE(pumpUntil([&] { return lookups() == 1; })) << "the store is inside the held request";
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!returned.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
+            std::fprintf(stderr, "the close did not return within 60 s\n");
+            std::_Exit(1);
+        }
+    });
+    platform::Event closing(platform::Event::CLOSING, false, true);
+    scene->app->dispatchEvent(closing);
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_one();
+    watchdog.join();
+    EXPECT_EQ(scene->exitCodes, std::vector<int>{0});
+    EXPECT_EQ(utils::FileSystem::engineOf("Drills"), nullptr) << "stopped and closed";
+    const auto& lines = scene->traces;
+    const auto at = [&](const std::string& part) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    const auto waiting = at("closeFileSystems(): drills: waiting until stopped"), ended = at("runLocal(): end"),
+               closed = at("closeFileSystems(): drills: shut down done");
+    ASSERT_NE(closed, lines.end());
+    EXPECT_LT(waiting, ended) << "still busy when the close began";
+    EXPECT_LT(ended, closed);
 }
