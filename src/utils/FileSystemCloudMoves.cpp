@@ -142,11 +142,14 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     const auto cloudItem = getCloudItem(origin);
     if (!cloudItem || cloudItem->folder || cloudItem->cloudId != action->cloudId) return true;
     const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath);
+    // A row waiting for a download holds the cloud's time, not that of the copy here: the file's own stamp tells.
+    const bool awaitingDownload = database()->getLastCloudActionAction2(*journalPath) ==
+                                  FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED;
     const std::int64_t cloud = cloudItem->cloudTimestamp;
     const std::int64_t exact = quietNanos(*journalPath);
-    if (cloud <= synced || exact == -1) return true;
+    if ((cloud <= synced && !awaitingDownload) || exact == -1) return true;
     const std::int64_t seconds = FileSystemNativeExtensions::secondsOf(exact);
-    const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && seconds == synced;
+    const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && (awaitingDownload || seconds == synced);
     if (!unchanged && toServerTime(seconds) >= cloud) return true;   // edited here later: the rename takes that text
 
     std::optional<std::string> text;

@@ -49,6 +49,17 @@ std::vector<int> foldersReceivingMoves(const FileSystem::EntryList& queue, const
     return positions;
 }
 
+// Whether a move made here lands in a folder the cloud moved or renamed: the cloud knows that folder by another path
+// until the folder is moved here too, so the local moves of the cloud's changes go first.
+bool landsInFolderMovedThere(const std::vector<CloudMoveActionPtr>& moves,
+                             const std::vector<LocalMoveCloudItemPtr>& localMoves) {
+    return std::any_of(moves.begin(), moves.end(), [&](const auto& move) {
+        return move && std::any_of(localMoves.begin(), localMoves.end(), [&](const auto& local) {
+                   return local && local->folder && move->filePath.starts_with(local->localFilePath + "/");
+               });
+    });
+}
+
 void addSegment(std::string& text, std::size_t count, const char* segment) {
     if (count == 0) return;
     text += text.empty() ? "We have" : ",";
@@ -134,7 +145,7 @@ std::vector<FileSystem::PlannedAction> FileSystem::planPhase() const {
         each("removeLocalQueue", _removeLocalItemDataQueue.size());
         plan.push_back({"removeLocalQueueEnd"});
         plan.push_back({"endSession(false)"});
-    } else if (!_moveActions.empty()) {
+    } else if (!_moveActions.empty() && !landsInFolderMovedThere(_moveActions, _moveLocalItems)) {
         foldersFirst("uploadQueue", "uploadQueueEnd", foldersReceivingMoves(_uploadItemDataQueue, _moveActions));
         each("moveQueue", _moveActions.size());
         plan.push_back({"moveQueueEnd"});

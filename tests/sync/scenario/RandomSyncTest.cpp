@@ -67,9 +67,10 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // renamed on B reaches A through the drills root's fetch only; in 198206489 A and the cloud ended with two texts of
 // one session. In 1134105350 A's rename put its older text over B's edit; in 3203938972 a drill moved into a folder
 // B had deleted, then deleted on A, stayed in the cloud; in 1318006222 B moved a session into a folder A had deleted
-// and the engines never settled.
-constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,       198206489,
-                                 2926781892, 1840349127, 1134105350, 3203938972, 1318006222};
+// and the engines never settled. In 585457784 A's rename, made while B's edit waited for its download, put A's
+// older text over it; in 2941008453 A moved a folder into one B renamed and the engines never settled.
+constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
+                                 1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -319,6 +319,22 @@ Case movedIntoFolderDeletedOnB(const char* name, bool thenDeleted) {
 // B renames what A deleted: the rename came after A last saw the item, so it stands under its new name on both sides,
 // with what the cloud moved along. The sessions begin a second later, when no fetch of the rename's own second
 // follows up on it.
+// A moves a folder into one B renames meanwhile: the folder lands in the renamed one on both sides, also when the
+// new name is the moved folder's own.
+Case movedIntoFolderRenamedOnB(const char* name, const char* newName) {
+    return {name, [=](Harness& h) {
+                ASSERT_TRUE(h.createFolderA("Drills/Warm-ups/Inner"));
+                h.settle();
+                h.stopA();
+                h.renameB("Drills/Warm-ups/Inner", newName);
+                ASSERT_TRUE(h.bareStore("Drills")->moveItem("Cones", "Warm-ups/Inner"));
+                h.settle();
+                const std::string path = std::string("Drills/Warm-ups/") + newName + "/Cones";
+                EXPECT_TRUE(h.cloudTree().contains(path)) << scenario::describe(h.cloudTree()) << h.lastSettleLog();
+                EXPECT_TRUE(h.localTree().contains(path)) << scenario::describe(h.localTree());
+            }};
+}
+
 Case renamedOnBDeletedOnA(const char* name, const std::string& path, const char* newName, const std::string& kept) {
     return {name, [=](Harness& h) {
                 h.stopA();
@@ -389,6 +405,22 @@ const Case kBothSides[] = {
          EXPECT_EQ(markAt(h.cloudTree(), "Drills/Shooting.drl"), mark("finishing", 2))
              << "fssp.log of the settle:\n" << h.lastSettleLog();
      }},
+    // The same after A fetched B's edit but its download failed: the journal holds the cloud's time while the copy
+    // here is still the older text.
+    {"RenameOnAWhileTheDownloadOfAnEditOnBWaits", [](Harness& h) {
+         h.fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+                  {"path", scenario::target::DOWNLOAD}, {"times", -1}});
+         h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+         const std::size_t before = h.fssp().size();
+         h.kick();
+         ASSERT_TRUE(h.waitFor([&] { return h.sessionEnded(h.fssp().substr(before), "Drills", false); }));
+         h.stopA();
+         h.clearFaults();
+         ASSERT_TRUE(h.bareStore("Drills")->renameItem("Finishing.drl", "Shooting.drl"));
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Shooting.drl"), mark("finishing", 2))
+             << "fssp.log of the settle:\n" << h.lastSettleLog();
+     }},
     {"EditAndRenameOnAAfterEditOnB", [](Harness& h) {
          h.stopA();
          h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
@@ -413,6 +445,8 @@ const Case kBothSides[] = {
     renamedOnBDeletedOnA("FolderRenamedOnBDeletedOnA", "Cones", "Bibs", "Bibs"),
     renamedOnBDeletedOnA("FolderWithContentsRenamedOnBDeletedOnA", "Warm-ups", "Bibs", "Bibs/Rondo.drl"),
     renamedOnBDeletedOnA("DrillRenamedOnBDeletedOnA", "Finishing.drl", "Shooting.drl", "Shooting.drl"),
+    movedIntoFolderRenamedOnB("MovedIntoAFolderRenamedOnB", "Bibs"),
+    movedIntoFolderRenamedOnB("MovedIntoAFolderRenamedOnBToItsName", "Cones"),
     movedIntoFolderDeletedOnB("MovedIntoAFolderDeletedOnB", false),
     movedIntoFolderDeletedOnB("MovedIntoAFolderDeletedOnBThenDeleted", true),
     {"MoveIntoReadyMadeFolderRefused", [](Harness& h) {
