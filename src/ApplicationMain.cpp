@@ -22,7 +22,9 @@
 #include "RightPanel.h"
 #include "popups/account/RegisterLoginTypePopup.h"
 #include "popups/help/Help.h"
+#include "popups/sessionPlanner/SessionPlanner.h"
 #include "popups/settings/Settings.h"
+#include "rightmenu/session/SessionSlideInHeader.h"
 #include "popups/alerts/Alert.h"
 #include "popups/export/exportjpeg/ExportJPEGPopup.h"
 #include "popups/export/exportpdf/ExportPDFNotOnlineAlert.h"
@@ -302,6 +304,17 @@ void ApplicationMain::connectServices() {
     managers::ScreenFactory::registerMaker(managers::ScreenFactory::EXPORT_PDF_NOT_ONLINE_ALERT, [](const std::any&) {
         return std::static_pointer_cast<platform::DisplayObject>(
             popups::export_::exportpdf::ExportPDFNotOnlineAlert::create());
+    });
+    // The planner shows itself once its stores are there: the maker hands back nothing.
+    managers::ScreenFactory::registerMaker(managers::ScreenFactory::SESSION_PLANNER, [](const std::any&) {
+        popups::sessionPlanner::SessionPlanner::open();
+        return std::shared_ptr<platform::DisplayObject>();
+    });
+    managers::ScreenFactory::registerMaker(managers::ScreenFactory::SESSION_PLANNER_EXPORT, [](const std::any& args) {
+        const auto* planner = std::any_cast<rightmenu::session::SessionPlannerArgs>(&args);
+        if (!planner || !planner->hideWaitView) return std::shared_ptr<platform::DisplayObject>();
+        return std::static_pointer_cast<platform::DisplayObject>(
+            popups::sessionPlanner::SessionPlannerX::open(planner->session, planner->hideWaitView));
     });
     managers::ScreenFactory::registerMaker(managers::ScreenFactory::PROFILE_POPUP, [](const std::any&) {
         return std::static_pointer_cast<platform::DisplayObject>(popups::account::ProfilePopup::create());

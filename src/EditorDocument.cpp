@@ -79,7 +79,6 @@ editor::pitch::PitchObjectFactory& factory() { return editor::pitch::PitchArea::
 
 // The screens of later dialogs, made by the screen factory; an id nobody registered is traced by it.
 constexpr const char* NOTES_SCREEN = "trainingMatchNotes.TrainingMatchNotes";
-constexpr const char* SESSION_PLANNER_SCREEN = "sessionPlanner.SessionPlanner";
 
 const std::array<std::pair<const char*, const char*>, 8> kEquipmentColours{{
     {"ladder", "ladderColor"},
@@ -412,7 +411,7 @@ void Editor::topMenuCommandHandler(platform::Event& event) {
     } else if (id == "notes") {
         showScreen(NOTES_SCREEN);
     } else if (id == "session_planner") {
-        showScreen(SESSION_PLANNER_SCREEN);
+        showScreen(managers::ScreenFactory::SESSION_PLANNER);
     } else if (id == "export") {
         showDrop(header_->exportDrop());
     } else if (id == "settings") {

@@ -186,6 +186,8 @@ void Main::shareLayersWithControls() {
         LoadView::showAsyncMask(showSpinner, text);
     };
     Shell::hideAsyncMask = [] { LoadView::hideAsyncMask(); };
+    Shell::load = [](Shell::LoadWork work, Shell::LoadCompletion completion, const std::optional<std::string>& text,
+                     bool noDelay) { LoadView::load(std::move(work), std::move(completion), text, noDelay); };
     Shell::addPopup = [self](const Shell::Object& popup, double depth, bool backdrop) {
         if (auto main = self.lock()) main->addPopup(popup, depth, backdrop);
     };

@@ -15,6 +15,8 @@ class ScreenFactory {
 public:
     using Maker = std::function<std::shared_ptr<platform::DisplayObject>(const std::any& args)>;
 
+    // The session planner of the editor's menu, opened behind the loading view (makes nothing itself); no args.
+    static constexpr const char* SESSION_PLANNER = "sessionPlanner.SessionPlanner";
     // The one-tab session planner that exports the open session; args: SessionPlannerArgs.
     static constexpr const char* SESSION_PLANNER_EXPORT = "sessionPlanner.export";
     // The export popups of one drill; args: std::string, the drill's path in the drills store.

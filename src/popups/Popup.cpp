@@ -293,6 +293,8 @@ std::int32_t Popup::addActiveTabChangeListener(std::function<void(const std::str
     return _activeTabChangeSignal->addListener(std::move(listener));
 }
 
+void Popup::removeActiveTabChangeListener(std::int32_t id) { _activeTabChangeSignal->removeListener(id); }
+
 std::shared_ptr<PopupTabButton> Popup::getTabButton(const std::string& id) const {
     const auto entry = _tabs.find(id);
     return entry == _tabs.end() ? nullptr : entry->second.button;

@@ -72,6 +72,7 @@ class Popup : public platform::Sprite {
     // every tab. Fires the change listeners and "change".
     std::string set_activeTab(const std::string& id);
     std::int32_t addActiveTabChangeListener(std::function<void(const std::string&)> listener);
+    void removeActiveTabChangeListener(std::int32_t id);
 
     const std::shared_ptr<common::ui::Box>& get_contentBox() const { return _contentBox; }
     const std::map<std::string, TabEntry>& get_tabs() const { return _tabs; }

@@ -2,6 +2,7 @@
 
 #include "platform/DisplayObjectContainer.h"
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,13 @@ struct Shell {
     // The full-window wait mask, with or without its spinner and text.
     static inline std::function<void(bool showSpinner, const std::optional<std::string>& text)> showAsyncMask;
     static inline std::function<void()> hideAsyncMask;
+    // The loading view: shown, one frame later the work runs; its done hands the result and the hide function on.
+    using LoadDone = std::function<void(std::any result)>;
+    using LoadWork = std::function<void(LoadDone done)>;
+    using LoadCompletion = std::function<void(std::any result, std::function<void()> hide)>;
+    static inline std::function<void(LoadWork work, LoadCompletion completion, const std::optional<std::string>& text,
+                                     bool noDelay)>
+        load;
 
     // A dialog at the dialog depth plus depth; backdrop shields the scene beneath it.
     static inline std::function<void(const Object& popup, double depth, bool backdrop)> addPopup;
@@ -54,6 +62,7 @@ struct Shell {
         innerHeight = 670;
         showAsyncMask = nullptr;
         hideAsyncMask = nullptr;
+        load = nullptr;
         addPopup = nullptr;
         removePopup = nullptr;
         relayout = nullptr;
