@@ -145,7 +145,10 @@ std::shared_ptr<platform::DisplayObject> HelpMain::createRightBox(const std::str
                                                                   const std::shared_ptr<platform::DisplayObject>& button) {
     auto image = common::ui::Image::create(icon, false, 252, 45, 0, "left", "middle");
     image->set_paddingLeft(5);
-    auto heading = common::ui::Label::create(title, HelpStyle::subHeader(), 252, 54);
+    platform::TextFormat titleFormat(constants::Typography::get_fontName(), 22, 0x000000);
+    titleFormat.bold = true;
+    titleFormat.align = "center";
+    auto heading = common::ui::Label::create(title, titleFormat, 252, 54);
     const common::ui::Ordered::Items items{Spacer::create(1, 6), image, heading,
                                            common::ui::Box::create(button, 252, 28, 0, 1, 0, 0, "center", "middle")};
     auto box = common::ui::Box::create(common::ui::Col::create(&items), 312, 189, 0, 1, 3, 0, "center", "middle");

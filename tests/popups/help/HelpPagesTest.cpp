@@ -46,6 +46,14 @@ FaqList questions(int count, const std::string& answer = "<p>Answer</p>") {
     return list;
 }
 
+const common::ui::Label* findLabel(const platform::DisplayObject& root, const std::string& caption) {
+    if (const auto* label = dynamic_cast<const common::ui::Label*>(&root); label && label->get_caption() == caption) return label;
+    if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&root))
+        for (const auto& child : container->children())
+            if (const auto* found = findLabel(*child, caption)) return found;
+    return nullptr;
+}
+
 void tap(platform::EventDispatcher& target) { target.dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK, true)); }
 
 // A web service address where nothing listens: the help window's request fails at once, without leaving the machine.
@@ -279,6 +287,13 @@ TEST_F(HelpPages, TheStartPageShowsTheFirstFiveQuestionsAndHandsTheSearchOver) {
 
     const auto page = HelpMain::create(900, 500, questions(3));
     stage.addChild(page);
+    // The right box's title: 22 bold, centred across the box.
+    const auto title = findLabel(*page, "Need more help?");
+    ASSERT_TRUE(title);
+    const auto format = title->textField->defaultTextFormat();
+    EXPECT_EQ(format.size, 22);
+    EXPECT_EQ(format.bold, true);
+    EXPECT_EQ(format.align, "center");
     std::vector<std::string> events;
     for (const char* type : {HelpMain::OPEN_FAQ, HelpMain::SEARCH_FAQ, HelpMain::OPEN_MESSAGE})
         page->addEventListener(type, [&events, type](platform::Event& e) {
