@@ -36,7 +36,9 @@
 #include "popups/alerts/Alert.h"
 #include "popups/alerts/SaveFileAlert.h"
 #include "popups/clouddatabasemigration/Migration.h"
+#include "popups/pitchAngles/PitchAngleItem.h"
 #include "popups/pitchAngles/PitchAngles.h"
+#include "popups/pitchAngles/PitchAnglesGrid.h"
 #include "popups/sessionPlanner/SavedSessions.h"
 #include "popups/sessionPlanner/SessionModel.h"
 #include "popups/trainingNotesAlert/TrainingNotesAlertPopup.h"
@@ -825,6 +827,38 @@ TEST_F(EditorTest, NamesTypedOnTheirFigureRenameOnlyThatFigure) {
     editor->get_header()->dispatchEvent(event);
     editor->get_rightPanel()->playersSlideIn()->playerOptionsGroup->dispatchEvent(event);
     EXPECT_EQ(names()[0], original[0]) << "no figure of its own";
+}
+
+// A picker thumbnail clicked shows its view and closes the picker; the view already shown, picked again, is no
+// change.
+TEST_F(EditorTest, PickerThumbnailsPickTheirViewAndCloseThePicker) {
+    using popups::pitchAngles::PitchAngles;
+    const auto pick = [&](const std::function<bool(const std::string& id)>& which) {
+        topMenu("pitch");
+        const auto picker = std::dynamic_pointer_cast<PitchAngles>(topPopup());
+        if (!picker) return std::string("no picker");
+        const auto grid = std::dynamic_pointer_cast<popups::pitchAngles::PitchAnglesGrid>(
+            picker->get_tabs().at(PitchAngles::TAB_3D).box->get_content());
+        for (const auto& item : grid->items())
+            if (which(PitchAngles::getPitchIdByButtonName(item->id()))) {
+                item->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
+                app->runFrames(2);
+                const auto& stack = managers::PopupManager::get_instance()->get_popupStack();
+                if (std::any_of(stack.begin(), stack.end(), [&](const auto& c) { return c->getPopup() == picker; }))
+                    return std::string("picker still open");
+                return item->id();
+            }
+        return std::string("no such thumbnail");
+    };
+    auto& pitch = *editor->get_pitchArea();
+    const std::string shown = std::to_string(pitch.get_fieldId());
+    EXPECT_NE(pick([&](const std::string& id) { return id == shown; }).find("Btn"), std::string::npos);
+    EXPECT_EQ(std::to_string(pitch.get_fieldId()), shown);
+    EXPECT_FALSE(editor->hasUnsavedChanges()) << "the view already shown";
+    const std::string other = pick([&](const std::string& id) { return id != shown; });
+    EXPECT_EQ(std::to_string(pitch.get_fieldId()), PitchAngles::getPitchIdByButtonName(other)) << other;
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    EXPECT_TRUE(saveEnabled());
 }
 
 // Only a thumbnail of the view picker picks a view; a menu button in another dialog leaves dialog and view alone.
