@@ -155,12 +155,16 @@ void CreateSessionLeftForm::setFocus() {
     if (!planner || released_) return;
     const auto self = std::static_pointer_cast<platform::DisplayObject>(shared_from_this());
     if (const auto save = planner->getFooterButtonFromAction("save")) {
+        // A focused text input holds the keyboard itself, so its field is the receiver beside its group.
+        for (auto* input : {&nameInput(), &objectiveInput()}) save->addFocusReceiver(input->textField(), input->textField());
         save->addFocusReceiver(sessionName, nameInput().textField());
         save->addFocusReceiver(sessionObjective, objectiveInput().textField());
         save->addFocusReceiver(_fileList);
         save->setActionKey(constants::KeyboardCodes::KEYBOARD_RETURN);
     }
     if (const auto cancel = planner->getFooterButtonFromAction("cancel")) {
+        for (auto* input : {&nameInput(), &objectiveInput()})
+            cancel->addFocusReceiver(input->textField(), input->textField());
         cancel->addFocusReceiver(sessionName, nameInput().textField());
         cancel->addFocusReceiver(sessionObjective, objectiveInput().textField());
         cancel->addFocusReceiver(_fileList);

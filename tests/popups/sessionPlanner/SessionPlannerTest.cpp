@@ -362,10 +362,64 @@ TEST_F(PlannerTest, DurationStoresTheTextOfEveryLanguage) {
     control->sessionDuration->durationInputMin->set_selectedIndex(3);
     EXPECT_EQ(control->get_value(), "1:00 hour");
     EXPECT_EQ(changes, 1);
+    {
+        // Stored under one language, read under another: the stored text selects its row, and so does the shown one.
+        uitest::Translations german("DE", {{"10011", "1:30 Std."}, {"10009", "1:00 Std."}});
+        auto shown = SessionDurationControl::create();
+        shown->set_value("1:30 hour");
+        EXPECT_EQ(shown->get_value(), "1:30 hour");
+        shown->set_value("1:00 Std.");
+        EXPECT_EQ(shown->get_value(), "1:00 hour") << "the value stays the stored text";
+        EXPECT_EQ(common::ui::components::DropDownListItem::textOf(
+                      shown->sessionDuration->durationInputMin->get_selectedItem()->get_data()),
+                  "1:00 Std.");
+    }
     control->dispose();
     control->dispose();
     control->sessionDuration->durationInputMin->set_selectedIndex(4);
     EXPECT_EQ(changes, 1) << "nothing after dispose";
+}
+
+TEST_F(PlannerTest, TheTwoSwitchesHoldBackTheirOwnEvents) {
+    open();
+    auto& column = *view().createSessionLeft;
+    std::vector<std::string> heard;
+    for (const char* type : {SessionPlannerEvent::LEFT_UI_CHANGE, fl::FileListEvent::RELOAD})
+        column.addEventListener(type, [&heard, type](platform::Event&) { heard.push_back(type); });
+    const auto duration = [&] {
+        platform::Event change("change");
+        form().sessionDuration->control->dispatchEvent(change);
+    };
+    const auto typing = [&] {
+        platform::Event change("change", true);
+        form().nameInput().textField()->dispatchEvent(change);
+    };
+    const auto reload = [&] {
+        fl::FileListEvent event(fl::FileListEvent::RELOAD, nullptr);
+        form()._fileList->dispatchEvent(event);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> raise;
+        bool formOff, columnOff;
+        std::size_t heard;
+    };
+    const Case cases[] = {
+        {"duration", duration, false, false, 1}, {"duration", duration, true, false, 0},
+        {"duration", duration, false, true, 1},  {"typing", typing, false, false, 1},
+        {"typing", typing, true, false, 1},      {"typing", typing, false, true, 0},
+        {"reload", reload, false, false, 1},     {"reload", reload, true, false, 1},
+        {"reload", reload, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        form().disableChangeEvents = c.formOff;
+        column._disableChangeEvents = c.columnOff;
+        c.raise();
+        EXPECT_EQ(heard.size(), c.heard) << c.what << " form off " << c.formOff << " column off " << c.columnOff;
+    }
+    form().disableChangeEvents = false;
+    column._disableChangeEvents = false;
 }
 
 TEST_F(PlannerTest, CounterTurnsRedFromTwelve) {
@@ -529,6 +583,24 @@ TEST_F(PlannerTest, NameTakesNoDenySymbolsHowEverTheyArrive) {
     EXPECT_EQ(std::filesystem::exists(lib.library + "/b.ses"), false);
     EXPECT_EQ(std::filesystem::exists(lib.library + "/Sessions/a"), false);
     if (refused) EXPECT_EQ(sessionsOnDisk(), before);
+}
+
+TEST_F(PlannerTest, ReturnAndEscapeInTheFormPressSaveAndCancel) {
+    open();
+    const auto& name = form().nameInput();
+    click(name, 20, name.height() / 2);
+    key(constants::KeyboardCodes::KEYBOARD_RETURN);
+    frames(2);
+    EXPECT_NE(takeTop().find(SessionNameAlert::MESSAGE), std::string::npos) << "Return pressed Save";
+    act(SessionSavedPopup::saveToPDF()); // a mode change makes a new form
+    act(CreateSessionPrintOptions::cancelAction());
+    planner->set_activeTab("sessions");
+    planner->set_activeTab("create");
+    const auto& objective = form().objectiveInput();
+    click(objective, 20, objective.height() / 2);
+    key(constants::KeyboardCodes::KEYBOARD_ESCAPE);
+    frames(3);
+    EXPECT_FALSE(popups().currentPopup()) << "Escape pressed Cancel";
 }
 
 TEST_F(PlannerTest, SavedPopupChoices) {
