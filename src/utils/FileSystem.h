@@ -173,6 +173,9 @@ public:
     void getSessionsIncrementalCloudUpdates(const ItemSink& sink);
     bool hasMovedFromCloudActions();
     bool hasMoveActions() const;
+    // The service's clock now in whole seconds, from the last server time read, with a second to spare (the
+    // largest value when none was read). A change stamped later was stamped before that clock went back.
+    static std::int64_t serverNowSeconds();
     // Waits until the replay of the folders cache (started by the folders fetch) has handed on its changes.
     void waitForReplay();
 

@@ -462,14 +462,8 @@ void FileSystem::getIncrementalCloudUpdates() {
     waitIncrementalCloudUpdatesLock();
     waitForReplay();
     if (cancelled()) return;
-    // The service's clock now, from this session's reading: whole seconds, with a second to spare.
-    std::int64_t serverNow = INT64_MAX;
-    if (_usedServerTimestamp && _usedServerTimestampReceivedTime) {
-        const double elapsedMs = std::max(0.0, platform::Clock::nowMs() - _usedServerTimestampReceivedTime->time);
-        serverNow = std::int64_t(std::floor(_usedServerTimestamp->time / 1000)) + std::int64_t(std::ceil(elapsedMs / 1000)) + 1;
-    }
     Decision decision(*this);
-    const Changes changes = decision.foundAgain(latestInOrder(std::move(received), serverNow));
+    const Changes changes = decision.foundAgain(latestInOrder(std::move(received), serverNowSeconds()));
     if (cancelled()) return;
 
     decision.findCloudMoves(changes);
@@ -485,6 +479,12 @@ void FileSystem::getIncrementalCloudUpdates() {
     }
     if (_allChangesDecided && lookingForUnanswered) _uploadUnanswered = false;
     trace(at(), "getIncrementalCloudUpdates(): done: ", timerSeconds() - start);
+}
+
+std::int64_t FileSystem::serverNowSeconds() {
+    if (!_usedServerTimestamp || !_usedServerTimestampReceivedTime) return INT64_MAX;
+    const double elapsedMs = std::max(0.0, platform::Clock::nowMs() - _usedServerTimestampReceivedTime->time);
+    return std::int64_t(std::floor(_usedServerTimestamp->time / 1000)) + std::int64_t(std::ceil(elapsedMs / 1000)) + 1;
 }
 
 bool FileSystem::isMoved(const std::string& path, bool folder) {

@@ -188,6 +188,9 @@ public:
         request->success([&](const Json& reply) {
             if (fs_._cancelled || !replyUsable(reply)) return;
             std::vector<Json> forOther;
+            // The other root cannot decide a change stamped ahead of the service's clock yet: none asks for it.
+            bool forOtherWaiting = false;
+            const std::int64_t serverNow = FileSystem::serverNowSeconds();
             for (const auto& raw : member(reply, "Data")) {
                 const std::string* path = fullPath(raw);
                 const auto time = changeTime(raw);
@@ -198,9 +201,9 @@ public:
                     if (auto item = change(raw, prefix_, true, before)) sink(item);
                 } else if (path && date && !(*date < otherDate) && path->starts_with("/" + other + "/")) {
                     forOther.push_back(raw);
+                    forOtherWaiting = forOtherWaiting || *time <= double(serverNow);
                 }
             }
-            const bool forOtherWaiting = !forOther.empty();
             {
                 std::lock_guard cacheLock(FileSystem::_cacheMutex);
                 others.items = std::move(forOther);

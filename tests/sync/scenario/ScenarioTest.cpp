@@ -642,7 +642,16 @@ Case skewed(const char* name, double skew) {
             }};
 }
 
-const Case kSkewed[] = {skewed("ServiceAnHourAhead", 3600), skewed("ServiceAnHourBehind", -3600)};
+const Case kSkewed[] = {
+    skewed("ServiceAnHourAhead", 3600),
+    skewed("ServiceAnHourBehind", -3600),
+    // The baseline's folders are stamped an hour ahead of the clock now: no root can decide them yet, so neither
+    // asks the other for a session over them, again and again.
+    {"ChangesAheadOfTheServiceAskForNoSessions", [](Harness& h) {
+         h.skewClock(-3600);
+         for (int i = 0; i < 3; ++i) h.settle(6);
+     }},
+};
 
 // ---- hostile names from the service
 
