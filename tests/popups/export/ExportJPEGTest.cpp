@@ -5,6 +5,7 @@
 #include "common/Translations.h"
 #include "support/ImageMatch.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -311,8 +312,8 @@ TEST_F(ExportJPEGTest, TheCoachCropsAtMediumAndSavesWithEnter) {
         drag(barCentre(*area->bottomHandle()), 0, -100);
         drag(area->localToGlobal({100, 100}), 60, 45);
         ASSERT_EQ(area->selectionRect, (platform::Rectangle{60, 45, 281, 223}));
-        // The preview's page image is the same page at 12 pixels a unit; the dialog lets it go when it closes.
-        const auto pageImage = c->preview()->pageImage()->clone();
+        // The same page drawn straight from the canvas at Medium's size.
+        const auto reference = c->renderPitchBitmap(1576, 1182, true, false)->clone();
 
         platform::ScriptedDialogs::push(platform::dialog::Accept{target});
         key(13);
@@ -327,12 +328,11 @@ TEST_F(ExportJPEGTest, TheCoachCropsAtMediumAndSavesWithEnter) {
         // 281 × 1576 / 432 and 223 × 1182 / 324, rounded.
         EXPECT_EQ(image->width(), 1025);
         EXPECT_EQ(image->height(), 814);
-        const auto& page = *pageImage;
-        const double f = 1576.0 / 432;
+        const int left = int(std::lround(60 * 1576.0 / 432)), top = int(std::lround(45 * 1182.0 / 324));
         int matching = 0, probes = 0;
         for (int y = 3; y < image->height() * 2 / 3; y += 11)
             for (int x = 3; x < image->width() - 3; x += 11, ++probes) {
-                const auto a = image->getPixel(x, y), b = page.getPixel(int(12 * (60 + x / f)), int(12 * (45 + y / f)));
+                const auto a = image->getPixel(x, y), b = reference->getPixel(left + x, top + y);
                 bool near = true;
                 for (int shift : {0, 8, 16}) near &= std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= 40;
                 matching += near;
