@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -120,10 +121,21 @@ std::string readFile(const std::string& path) {
 }
 
 int frameCount(const std::string& svgText) {
-    static const std::regex frameId(R"(<g\s[^>]*id="frame([0-9]+)\")");
+    // A plain scan: std::regex over whole SVG texts is far too slow in sanitizer builds.
     std::set<int> frames;
-    for (auto it = std::sregex_iterator(svgText.begin(), svgText.end(), frameId); it != std::sregex_iterator(); ++it)
-        frames.insert(std::stoi((*it)[1]));
+    const std::string idMark = "id=\"frame";
+    for (size_t at = svgText.find("<g"); at != std::string::npos; at = svgText.find("<g", at + 2)) {
+        if (at + 2 >= svgText.size() || !std::isspace(static_cast<unsigned char>(svgText[at + 2]))) continue;
+        const size_t end = std::min(svgText.find('>', at), svgText.size());
+        int found = -1;
+        for (size_t id = svgText.find(idMark, at); id != std::string::npos && id < end;
+             id = svgText.find(idMark, id + 1)) {
+            size_t d = id + idMark.size(), digits = d;
+            while (digits < end && std::isdigit(static_cast<unsigned char>(svgText[digits]))) ++digits;
+            if (digits > d && digits < end && svgText[digits] == '"') found = std::stoi(svgText.substr(d, digits - d));
+        }
+        if (found >= 0) frames.insert(found);
+    }
     return frames.empty() ? 1 : int(frames.size());
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <sstream>
 
 using api::API;
 using editor::header::Header;
@@ -68,7 +69,16 @@ TEST_F(HeaderService, SigningInAsksForThePhotoOnceAndStoresIt) {
     header->dispose();
     header.reset();
     store().remove(Header::KEY_PHOTO);
-    pump(40);
+    // Wait for the second reply itself, not a number of frames: a loaded machine answers late.
+    const auto photoRepliesLogged = [&] {
+        int n = 0;
+        std::istringstream lines(apiLog());
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("GetMyProfileImage") != std::string::npos && line.find(": finished: ") != std::string::npos) ++n;
+        return n;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return photoRepliesLogged() == 2; })) << apiLog();
+    pump(20);
     EXPECT_EQ(photoRequests(), 2);
     EXPECT_FALSE(store().has(Header::KEY_PHOTO));
 }

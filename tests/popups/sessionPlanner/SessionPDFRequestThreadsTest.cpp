@@ -45,7 +45,8 @@ protected:
         AccountFixture::SetUp();
         ASSERT_EQ(signIn(kCoach, kPassword), true);
         auto config = platform::net::transportConfig();
-        config.timings.streamIdleMs = 400;
+        // Short enough for a stalled reply to end the test soon, long enough for a loaded machine.
+        config.timings.streamIdleMs = 3000;
         platform::net::setTransportConfig(config);
         cache = DrillPitchImageCache::create();
         model = SessionModel::create();
