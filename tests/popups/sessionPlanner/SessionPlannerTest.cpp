@@ -1,6 +1,7 @@
 #include "../PopupStage.h"
 #include "SessionLibrary.h"
 
+#include "LoadView.h"
 #include "common/Translations.h"
 #include "common/ui/Shell.h"
 #include "common/ui/components/CheckBox.h"
@@ -156,6 +157,17 @@ TEST_F(PlannerTest, StartsOneStepAFrameOnceOnStageAndIsReadyOnce) {
     EXPECT_THROW(planner->initLoop(), platform::Error);
 }
 
+TEST_F(PlannerTest, OpensBehindTheLoadingViewOnceBothStoresAreThere) {
+    common::ui::Shell::showAsyncMask = oldShow;
+    common::ui::Shell::hideAsyncMask = oldHide;
+    SessionPlanner::open();
+    ASSERT_TRUE(until([&] { return top<SessionPlanner>() && top<SessionPlanner>()->initStep == Step::ENDED; }, 600));
+    frames(2);
+    const auto* view = LoadView::get_instance();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->asyncMask() && view->asyncMask()->visible()) << "the mask goes once the planner is usable";
+}
+
 TEST_F(PlannerTest, APlannerNeverUsableGivesUpAfterThirtySeconds) {
     planner = make(); // never shown: the loop waits for the stage
     for (int i = 0; i < 32; ++i) frames(1, 1000);
@@ -287,7 +299,10 @@ TEST_F(PlannerTest, QuietPeriodsFoldChangesIntoOneRefresh) {
 
     // A drill still loading holds the refresh back to the first tick after it has loaded.
     lib.drills->deferred.insert("b.drl");
+    const int masksBefore = masks;
     tick("b.drl");
+    EXPECT_EQ(masks, masksBefore + 1) << "a drill without its colour preview is read behind the mask";
+    EXPECT_TRUE(lib.drills->held.contains("b.drl")) << "read on the second frame after the tick";
     frames(3, 300);
     EXPECT_EQ(refreshes(), start + 1);
     lib.drills->answer("b.drl");
