@@ -25,10 +25,12 @@ utils::CloudMoveActionPtr cloudMove(const std::string& path) {
     return move;
 }
 
+// A path ending in "/" is a folder.
 utils::LocalMoveCloudItemPtr localMove(const std::string& path) {
     auto move = std::make_shared<utils::LocalMoveCloudItem>();
-    move->filePath = path;
-    move->localFilePath = "old/" + path;
+    move->folder = path.ends_with('/');
+    move->filePath = move->folder ? path.substr(0, path.size() - 1) : path;
+    move->localFilePath = "old/" + move->filePath;
     return move;
 }
 
@@ -115,6 +117,12 @@ TEST_F(SyncPipeline, CountsLineNoticeAndOnePhaseForEachQueueState) {
           {"moveLocalQueue", 1},
           {"moveLocalQueueEnd"},
           {"endSession(false)"}}},
+        {"cloud moves into a folder the cloud moved wait for the local moves",
+         {.cloudMoves = {"old/F/m.drl"}, .localMoves = {"F/"}},
+         "remove local items: 0, cloud moves: 1, move local items: 1, upload items: 0, download items: 0, remove "
+         "cloud items: 0",
+         "We have 1 items to move",
+         {{"moveLocalQueue", 0}, {"moveLocalQueueEnd"}, {"endSession(false)"}}},
         {"transfer of uploads and downloads",
          {.uploads = {"a.drl", "b.drl", "c.drl"}, .downloads = {"d.drl", "e.drl"}},
          "remove local items: 0, cloud moves: 0, move local items: 0, upload items: 3, download items: 2, remove "
