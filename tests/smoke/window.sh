@@ -91,6 +91,24 @@ drag() {
   xdotool mousemove --window "$win" "$3" "$4"; sleep 0.3
   xdotool mouseup 1; sleep 0.7
 }
+# A file dialog covers the pitch with its white list; the reminder is a smaller white box with the pitch beside it;
+# the open dialog's only drill shows its green thumbnail at the top left of the list. On a loaded machine each can
+# take seconds to appear, so every click on them waits for it first.
+file_dialog_shown() { shot; awk -v m="$(mean 500 350 200 100)" 'BEGIN { exit !(m >= 0.95) }'; }
+reminder_shown() {
+  shot; awk -v m="$(mean 300 260 100 30)" -v s="$(mean 100 500 30 30)" 'BEGIN { exit !(m >= 0.95 && s < 0.9) }'
+}
+drill_listed() { file_dialog_shown && awk -v m="$(mean 130 160 60 50)" 'BEGIN { exit !(m < 0.8) }'; }
+save_as() { # name
+  click 533 22 0.5
+  wait_for file_dialog_shown 80 || { echo "no save dialog"; exit 1; }
+  click 587 572 0.5; xdotool key --window "$win" ctrl+a; xdotool type --delay 50 "$1"
+  click 933 636 0.5
+}
+answer_reminder() {
+  wait_for reminder_shown 80 || { echo "no notes reminder"; [ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-fail.png; exit 1; }
+  click 783 441
+}
 click 540 419
 drills="$work/home/Documents/Vellora/Drills"
 # New objects land where the pitch's view is centred: each is dragged to a place of its own.
@@ -113,11 +131,10 @@ click 748 652 2                           # the next view
 click 659 652; click 653 362; click 300 300  # horizontal grass
 click 582 652; drag 532 607 547 607; click 682 607 2  # zoom, accepted
 # Save As: a name in the save dialog, then "No - Continue" on the notes reminder.
-click 533 22 3
-click 587 572 0.5; xdotool key --window "$win" ctrl+a; xdotool type --delay 50 "Rondo"
-click 933 636 2
+save_as "Rondo"
+wait_for reminder_shown 80 || { echo "no notes reminder"; exit 1; }
 [ ! -e "$drills/Rondo.drl" ] || { echo "saved before the reminder was answered"; exit 1; }
-click 783 441
+answer_reminder
 saved() { [ -s "$drills/Rondo.drl" ]; }
 wait_for saved 40 || { echo "Save As wrote no drill"; ls -R "$work/home"; exit 1; }
 sleep 1
@@ -157,7 +174,8 @@ sleep 2
 if dialog_shown; then echo "the onboarding came back after it was accepted"; exit 1; fi
 
 # Open finds the drill (the only one, chosen) and shows the pitch as it was left.
-click 412 22 3
+click 412 22 0.5
+wait_for drill_listed 80 || { echo "the open dialog does not list the drill"; exit 1; }
 click 166 190 0.5; click 933 636 3
 xdotool mousemove --window "$win" 1000 400
 # A difference of a pixel's width in the lines is allowed; an empty pitch differs by about 0.28. compare answers 1
@@ -172,9 +190,8 @@ wait_for reopened 40 || { echo "the reopened drill looks different ($difference)
 [ -n "${VELLORA_KEEP_IMAGES:-}" ] && cp "$work/shot.png" /tmp/smoke-reopened.png
 
 # Save As under a second name writes the same bytes.
-click 533 22 3
-click 587 572 0.5; xdotool key --window "$win" ctrl+a; xdotool type --delay 50 "Rondo copy"
-click 933 636 2; click 783 441
+save_as "Rondo copy"
+answer_reminder
 copied() { [ -s "$drills/Rondo copy.drl" ]; }
 wait_for copied 40 || { echo "the second Save As wrote nothing"; exit 1; }
 sleep 1
