@@ -710,6 +710,23 @@ TEST_F(PlannerTest, SessionReopenedForEditingAndSavedOver) {
     EXPECT_EQ(reread->drillVOModels.front()->path, "b.drl");
 }
 
+TEST_F(PlannerTest, SavedSessionsPdfClosesThePlannerForTheOneTabPlanner) {
+    common::ui::Shell::showAsyncMask = oldShow;
+    common::ui::Shell::hideAsyncMask = oldHide;
+    lib.putSession("Saved.ses", R"(<session name="Saved" layout="2" version="2"><drill path="a.drl"/>)"
+                                R"(<notes><training date="1/Jan/2025"/></notes></session>)");
+    open();
+    planner->set_activeTab("sessions");
+    auto& list = *planner->savedSessions->getSessionFileList();
+    ASSERT_TRUE(until([&] { return list.getItemDataByItemPath("Saved.ses") != nullptr; }));
+    list.set_selectedItemPath("Saved.ses");
+    act("save_to_pdf");
+    ASSERT_TRUE(until([&] { return top<SessionPlannerX>() != nullptr; }, 600));
+    EXPECT_EQ(top<SessionPlannerX>()->sessionModel->name, "Saved");
+    EXPECT_FALSE(planner->stage()) << "the full planner closed first";
+    EXPECT_EQ(popups().get_popupStack().size(), 1u);
+}
+
 TEST_F(PlannerTest, OneTabPlannerKeepsItsPanel) {
     auto model = SessionModel::create();
     model->name = "Export me";
