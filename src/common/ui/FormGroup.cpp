@@ -43,7 +43,7 @@ std::shared_ptr<Label> FormGroup::createLabel(const std::string& text, const Lab
     return Label::create(text, format, width);
 }
 
-std::shared_ptr<Label> FormGroup::createCustomLabel(Size width) {
+std::shared_ptr<platform::DisplayObject> FormGroup::createCustomLabel(Size width) {
     if (!label || label->empty()) return nullptr;
     return createLabel(*label, std::nullopt, width);
 }

@@ -39,8 +39,8 @@ class FormGroup : public Col {
     FormControl::Value set_value(const FormControl::Value& value) { return control->set_value(value); }
 
     virtual std::shared_ptr<Label> createLabel(const std::string& text, const Label::Format& format, Size width);
-    // Nothing without a caption.
-    virtual std::shared_ptr<Label> createCustomLabel(Size width);
+    // What stands above the control; nothing without a caption.
+    virtual std::shared_ptr<platform::DisplayObject> createCustomLabel(Size width);
 
     std::shared_ptr<FormControl> control;
     std::string field;

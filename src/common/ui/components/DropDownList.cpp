@@ -130,6 +130,8 @@ int DropDownList::set_selectedIndex(int index) {
     } else {
         for (const auto& row : _listItems) row->set_selected(false);
         _downHeader->set_text("");
+        // No row shown is no row selected: nothing may read a stale index (no event, as for a cleared list).
+        _selectedIndex = -1;
     }
     return index;
 }
@@ -218,7 +220,13 @@ void DropDownList::cancel() {
 void DropDownList::keyDownHandler(int keyCode, const keyboard::XFocusManager::Focus& focus) {
     utils::trace(utils::here("DropDownList", "keyDownHandler"), ": keyCode: ", keyCode, focus.get() == this);
     if (keyCode == kEnter) {
-        set_selectedIndex(_hoverIndex);
+        if (_hoverIndex >= 0) {
+            set_selectedIndex(_hoverIndex);
+        } else {
+            // Enter with nothing highlighted clears the display only; the committed row stays.
+            for (const auto& row : _listItems) row->set_selected(false);
+            _downHeader->set_text("");
+        }
     } else if (keyCode == kEscape) {
         cancel();
         removeDownListContainer();

@@ -9,10 +9,6 @@
 
 namespace popups::export_::exportpdf {
 
-namespace {
-constexpr const char* kUnknownArea = "Unknown";
-}
-
 std::string NotesValues::timePart(int stored) {
     if (stored == 0) return std::string(sessionPlanner::SessionValues::NOT_AVAILABLE);
     return common::ui::components::TimeInputControl::getUserFacingValue(stored);
@@ -28,16 +24,14 @@ std::string NotesValues::matchTime(int hour, int min) {
 }
 
 std::string NotesValues::duration(int minutes) {
-    return minutes == 0 ? std::string(sessionPlanner::SessionValues::NOT_AVAILABLE) : std::to_string(minutes);
+    return trainingMatchNotes::DurationInputControl::getUserFacingValue(minutes);
 }
 
-std::string NotesValues::measurement(int index) {
-    const auto table = trainingMatchNotes::PitchAreaInput::createPitchAreaTable();
-    if (index < 0 || index >= static_cast<int>(table.size())) return kUnknownArea;
-    return table[index].text;
-}
+std::string NotesValues::measurement(int index) { return trainingMatchNotes::PitchAreaInput::getUserFacingArea(index); }
 
-std::string NotesValues::players(int playersNo) { return std::to_string(static_cast<long long>(playersNo) + 1); }
+std::string NotesValues::players(int playersNo) {
+    return trainingMatchNotes::NumPlayersInputControl::getUserFacingValue(playersNo);
+}
 
 std::string NotesValues::text(const std::shared_ptr<drill::nodes::TextNode>& node) {
     return node ? node->text : "";
