@@ -29,6 +29,7 @@
 #include "popups/export/exportjpeg/ExportJPEGPopup.h"
 #include "popups/export/exportpdf/ExportPDFNotOnlineAlert.h"
 #include "popups/export/exportpdf/ExportPDFPopup.h"
+#include "popups/trainingMatchNotes/TrainingMatchNotes.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
 #include "utils/CloudStoreJournal.h"
@@ -315,6 +316,9 @@ void ApplicationMain::connectServices() {
         if (!planner || !planner->hideWaitView) return std::shared_ptr<platform::DisplayObject>();
         return std::static_pointer_cast<platform::DisplayObject>(
             popups::sessionPlanner::SessionPlannerX::open(planner->session, planner->hideWaitView));
+    });
+    managers::ScreenFactory::registerMaker(managers::ScreenFactory::NOTES_POPUP, [](const std::any&) {
+        return std::static_pointer_cast<platform::DisplayObject>(popups::trainingMatchNotes::TrainingMatchNotes::create());
     });
     managers::ScreenFactory::registerMaker(managers::ScreenFactory::PROFILE_POPUP, [](const std::any&) {
         return std::static_pointer_cast<platform::DisplayObject>(popups::account::ProfilePopup::create());

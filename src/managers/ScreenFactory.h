@@ -24,6 +24,8 @@ public:
     static constexpr const char* EXPORT_JPEG_POPUP = "export.exportjpeg.ExportJPEGPopup";
     // The alert shown when a PDF is asked for while signed out or offline; no args.
     static constexpr const char* EXPORT_PDF_NOT_ONLINE_ALERT = "export.exportpdf.ExportPDFNotOnlineAlert";
+    // The training and match notes of the open drill; no args.
+    static constexpr const char* NOTES_POPUP = "trainingMatchNotes.TrainingMatchNotes";
     // How a coach who is not signed in goes on (sign in, register, guest); no args.
     static constexpr const char* ACCESS_OPTIONS = "account.registerLoginTypePopup";
     // The signed-in coach's profile; no args.
