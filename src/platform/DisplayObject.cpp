@@ -1,5 +1,6 @@
 #include "platform/DisplayObject.h"
 
+#include "platform/ClassCast.h"
 #include "platform/DisplayObjectContainer.h"
 #include "platform/FrameBroadcast.h"
 #include "platform/Stage.h"
@@ -117,7 +118,7 @@ void DisplayObject::setFilters(const std::vector<std::shared_ptr<BitmapFilter>>&
 Stage* DisplayObject::stage() const {
     const DisplayObject* top = this;
     while (top->parent_) top = top->parent_;
-    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
+    return detail::classCast<Stage>(const_cast<DisplayObject*>(top));
 }
 
 DisplayObject* DisplayObject::root() const {
@@ -204,7 +205,7 @@ Matrix DisplayObject::maskMatrix() const {
 
 Rectangle DisplayObject::boundsUnder(const Matrix& m, bool withStrokes) const {
     Rectangle r = m.transformRect(contentBounds(withStrokes));
-    if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(this)) {
+    if (const auto* c = detail::classCast<const DisplayObjectContainer>(this)) {
         for (const auto& child : c->children()) {
             if (child->isMask() || child->isHitArea()) continue;
             r = r.unionWith(child->boundsUnder(Matrix::multiply(child->localMatrix(), m), withStrokes));

@@ -1,5 +1,6 @@
 #include "platform/DisplayObjectContainer.h"
 
+#include "platform/ClassCast.h"
 #include "platform/Stage.h"
 
 #include <algorithm>
@@ -7,21 +8,33 @@
 namespace platform {
 
 namespace {
-void collectPreOrder(const std::shared_ptr<DisplayObject>& o, std::vector<std::shared_ptr<DisplayObject>>& out) {
-    out.push_back(o);
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o.get()))
-        for (const auto& child : c->children()) collectPreOrder(child, out);
+struct Recipient {
+    std::shared_ptr<DisplayObject> object;
+    bool listened;  // it or an object above it listened for the type when the list was made
+};
+
+void collectPreOrder(const std::shared_ptr<DisplayObject>& o, const std::string& type, bool above,
+                     std::vector<Recipient>& out) {
+    const bool listened = above || o->hasEventListener(type);
+    out.push_back({o, listened});
+    if (auto* c = detail::classCast<DisplayObjectContainer>(o.get()))
+        for (const auto& child : c->children()) collectPreOrder(child, type, listened, out);
 }
 
 // Sends "addedToStage" (after attaching) or "removedFromStage" (before detaching) to a whole subtree, pre-order.
-// Recipients are listed first; one whose stage membership changed again before its turn is skipped.
+// Recipients are listed first; one whose stage membership changed again before its turn is skipped. Until a
+// listener has run nothing can have changed, so the listing's answers hold; after that each turn asks again.
 void announce(const std::shared_ptr<DisplayObject>& subtree, const char* type, bool expectOnStage) {
-    std::vector<std::shared_ptr<DisplayObject>> recipients;
-    collectPreOrder(subtree, recipients);
-    for (const auto& o : recipients) {
+    const std::string name(type);
+    std::vector<Recipient> recipients;
+    const auto* parent = subtree->parent();
+    collectPreOrder(subtree, name, parent && parent->willTrigger(name), recipients);
+    bool ran = false;
+    for (const auto& [o, listened] : recipients) {
+        // Nobody on the path listens: no event.
+        if (ran ? !o->willTrigger(name) : !listened) continue;
         if ((o->stage() != nullptr) != expectOnStage) continue;
-        // Asked at each turn: a listener run earlier may have added one. Nobody on the path listens: no event.
-        if (!o->willTrigger(type)) continue;
+        ran = true;
         Event e(type);
         o->dispatchEvent(e);
     }
@@ -43,7 +56,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChild(const std::share
 std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(const std::shared_ptr<DisplayObject>& child,
                                                                   int index) {
     if (!child) throw std::invalid_argument("addChild: null child");
-    if (child.get() == this || (dynamic_cast<DisplayObjectContainer*>(child.get()) &&
+    if (child.get() == this || (detail::classCast<DisplayObjectContainer>(child.get()) &&
                                 static_cast<DisplayObjectContainer*>(child.get())->contains(this)))
         throw std::invalid_argument("addChild: an object cannot contain itself");
     if (child->parent_ == this) {

@@ -52,6 +52,32 @@ TEST(DisplayList, ObjectRemovedAgainBeforeItsTurnIsSkipped) {
     EXPECT_EQ(log.text(), "");
 }
 
+// Who hears of a subtree joining: listeners above it (by capture), and listeners that an earlier one added below.
+TEST(DisplayList, AddedToStageReachesListenersAboveAndThoseAddedOnTheWay) {
+    auto stage = Stage::create(100, 100);
+    std::vector<std::string> heard;
+    auto p = Box::create("p"), a = Box::create("a"), b = Box::create("b");
+    stage->addChild(p);
+    a->addChild(b);
+    p->addEventListener(Event::ADDED_TO_STAGE, [&](Event& e) {
+        heard.push_back("p hears " + static_cast<DisplayObject*>(e.target())->name());
+    }, true);
+    p->addChild(a);
+    EXPECT_EQ(heard, (std::vector<std::string>{"p hears a", "p hears b"}));
+
+    heard.clear();
+    auto q = Box::create("q"), c = Box::create("c"), d = Box::create("d"), e = Box::create("e");
+    q->addChild(c);
+    c->addChild(d);
+    q->addChild(e);
+    c->addEventListener(Event::ADDED_TO_STAGE, [&] {
+        heard.push_back("c");
+        e->addEventListener(Event::ADDED_TO_STAGE, [&] { heard.push_back("e"); });
+    });
+    stage->addChild(q);
+    EXPECT_EQ(heard, (std::vector<std::string>{"c", "e"}));
+}
+
 TEST(DisplayList, ChildIndexEdgeCases) {
     auto p = Box::create("p");
     auto a = Box::create("a"), b = Box::create("b"), c = Box::create("c");
