@@ -185,7 +185,8 @@ void FileList::reload() {
     _select->listenContent(&_fileListContent->dispatcher());
     if (_check) _check->listenContent();
     if (_operations) _operations->listenContent();
-    _scrollContainer->set_scrollY(scrollY);
+    // The new view stands at the top; the old place at or above it keeps it there, without measuring it again.
+    if (_scrollContainer->get_scrollY() != 0 || scrollY < 0) _scrollContainer->set_scrollY(scrollY);
     _select->selectItemByItemPath(selected);
     FileListDataSource::log("reload(): showing " + std::to_string(_items->size()) + " items, " +
                             _source->rootItemData->type.toString() + ", selected: " + selected.value_or("null"));

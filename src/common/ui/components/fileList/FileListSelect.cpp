@@ -148,7 +148,10 @@ void FileListSelect::scrollToSelectedItem() {
     const auto bounds = selectedItemSprite->getBounds(holder);
     const double h = _scrollContainer->height();
     const double y = _scrollContainer->get_scrollY();
-    _scrollContainer->set_scrollY(std::max(std::min(y, h - (bounds.y + bounds.height) - 3), -bounds.y));
+    const double target = std::max(std::min(y, h - (bounds.y + bounds.height) - 3), -bounds.y);
+    // At the top, a place at or above it keeps the list there: asking would only measure the whole list.
+    if (y == 0 && target >= 0) return;
+    _scrollContainer->set_scrollY(target);
 }
 
 // ---- opening and expanding
