@@ -669,7 +669,8 @@ void Editor::openDrill(const std::shared_ptr<drill::DrillData>& drill, const std
     if (disposed_ || !drill) return;
     setDrillData(*drill);
     history_->clear();
-    setItemPath(path);
+    // A refused path must not leave the shown drill bound to the previous file.
+    if (!setItemPath(path)) forgetFile();
     resetChanges();
 }
 

@@ -309,6 +309,35 @@ TEST_F(EditorTest, DocumentCommandsFollowTheChangedState) {
     EXPECT_FALSE(editor->saveOnlyIfFileExists()) << "no file to save in";
 }
 
+// A drill picked in the sessions section asks first like Open, then opens unchanged under its own path; a path
+// outside the drills folder leaves it bound to no file rather than to the drill shown before.
+TEST_F(EditorTest, ADrillPickedInTheSessionsAsksLikeOpenAndOpensUnchanged) {
+    int proceeded = 0;
+    editor->confirmOpen([&] { ++proceeded; });
+    EXPECT_EQ(proceeded, 1) << "nothing to lose: no question";
+    add("cone");
+    saveTo("before.drl");
+    add("ball");
+    editor->confirmOpen([&] { ++proceeded; });
+    answer(false);
+    EXPECT_EQ(proceeded, 1) << "Cancel";
+    editor->confirmOpen([&] { ++proceeded; });
+    answer(true);
+    EXPECT_EQ(proceeded, 2);
+    for (const auto& [path, kept] : std::vector<std::pair<std::string, std::string>>{{"s/picked.drl", "s/picked.drl"},
+                                                                                     {"../outside.drl", ""}}) {
+        SCOPED_TRACE(path);
+        editor->openDrill(parse(fixture("full-a.drl")), path);
+        EXPECT_EQ(editor->get_itemPath().value_or(""), kept);
+        EXPECT_FALSE(editor->hasUnsavedChanges());
+        EXPECT_FALSE(saveEnabled());
+        EXPECT_FALSE(editor->get_history()->get_hasUndos());
+        EXPECT_GT(count(), 0u);
+    }
+    EXPECT_TRUE(editor->save());
+    EXPECT_EQ(parse(readDrillFile("before.drl"))->equipments->items.size(), 1u) << "the earlier drill is untouched";
+}
+
 // Discarding for Open forgets the file: a cancelled open dialog cannot lead a later Save onto the old drill.
 TEST_F(EditorTest, DiscardingForOpenForgetsTheFile) {
     add("cone");
