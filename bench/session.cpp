@@ -100,7 +100,8 @@ struct Library {
     void dropPreviews() const {
         for (const auto& file : previews()) std::filesystem::remove(file);
     }
-    // Reads the session and runs frames until every drill has its picture: (total ms, longest step ms).
+    // Reads the session and runs frames until every drill has its picture and every drawn preview is written:
+    // (total ms, longest main-thread step ms).
     std::pair<double, double> load() {
         cache->removeAll();
         app->runFrames(1);
@@ -108,7 +109,8 @@ struct Library {
         const auto start = Clock::now();
         model->deserialize(text);
         double longest = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        while (!model->allDrillVOLoaded()) {
+        // A drawn drill's load calls back once its preview is written.
+        while (!model->allDrillVOLoaded() || !model->loadsReported()) {
             const auto before = Clock::now();
             app->runFrames(1);
             longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - before).count());

@@ -7,6 +7,7 @@
 #include "platform/BitmapData.h"
 #include "platform/Trace.h"
 #include "popups/sessionPlanner/DrillPitchImageCache.h"
+#include "popups/sessionPlanner/PitchDrawQueue.h"
 #include "popups/sessionPlanner/SessionStores.h"
 #include "settings/ApplicationSettings.h"
 #include "utils/FileSystemInterface.h"
@@ -14,12 +15,17 @@
 #include "utils/SafePath.h"
 #include "utils/ThreadsUtil.h"
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 
 namespace popups::sessionPlanner {
 
 namespace {
+
+// How long a load off the main thread waits for its picture, as a session waits for its drills.
+constexpr std::chrono::seconds kDrawWait{10};
 
 // The drill file on disk behind a store path; none for a ready-made drill or a path leaving the root.
 std::optional<std::filesystem::path> drillFile(const std::string& path) {
@@ -117,10 +123,25 @@ void DrillVOModel::loadXmlHandler(const std::optional<std::string>& text) {
     try {
         const auto document = drill::xml::parse(text.value_or(""));
         if (loadXml(document, utils::FileUtil::documentName(path))) {
-            // The picture cache and the canvas are the main thread's.
-            utils::ThreadsUtil::runInMainThread([this] {
-                if (loadCachedPNGS()) cachePitchArea();
-            });
+            if (utils::ThreadsUtil::get_isMainThread()) {
+                // Drawn over the next frames; the callback follows the saved preview.
+                if (loadCachedPNGS()) {
+                    PitchDrawQueue::add(shared_from_this(), [weak = weak_from_this()] {
+                        if (const auto self = weak.lock()) self->callCallback();
+                    });
+                    return;
+                }
+            } else {
+                // The picture cache and the canvas are the main thread's; this thread waits for the drawing.
+                auto drawn = std::make_shared<std::promise<void>>();
+                auto finished = drawn->get_future();
+                utils::ThreadsUtil::runInMainThread([self = shared_from_this(), drawn] {
+                    if (!self->loadCachedPNGS()) return drawn->set_value();
+                    PitchDrawQueue::add(self, [drawn] { drawn->set_value(); });
+                });
+                if (finished.wait_for(kDrawWait) != std::future_status::ready)
+                    platform::trace(": loadXmlHandler: picture not drawn in time: " + path);
+            }
         }
     } catch (const std::exception& e) {
         platform::trace(std::string(": loadXmlHandler: not read: ") + path + ", " + e.what());

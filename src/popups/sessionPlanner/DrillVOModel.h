@@ -19,7 +19,8 @@ namespace popups::sessionPlanner {
 
 // One drill of a session: its path in the drills store, its note choice per layout type, the drill once read and
 // the key of its pitch picture (the colour preview in the library's Cache folder). Loading reads the drill through
-// the drills store on the caller's thread; the picture is looked up, drawn and saved on the main thread.
+// the drills store on the caller's thread; the picture is looked up, drawn and saved on the main thread, a step per
+// frame.
 class DrillVOModel : public std::enable_shared_from_this<DrillVOModel> {
 public:
     using LoadCallback = std::function<void(const std::shared_ptr<drill::DrillData>& drill)>;
@@ -40,9 +41,11 @@ public:
     void saveCachedPNGS();
     // Throws "Load in progress" while a load is pending.
     void loadDrillData(LoadCallback callback);
+    // A drill that has to be drawn is drawn over the next frames (PitchDrawQueue); the callback follows its saved
+    // preview. Off the main thread this waits for the drawing (at most 10 s).
     void loadXmlHandler(const std::optional<std::string>& text);
     std::shared_ptr<drill::DrillData> loadXml(const pugi::xml_node& xml, const std::string& name);
-    // Draws the drill into the picture cache and saves the preview. Main thread.
+    // Draws the drill into the picture cache and saves the preview, all at once. Main thread.
     void cachePitchArea();
     void callCallback();
     // Whether the picture is ready for drawing; asks without drawing (it may start reading a preview).

@@ -5,6 +5,7 @@
 #include "platform/BitmapData.h"
 #include "popups/sessionPlanner/DrillPitchImageCache.h"
 #include "popups/sessionPlanner/DrillVOModel.h"
+#include "popups/sessionPlanner/PitchDrawQueue.h"
 #include "popups/sessionPlanner/SessionModel.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,10 @@ protected:
             for (const auto& t : traces) std::printf("%s\n", t.c_str());
     }
 
+    // Runs frames (pictures are drawn a step per frame, previews decoded on a worker) until done.
     bool waitFor(const std::function<bool()>& done) {
         for (int i = 0; i < 2000; ++i) {
-            app->runUntilIdle();
+            app->runFrames(1);
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -82,11 +84,11 @@ TEST_F(DrillVOModelTest, ASecondLoadWhilePendingIsRefused) {
         EXPECT_STREQ(e.what(), "Load in progress");
     }
     lib.drills->answer("a.drl");
-    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(waitFor([&] { return calls == 1; })); // after the picture is drawn and saved
     EXPECT_TRUE(entry->allLoaded());
     lib.drills->deferred.clear();
     entry->loadDrillData([&](const auto&) { ++calls; }); // accepted once the first has called back
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 2); // the preview exists now: nothing to draw
 }
 
 TEST_F(DrillVOModelTest, AnUnreadableDrillCallsBackWithNullAndDrawsNothing) {
@@ -119,7 +121,8 @@ TEST_F(DrillVOModelTest, PreviewsExistingMissingAndOutOfDate) {
         auto entry = DrillVOModel::create("a.drl");
         std::shared_ptr<drill::DrillData> loaded;
         entry->loadDrillData([&](const auto& drill) { loaded = drill; });
-        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded == nullptr, c.drawn) << "a drawn picture calls back once saved";
+        ASSERT_TRUE(waitFor([&] { return loaded != nullptr; }));
         EXPECT_EQ(loaded->name, "a");
         EXPECT_EQ(entry->imagePNGColorPath, preview);
         ASSERT_TRUE(waitFor([&] { return entry->allLoaded(); }));
@@ -137,6 +140,7 @@ TEST_F(DrillVOModelTest, TwoEntriesOfOneDrillShareOnePicture) {
     auto first = DrillVOModel::create("a.drl");
     auto second = DrillVOModel::create("a.drl");
     first->loadDrillData({});
+    ASSERT_TRUE(waitFor([&] { return first->allLoaded(); }));
     const auto picture = lib.cache->getBitmapData(DrillVOModel::getFullPath("a.drl"));
     ASSERT_NE(picture, nullptr);
     second->loadDrillData({});
@@ -152,11 +156,51 @@ TEST_F(DrillVOModelTest, ASessionIsReadyOnceEveryDrillHasItsPictureAndCullsTheRe
     lib.cache->markImageAsAlive(other);
     model->deserialize(R"(<session name="S" layout="2" version="2"><drill path="a.drl"/><drill path="b.drl"/>)"
                        R"(<notes><training/></notes></session>)");
-    EXPECT_TRUE(model->loadsReported()); // drills on disk answer at once
+    EXPECT_FALSE(model->allDrillVOLoaded()); // drawn over the next frames
+    ASSERT_TRUE(waitFor([&] { return model->loadsReported(); }));
     EXPECT_TRUE(model->allDrillVOLoaded());
     EXPECT_EQ(lib.cache->getCachedImages().at(other), DrillPitchImageCache::MARKED);
     for (const auto& entry : model->drillVOModels)
         EXPECT_EQ(lib.cache->getCachedImages().at(*entry->imagePNGColorPath), DrillPitchImageCache::ALIVE);
 }
 
+// A session without previews opens without a long frame: nothing is drawn while it is read, each frame runs one step
+// of one drill (picture, then preview), every preview is written once and holds the picture shown.
+TEST_F(DrillVOModelTest, PicturesAreDrawnAStepPerFrameAndEachPreviewWrittenOnce) {
+    const std::vector<std::string> paths{"a.drl", "b.drl", "c.drl"};
+    std::string text = R"(<session name="S" layout="2" version="2">)";
+    for (const auto& path : paths) {
+        lib.putDrill(path);
+        text += "<drill path=\"" + path + "\"/>";
+    }
+    auto model = popups::sessionPlanner::SessionModel::create();
+    model->deserialize(text + "<notes><training/></notes></session>");
+    EXPECT_TRUE(lib.cache->getBitmapDataMap().empty());
+    EXPECT_EQ(popups::sessionPlanner::PitchDrawQueue::pending(), paths.size());
+    EXPECT_FALSE(model->loadsReported());
+
+    std::vector<std::size_t> picturesPerFrame;
+    while (!model->loadsReported() && picturesPerFrame.size() < 2000) {
+        app->runFrames(1);
+        picturesPerFrame.push_back(lib.cache->getBitmapDataMap().size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the previews are written by a worker
+    }
+    ASSERT_TRUE(model->loadsReported());
+    EXPECT_EQ(popups::sessionPlanner::PitchDrawQueue::pending(), 0u);
+    for (std::size_t i = 0; i < picturesPerFrame.size(); ++i)
+        EXPECT_LE(picturesPerFrame[i], (i ? picturesPerFrame[i - 1] : 0) + 1) << "frame " << i;
+    EXPECT_GE(picturesPerFrame.size(), 2 * paths.size()) << "drawing and writing share no frame";
+    EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
+                            [](const std::string& t) { return t.find(": savePNGToFile: ") != std::string::npos; }),
+              std::ptrdiff_t(paths.size()));
+
+    // The file holds the picture the cache shows.
+    const std::string preview = DrillVOModel::getFullPath("a.drl");
+    const auto& drawn = *lib.cache->getBitmapDataMap().at(preview);
+    const auto expected = drawn.encode(drawn.rect(), platform::PngOptions{.fastCompression = true});
+    EXPECT_TRUE(drill_test::readText(preview) == std::string(expected.begin(), expected.end()));
+    for (const auto& path : paths) EXPECT_TRUE(std::filesystem::exists(DrillVOModel::getFullPath(path))) << path;
+}
+
 } // namespace
+

@@ -46,7 +46,7 @@ struct SavedSessionsTest : popuptest::PopupStage {
         store::Store::get_instance()->put("filelist.defaultViewType", "list");
         SavedSessions::setSessionShower([this](const auto& model) { shown.push_back(model->name); });
         plannerModel->name = "Planner form";
-        lib.putDrill("a.drl");
+        lib.putDrillWithPreview("a.drl");
         lib.putSession("A/x.ses", session({"a.drl"}));
         lib.putSession("A/y.SES", session({"a.drl"}));
         lib.putSession("gap.ses", session({"a.drl", "gone.drl"}));

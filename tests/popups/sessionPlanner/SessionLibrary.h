@@ -5,7 +5,9 @@
 #include "drill/nodes/Today.h"
 #include "editor/pitch/PitchArea.h"
 #include "editor/pitch/StandardPitchObjects.h"
+#include "platform/BitmapData.h"
 #include "popups/sessionPlanner/DrillPitchImageCache.h"
+#include "popups/sessionPlanner/DrillVOModel.h"
 #include "popups/sessionPlanner/SessionStores.h"
 #include "settings/ApplicationSettings.h"
 #include "support/TempHome.h"
@@ -128,6 +130,15 @@ struct SessionLibrary {
     }
     std::string putDrill(const std::string& path, std::chrono::hours age = std::chrono::hours(48)) const {
         return put("Drills/" + path, drill_test::fixture("full-b.drl"), age);
+    }
+    // A drill whose preview is already in Cache, newer than the drill: loading it reads the preview, draws nothing.
+    std::string putDrillWithPreview(const std::string& path) const {
+        const std::string drill = putDrill(path);
+        const platform::BitmapData picture(8, 6, false, 0xFF2E7D32);
+        const auto png = picture.encode(picture.rect(), platform::PngOptions{.fastCompression = true});
+        const std::string preview = popups::sessionPlanner::DrillVOModel::getFullPath(path);
+        put(preview.substr(library.size() + 1), std::string(png.begin(), png.end()), std::chrono::hours(1));
+        return drill;
     }
     std::string putSession(const std::string& path, const std::string& text) const {
         return put("Sessions/" + path, text);

@@ -59,7 +59,7 @@ struct SessionLoaderTest : popuptest::PopupStage {
 };
 
 TEST_F(SessionLoaderTest, ACompleteSessionStepByStep) {
-    lib.putDrill("a.drl");
+    lib.putDrillWithPreview("a.drl");
     lib.putSession("A/x.ses", session({"a.drl"}));
     const auto loader = load("A/x.ses");
     ASSERT_NE(loader, nullptr);
@@ -89,7 +89,7 @@ TEST_F(SessionLoaderTest, ACompleteSessionStepByStep) {
 }
 
 TEST_F(SessionLoaderTest, MissingDrillsAnsweredYesGoesOnWithoutThemAndNoLeavesTheModel) {
-    lib.putDrill("a.drl");
+    lib.putDrillWithPreview("a.drl");
     lib.putSession("x.ses", session({"a.drl", "gone.drl"}));
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
@@ -147,8 +147,8 @@ TEST_F(SessionLoaderTest, OneLoaderAtATime) {
 }
 
 TEST_F(SessionLoaderTest, DrillsAnsweredLaterOrNeverDoNotHangTheProgram) {
-    lib.putDrill("late.drl");
-    lib.putDrill("never.drl");
+    lib.putDrillWithPreview("late.drl");
+    lib.putDrillWithPreview("never.drl");
     lib.drills->deferred = {"late.drl", "never.drl"};
     lib.putSession("x.ses", session({"late.drl"}));
     auto loader = load("x.ses");
