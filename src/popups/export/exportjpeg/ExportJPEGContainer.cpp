@@ -24,6 +24,7 @@
 #include "utils/Trace.h"
 
 #include <cmath>
+#include <malloc.h>
 #include <set>
 #include <stdexcept>
 
@@ -338,6 +339,9 @@ void ExportJPEGContainer::dispose() {
         _pitchArea.reset();
     }
     _focusManager->cleanup();
+    // The page render and the canvas held a hundred megabytes or more: give the freed pages back to the system
+    // instead of leaving them with the allocator for the rest of the run.
+    malloc_trim(0);
 }
 
 } // namespace popups::export_::exportjpeg
