@@ -86,6 +86,11 @@ int main() {
     baselineSource->renderPitchBitmap(12, 1100.0 / 3, 275, 9)->dispose();
     const double baseline = msSince(start);
 
+    // The same idle frames before the window opens: the editor's own canvas and the scene.
+    const double bare0 = cpuMs();
+    frames(90);
+    const double bare = cpuMs() - bare0;
+
     start = Clock::now();
     const auto popup = TrainingMatchNotes::create();
     managers::PopupManager::get_instance()->showPopup(popup);
@@ -150,8 +155,9 @@ int main() {
     frames(90);
     const double quiet = cpuMs() - quiet0;
     std::printf("idle with the window open, 3 s of frames: %.1f %% of one core with every frame rendered (the "
-                "headless renderer redraws the whole stage), %.1f %% without rendering (target <= 2 %%)\n",
-                cpu / 3000 * 100, quiet / 3000 * 100);
+                "headless renderer redraws the whole stage), %.1f %% without rendering, against %.1f %% for the same frames "
+                "before it opened (target <= 2 %%)\n",
+                cpu / 3000 * 100, quiet / 3000 * 100, bare / 3000 * 100);
 
     managers::PopupManager::get_instance()->closePopup(popup);
     frames(2);
