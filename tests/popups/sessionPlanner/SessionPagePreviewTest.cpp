@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,6 +129,13 @@ TEST_F(SessionPageTest, LogoReplacedAndCustomLogoScaledTo28High) {
         EXPECT_DOUBLE_EQ(p->logo->x(), 8);
         EXPECT_DOUBLE_EQ(p->logo->y(), 3);
     }
+    // A picture without height (its data released) is shown as it is, without dividing by its height.
+    auto released = std::make_shared<platform::BitmapData>(30, 30, true, 0xFF000000);
+    released->dispose();
+    p->createLogo({LogoData::Custom{released}});
+    EXPECT_EQ(p->numChildren(), before + 1);
+    EXPECT_DOUBLE_EQ(p->logo->height(), 0);
+    EXPECT_TRUE(std::isfinite(p->logo->width()));
     EXPECT_NE(shared->surface(), nullptr);
 }
 
