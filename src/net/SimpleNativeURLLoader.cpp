@@ -11,6 +11,12 @@
 
 namespace net {
 
+namespace {
+int pollingCount = 0;
+}
+
+int SimpleNativeURLLoader::polling() { return pollingCount; }
+
 std::shared_ptr<SimpleNativeURLLoader> SimpleNativeURLLoader::create() {
     return std::shared_ptr<SimpleNativeURLLoader>(new SimpleNativeURLLoader());
 }
@@ -32,6 +38,8 @@ void SimpleNativeURLLoader::go() {
     auto root = stage->sharedAs<platform::DisplayObject>();
     root->addEventListener(platform::Event::ENTER_FRAME, platform::listener(this, &SimpleNativeURLLoader::timerRun));
     pollRoot_ = root;
+    if (!polled_) ++pollingCount;
+    polled_ = true;
     queue().add(sharedAs<SimpleNativeURLLoader>());
 }
 
@@ -54,6 +62,8 @@ void SimpleNativeURLLoader::timerRun() {
         root->removeEventListener(platform::Event::ENTER_FRAME,
                                   platform::listener(this, &SimpleNativeURLLoader::timerRun));
     }
+    if (polled_) --pollingCount;
+    polled_ = false;
     pollRoot_.reset();
     if (cancelRequest) return;
     if (responseCode >= 200 && responseCode <= 399) {

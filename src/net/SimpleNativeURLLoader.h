@@ -28,6 +28,8 @@ public:
     void timerRun();
     void dispatchStatus();
     void dispatchError();
+    // Requests still polled on the stage (main thread only); a test waits for none before its process ends.
+    static int polling();
 
     int bytesLoaded = 0;
     int bytesTotal = 1000;
@@ -41,6 +43,7 @@ private:
     bool cancelRequest = false;
     std::atomic<bool> ioThreadFinished{true};
     std::weak_ptr<platform::DisplayObject> pollRoot_;
+    bool polled_ = false;
 };
 
 } // namespace net

@@ -3,6 +3,7 @@
 #include "api/API.h"
 #include "common/ui/Label.h"
 #include "managers/PopupManager.h"
+#include "net/SimpleNativeURLLoader.h"
 #include "platform/Assets.h"
 #include "platform/Image.h"
 #include "platform/MouseEvent.h"
@@ -66,6 +67,8 @@ void AccountFixture::TearDown() {
     while (popups().currentPopup()) popups().closePopup();
     pump();
     fake().control("DELETE", "/faults");
+    // A reply still on its way would otherwise keep its request alive past the end of the process.
+    pumpUntil([] { return net::SimpleNativeURLLoader::polling() == 0; });
     std::string shown = storeFile();
     for (const auto& text : alertsSeen_) shown += text + "\n";
     for (const auto& secret : fake().control("GET", "/secrets"))

@@ -1,3 +1,5 @@
+#include "utils/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,5 +8,8 @@
 int main(int argc, char** argv) {
     setenv("VELLORA_BACKEND", "headless", 0);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A store a test left running must stop before the statics its worker uses are destroyed.
+    utils::FileSystem::closeFileSystems();
+    return result;
 }

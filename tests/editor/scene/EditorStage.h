@@ -13,6 +13,7 @@
 #include "popups/Popup.h"
 #include "store/Store.h"
 #include "support/TempHome.h"
+#include "utils/FileSystem.h"
 #include "utils/StandardFileSystem.h"
 
 #include <filesystem>
@@ -71,6 +72,8 @@ struct EditorStage : bars_test::BarsStage {
         Editor::Services::exit = nullptr;
         Editor::Services::shutdownStores = nullptr;
         drill::DrillData::setDrillsStore(nullptr);
+        // The open dialog's folder read starts the drills store on this library, which goes with the test.
+        utils::FileSystem::closeFileSystems();
     }
 
     static void closeAllPopups() {

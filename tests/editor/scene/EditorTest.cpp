@@ -88,9 +88,11 @@ struct EditorTest : EditorStage {
         alert->dispatchEvent(action);
         app->runFrames(3);
     }
-    // Frames, with a little real time for the store's threads, until the condition holds.
+    // Frames, with a little real time for the store's threads, until the condition holds. The bound is time, not
+    // frames: on a loaded machine the folder read behind a dialog can take seconds.
     bool pumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < end) {
             app->runFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
