@@ -9,8 +9,11 @@
 #include "platform/Image.h"
 #include "platform/MouseEvent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using namespace components::editor;
 using namespace components::editor::tools;
@@ -227,6 +230,56 @@ TEST_F(LineTools, DisposingWhileDrawingOrDraggingLeavesNothingOnTheStage) {
     app->input().mouseMove(120, 60);
     app->input().mouseUp(120, 60);
     EXPECT_TRUE(weak.expired());
+}
+
+TEST(DashLineUtil, ThinnedSamplesStayWithinToleranceAndKeepDashEnds) {
+    constexpr int M = DashLineUtil::MOVE, L = DashLineUtil::LINE;
+    // A dash along a gentle arc, a gap of moves, then a dash with a sharp corner.
+    std::vector<int> commands{M};
+    std::vector<double> data{0, 0};
+    for (int i = 1; i <= 40; ++i) {
+        commands.push_back(L);
+        data.insert(data.end(), {i * 0.25, 0.001 * i * (40 - i)});
+    }
+    for (int i = 0; i < 5; ++i) {
+        commands.push_back(M);
+        data.insert(data.end(), {10.0 + i, 0});
+    }
+    for (const auto& [x, y] : {std::pair{15.0, 0.0}, {16.0, 0.0}, {17.0, 0.0}, {17.0, 1.0}, {17.0, 2.0}, {17.0, 3.0}}) {
+        commands.push_back(L);
+        data.insert(data.end(), {x, y});
+    }
+    auto thinCommands = commands;
+    auto thinData = data;
+    DashLineUtil::thinSamples(thinCommands, thinData, 0.005);
+    EXPECT_LT(thinCommands.size(), commands.size() / 2);
+    const auto points = [](const std::vector<double>& d, std::size_t from, std::size_t to) {
+        return std::vector<double>(d.begin() + std::ptrdiff_t(2 * from), d.begin() + std::ptrdiff_t(2 * to));
+    };
+    const std::size_t n = thinCommands.size();
+    EXPECT_EQ(points(thinData, 0, 2), points(data, 0, 2)) << "the first segment keeps its direction";
+    EXPECT_EQ(std::count(thinCommands.begin(), thinCommands.end(), M), 2) << "one move before each dash";
+    EXPECT_EQ(points(thinData, n - 4, n), (std::vector<double>{15, 0, 17, 0, 17, 2, 17, 3}))
+        << "the dash's start, its corner and its last segment stay; the points on straight stretches go";
+    // Every dropped sample of the arc lies within the tolerance of the line drawn past it.
+    const auto movesAt = std::find(thinCommands.begin() + 1, thinCommands.end(), M) - thinCommands.begin();
+    std::size_t drawn = 0;
+    for (int i = 1; i <= 40; ++i) {
+        const double x = data[2 * i], y = data[2 * i + 1];
+        while (drawn + 1 < std::size_t(movesAt) && thinData[2 * (drawn + 1)] < x) ++drawn;
+        const double x0 = thinData[2 * drawn], y0 = thinData[2 * drawn + 1];
+        const double x1 = thinData[2 * drawn + 2], y1 = thinData[2 * drawn + 3];
+        const double offLine = std::abs((x1 - x0) * (y - y0) - (y1 - y0) * (x - x0)) / std::hypot(x1 - x0, y1 - y0);
+        EXPECT_LE(offLine, 0.005 + 1e-12) << "sample " << i;
+    }
+
+    // Paths with curves or non-finite numbers are drawn as they are.
+    for (auto [c, d] : {std::pair{std::vector<int>{M, L, L, L}, std::vector<double>{0, 0, 1, 0, 2, NAN, 3, 0}},
+                        std::pair{std::vector<int>{M, 3, L}, std::vector<double>{0, 0, 1, 1, 2, 0, 3, 0}}}) {
+        const auto before = c;
+        DashLineUtil::thinSamples(c, d, 0.005);
+        EXPECT_EQ(c, before);
+    }
 }
 
 TEST(DashLineUtil, WavesFillTheLineWithWholeWavesNoLongerThanTheWaveLength) {

@@ -3,6 +3,7 @@
 #include "components/editor/tools/ToolSettingDefaults.h"
 #include "utils/ThreadsUtil.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <numbers>
@@ -15,6 +16,21 @@ void push(std::vector<int>& commands, std::vector<double>& data, int command, do
     commands.push_back(command);
     data.push_back(x);
     data.push_back(y);
+}
+
+constexpr int CURVE = 3;
+
+void pushCurve(std::vector<int>& commands, std::vector<double>& data, double cx, double cy, double x, double y) {
+    commands.push_back(CURVE);
+    data.insert(data.end(), {cx, cy, x, y});
+}
+
+// Distance from p to the segment a-b.
+double distanceToSegment(double px, double py, double ax, double ay, double bx, double by) {
+    const double vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
+    const double ll = vx * vx + vy * vy;
+    const double t = ll > 0 ? std::clamp((wx * vx + wy * vy) / ll, 0.0, 1.0) : 0.0;
+    return std::hypot(wx - t * vx, wy - t * vy);
 }
 
 } // namespace
@@ -179,6 +195,57 @@ platform::Point DashLineUtil::control(int i, platform::Point o, platform::Point 
     return {(o.x + p.x) / 2 + amplitude * nx / d, (o.y + p.y) / 2 + amplitude * ny / d};
 }
 
+void DashLineUtil::thinSamples(std::vector<int>& commands, std::vector<double>& data, double tolerance) {
+    if (commands.size() * 2 != data.size()) return;
+    for (int c : commands)
+        if (c != MOVE && c != LINE) return;
+    for (double v : data)
+        if (!std::isfinite(v)) return;
+    std::vector<int> outCommands;
+    std::vector<double> outData;
+    outCommands.reserve(commands.size() / 2);
+    outData.reserve(data.size() / 2);
+    const std::size_t n = commands.size();
+    const auto x = [&](std::size_t i) { return data[2 * i]; };
+    const auto y = [&](std::size_t i) { return data[2 * i + 1]; };
+    std::size_t i = 0;
+    while (i < n) {
+        if (commands[i] != LINE) {
+            while (i + 1 < n && commands[i + 1] == commands[i]) ++i;
+            push(outCommands, outData, commands[i], x(i), y(i));
+            ++i;
+            continue;
+        }
+        // A run of lines from the pen (the last point written) to its last point.
+        const std::size_t end = [&] {
+            std::size_t e = i;
+            while (e < n && commands[e] == LINE) ++e;
+            return e;
+        }();
+        double ax = outData.empty() ? x(i) : outData[outData.size() - 2];
+        double ay = outData.empty() ? y(i) : outData.back();
+        std::size_t from = i; // first sample not yet covered by a written line
+        for (std::size_t j = i; j < end; ++j) {
+            // The first and last segments keep their direction, and so the caps their place.
+            const bool last = j + 1 >= end - 1 || j == i;
+            bool keep = last;
+            if (!last) {
+                // Could the line from the anchor go on to sample j + 1 and still pass every sample from `from` to j?
+                for (std::size_t k = from; k <= j && !keep; ++k)
+                    keep = distanceToSegment(x(k), y(k), ax, ay, x(j + 1), y(j + 1)) > tolerance;
+            }
+            if (!keep) continue;
+            push(outCommands, outData, LINE, x(j), y(j));
+            ax = x(j);
+            ay = y(j);
+            from = j + 1;
+        }
+        i = end;
+    }
+    commands.swap(outCommands);
+    data.swap(outData);
+}
+
 void DashLineUtil::lineToWiggle(platform::Graphics& g, bool dashed, double length, double amplitude, double angle,
                                 double bx, double by, double ex, double ey) {
     assertMainThread();
@@ -194,6 +261,7 @@ void DashLineUtil::lineToWiggle(platform::Graphics& g, bool dashed, double lengt
         addCurveCommands(commands, data, dashed, false, o.x, o.y, c.x, c.y, p.x, p.y);
         o = p;
     }
+    thinSamples(commands, data, SAMPLE_TOLERANCE);
     applyLineStyle(g);
     g.drawPath(commands, data);
     if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(angle)) return;
@@ -221,9 +289,10 @@ void DashLineUtil::lineToWiggleThick(platform::Graphics& g, double length, doubl
             const double a0 = getCurveAngle(o.x, o.y, c.x, c.y, p.x, p.y, 0.01) - std::numbers::pi / 2;
             const double a1 = getCurveAngle(o.x, o.y, c.x, c.y, p.x, p.y, 0.5) - std::numbers::pi / 2;
             const double a2 = getCurveAngle(o.x, o.y, c.x, c.y, p.x, p.y, 1) - std::numbers::pi / 2;
-            addCurveCommands(commands, data, false, false, o.x + w * std::cos(a0), o.y + w * std::sin(a0),
-                             c.x + w * std::cos(a1), c.y + w * std::sin(a1), p.x + w * std::cos(a2),
-                             p.y + w * std::sin(a2));
+            // The band only gives hits and bounds: its edges stay curves rather than samples.
+            push(commands, data, LINE, o.x + w * std::cos(a0), o.y + w * std::sin(a0));
+            pushCurve(commands, data, c.x + w * std::cos(a1), c.y + w * std::sin(a1), p.x + w * std::cos(a2),
+                      p.y + w * std::sin(a2));
             o = p;
         }
         if (periods > 0) push(commands, data, LINE, end.x, end.y);

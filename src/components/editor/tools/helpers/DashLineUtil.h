@@ -18,6 +18,8 @@ public:
     static constexpr int MAX_FINE_STEPS = 100;
     static constexpr int MAX_HALF_WAVES = 2000;
     static constexpr double PRECISION = 0.01;
+    // A wave's samples closer than this to a straight line through them are drawn as that line.
+    static constexpr double SAMPLE_TOLERANCE = 0.005;
 
     static void lineStyle(double thickness, int color);
     static void moveTo(platform::Graphics& g, double x, double y);
@@ -45,6 +47,11 @@ public:
     // A segment of zero or non-finite length adds nothing.
     static void addLineCommands(std::vector<int>& commands, std::vector<double>& data, bool dashed, double x1,
                                 double y1, double x2, double y2);
+    // Drops the samples of a path of moves and lines that lie within tolerance of a line through their neighbours,
+    // keeping the first and last segment of every run of lines, and reduces each run of moves to its last: the
+    // stroke covers the same pixels with a fraction of the segments, its dash ends and caps where they were. A path
+    // with other commands or a non-finite number is left as it is.
+    static void thinSamples(std::vector<int>& commands, std::vector<double>& data, double tolerance);
     static void addCurveCommands(std::vector<int>& commands, std::vector<double>& data, bool dashed, bool reverse,
                                  double x1, double y1, double cx, double cy, double x2, double y2);
 
