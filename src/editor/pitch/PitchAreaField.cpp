@@ -1,5 +1,6 @@
 #include "editor/pitch/PitchAreaField.h"
 
+#include "editor/pitch/FieldImageReader.h"
 #include "editor/pitch/PitchAreaFieldCache.h"
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
@@ -16,12 +17,8 @@ namespace {
 
 std::string fieldPath(const std::string& name) { return platform::Assets::root() + "/" + PitchAreaField::FOLDER + name; }
 
-CairoSurface loadFieldFile(const std::string& name) {
-    CairoSurface s(cairo_image_surface_create_from_png(fieldPath(name).c_str()));
-    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) {
-        utils::trace(utils::here("PitchAreaField", "compose"), "Field image missing: " + name);
-        return nullptr;
-    }
+CairoSurface traceMissing(CairoSurface s, const std::string& name) {
+    if (!s) utils::trace(utils::here("PitchAreaField", "compose"), "Field image missing: " + name);
     return s;
 }
 
@@ -38,7 +35,7 @@ CairoSurface loadBackdrop() {
     static CairoSurface kept;
     const std::string now = fieldPath(FieldCompositor::BLUE_FILE) + "|" + fileStamp(FieldCompositor::BLUE_FILE);
     if (!kept || stamp != now) {
-        kept = loadFieldFile(FieldCompositor::BLUE_FILE);
+        kept = traceMissing(FieldImageReader::readOnce(fieldPath(FieldCompositor::BLUE_FILE)), FieldCompositor::BLUE_FILE);
         stamp = now;
     }
     return kept ? CairoSurface(cairo_surface_reference(kept.get())) : nullptr;
@@ -123,7 +120,8 @@ std::string PitchAreaField::cacheKey(const FieldSettings& settings) const {
 }
 
 // A field another canvas composed with the same view and options is shared. Otherwise the previous image is
-// released first, so that only one full-size image plus one layer is held while composing.
+// released first, so that only one full-size image plus one layer is held while composing; each layer is
+// decoded into the memory of the one before.
 void PitchAreaField::compose() {
     const FieldSettings settings = fieldSettings();
     const std::string key = cacheKey(settings);
@@ -133,9 +131,10 @@ void PitchAreaField::compose() {
         bitmap_->setBitmapData(nullptr);
         image_.reset();
         const FieldEntry view = hasEntry_ ? entry_ : FieldEntry{}; // no layers: the base alone
-        const auto load = [this](const std::string& name) -> CairoSurface {
+        FieldImageReader reader;
+        const auto load = [this, &reader](const std::string& name) -> CairoSurface {
             if (name == FieldCompositor::BLUE_FILE) return loadBackdrop();
-            return hasEntry_ ? loadFieldFile(name) : nullptr;
+            return hasEntry_ ? traceMissing(reader.read(fieldPath(name)), name) : nullptr;
         };
         image = std::make_shared<platform::BitmapData>(geometry_.width, geometry_.height, true, 0);
         FieldCompositor::composeInto(image->surface(), view, settings, load);
