@@ -51,6 +51,38 @@ std::string shortestAsG15(double value) {
     return out + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
+struct ShortText {
+    char text[32];
+    std::size_t size = 0;
+};
+
+// The shortest digits in plain notation, when to_chars chooses it and they are what "%.15g" writes: at most 15
+// significant digits and at most 15 before the point. (Plain notation is never chosen below 1e-4, where the
+// exponent form is always shorter.) Empty otherwise.
+ShortText plainShortest(double value) {
+    ShortText out;
+    const auto res = std::to_chars(out.text, out.text + sizeof out.text, value);
+    if (res.ec != std::errc()) return {};
+    int whole = 0, significant = 0, trailingZeros = 0;
+    bool point = false, leading = true;
+    for (const char* c = out.text; c != res.ptr; ++c) {
+        if (*c == 'e') return {};
+        if (*c == '-') continue;
+        if (*c == '.') {
+            point = true;
+            continue;
+        }
+        if (!point) ++whole;
+        if (leading && *c == '0') continue;
+        leading = false;
+        ++significant;
+        trailingZeros = *c == '0' && !point ? trailingZeros + 1 : 0;
+    }
+    if (whole > 15 || significant - trailingZeros > 15) return {};
+    out.size = std::size_t(res.ptr - out.text);
+    return out;
+}
+
 // A plain decimal (optional '-', digits, point, exponent) read as strtod reads it; nullopt for anything else,
 // which then goes to strtod.
 std::optional<double> plainDecimal(std::string_view text) {
@@ -71,6 +103,7 @@ std::string formatNumber(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     if (value == 0) return "0";
+    if (const auto plain = plainShortest(value); plain.size) return std::string(plain.text, plain.size);
     if (std::string shortest = shortestAsG15(value); !shortest.empty()) return shortest;
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
