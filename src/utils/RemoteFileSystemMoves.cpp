@@ -28,6 +28,18 @@ std::optional<std::int64_t> parentOf(std::int64_t parentFolderId) {
     return parentFolderId == -1 ? std::nullopt : std::optional<std::int64_t>(parentFolderId);
 }
 
+// A success whose "Data" or cloud time is of no form the service sends (a time or an id that is no number) is no
+// word from the service on the move: the service may not have made it, so it counts as unanswered, not as done.
+bool malformedSuccess(const Json& reply) {
+    const Json& data = member(reply, "Data");
+    if (!data.is_null() && !data.is_object()) return true;
+    const auto notNumber = [](const Json& value) { return !value.is_null() && !value.is_number(); };
+    for (const Json* part : {&reply, &data}) {
+        if (notNumber(member(*part, "LastModifiedDateUnix")) || notNumber(member(*part, "Id"))) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool RemoteFileSystem::renameCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath, bool temporary,
@@ -177,6 +189,10 @@ bool RemoteFileSystem::sendMove(const Move& move, const std::function<std::share
                  // Only a reply of the service's own form that says no refuses the move; a page from something
                  // in between does not.
                  return moveFailed(platform::member(reply, "Success").is_boolean(), callback);
+             }
+             if (malformedSuccess(reply)) {
+                 log(std::string(move.name) + "(): the reply is malformed: " + move.newPath);
+                 return moveFailed(false, callback);
              }
              moveAccepted(move, reply, callback);
          },

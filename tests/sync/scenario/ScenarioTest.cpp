@@ -554,6 +554,18 @@ const Case kNamePairs[] = {
          EXPECT_EQ(h.cloudIdOf("Drills/Finishing.drl"), idA);
          EXPECT_EQ(h.cloudIdOf("Drills/Finishing (1).drl"), idB);
      }},
+    // A moves a folder into one where B made a folder of its name before the move reached the cloud.
+    {"FolderMovedOnAIntoOneWhereBMadeItsName", [](Harness& h) {
+         h.stopA();
+         const auto idA = h.cloudIdOf("Drills/Cones");
+         ASSERT_TRUE(h.bareStore("Drills")->moveItem("Cones", "Warm-ups"));
+         const auto idB = h.createFolderB("Drills/Warm-ups/Cones");
+         h.settle();
+         const Tree cloud = h.cloudTree();
+         EXPECT_FALSE(cloud.contains("Drills/Cones")) << scenario::describe(cloud);
+         EXPECT_EQ(h.cloudIdOf("Drills/Warm-ups/Cones"), idA);
+         EXPECT_EQ(h.cloudIdOf("Drills/Warm-ups/Cones (1)"), idB);
+     }},
     aUploadsLater("FolderUploadedByAAfterBMadeOne", true),
     aUploadsLater("DrillUploadedByAAfterBMadeOne", false),
     // The rename that parts them is cut off once: the session fails, the next one parts them.
@@ -589,7 +601,33 @@ Case uploadAnswerLostThenRenamed(const char* name, bool listingFails) {
             }};
 }
 
+// A move or rename answered as done in a form the service never sends (a time that is no number) was perhaps never
+// made: it is sent again in a later session rather than taken as done, and the item keeps its cloud id.
+Case moveAnsweredMalformed(const char* name, const char* path, const char* method, const char* from, const char* to,
+                           bool rename) {
+    return {name, [=](Harness& h) {
+                const auto id = h.cloudIdOf(from);
+                h.fault({{"action", "reply"}, {"status", 200},
+                         {"body", R"({"Success":true,"Data":{"Id":"seven","CurrentDateTimeUnix":"soon","LastModifiedDateUnix":"late"}})"},
+                         {"contentType", "application/json; charset=utf-8"}, {"path", path},
+                         {"methods", scenario::Json::array({method})}});
+                const std::string item = std::string(from).substr(std::string(from).rfind('/') + 1);
+                const std::string at = rename ? std::string(from).substr(0, std::string(from).rfind('/') + 1) + to
+                                              : std::string(to) + "/" + item;
+                ASSERT_TRUE(rename ? h.renameA(from, to) : h.moveA(from, to));
+                h.settle();
+                const Tree cloud = h.cloudTree();
+                EXPECT_FALSE(cloud.contains(from)) << scenario::describe(cloud) << h.lastSettleLog();
+                EXPECT_EQ(h.cloudIdOf(at), id);
+                EXPECT_EQ(h.countRequests(method, path), 2);
+            }};
+}
+
 const Case kInterrupted[] = {
+    moveAnsweredMalformed("FolderMoveAnsweredMalformed", scenario::target::FOLDER_MOVE, "POST", "Drills/Cones",
+                          "Drills/Warm-ups", false),
+    moveAnsweredMalformed("DrillRenameAnsweredMalformed", scenario::target::DRILL_BY_ID, "PUT", "Drills/Finishing.drl",
+                          "Shooting.drl", true),
     {"UploadDroppedBeforeTheServiceHandledIt", [](Harness& h) {
          h.fault({{"action", "dropBeforeStatus"}, {"path", "^/api/drills\\?"}});
          ASSERT_TRUE(h.saveA("Drills/Cone.drl", documentText("Cone.drl", "cone", 1)));
