@@ -273,6 +273,15 @@ TEST(DashLineUtil, ThinnedSamplesStayWithinToleranceAndKeepDashEnds) {
         EXPECT_LE(offLine, 0.005 + 1e-12) << "sample " << i;
     }
 
+    // A wave without amplitude is one long straight run: thinned in one pass, to its end.
+    std::vector<int> straight(200001, L);
+    straight[0] = M;
+    std::vector<double> along;
+    for (std::size_t i = 0; i < straight.size(); ++i) along.insert(along.end(), {i * 0.05, 0});
+    DashLineUtil::thinSamples(straight, along, 0.005);
+    EXPECT_LT(straight.size(), 200001u / 8);
+    EXPECT_EQ(along[along.size() - 2], 200000 * 0.05);
+
     // Paths with curves or non-finite numbers are drawn as they are.
     for (auto [c, d] : {std::pair{std::vector<int>{M, L, L, L}, std::vector<double>{0, 0, 1, 0, 2, NAN, 3, 0}},
                         std::pair{std::vector<int>{M, 3, L}, std::vector<double>{0, 0, 1, 1, 2, 0, 3, 0}}}) {

@@ -19,6 +19,7 @@ void push(std::vector<int>& commands, std::vector<double>& data, int command, do
 }
 
 constexpr int CURVE = 3;
+constexpr std::size_t MAX_THINNED = 32;
 
 void pushCurve(std::vector<int>& commands, std::vector<double>& data, double cx, double cy, double x, double y) {
     commands.push_back(CURVE);
@@ -226,8 +227,9 @@ void DashLineUtil::thinSamples(std::vector<int>& commands, std::vector<double>& 
         double ay = outData.empty() ? y(i) : outData.back();
         std::size_t from = i; // first sample not yet covered by a written line
         for (std::size_t j = i; j < end; ++j) {
-            // The first and last segments keep their direction, and so the caps their place.
-            const bool last = j + 1 >= end - 1 || j == i;
+            // The first and last segments keep their direction, and so the caps their place. A line replaces at
+            // most MAX_THINNED samples, which bounds the checks on a straight run (a wave without amplitude).
+            const bool last = j + 1 >= end - 1 || j == i || j + 1 - from >= MAX_THINNED;
             bool keep = last;
             if (!last) {
                 // Could the line from the anchor go on to sample j + 1 and still pass every sample from `from` to j?
