@@ -53,10 +53,29 @@ void ColorTransform::applyTo(cairo_surface_t* surface) const {
 void ColorTransform::applyTo(unsigned char* pixels, int stride, int x, int y, int w, int h) const {
     if (isIdentity() || !pixels)
         return;
+    // apply() channel by channel, looked up; runs of one pixel value (most of a tinted part's area is clear) are
+    // converted once.
+    uint8_t table[4][256];
+    const double mul[4] = {blueMultiplier, greenMultiplier, redMultiplier, alphaMultiplier};
+    const double off[4] = {blueOffset, greenOffset, redOffset, alphaOffset};
+    for (int c = 0; c < 4; ++c)
+        for (int v = 0; v < 256; ++v)
+            table[c][v] = uint8_t(clampByte(std::round(v * mul[c] + off[c])));
+    const auto transform = [&](uint32_t pixel) {
+        const uint32_t u = unpremultiply(pixel);
+        return premultiply(uint32_t(table[3][u >> 24]) << 24 | uint32_t(table[2][(u >> 16) & 0xFF]) << 16 |
+                           uint32_t(table[1][(u >> 8) & 0xFF]) << 8 | table[0][u & 0xFF]);
+    };
+    uint32_t lastIn = 0, lastOut = transform(0);
     for (int row = y; row < y + h; ++row) {
         auto* p = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(row) * stride) + x;
-        for (int i = 0; i < w; ++i)
-            p[i] = premultiply(apply(unpremultiply(p[i])));
+        for (int i = 0; i < w; ++i) {
+            if (p[i] != lastIn) {
+                lastIn = p[i];
+                lastOut = transform(lastIn);
+            }
+            p[i] = lastOut;
+        }
     }
 }
 

@@ -39,6 +39,32 @@ void boxLine(uint8_t* p, int count, std::ptrdiff_t step, int n, std::vector<uint
     }
 }
 
+// boxLine down every byte column of `h` rows at once, row by row (a column at a time misses the cache on every
+// sample): the same sums, so the same result.
+void boxColumns(uint8_t* data, int rowBytes, int h, std::ptrdiff_t stride, int n, std::vector<uint8_t>& rows,
+                std::vector<uint32_t>& sums) {
+    rows.resize(std::size_t(rowBytes) * h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(data + y * stride, rowBytes, rows.data() + std::size_t(y) * rowBytes);
+    const auto row = [&](int y) { return rows.data() + std::size_t(y) * rowBytes; };
+    sums.assign(rowBytes, 0);
+    const int left = (n - 1) / 2, right = n - 1 - left;
+    for (int y = 0; y < std::min(right, h); ++y)
+        for (int b = 0; b < rowBytes; ++b)
+            sums[b] += row(y)[b];
+    for (int y = 0; y < h; ++y) {
+        if (y + right < h)
+            for (int b = 0; b < rowBytes; ++b)
+                sums[b] += row(y + right)[b];
+        if (y - left - 1 >= 0)
+            for (int b = 0; b < rowBytes; ++b)
+                sums[b] -= row(y - left - 1)[b];
+        uint8_t* out = data + y * stride;
+        for (int b = 0; b < rowBytes; ++b)
+            out[b] = uint8_t((sums[b] + uint32_t(n) / 2) / uint32_t(n));
+    }
+}
+
 // Blurs every byte channel of an image in place. Premultiplied pixels stay valid: each channel gets the same
 // linear filter, so no colour exceeds its alpha.
 void boxBlur(cairo_surface_t* surface, int channels, Kernel kx, Kernel ky) {
@@ -51,10 +77,10 @@ void boxBlur(cairo_surface_t* surface, int channels, Kernel kx, Kernel ky) {
         for (int y = 0; y < h; ++y)
             for (int c = 0; c < channels; ++c)
                 boxLine(data + std::ptrdiff_t(y) * stride + c, w, channels, kx.n, line);
+    std::vector<uint8_t> rows;
+    std::vector<uint32_t> sums;
     for (int pass = 0; ky.n > 1 && pass < ky.passes; ++pass)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < channels; ++c)
-                boxLine(data + std::ptrdiff_t(x) * channels + c, h, stride, ky.n, line);
+        boxColumns(data, w * channels, h, stride, ky.n, rows, sums);
     cairo_surface_mark_dirty(surface);
 }
 
@@ -90,12 +116,14 @@ struct Glow {
     cairo_surface_t* apply(cairo_surface_t* src, double scale, int& offsetX, int& offsetY) const {
         const int mx = marginX(scale), my = marginY(scale);
         const int w = cairo_image_surface_get_width(src) + 2 * mx, h = cairo_image_surface_get_height(src) + 2 * my;
-        cairo_surface_t* spread = shape(src, mx, my, w, h, scale);
+        const double a = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0.0;
+        // A clear glow (a switched-off highlight) paints nothing: its blur is not worked out.
+        cairo_surface_t* spread = a > 0 ? shape(src, mx, my, w, h, scale) : nullptr;
         cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(out);
         const bool objectShown = !knockout && !hideObject;
-        const double a = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0.0;
         auto paintGlow = [&] {
+            if (!spread) return;
             cairo_set_source_rgba(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
                                   (color & 0xFF) / 255.0, a);
             cairo_mask_surface(cr, spread, 0, 0);
@@ -120,7 +148,7 @@ struct Glow {
                 paintObject(CAIRO_OPERATOR_OVER);
         }
         cairo_destroy(cr);
-        cairo_surface_destroy(spread);
+        if (spread) cairo_surface_destroy(spread);
         offsetX = -mx;
         offsetY = -my;
         return out;

@@ -208,10 +208,45 @@ cairo_pattern_t* finishGroup(cairo_t* cr, DisplayObject& o, const Matrix& m, con
     return cairo_pop_group(cr);
 }
 
+struct FilteredImage {
+    cairo_surface_t* image = nullptr;
+    int offsetX = 0, offsetY = 0;
+};
+
+// The subtree drawn with key into an image of the region's size, then each filter applied.
+FilteredImage filterSubtree(cairo_t* cr, DisplayObject& o, const Matrix& key, const PixelRect& region,
+                            const DrawState& st, const ColorTransform& ct, DisplayObject* mask) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height);
+    cairo_t* off = cairo_create(image);
+    cairo_set_antialias(off, cairo_get_antialias(cr));
+    DrawState inner = st;
+    inner.cull = nullptr;
+    const Matrix shifted = Matrix::multiply(key, Matrix{1, 0, 0, 1, -double(region.x), -double(region.y)});
+    cairo_push_group(off);
+    drawContent(off, o, shifted, inner);
+    cairo_pattern_t* finished = finishGroup(off, o, shifted, inner, cairo_pop_group(off), ct, mask);
+    cairo_set_source(off, finished);
+    cairo_set_operator(off, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(off);
+    cairo_pattern_destroy(finished);
+    cairo_destroy(off);
+    FilteredImage out{image};
+    for (const auto& f : o.filterList()) {
+        int dx = 0, dy = 0;
+        cairo_surface_flush(out.image);
+        cairo_surface_t* next = f->apply(out.image, st.deviceScale, dx, dy);
+        if (!next) continue;
+        cairo_surface_destroy(out.image);
+        out.image = next;
+        out.offsetX += dx;
+        out.offsetY += dy;
+    }
+    return out;
+}
+
 // A filtered subtree is drawn whole into its own image (filters need pixels beyond any clip), then filtered.
 void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha,
                   const ColorTransform& ct, DisplayObject* mask) {
-    const auto& filters = o.filterList();
     const Rectangle bounds = o.boundsUnder(m, true);
     PixelRect region = roundOut(bounds.intersection(st.limit));
     if (region.width <= 0 || region.height <= 0) return;
@@ -227,47 +262,30 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
         region = {whole.x - int(baseX), whole.y - int(baseY), whole.width, whole.height};
     }
     if (!o.renderCache) o.renderCache = std::make_shared<RenderCache>();
-    CachedRaster* cache = &o.renderCache->filtered;
-    if (!cache->image || cache->version != o.subtreeVersion() || !(cache->matrix == key) || !(cache->region == region)) {
-        cache->reset();
-        cache->version = o.subtreeVersion();
-        cache->matrix = key;
-        cache->region = region;
-        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height);
-        cairo_t* off = cairo_create(image);
-        cairo_set_antialias(off, cairo_get_antialias(cr));
-        DrawState inner = st;
-        inner.cull = nullptr;
-        const Matrix shifted = Matrix::multiply(key, Matrix{1, 0, 0, 1, -double(region.x), -double(region.y)});
-        cairo_push_group(off);
-        drawContent(off, o, shifted, inner);
-        cairo_pattern_t* finished = finishGroup(off, o, shifted, inner, cairo_pop_group(off), ct, mask);
-        cairo_set_source(off, finished);
-        cairo_set_operator(off, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(off);
-        cairo_pattern_destroy(finished);
-        cairo_destroy(off);
-        int offsetX = 0, offsetY = 0;
-        for (const auto& f : filters) {
-            int dx = 0, dy = 0;
-            cairo_surface_flush(image);
-            cairo_surface_t* next = f->apply(image, st.deviceScale, dx, dy);
-            if (!next) continue;
-            cairo_surface_destroy(image);
-            image = next;
-            offsetX += dx;
-            offsetY += dy;
+    CachedRaster& cache = o.renderCache->filtered;
+    FilteredImage shown{cache.image, cache.offsetX, cache.offsetY};
+    // An off-screen render the cache does not hold leaves the screen's image in place and frees its own at once.
+    bool once = false;
+    if (!cache.image || cache.version != o.subtreeVersion() || !(cache.matrix == key) || !(cache.region == region)) {
+        once = st.offscreen;
+        if (!once) cache.reset();
+        shown = filterSubtree(cr, o, key, region, st, ct, mask);
+        if (!once) {
+            cache.version = o.subtreeVersion();
+            cache.matrix = key;
+            cache.region = region;
+            cache.store(shown.image);
+            cache.offsetX = shown.offsetX;
+            cache.offsetY = shown.offsetY;
         }
-        cache->store(image);
-        cache->offsetX = offsetX;
-        cache->offsetY = offsetY;
     }
-    cache->touch();
+    if (!once) cache.touch();
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, cache->image, baseX + region.x + cache->offsetX, baseY + region.y + cache->offsetY);
+    cairo_set_source_surface(cr, shown.image, baseX + region.x + shown.offsetX, baseY + region.y + shown.offsetY);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
+    if (once) cairo_surface_destroy(shown.image);
 }
 
 void drawBody(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha, bool withEffects) {

@@ -16,6 +16,10 @@ constexpr RsvgRectangle kViewport{0, 0, 1, 1};
 
 double quarter(double v) { return std::round(v * 4) / 4; }
 
+std::int64_t bytesOf(cairo_surface_t* s) {
+    return std::int64_t(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s);
+}
+
 } // namespace
 
 SvgLayer::SvgLayer(std::string svgText) : text_(std::move(svgText)) {}
@@ -41,8 +45,26 @@ void SvgLayer::read() {
 }
 
 SvgLayer::~SvgLayer() {
-    for (auto& r : rasters_) cairo_surface_destroy(r.surface);
+    while (!rasters_.empty()) drop(rasters_.begin());
     if (handle_) g_object_unref(handle_);
+}
+
+// Never destroyed: layers held by static pools go after every other static.
+std::list<SvgLayer::Use>& SvgLayer::recentUse() {
+    static auto* recent = new std::list<Use>;
+    return *recent;
+}
+
+std::int64_t& SvgLayer::budgetUsed() {
+    static std::int64_t used = 0;
+    return used;
+}
+
+void SvgLayer::drop(std::list<Raster>::iterator it) {
+    budgetUsed() -= bytesOf(it->surface);
+    recentUse().erase(it->use);
+    cairo_surface_destroy(it->surface);
+    rasters_.erase(it);
 }
 
 void SvgLayer::renderDirect(cairo_t* cr) {
@@ -54,6 +76,7 @@ const SvgLayer::Raster* SvgLayer::raster(const cairo_matrix_t& m, double fx, dou
     for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
         if (it->a == m.xx && it->b == m.yx && it->c == m.xy && it->d == m.yy && it->fx == fx && it->fy == fy) {
             rasters_.splice(rasters_.begin(), rasters_, it);
+            recentUse().splice(recentUse().begin(), recentUse(), it->use);
             return &rasters_.front();
         }
     }
@@ -73,11 +96,17 @@ const SvgLayer::Raster* SvgLayer::raster(const cairo_matrix_t& m, double fx, dou
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 
-    if (rasters_.size() >= kCachedRasters) {
-        cairo_surface_destroy(rasters_.back().surface);
-        rasters_.pop_back();
+    if (rasters_.size() >= kCachedRasters) drop(std::prev(rasters_.end()));
+    const std::int64_t bytes = bytesOf(surface);
+    while (budgetUsed() + bytes > kBudgetBytes && !recentUse().empty()) {
+        const Use oldest = recentUse().back();
+        auto& owned = oldest.layer->rasters_;
+        oldest.layer->drop(std::find_if(owned.begin(), owned.end(),
+                                        [&](const Raster& r) { return r.surface == oldest.surface; }));
     }
-    rasters_.push_front({m.xx, m.yx, m.xy, m.yy, fx, fy, x0, y0, surface});
+    recentUse().push_front({this, surface});
+    budgetUsed() += bytes;
+    rasters_.push_front({m.xx, m.yx, m.xy, m.yy, fx, fy, x0, y0, surface, recentUse().begin()});
     return &rasters_.front();
 }
 

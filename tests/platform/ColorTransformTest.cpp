@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using platform::ColorTransform;
 
 TEST(ColorTransform, SetColorTintsAndKeepsAlpha) {
@@ -32,4 +35,32 @@ TEST(ColorTransform, ChannelsClampAndConcatAppliesThisThenSecond) {
     EXPECT_EQ(first.apply(0xFF804020), 0x9BFF4020u);
     EXPECT_TRUE(ColorTransform{}.isIdentity());
     EXPECT_FALSE(both.isIdentity());
+}
+
+// A region is transformed pixel by pixel as apply() does, through runs of one value and changes between them, and
+// only inside the region.
+TEST(ColorTransform, RegionIsTransformedAsEachPixelAlone) {
+    const ColorTransform transforms[] = {
+        {0, 0, 0, 1, 200, 30, 90, 0},         // a tint
+        {0.5, 1.5, 1, 0.7, 3, -20, 0, 40},    // clear pixels gain alpha
+    };
+    const uint32_t row[] = {0x00000000, 0x00000000, 0xFF804020, 0xFF804020, 0x80402010,
+                            0x00000000, 0x01010101, 0xFFFFFFFF, 0x40404040, 0x40404040};
+    constexpr int kWidth = std::size(row);
+    for (const ColorTransform& t : transforms) {
+        uint32_t pixels[3][kWidth + 2];
+        for (auto& r : pixels) {
+            r[0] = r[kWidth + 1] = 0x7F7F7F7F;
+            std::copy(std::begin(row), std::end(row), r + 1);
+        }
+        t.applyTo(reinterpret_cast<unsigned char*>(pixels), sizeof pixels[0], 1, 1, kWidth, 1);
+        for (int x = 0; x < kWidth; ++x) {
+            EXPECT_EQ(pixels[1][x + 1], platform::premultiply(t.apply(platform::unpremultiply(row[x]))))
+                << std::hex << row[x];
+            EXPECT_EQ(pixels[0][x + 1], row[x]);
+            EXPECT_EQ(pixels[2][x + 1], row[x]);
+        }
+        EXPECT_EQ(pixels[1][0], 0x7F7F7F7Fu);
+        EXPECT_EQ(pixels[1][kWidth + 1], 0x7F7F7F7Fu);
+    }
 }

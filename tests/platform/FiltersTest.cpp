@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using platform::BitmapFilter;
 using platform::BlurFilter;
@@ -136,4 +137,42 @@ TEST(Filters, DropShadowFallsAlongItsAngle) {
     EXPECT_EQ(up.at(20, 10), 0xFF000000u);  // 12 device pixels up at scale 2
     EXPECT_GT(alphaOf(up.at(20, 0)), 200u);
     EXPECT_EQ(alphaOf(up.at(20, 25)), 0u);  // hideObject: the object itself is not drawn
+}
+
+// Rows and columns are blurred alike: an uneven shape blurred across gives, turned a quarter, the same pixels as
+// the turned shape blurred down (odd and even boxes, one and three passes, a glow's single-channel mask).
+TEST(Filters, BlurDownColumnsMatchesBlurAlongRows) {
+    constexpr int kSide = 37;
+    const auto shape = [](bool turned) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+        cairo_t* cr = cairo_create(s);
+        for (int i = 0; i < 9; ++i) {
+            const double x = 3 + i * 3.3, y = 2 + (i * i) % 30, w = 2 + i % 4, h = 30 - y;
+            cairo_set_source_rgba(cr, i / 9.0, 0.5, 1 - i / 9.0, 0.3 + i / 14.0);
+            turned ? cairo_rectangle(cr, y, x, h, w) : cairo_rectangle(cr, x, y, w, h);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        return s;
+    };
+    struct Case { double blur; int quality; };
+    for (const Case c : {Case{5, 1}, Case{4, 3}, Case{9, 2}}) {
+        for (const bool glow : {false, true}) {
+            const auto across = glow ? GlowFilter(0xFF, 1, c.blur, 0, 3, c.quality).clone()
+                                     : BlurFilter(c.blur, 0, c.quality).clone();
+            const auto down = glow ? GlowFilter(0xFF, 1, 0, c.blur, 3, c.quality).clone()
+                                   : BlurFilter(0, c.blur, c.quality).clone();
+            cairo_surface_t* plain = shape(false);
+            cairo_surface_t* turned = shape(true);
+            Filtered a, b;
+            a.surface = across->apply(plain, 1, a.ox, a.oy);
+            b.surface = down->apply(turned, 1, b.ox, b.oy);
+            cairo_surface_destroy(plain);
+            cairo_surface_destroy(turned);
+            ASSERT_EQ(a.width(), b.height());
+            for (int y = a.oy; y < a.oy + a.height(); ++y)
+                for (int x = a.ox; x < a.ox + a.width(); ++x)
+                    ASSERT_EQ(a.at(x, y), b.at(y, x)) << c.blur << " q" << c.quality << " glow " << glow;
+        }
+    }
 }
