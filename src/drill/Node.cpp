@@ -37,7 +37,16 @@ void Node::checkDescribed(const Node& node, std::type_index type) {
 
 const Node::AttributePlan& Node::plan() const {
     thread_local std::unordered_map<std::type_index, AttributePlan> plans;
-    auto& cached = plans[typeid(*this)];
+    // Nodes of one kind come in runs: the last kind's plan is found again without hashing its name. (Entries of an
+    // unordered map stay where they are.)
+    thread_local const std::type_info* lastType = nullptr;
+    thread_local AttributePlan* lastPlan = nullptr;
+    const std::type_info& type = typeid(*this);
+    if (!lastType || *lastType != type) {
+        lastPlan = &plans[type];
+        lastType = &type;
+    }
+    auto& cached = *lastPlan;
     if (cached.attributes != attributes || cached.attributesMap != attributesMap) {
         cached = {attributes, attributesMap, {}};
         const auto& table = getRttiFields();

@@ -16,6 +16,7 @@ std::shared_ptr<EquipmentNode> EquipmentNode::create() {
 
 EquipmentNode::EquipmentNode() {
     tagName = "equipment";
+    attributes.reserve(attributes.size() + 2);
     attributes.emplace_back("type");
     attributes.emplace_back("color");
 }

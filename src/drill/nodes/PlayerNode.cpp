@@ -58,6 +58,7 @@ std::shared_ptr<PlayerNode> PlayerNode::create() { return described(std::shared_
 
 PlayerNode::PlayerNode() {
     tagName = "player";
+    attributes.reserve(attributes.size() + 10);
     for (const char* a : {"action", "gender", "name", "shirtCol", "shortsCol", "skinTone", "socksCol", "stripesColor",
                           "switch", "stripes"})
         attributes.emplace_back(a);

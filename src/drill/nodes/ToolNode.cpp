@@ -92,6 +92,7 @@ std::shared_ptr<ToolNode> ToolNode::create() { return described(std::shared_ptr<
 
 ToolNode::ToolNode() : toolSettingDefaults(ToolDefaults::getInstance()) {
     tagName = "tool";
+    attributes.reserve(attributes.size() + 21);
     for (const char* a : {"type", "color", "points", "pointsArray", "pointsBezier", "penArrowStroke", "penLineStroke",
                           "lineAlpha", "fillAlpha", "lineColor", "lineStroke", "fontSize", "bold", "italic",
                           "underline", "leftAlign", "centerAlign", "rightAlign", "fillColor", "wiggleCount",
