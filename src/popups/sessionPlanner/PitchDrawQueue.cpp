@@ -13,25 +13,39 @@
 
 #include <atomic>
 #include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace popups::sessionPlanner {
 
 namespace {
 
-enum class Step { Draw, Save, Writing };
+enum class Step { Load, Draw, Save };
 
 struct Job {
     std::weak_ptr<DrillVOModel> entry;
     std::function<void()> done;
-    Step step = Step::Draw;
-    // The preview is encoded and written by its own thread from a copy of the picture: the cache may dispose the
-    // picture itself meanwhile.
+    Step step = Step::Load;
+    // Made for this drawing alone, from the load to the draw.
+    std::shared_ptr<editor::pitch::PitchArea> canvas;
+};
+
+// The preview is encoded and written by its own thread from a copy of the picture (the cache may dispose the picture
+// itself meanwhile) while the next drill is loaded and drawn.
+struct Writing {
+    std::function<void()> done;
     std::shared_ptr<std::atomic<bool>> written;
     std::unique_ptr<platform::Thread> writer;
 };
 
+// Encoding a preview takes longer than placing and drawing the next drill: two are written at a time.
+constexpr std::size_t kWriters = 2;
+
 struct Queue {
     std::deque<Job> jobs;
+    // In the order started; each holds its copy of the picture until written.
+    std::deque<Writing> writing;
     // Off the stage: it only carries the frame listener while there is work.
     std::shared_ptr<platform::Sprite> ticker;
     bool listening = false;
@@ -42,20 +56,19 @@ Queue& queue() {
     return q;
 }
 
-// Starts writing the entry's picture as its preview, as saveCachedPNGS does; false when there is nothing to write.
-bool startWriting(Job& job, DrillVOModel& entry) {
+// Starts writing the entry's picture as its preview, as saveCachedPNGS does; nothing when there is nothing to write.
+std::optional<Writing> startWriting(DrillVOModel& entry) {
     entry.imagePNGColorPath = DrillVOModel::getFullPath(entry.path);
     const std::string path = *entry.imagePNGColorPath;
     platform::trace(": saveCachedPNGS: " + entry.path + ", " + path);
     const auto bitmap = DrillPitchImageCache::get_instance()->getBitmapData(path);
     if (!bitmap) {
         platform::trace(": saveCachedPNGS: no picture: " + path);
-        return false;
+        return std::nullopt;
     }
     std::shared_ptr<platform::BitmapData> copy = bitmap->clone();
     auto written = std::make_shared<std::atomic<bool>>(false);
-    job.written = written;
-    job.writer = std::make_unique<platform::Thread>("preview write", [copy, path, written]() mutable {
+    auto writer = std::make_unique<platform::Thread>("preview write", [copy, path, written]() mutable {
         try {
             drill::DrillData::savePNGToFile(*copy, "", path);
         } catch (const std::exception& e) {
@@ -64,55 +77,77 @@ bool startWriting(Job& job, DrillVOModel& entry) {
         copy.reset();
         written->store(true);
     });
-    return true;
+    return Writing{{}, written, std::move(writer)};
 }
 
-// One step of the front job; true when the job is finished.
-bool runStep(Job& job) {
-    if (job.step == Step::Writing) {
-        if (!job.written->load()) return false;
-        job.writer->join();
-        return true;
-    }
+void releaseCanvas(Job& job) {
+    if (job.canvas) job.canvas->cleanup();
+    job.canvas.reset();
+}
+
+// One step of the front job, each in a frame of its own: the canvas made and the drill placed on it; the picture
+// drawn into the cache and the canvas released; the preview's writing started (once the previous one is written).
+// True when the job is finished.
+bool runStep(Job& job, Queue& q) {
     const auto entry = job.entry.lock();
     if (!entry || !entry->drillData || !entry->imagePNGColorPath) return true;
-    if (job.step == Step::Save) {
-        job.step = Step::Writing;
-        return !startWriting(job, *entry);
-    }
     const auto cache = DrillPitchImageCache::get_instance();
     const std::string& path = *entry->imagePNGColorPath;
-    // Another entry of the same drill may have drawn it meanwhile.
-    if (cache->cacheDrillPitch(path)) return true;
-    platform::trace(": cachePitchArea: " + entry->path + ", " + path);
-    // Placed and drawn in one step, on a canvas made for this drawing alone.
-    const auto canvas = editor::pitch::PitchArea::create();
-    canvas->setDrillDataX(*entry->drillData);
-    cache->cacheDrillPitch(path, DrillPitchImageCache::canvasOf(*canvas), {}, false);
-    canvas->cleanup();
-    job.step = Step::Save;
-    return false;
+    switch (job.step) {
+    case Step::Load:
+        // Another entry of the same drill may have drawn it meanwhile.
+        if (cache->cacheDrillPitch(path)) return true;
+        platform::trace(": cachePitchArea: " + entry->path + ", " + path);
+        job.canvas = editor::pitch::PitchArea::create();
+        job.canvas->setDrillDataX(*entry->drillData);
+        job.step = Step::Draw;
+        return false;
+    case Step::Draw:
+        cache->cacheDrillPitch(path, DrillPitchImageCache::canvasOf(*job.canvas), {}, false);
+        releaseCanvas(job);
+        job.step = Step::Save;
+        return false;
+    case Step::Save: {
+        if (q.writing.size() >= kWriters) return false;
+        auto writing = startWriting(*entry);
+        if (!writing) return true;
+        writing->done = std::exchange(job.done, nullptr);
+        q.writing.push_back(std::move(*writing));
+        return true;
+    }
+    }
+    return true;
 }
 
 void onFrame() {
     auto& q = queue();
-    if (q.jobs.empty()) return;
-    bool finished = true;
-    try {
-        finished = runStep(q.jobs.front());
-    } catch (const std::exception& e) {
-        platform::trace(std::string(": cachePitchArea: not drawn: ") + e.what());
-        const Job& job = q.jobs.front();
-        if (job.writer && !job.written->load()) return; // finished once its thread is done
+    std::vector<std::function<void()>> finished;
+    // Drills end in the order they were added.
+    while (!q.writing.empty() && q.writing.front().written->load()) {
+        q.writing.front().writer->join();
+        finished.push_back(std::move(q.writing.front().done));
+        q.writing.pop_front();
     }
-    if (!finished) return;
-    auto done = std::move(q.jobs.front().done);
-    q.jobs.pop_front();
-    if (q.jobs.empty() && q.listening) {
+    if (!q.jobs.empty()) {
+        Job& job = q.jobs.front();
+        bool ended = true;
+        try {
+            ended = runStep(job, q);
+        } catch (const std::exception& e) {
+            platform::trace(std::string(": cachePitchArea: not drawn: ") + e.what());
+        }
+        if (ended) {
+            releaseCanvas(job);
+            finished.push_back(std::move(job.done));
+            q.jobs.pop_front();
+        }
+    }
+    if (q.jobs.empty() && q.writing.empty() && q.listening) {
         q.ticker->removeEventListener(platform::Event::ENTER_FRAME, platform::ListenerId{&q, "draw"});
         q.listening = false;
     }
-    if (done) done();
+    for (auto& done : finished)
+        if (done) done();
 }
 
 } // namespace
@@ -125,7 +160,10 @@ void PitchDrawQueue::add(const std::shared_ptr<DrillVOModel>& entry, std::functi
         return;
     }
     auto& q = queue();
-    q.jobs.push_back({entry, std::move(done)});
+    Job job;
+    job.entry = entry;
+    job.done = std::move(done);
+    q.jobs.push_back(std::move(job));
     if (q.listening) return;
     if (!q.ticker) q.ticker = platform::Sprite::create();
     q.ticker->addEventListener(platform::Event::ENTER_FRAME, platform::listener(&q, "draw", [](platform::Event&) {
@@ -134,6 +172,6 @@ void PitchDrawQueue::add(const std::shared_ptr<DrillVOModel>& entry, std::functi
     q.listening = true;
 }
 
-std::size_t PitchDrawQueue::pending() { return queue().jobs.size(); }
+std::size_t PitchDrawQueue::pending() { return queue().jobs.size() + queue().writing.size(); }
 
 } // namespace popups::sessionPlanner

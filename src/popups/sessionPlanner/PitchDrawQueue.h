@@ -9,9 +9,11 @@ namespace popups::sessionPlanner {
 class DrillVOModel;
 
 // The drills whose pitch pictures have to be drawn, drawn on the main thread one step per frame so that the window
-// keeps drawing while a session without previews opens: first the picture into the cache (the canvas made, drawn
-// and released at once), then the preview file on the next frame. One drill at a time, in the order added, so that
-// at most one canvas lives. Without a running application the drawing happens at once. Main thread.
+// keeps drawing while a session without previews opens: the drill placed on a canvas made for it, the picture drawn
+// into the cache on the next frame (the canvas released), then the preview file handed to a worker, which writes it
+// while the next drills are placed and drawn. One drill drawn at a time, in the order added, so that at most one
+// canvas lives, and at most two previews being written. Without a running application the drawing happens at once.
+// Main thread.
 class PitchDrawQueue {
 public:
     // `done` runs after the entry's last step, also when the entry has gone meanwhile (nothing is drawn for it).
