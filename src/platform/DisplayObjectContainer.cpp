@@ -10,15 +10,18 @@ namespace platform {
 namespace {
 struct Recipient {
     std::shared_ptr<DisplayObject> object;
-    bool listened;  // it or an object above it listened for the type when the list was made
+    bool listened;  // a listener would have heard it when the list was made
 };
 
-void collectPreOrder(const std::shared_ptr<DisplayObject>& o, const std::string& type, bool above,
+// `captured`: an object above captures the type. The events announced do not bubble, so only an object's own
+// target listeners and its ancestors' capture listeners can hear one.
+void collectPreOrder(const std::shared_ptr<DisplayObject>& o, const std::string& type, bool captured,
                      std::vector<Recipient>& out) {
-    const bool listened = above || o->hasEventListener(type);
-    out.push_back({o, listened});
-    if (auto* c = detail::classCast<DisplayObjectContainer>(o.get()))
-        for (const auto& child : c->children()) collectPreOrder(child, type, listened, out);
+    out.push_back({o, captured || o->hasEventListener(type, false)});
+    if (auto* c = detail::classCast<DisplayObjectContainer>(o.get())) {
+        const bool below = captured || o->hasEventListener(type, true);
+        for (const auto& child : c->children()) collectPreOrder(child, type, below, out);
+    }
 }
 
 // Sends "addedToStage" (after attaching) or "removedFromStage" (before detaching) to a whole subtree, pre-order.
@@ -27,12 +30,14 @@ void collectPreOrder(const std::shared_ptr<DisplayObject>& o, const std::string&
 void announce(const std::shared_ptr<DisplayObject>& subtree, const char* type, bool expectOnStage) {
     const std::string name(type);
     std::vector<Recipient> recipients;
-    const auto* parent = subtree->parent();
-    collectPreOrder(subtree, name, parent && parent->willTrigger(name), recipients);
+    bool captured = false;
+    for (const DisplayObject* p = subtree->parent(); p && !captured; p = p->parent())
+        captured = p->hasEventListener(name, true);
+    collectPreOrder(subtree, name, captured, recipients);
     bool ran = false;
     for (const auto& [o, listened] : recipients) {
-        // Nobody on the path listens: no event.
-        if (ran ? !o->willTrigger(name) : !listened) continue;
+        // Nobody on the path would hear it: no event.
+        if (ran ? !o->hearsUnbubbled(name) : !listened) continue;
         if ((o->stage() != nullptr) != expectOnStage) continue;
         ran = true;
         Event e(type);

@@ -12,16 +12,24 @@ ListenerId freshListenerId() {
 }
 } // namespace detail
 
+EventDispatcher::TypeList* EventDispatcher::find(const std::string& type) const {
+    for (TypeList& t : listeners_)
+        if (t.type == type) return &t;
+    return nullptr;
+}
+
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener, bool useCapture,
                                              int priority, bool) {
     prune(type);
-    auto& list = listeners_[type];
-    const ListenerId id = listener.id();
+    TypeList* entry = find(type);
+    if (!entry) entry = &listeners_.emplace_back(TypeList{type, {}});
+    auto& list = entry->list;
     const bool exists = std::any_of(list.begin(), list.end(), [&](const auto& r) {
-        return r->capture == useCapture && r->listener.id() == id;
+        return r->capture == useCapture && r->listener.id() == listener.id();
     });
-    if (exists) return id;
+    if (exists) return listener.id();
     auto reg = std::make_shared<Registration>(Registration{std::move(listener), useCapture, priority});
+    ListenerId id = reg->listener.id();
     // Higher priority first, then registration order.
     auto pos = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r->priority < priority; });
     list.insert(pos, std::move(reg));
@@ -30,9 +38,9 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const ListenerId& id, bool useCapture) {
-    auto it = listeners_.find(type);
-    if (it == listeners_.end()) return;
-    auto& list = it->second;
+    TypeList* entry = find(type);
+    if (!entry) return;
+    auto& list = entry->list;
     for (auto r = list.begin(); r != list.end(); ++r) {
         if ((*r)->capture == useCapture && (*r)->listener.id() == id) {
             (*r)->removed = true;
@@ -40,19 +48,32 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
             break;
         }
     }
-    if (list.empty()) listeners_.erase(it);
+    if (list.empty()) listeners_.erase(listeners_.begin() + (entry - listeners_.data()));
 }
 
 void EventDispatcher::prune(const std::string& type) const {
-    auto it = listeners_.find(type);
-    if (it == listeners_.end()) return;
-    std::erase_if(it->second, [](const auto& r) { return !r->live(); });
-    if (it->second.empty()) listeners_.erase(it);
+    TypeList* entry = find(type);
+    if (!entry) return;
+    std::erase_if(entry->list, [](const auto& r) { return !r->live(); });
+    if (entry->list.empty()) listeners_.erase(listeners_.begin() + (entry - listeners_.data()));
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     prune(type);
-    return listeners_.contains(type);
+    return find(type) != nullptr;
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type, bool capture) const {
+    prune(type);
+    const TypeList* entry = find(type);
+    return entry && std::any_of(entry->list.begin(), entry->list.end(), [&](const auto& r) { return r->capture == capture; });
+}
+
+bool EventDispatcher::hearsUnbubbled(const std::string& type) const {
+    if (hasEventListener(type, false)) return true;
+    for (const EventDispatcher* d = eventParent(); d; d = d->eventParent())
+        if (d->hasEventListener(type, true)) return true;
+    return false;
 }
 
 bool EventDispatcher::willTrigger(const std::string& type) const {
@@ -63,9 +84,9 @@ bool EventDispatcher::willTrigger(const std::string& type) const {
 
 EventDispatcher::Snapshot EventDispatcher::snapshot(const std::string& type, bool capture) const {
     Snapshot out;
-    auto it = listeners_.find(type);
-    if (it == listeners_.end()) return out;
-    for (const auto& r : it->second)
+    const TypeList* entry = find(type);
+    if (!entry) return out;
+    for (const auto& r : entry->list)
         if (r->capture == capture && r->live()) out.push_back(r);
     return out;
 }
@@ -76,7 +97,7 @@ bool EventDispatcher::deliver(Event& event, EventPhase phase, const Snapshot& li
     event.phase_ = phase;
     for (const auto& r : list) {
         if (!r->live()) continue;
-        r->listener.fn()(event);
+        r->listener.call(event);
         if (event.immediateStopped_) break;
     }
     return !event.propagationStopped_;

@@ -3,7 +3,6 @@
 #include "platform/Event.h"
 #include "platform/Listener.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +35,11 @@ public:
     bool hasEventListener(const std::string& type) const;
     // This object or any ancestor listens for the type.
     bool willTrigger(const std::string& type) const;
+    // A listener would run for a non-bubbling event of the type sent to this object: one of its own at the target,
+    // or an ancestor's capture listener.
+    bool hearsUnbubbled(const std::string& type) const;
+    // This object listens for the type at the capture (`capture`) or the target and bubbling phases.
+    bool hasEventListener(const std::string& type, bool capture) const;
 
     // Returns false when a listener prevented the default. Exceptions from listeners propagate.
     bool dispatchEvent(Event& event);
@@ -59,13 +63,19 @@ private:
         bool live() const { return !removed && !(listener.tracked() && listener.life().expired()); }
     };
     using Snapshot = std::vector<std::shared_ptr<Registration>>;
+    struct TypeList {
+        std::string type;
+        Snapshot list;
+    };
 
+    // An object listens for a few types: a short list searched in order beats a tree of nodes to allocate.
+    TypeList* find(const std::string& type) const;
     Snapshot snapshot(const std::string& type, bool capture) const;
     // Runs a snapshot of this object's listeners at the given phase; false once propagation was stopped.
     bool deliver(Event& event, EventPhase phase, const Snapshot& list);
     void prune(const std::string& type) const;
 
-    mutable std::map<std::string, Snapshot, std::less<>> listeners_;
+    mutable std::vector<TypeList> listeners_;
 };
 
 } // namespace platform

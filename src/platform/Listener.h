@@ -2,7 +2,9 @@
 
 #include "platform/Event.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -36,6 +38,8 @@ template <class F> struct CallArg : CallArg<decltype(&F::operator())> {};
 template <class C, class R, class A> struct CallArg<R (C::*)(A) const> { using type = A; };
 template <class C, class R, class A> struct CallArg<R (C::*)(A)> { using type = A; };
 template <class R, class A> struct CallArg<R (*)(A)> { using type = A; };
+template <class M> struct MemberArg;
+template <class C, class R, class A> struct MemberArg<R (C::*)(A)> { using type = A; };
 
 template <class E> E& castEvent(Event& e) {
     if constexpr (std::is_same_v<E, Event>) {
@@ -60,6 +64,15 @@ public:
         life_ = std::move(life);
         tracked_ = true;
     }
+    // A member function of `object`, kept as the pointer's bytes: no function object to allocate.
+    template <class C, class M>
+    Listener(ListenerId id, C* object, M method, std::weak_ptr<void> life)
+        : id_(std::move(id)), life_(std::move(life)), tracked_(true) {
+        static_assert(sizeof(M) <= sizeof(member_.method));
+        std::memcpy(member_.method, &method, sizeof(M));
+        member_.object = object;
+        member_.invoke = &invokeMember<C, M>;
+    }
 
     // Wraps any callable taking nothing, an Event& or a reference to an Event subclass.
     template <class F> static Fn adapt(F&& f) {
@@ -78,13 +91,34 @@ public:
     template <class F> static Listener bare(F&& f) { return Listener(detail::freshListenerId(), adapt(std::forward<F>(f))); }
 
     const ListenerId& id() const { return id_; }
-    const Fn& fn() const { return fn_; }
+    void call(Event& event) const {
+        if (member_.invoke)
+            member_.invoke(member_, event);
+        else
+            fn_(event);
+    }
     bool tracked() const { return tracked_; }
     const std::weak_ptr<void>& life() const { return life_; }
 
 private:
+    struct Member {
+        void* object = nullptr;
+        void (*invoke)(const Member&, Event&) = nullptr;
+        alignas(std::max_align_t) unsigned char method[2 * sizeof(void*)];
+    };
+    template <class C, class M> static void invokeMember(const Member& m, Event& event) {
+        M method;
+        std::memcpy(&method, m.method, sizeof(M));
+        C* object = static_cast<C*>(m.object);
+        if constexpr (std::is_invocable_v<M, C*>)
+            (object->*method)();
+        else
+            (object->*method)(detail::castEvent<std::remove_cvref_t<typename detail::MemberArg<M>::type>>(event));
+    }
+
     ListenerId id_;
     Fn fn_;
+    Member member_;
     std::weak_ptr<void> life_;
     bool tracked_ = false;
 };
@@ -102,9 +136,14 @@ template <class T> std::weak_ptr<void> lifetimeOf(T* obj) {
     }
 }
 
+// The member pointer's bytes without their trailing zero bytes (still one key per pointer, as the size is fixed),
+// so the key fits in the string's own buffer and making a listener allocates no key.
 template <class M> std::string memberKey(M method) {
+    const char* bytes = reinterpret_cast<const char*>(&method);
+    std::size_t n = sizeof(method);
+    while (n > 0 && bytes[n - 1] == 0) --n;
     std::string key = "\x01m:";
-    key.append(reinterpret_cast<const char*>(&method), sizeof(method));
+    key.append(bytes, n);
     return key;
 }
 } // namespace detail
@@ -114,17 +153,14 @@ template <class T, class C, class E>
     requires std::is_base_of_v<C, T> && std::is_base_of_v<Event, E>
 Listener listener(T* obj, void (C::*method)(E&)) {
     C* target = obj;
-    return Listener({obj, detail::memberKey(method)},
-                    [target, method](Event& e) { (target->*method)(detail::castEvent<E>(e)); },
-                    detail::lifetimeOf(obj));
+    return Listener({obj, detail::memberKey(method)}, target, method, detail::lifetimeOf(obj));
 }
 
 template <class T, class C>
     requires std::is_base_of_v<C, T>
 Listener listener(T* obj, void (C::*method)()) {
     C* target = obj;
-    return Listener({obj, detail::memberKey(method)}, [target, method](Event&) { (target->*method)(); },
-                    detail::lifetimeOf(obj));
+    return Listener({obj, detail::memberKey(method)}, target, method, detail::lifetimeOf(obj));
 }
 
 // Keyed form: identity = (owner, name), chosen by the caller.

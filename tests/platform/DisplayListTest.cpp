@@ -76,6 +76,27 @@ TEST(DisplayList, AddedToStageReachesListenersAboveAndThoseAddedOnTheWay) {
     });
     stage->addChild(q);
     EXPECT_EQ(heard, (std::vector<std::string>{"c", "e"}));
+
+    // A capture listener hears what joins below it, never its own object; a target listener only its own object;
+    // a capture listener that an earlier listener added above hears the objects after it.
+    heard.clear();
+    auto r = Box::create("r"), f = Box::create("f"), g = Box::create("g"), h = Box::create("h");
+    r->addChild(f);
+    f->addChild(g);
+    r->addChild(h);
+    auto note = [&heard](const char* who) {
+        return [&heard, who](Event& ev) {
+            heard.push_back(std::string(who) + " hears " + static_cast<DisplayObject*>(ev.target())->name());
+        };
+    };
+    r->addEventListener(Event::ADDED_TO_STAGE, note("r"));
+    f->addEventListener(Event::ADDED_TO_STAGE, note("f capturing"), true);
+    g->addEventListener(Event::ADDED_TO_STAGE, [&] {
+        heard.push_back("g");
+        r->addEventListener(Event::ADDED_TO_STAGE, note("r capturing"), true);
+    });
+    stage->addChild(r);
+    EXPECT_EQ(heard, (std::vector<std::string>{"r hears r", "f capturing hears g", "g", "r capturing hears h"}));
 }
 
 TEST(DisplayList, ChildIndexEdgeCases) {

@@ -156,6 +156,55 @@ TEST(EventDispatch, MemberListenerStopsWhenItsObjectDies) {
     d.dispatchEvent(Event("ping")); // must not touch the destroyed object
 }
 
+TEST(EventDispatch, MemberListenersAreOnePerObjectAndMemberFunction) {
+    struct Left : Trackable {
+        std::string* order = nullptr;
+        void onLeft() { *order += "L"; }
+        virtual void onVirtual() { *order += "v"; }
+        virtual ~Left() = default;
+    };
+    struct Right {
+        std::string* order = nullptr;
+        void onRight() { *order += "R"; }
+    };
+    struct Both : Left, Right {
+        void onBoth() { *Left::order += "B"; }
+        void onVirtual() override { *Left::order += "V"; }
+    };
+    std::string order;
+    Both a, b;
+    a.Left::order = a.Right::order = b.Left::order = b.Right::order = &order;
+    EventDispatcher d;
+    // Members of the first base, the second base (its pointer adjusts the object) and the class itself, a virtual
+    // one, and one more object: six registrations; adding each again changes nothing.
+    for (int twice = 0; twice < 2; ++twice) {
+        d.addEventListener("x", listener(&a, &Left::onLeft));
+        d.addEventListener("x", listener(&a, &Right::onRight));
+        d.addEventListener("x", listener(&a, &Both::onBoth));
+        d.addEventListener("x", listener(&a, &Left::onVirtual));
+        d.addEventListener("x", listener(&b, &Both::onBoth));
+        d.addEventListener("x", listener(&b, &Right::onRight));
+    }
+    d.dispatchEvent(Event("x"));
+    EXPECT_EQ(order, "LRBVBR");
+    // A listener made again removes the registration it names and no other.
+    d.removeEventListener("x", listener(&a, &Right::onRight));
+    d.removeEventListener("x", listener(&b, &Both::onBoth));
+    d.removeEventListener("y", listener(&a, &Left::onLeft));
+    order.clear();
+    d.dispatchEvent(Event("x"));
+    EXPECT_EQ(order, "LBVR");
+    // Types are kept apart, and an emptied type is gone.
+    d.addEventListener("y", listener(&a, &Left::onLeft));
+    for (auto m : {&Left::onLeft, &Left::onVirtual}) d.removeEventListener("x", listener(&a, m));
+    d.removeEventListener("x", listener(&a, &Both::onBoth));
+    d.removeEventListener("x", listener(&b, &Right::onRight));
+    EXPECT_FALSE(d.hasEventListener("x"));
+    order.clear();
+    d.dispatchEvent(Event("y"));
+    EXPECT_EQ(order, "L");
+}
+
 TEST(EventDispatch, PathIsFixedAtStartAndListenersOfRemovedObjectsStillRun) {
     Tree t;
     std::string order;
