@@ -100,6 +100,21 @@ TEST_F(HtmlViewTest, PaddingsWidthsAndTheHitArea) {
     EXPECT_NEAR(content->getChildAt(1)->width(), 280, 2.5); // rules narrow per level (plus the stroke)
     input.mouseMove(5, 5);
     EXPECT_TRUE(view->hitTestPoint(view->width() - 1, view->height() - 1, true));
+
+    // Every label, the repeated ones too, is its own text's size plus the field's gutters.
+    auto lists = HtmlView::create("<ol><li/><li/></ol><ul><li/><li/><li/></ul><ol type='a'><li/><li/></ol>", 300);
+    int labels = 0;
+    for (int l = 0; l < lists->numChildren(); ++l) {
+        const auto items = std::dynamic_pointer_cast<platform::Sprite>(lists->getChildAt(l));
+        for (int i = 0; i < items->numChildren(); ++i) {
+            const auto label = fields(*std::dynamic_pointer_cast<platform::Sprite>(items->getChildAt(i))).at(0);
+            EXPECT_DOUBLE_EQ(label->width(), label->textWidth() + 4) << label->text();
+            EXPECT_DOUBLE_EQ(label->height(), label->textHeight() + 4) << label->text();
+            EXPECT_GT(label->textWidth(), 0) << label->text();
+            ++labels;
+        }
+    }
+    EXPECT_EQ(labels, 7);
 }
 
 TEST_F(HtmlViewTest, CoachDetailsGeometryAndPlainValues) {

@@ -54,7 +54,9 @@ void HtmlView::init(const std::string& xhtml, double maxWidth) {
     document_ = platform::parseXml("<xml>" + cleanText(xhtml) + "</xml>");
     xhtml_ = document_.first_child();
     lists_.clear();
+    labelSizes_.clear();
     renderXHTML(xhtml_, *this, maxWidth_);
+    labelSizes_.clear();
     auto& g = graphics();
     g.clear();
     g.beginFill(0x000000, 0);
@@ -143,17 +145,17 @@ std::shared_ptr<platform::Sprite> HtmlView::listItem(const pugi::xml_node& child
     auto block = platform::Sprite::create();
     auto label = platform::TextField::create();
     label->setDefaultTextFormat(XHTML_PARAGRAPH_TEXTFORMAT);
-    if (list.listType == HtmlViewListElementListType::ORDERED) {
-        label->setText((list.orderType == HtmlViewListElementOrderType::ALPHA
-                            ? std::string(1, static_cast<char>(64 + list.counter))
-                            : std::to_string(list.counter)) +
-                       ".");
-    } else {
-        label->setText("-");
-    }
-    // The field's measure leaves out its two 2-px gutters, which the text needs to show whole.
-    label->setWidth(label->textWidth() + 4);
-    label->setHeight(label->textHeight() + 4);
+    const std::string text = list.listType != HtmlViewListElementListType::ORDERED ? std::string("-")
+                             : list.orderType == HtmlViewListElementOrderType::ALPHA
+                                 ? std::string(1, static_cast<char>(64 + list.counter)) + "."
+                                 : std::to_string(list.counter) + ".";
+    label->setText(text);
+    // The field's measure leaves out its two 2-px gutters, which the text needs to show whole. An unwrapped
+    // line's size does not depend on the box, so one measure serves every label of the same text.
+    auto [size, fresh] = labelSizes_.try_emplace(text);
+    if (fresh) size->second = {label->textWidth() + 4, label->textHeight() + 4};
+    label->setWidth(size->second.first);
+    label->setHeight(size->second.second);
     auto content = platform::Sprite::create();
     content->setX(LIST_INDENT);
     block->addChild(label);

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ private:
     pugi::xml_node xhtml_;
     double maxWidth_ = 0;
     std::vector<HtmlViewListElement> lists_;
+    // Item labels repeat ("-", "1.", ...): each text is measured once per build, as its width and height.
+    std::map<std::string, std::pair<double, double>> labelSizes_;
 };
 
 } // namespace common::ui::components
