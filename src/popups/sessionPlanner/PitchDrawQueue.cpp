@@ -11,6 +11,8 @@
 #include "popups/sessionPlanner/DrillPitchImageCache.h"
 #include "popups/sessionPlanner/DrillVOModel.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <deque>
 #include <optional>
@@ -75,6 +77,8 @@ std::optional<Writing> startWriting(DrillVOModel& entry) {
             platform::trace(std::string(": saveCachedPNGS: not written: ") + e.what());
         }
         copy.reset();
+        // The copy and the encoder's buffers were freed in this thread's own heap, which keeps them otherwise.
+        malloc_trim(0);
         written->store(true);
     });
     return Writing{{}, written, std::move(writer)};
