@@ -34,6 +34,8 @@ protected:
     Bitmap();
     void renderContent(RenderContext& ctx) override;
     Rectangle contentBounds(bool withStrokes) const override;
+    // The data can be disposed of elsewhere; the bitmap hears of it at the next frame.
+    bool contentBoundsTracked() const override { return false; }
     bool hitTestContent(double x, double y) const override;
 
 private:

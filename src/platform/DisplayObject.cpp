@@ -204,11 +204,19 @@ Matrix DisplayObject::maskMatrix() const {
 }
 
 Rectangle DisplayObject::boundsUnder(const Matrix& m, bool withStrokes) const {
+    return walkBounds(m, withStrokes, nullptr);
+}
+
+Rectangle DisplayObject::walkBounds(const Matrix& m, bool withStrokes, bool* tracked) const {
+    if (tracked && (!contentBoundsTracked() || isMask() || isHitArea() || !mask_.expired())) *tracked = false;
     Rectangle r = m.transformRect(contentBounds(withStrokes));
     if (const auto* c = detail::classCast<const DisplayObjectContainer>(this)) {
         for (const auto& child : c->children()) {
-            if (child->isMask() || child->isHitArea()) continue;
-            r = r.unionWith(child->boundsUnder(Matrix::multiply(child->localMatrix(), m), withStrokes));
+            if (child->isMask() || child->isHitArea()) {
+                if (tracked) *tracked = false;
+                continue;
+            }
+            r = r.unionWith(child->walkBounds(Matrix::multiply(child->localMatrix(), m), withStrokes, tracked));
         }
     }
     if (auto mk = mask_.lock()) {
@@ -219,11 +227,24 @@ Rectangle DisplayObject::boundsUnder(const Matrix& m, bool withStrokes) const {
     return r;
 }
 
+Rectangle DisplayObject::ownSpaceBounds(bool withStrokes) const {
+    BoundsMemo& memo = ownBounds_[withStrokes ? 1 : 0];
+    if (memo.valid && memo.version == subtreeVersion_) return memo.rect;
+    bool tracked = true;
+    const Rectangle r = walkBounds(Matrix{}, withStrokes, &tracked);
+    memo = {tracked, subtreeVersion_, r};
+    return r;
+}
+
 Rectangle DisplayObject::measure(const DisplayObject* targetSpace, bool withStrokes) const {
     Matrix m;
-    if (targetSpace && targetSpace != this)
+    Rectangle r;
+    if (targetSpace && targetSpace != this) {
         m = Matrix::multiply(concatenatedMatrix(), targetSpace->concatenatedMatrix().inverted());
-    Rectangle r = boundsUnder(m, withStrokes);
+        r = boundsUnder(m, withStrokes);
+    } else {
+        r = ownSpaceBounds(withStrokes);
+    }
     if (r.isEmpty()) {
         // Nothing drawn: a zero-size box at the origin.
         const Point o = m.transformPoint({0, 0});

@@ -103,6 +103,8 @@ public:
     // Layer internals (renderer, hit testing): the non-virtual measure in the space that `m` maps local
     // coordinates to. Masks and hitArea objects among the children do not count.
     Rectangle boundsUnder(const Matrix& m, bool withStrokes) const;
+    // The same in own space, kept per subtreeVersion where that is safe.
+    Rectangle ownSpaceBounds(bool withStrokes) const;
     // The deepest object under a local point whose drawn surface is hit, honouring visibility, masks and the
     // mouse flags; null when nothing is hit.
     virtual DisplayObject* hitSurface(double localX, double localY, HitMode mode);
@@ -132,6 +134,8 @@ protected:
     virtual bool hitTestContent(double localX, double localY) const;
     // Own content that the renderer may rasterise once and reuse until invalidateContent (vector drawings).
     virtual bool contentCacheable() const { return false; }
+    // False when contentBounds can change before invalidateContent says so (bitmap data shared with others).
+    virtual bool contentBoundsTracked() const { return true; }
     // Own content changed: redraw and drop caches.
     void invalidateContent();
     // Appearance or placement changed: redraw the old and new areas.
@@ -148,6 +152,9 @@ private:
     friend class DisplayObjectContainer;
     friend class Sprite;
     Rectangle measure(const DisplayObject* targetSpace, bool withStrokes) const;
+    // boundsUnder; `tracked` (when given) turns false when the subtree's bounds can change without a new
+    // subtreeVersion (masks, hitArea objects, untracked content).
+    Rectangle walkBounds(const Matrix& m, bool withStrokes, bool* tracked) const;
     bool insideMask(double localX, double localY) const;
     void setTransformFields(double x, double y, double sx, double sy, double rot);
 
@@ -166,6 +173,12 @@ private:
     std::weak_ptr<DisplayObject> hitAreaOf_;
     uint64_t contentVersion_ = 0;
     uint64_t subtreeVersion_ = 0;
+    struct BoundsMemo {
+        bool valid = false;
+        uint64_t version = 0;
+        Rectangle rect;
+    };
+    mutable BoundsMemo ownBounds_[2]; // without, with strokes
 };
 
 } // namespace platform

@@ -106,6 +106,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
 
 void DisplayObjectContainer::detach(DisplayObject* child) {
     if (Stage* s = stage()) s->addDamage(child->renderedBounds);
+    // What this subtree measures and draws changed.
+    for (DisplayObject* o = this; o; o = o->parent_) ++o->subtreeVersion_;
     const int i = getChildIndex(child);
     children_[i]->parent_ = nullptr;
     children_.erase(children_.begin() + i);

@@ -65,7 +65,10 @@ void Matrix::scale(double sx, double sy) {
 }
 
 void Matrix::rotate(double radians) {
-    Matrix r{std::cos(radians), std::sin(radians), -std::sin(radians), std::cos(radians), 0, 0};
+    // Every unrotated object's matrix comes through here: sin(±0) is ±0 and cos(±0) is 1, without the calls.
+    const double s = radians == 0 ? radians : std::sin(radians);
+    const double c = radians == 0 ? 1.0 : std::cos(radians);
+    Matrix r{c, s, -s, c, 0, 0};
     concat(r);
 }
 

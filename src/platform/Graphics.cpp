@@ -451,23 +451,52 @@ void Graphics::render(cairo_t* cr) const {
 }
 
 Rectangle Graphics::bounds(bool withStrokes) const {
-    Extent all;
+    measure();
+    return withStrokes ? strokeBounds_ : plainBounds_;
+}
+
+// Bounds and hit reach are asked for far more often than the commands change: kept until the next change.
+void Graphics::measure() const {
+    if (measured_)
+        return;
+    Extent plain, strokes, reach;
     for (const Item& it : items_) {
-        Extent e = pathExtent(it.path);
-        if (withStrokes && it.line.present() && !e.empty()) {
+        const Extent e = pathExtent(it.path);
+        plain.add(e);
+        Extent s = e;
+        if (it.line.present() && !e.empty()) {
             const double grow = std::max(it.line.thickness / 2, 1.0);
-            e.add(e.x0 - grow, e.y0 - grow);
-            e.add(e.x1 + grow, e.y1 + grow);
+            s.add(e.x0 - grow, e.y0 - grow);
+            s.add(e.x1 + grow, e.y1 + grow);
         }
-        all.add(e);
+        strokes.add(s);
+        if (it.path.empty() || e.empty() || (it.fill.kind == Paint::None && !it.line.present()))
+            continue;
+        // What hitTest can find: inside the fill, or within a stroke's reach (miter tips and square caps go
+        // beyond half the width); one pixel spare either way.
+        double r = 1;
+        if (it.fill.kind == Paint::None)
+            r += (it.line.thickness == 0 ? 1.0 : it.line.thickness) / 2 * std::max(it.line.miterLimit, 1.5);
+        reach.add(e.x0 - r, e.y0 - r);
+        reach.add(e.x1 + r, e.y1 + r);
     }
-    if (all.empty())
-        return {};
-    return {all.x0, all.y0, all.x1 - all.x0, all.y1 - all.y0};
+    auto rect = [](const Extent& e) {
+        return e.empty() ? Rectangle{} : Rectangle{e.x0, e.y0, e.x1 - e.x0, e.y1 - e.y0};
+    };
+    plainBounds_ = rect(plain);
+    strokeBounds_ = rect(strokes);
+    hitReach_[0] = reach.x0;
+    hitReach_[1] = reach.y0;
+    hitReach_[2] = reach.x1;
+    hitReach_[3] = reach.y1;
+    measured_ = true;
 }
 
 bool Graphics::hitTest(double x, double y) const {
     if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    measure();
+    if (!(x >= hitReach_[0] && x <= hitReach_[2] && y >= hitReach_[1] && y <= hitReach_[3]))
         return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
@@ -567,6 +596,7 @@ void Graphics::newSubpath(Point at) {
 }
 
 void Graphics::changed() {
+    measured_ = false;
     if (onChange_)
         onChange_();
 }

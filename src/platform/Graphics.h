@@ -107,6 +107,7 @@ private:
     void closeFill();
     void newSubpath(Point at);
     void changed();
+    void measure() const;
 
     std::vector<gfx::Item> items_;
     gfx::LineStyle line_;
@@ -119,6 +120,10 @@ private:
     bool subpathDrawn_ = false; // the current subpath has a segment
     bool penLost_ = false;      // a skipped non-finite point: the next point starts a new subpath
     std::function<void()> onChange_;
+    // Measured from items_ on demand, dropped by changed().
+    mutable bool measured_ = false;
+    mutable Rectangle plainBounds_, strokeBounds_;
+    mutable double hitReach_[4] = {}; // left, top, right, bottom; empty (left > right) when nothing can be hit
 };
 
 } // namespace platform

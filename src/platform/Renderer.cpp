@@ -288,6 +288,25 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
     if (once) cairo_surface_destroy(shown.image);
 }
 
+// boundsUnder(m, true) for a group that only clips: a child placed without rotation or skew is measured from its
+// kept own-space bounds (equal to the walk up to rounding in the last bit), so a long list is not walked per frame.
+Rectangle clipBounds(const DisplayObject& o, const Matrix& m) {
+    Rectangle r = m.transformRect(o.ownContentBounds(true));
+    if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        for (const auto& child : c->children()) {
+            if (child->isMask() || child->isHitArea()) continue;
+            const Matrix cm = Matrix::multiply(child->localMatrix(), m);
+            r = r.unionWith(cm.b == 0 && cm.c == 0 ? cm.transformRect(child->ownSpaceBounds(true))
+                                                   : clipBounds(*child, cm));
+        }
+    }
+    if (auto mk = o.mask()) {
+        const Matrix toMask = Matrix::multiply(mk->maskMatrix(), o.concatenatedMatrix().inverted());
+        r = r.intersection(mk->boundsUnder(Matrix::multiply(toMask, m), true));
+    }
+    return r;
+}
+
 void drawBody(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha, bool withEffects) {
     DisplayObject* mask = withEffects ? o.mask().get() : nullptr;
     const ColorTransform ct = withEffects ? o.colorTransform() : ColorTransform{};
@@ -299,8 +318,10 @@ void drawBody(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& s
         drawContent(cr, o, m, st);
         return;
     }
-    // The group covers only the object's own area: colour transforms visit every pixel of it.
-    const PixelRect region = roundOut(o.boundsUnder(m, true).intersection(st.limit));
+    // The group covers only the object's own area: colour transforms visit every pixel of it (and an offset
+    // colours transparent ones, so then the area is measured exactly).
+    const Rectangle area = ct.isIdentity() ? clipBounds(o, m) : o.boundsUnder(m, true);
+    const PixelRect region = roundOut(area.intersection(st.limit));
     if (region.width <= 0 || region.height <= 0) return;
     cairo_save(cr);
     cairo_matrix_t current;

@@ -1,3 +1,5 @@
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
 #include "platform/EventLog.h"
 #include "platform/FocusEvent.h"
 #include "platform/Stage.h"
@@ -205,6 +207,45 @@ TEST(DisplayList, BoundsCountInvisibleChildrenButNotMasks) {
     holder->addChild(empty);
     EXPECT_EQ(empty->getBounds(holder.get()), (Rectangle{7, 0, 0, 0}));
     EXPECT_EQ(empty->width(), 0);
+}
+
+// Own-space bounds are kept between changes: every change below the object must show in the next answer.
+TEST(DisplayList, KeptBoundsFollowEveryChangeBelow) {
+    auto p = Box::create("p", {0, 0, 10, 10});
+    auto child = Box::create("child", {0, 0, 5, 5});
+    auto grandchild = Box::create("grandchild", {0, 0, 1, 1});
+    child->addChild(grandchild);
+    p->addChild(child);
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 10, 10}));
+    grandchild->setY(30); // placement two levels down
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 10, 31}));
+    grandchild->setRect({0, 0, 1, 9}); // content two levels down
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 10, 39}));
+    auto far = Box::create("far", {0, 0, 2, 2});
+    far->setX(40);
+    p->addChild(far);
+    EXPECT_EQ(p->getRect(nullptr), (Rectangle{0, 0, 42, 39}));
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 42, 39}));
+    p->removeChild(far); // a removal alone
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 10, 39}));
+    child->removeChild(grandchild);
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 10, 10}));
+    // A child becoming another object's mask stops counting.
+    auto other = Box::create("other");
+    child->setX(20);
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 25, 10}));
+    other->setMask(child);
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 10, 10}));
+    other->setMask(nullptr);
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 25, 10}));
+    // A bitmap learns of disposed data only at the next frame; its holder is measured afresh meanwhile.
+    auto data = std::make_shared<BitmapData>(6, 6, true, 0xFF00FF00);
+    auto picture = Bitmap::create(data);
+    picture->setX(-6);
+    p->addChild(picture);
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{-6, 0, 31, 10}));
+    data->dispose();
+    EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 25, 10}));
 }
 
 TEST(DisplayList, WidthWritesRescale) {

@@ -247,6 +247,40 @@ TEST(Graphics, StrokeHitsWithinHalfItsWidth) {
     }
 }
 
+// Hit testing skips the drawing when the point is out of reach: miter tips and square caps reach further than the
+// stroke bounds, and measurements follow every change.
+TEST(Graphics, HitsBeyondTheStrokeBoundsStillFoundAndMeasuresFollowChanges) {
+    Graphics miter;
+    miter.lineStyle(10, 0, 1, false, "normal", "none", "miter", 10);
+    miter.moveTo(0, 0);
+    miter.lineTo(100, 30);
+    miter.lineTo(0, 60);
+    EXPECT_EQ(miter.bounds(true).right(), 105);
+    EXPECT_TRUE(miter.hitTest(112, 30)) << "the sharp join's tip lies beyond the bounds";
+    EXPECT_FALSE(miter.hitTest(-20, 30));
+    Graphics square;
+    square.lineStyle(10, 0, 1, false, "normal", "square");
+    square.moveTo(0, 0);
+    square.lineTo(50, 50);
+    EXPECT_TRUE(square.hitTest(50, 56.5)) << "a square cap's corner";
+    EXPECT_FALSE(square.hitTest(50, 60));
+
+    Graphics g;
+    EXPECT_FALSE(g.hitTest(0, 0));
+    g.beginFill(0xFF0000);
+    g.drawRect(0, 0, 10, 10);
+    EXPECT_TRUE(g.hitTest(5, 5));
+    EXPECT_FALSE(g.hitTest(25, 5));
+    g.drawRect(20, 0, 10, 10);
+    EXPECT_TRUE(g.hitTest(25, 5));
+    EXPECT_EQ(g.bounds(false), (Rectangle{0, 0, 30, 10}));
+    g.clear();
+    EXPECT_FALSE(g.hitTest(5, 5));
+    EXPECT_EQ(g.bounds(false), Rectangle{});
+    g.drawPath({1, 2}, {0, 0, 40, 40});
+    EXPECT_EQ(g.bounds(false), (Rectangle{0, 0, 40, 40}));
+}
+
 TEST(Graphics, PaintingFollowsTheCommands) {
     // A fill's outline lies above it; a later fill covers an earlier stroke.
     Graphics g;

@@ -227,3 +227,49 @@ TEST_F(Render, VectorContentIsRasterisedOncePerContentAndScale) {
     EXPECT_EQ(box->draws, 3);
     EXPECT_EQ(colorBounds(scaled, kBlue), (Rectangle{40, 0, 20, 10}));
 }
+
+// A long list behind a mask, scrolled by fractions and with rows changing on the way: every frame drawn from the
+// damage alone equals the whole stage drawn afresh.
+TEST_F(Render, ScrolledMaskedListEqualsAFreshDrawingEveryFrame) {
+    auto view = Sprite::create();
+    auto clip = rect({0, 3, 90, 60}, 0x000000);
+    auto list = Sprite::create();
+    std::vector<std::shared_ptr<Shape>> rows;
+    for (int i = 0; i < 300; ++i) {
+        auto row = rect({0, 0, 90, 9}, i % 2 ? 0xFF0000 : 0x0000FF);
+        row->setY(i * 10);
+        list->addChild(row);
+        rows.push_back(row);
+    }
+    view->addChild(clip);
+    view->addChild(list);
+    view->setMask(clip);
+    view->setX(10.5);
+    stage.addChild(view);
+    app->renderFrame();
+    for (int step = 0; step < 12; ++step) {
+        list->setY(list->y() - 37.25);
+        rows[size_t(8 + step * 4)]->setVisible(step % 2 == 0);
+        if (step == 5) list->removeChild(rows[20]);
+        const Image incremental = app->renderFrame();
+        stage.addDamage({0, 0, 120, 80});
+        const Image fresh = app->renderFrame();
+        ASSERT_EQ(incremental.pixels, fresh.pixels) << "step " << step;
+    }
+}
+
+// A filtered container keeps its filtered image until something in it changes: taking a child out is a change.
+TEST_F(Render, RemovingAChildFromAFilteredContainerRedrawsIt) {
+    auto group = Sprite::create();
+    auto left = rect({10, 10, 20, 20}, 0x0000FF);
+    auto right = rect({60, 10, 20, 20}, 0xFF0000);
+    group->addChild(left);
+    group->addChild(right);
+    group->setFilters({std::make_shared<GlowFilter>(0x00FF00, 1, 4, 4, 2)});
+    stage.addChild(group);
+    EXPECT_EQ(pixelAt(app->renderFrame(), 70, 20), kRed);
+    group->removeChild(right);
+    const Image after = app->renderFrame();
+    EXPECT_EQ(pixelAt(after, 70, 20), kWhite);
+    EXPECT_EQ(pixelAt(after, 20, 20), kBlue);
+}
