@@ -149,6 +149,9 @@ void RemoteFileSystemCache::cacheCloudFolderContent(const FileSystemItemDataPtr&
             auto grown = std::make_shared<FileSystemItemList>(*children);
             grown->push_back(made);
             current->set_children(grown);
+            // A folder whose content this walk made up (after a reset, or a listing that lacked the folder) is no
+            // listing of the cloud: served from the cache it would hand out a made folder without its cloud id.
+            current->expanded = false;
             current = made;
         }
     }

@@ -156,6 +156,14 @@ TEST_F(RemoteFileSystemTest, ListingCacheOperations) {
         {"delete not cached", [&] { cache.deleteFromCache("Z"); }, {"A", "d.drl"}, {"A/e.drl"}, true},
         {"reset folder", [&] { cache.resetFolder("A"); }, {"A", "d.drl"}, {"(none)"}, true},
         {"reset the root", [&] { cache.resetFolder(""); }, {"(none)"}, {"(none)"}, false},
+        // The walk to A makes the root's record anew: the root is listed again, not served as holding A alone.
+        {"subfolder listed after a reset",
+         [&] {
+             cache.resetCache();
+             cache.cacheCloudFolderContent(record("A", "A", 2, true), std::make_shared<utils::FileSystemItemList>(
+                                                                           utils::FileSystemItemList{record("e", "A/e.drl", 4, false)}));
+         },
+         {"(none)"}, {"A/e.drl"}, true},
     };
     for (const auto& c : cases) {
         fill();

@@ -70,9 +70,11 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // and the engines never settled. In 585457784 A's rename, made while B's edit waited for its download, put A's
 // older text over it; in 2941008453 A moved a folder into one B renamed and the engines never settled. In 294142690
 // A's folder move was answered as done in a malformed reply but never made, and the folder stayed in the cloud
-// unknown to A once B made one of its name at the move's destination.
+// unknown to A once B made one of its name at the move's destination. In 2580789291, after a failed upload, the
+// listing cache served the sessions root as holding one made-up folder, and A's new session never went up.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
-                                 1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690};
+                                 1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
+                                 2580789291};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -641,6 +641,20 @@ const Case kInterrupted[] = {
      }},
     uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamed", false),
     uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamedListingFailing", true),
+    // A failed upload clears the listing cache and its folder is listed again at once: the cache must not then
+    // hand out the root as holding that folder alone, or no upload into another folder would find its folder.
+    {"UploadFailedThenSavedIntoAnotherFolder", [](Harness& h) {
+         h.fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+                  {"path", scenario::target::NEW_UPLOAD}});
+         const std::size_t from = h.fssp().size();
+         ASSERT_TRUE(h.saveA("Drills/Warm-ups/Cone.drl", documentText("Cone.drl", "cone", 1)));
+         ASSERT_TRUE(h.waitFor([&] { return h.sessionEnded(h.fssp().substr(from), "Drills", false); }));
+         ASSERT_TRUE(h.saveA("Drills/Cones/Gates.drl", documentText("Gates.drl", "gates", 1)));
+         h.settle();
+         const Tree cloud = h.cloudTree();
+         EXPECT_EQ(markAt(cloud, "Drills/Warm-ups/Cone.drl"), mark("cone", 1)) << scenario::describe(cloud);
+         EXPECT_EQ(markAt(cloud, "Drills/Cones/Gates.drl"), mark("gates", 1)) << h.lastSettleLog();
+     }},
     {"ChangedUploadDroppedAfterTheServiceHandledIt", [](Harness& h) {
          h.fault({{"action", "dropAfterStatus"}, {"path", "^/api/drills/\\d+"}});
          ASSERT_TRUE(h.saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2)));
