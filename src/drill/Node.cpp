@@ -48,7 +48,7 @@ const Node::AttributePlan& Node::plan() const {
     }
     auto& cached = *lastPlan;
     if (cached.attributes != attributes || cached.attributesMap != attributesMap) {
-        cached = {attributes, attributesMap, {}};
+        cached = {attributes, attributesMap, {}, {}, {}};
         const auto& table = getRttiFields();
         for (const auto& att : attributes) {
             const auto field = table.find(attr(att));
