@@ -100,7 +100,13 @@ void TextField::init() {
 // --- content ---
 
 void TextField::setText(std::string_view text) {
-    text_ = utf16::valid(text);
+    std::string valid = utf16::valid(text);
+    // The same plain text again keeps its lines: fitting searches set a text they already measured.
+    if (valid == text_ && (text_.empty() ? runs_.empty()
+                                         : runs_.size() == 1 && runs_[0].begin == 0 && runs_[0].end == text_.size() &&
+                                               runs_[0].format == defaultFormat_))
+        return;
+    text_ = std::move(valid);
     runs_.clear();
     if (!text_.empty())
         runs_.push_back({0, text_.size(), defaultFormat_});
@@ -190,6 +196,9 @@ void TextField::setAutoSize(std::string_view mode) {
 }
 
 void TextField::setWordWrap(bool v) {
+    // Unchanged: the lines stay valid, so a long text is not laid out again.
+    if (v == wordWrap_)
+        return;
     wordWrap_ = v;
     changed();
 }

@@ -196,6 +196,13 @@ TEST(TextField, DefaultFormatRestylesOnlyWhatItSets) {
     f->setTextColor(0x0000FF);
     EXPECT_EQ(f->textColor(), 0x0000FFu);
     EXPECT_EQ(f->getTextFormat().color, 0x0000FFu);
+    // The same text set again is plain again: range formats and the markup's go.
+    f->setText("bold then plain");
+    EXPECT_FALSE(f->getTextFormat(0, 4).bold.has_value());
+    f->setHtmlText("<b>bold</b> then plain");
+    f->setText("bold then plain");
+    EXPECT_FALSE(f->getTextFormat(0, 4).bold.has_value());
+    EXPECT_EQ(f->getTextFormat(0, 4).color, 0x0000FFu);
 }
 
 TEST(TextField, RangeFormatAnswersTheDefaultsForAttributesNoSpanSet) {
