@@ -366,6 +366,12 @@ Rectangle updateBounds(DisplayObject& o, const Matrix& m, double scale) {
     return r;
 }
 
+bool underHiddenAncestor(const DisplayObject& o) {
+    for (const DisplayObject* p = o.parent(); p; p = p->parent())
+        if (!p->visible()) return true;
+    return false;
+}
+
 } // namespace
 
 void renderDisplayObject(cairo_t* cr, DisplayObject& obj, const Matrix& m, bool smoothing) {
@@ -416,6 +422,12 @@ std::vector<Rectangle> StageRenderer::collectDamage() {
         if (!o || o->stage() != &stage_) continue;
         if (o.get() == &stage_) {
             damage.push_back({0, 0, double(stage_.stageWidth()), double(stage_.stageHeight())});
+            continue;
+        }
+        // Under a hidden ancestor a change shows nothing (a hidden spinner still plays): hiding the ancestor
+        // cleared its whole area, showing it again measures its whole subtree.
+        if (underHiddenAncestor(*o)) {
+            o->renderedBounds = {};
             continue;
         }
         damage.push_back(o->renderedBounds);

@@ -80,6 +80,28 @@ TEST_F(Render, ChildMovesWithItsParentAndHiddenObjectsVanish) {
     EXPECT_EQ(countPixels(app->renderFrame(), kRed), 0);
 }
 
+TEST_F(Render, AChangeUnderAHiddenParentDrawsNothingUntilTheParentShows) {
+    auto parent = Sprite::create();
+    auto child = rect({0, 0, 10, 10}, 0xFF0000);
+    parent->addChild(child);
+    stage.addChild(parent);
+    app->renderFrame();
+    parent->setVisible(false);
+    EXPECT_EQ(countPixels(app->renderFrame(), kRed), 0);
+    child->setX(40); // a hidden spinner's frames
+    child->setAlpha(0.5);
+    EXPECT_TRUE(app->renderer().render().empty());
+    child->setAlpha(1);
+    parent->setVisible(true);
+    const Image shown = app->renderFrame();
+    EXPECT_EQ(pixelAt(shown, 5, 5), kWhite);
+    EXPECT_EQ(pixelAt(shown, 45, 5), kRed);
+    child->setX(60); // visible again: its moves are drawn
+    const Image moved = app->renderFrame();
+    EXPECT_EQ(pixelAt(moved, 45, 5), kWhite);
+    EXPECT_EQ(pixelAt(moved, 65, 5), kRed);
+}
+
 TEST_F(Render, AlphaMaskAndColourTransform) {
     auto half = rect({0, 0, 20, 20}, 0x000000);
     half->setAlpha(0.5);
