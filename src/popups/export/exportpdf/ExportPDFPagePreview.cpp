@@ -126,6 +126,9 @@ void ExportPDFPagePreview::buildNameBox() {
 }
 
 void ExportPDFPagePreview::setBackgroundHeight(double height) {
+    // The 128 ms pass mostly keeps the height: redrawing the same page would repaint it every pass.
+    if (_backgroundDrawn && height == _backgroundHeight) return;
+    _backgroundDrawn = true;
     _backgroundHeight = height;
     auto& g = _background->graphics();
     g.clear();

@@ -127,6 +127,7 @@ private:
     std::shared_ptr<const platform::BitmapData> _logoBitmapData;
     std::shared_ptr<common::ui::components::pdf::CoachDetails> _coachDetails;
     double _backgroundHeight = 0;
+    bool _backgroundDrawn = false;
     bool _disposed = false;
 };
 
