@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -26,9 +27,18 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillARG
     if (width < 1 || height < 1 || width > MaxSide || height > MaxSide || int64_t{width} * height > MaxPixels)
         throw std::invalid_argument("BitmapData: invalid size " + std::to_string(width) + " x " +
                                     std::to_string(height));
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    // Pixels of our own, left uninitialised: the fill below writes each of them once (cairo's own buffer is
+    // zeroed first, which doubles the cost of a large bitmap).
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    auto* pixels = static_cast<unsigned char*>(std::malloc(size_t(stride) * size_t(height)));
+    if (!pixels)
+        throw std::bad_alloc();
+    surface_ = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    static cairo_user_data_key_t ownedPixels;
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface_, &ownedPixels, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface_);
+        std::free(pixels);
         throw std::bad_alloc();
     }
     fillRect(rect(), fillARGB);
@@ -63,8 +73,19 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
         return;
     cairo_surface_flush(surface_);
     const uint32_t pixel = premultiply(transparent_ ? argb : argb | 0xFF000000);
-    for (int y = s.y; y < s.y + s.h; ++y)
-        std::fill_n(row(y) + s.x, s.w, pixel);
+    // A byte fill or a copy of the first row: both run far faster than storing pixel after pixel.
+    const size_t bytes = size_t(s.w) * sizeof(uint32_t);
+    const bool sameBytes = (pixel & 0xFF) * 0x01010101u == pixel;
+    if (sameBytes)
+        std::memset(row(s.y) + s.x, int(pixel & 0xFF), bytes);
+    else
+        std::fill_n(row(s.y) + s.x, s.w, pixel);
+    for (int y = s.y + 1; y < s.y + s.h; ++y) {
+        if (sameBytes)
+            std::memset(row(y) + s.x, int(pixel & 0xFF), bytes);
+        else
+            std::memcpy(row(y) + s.x, row(s.y) + s.x, bytes);
+    }
     changed();
 }
 
