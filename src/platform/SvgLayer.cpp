@@ -67,6 +67,15 @@ void SvgLayer::drop(std::list<Raster>::iterator it) {
     rasters_.erase(it);
 }
 
+void SvgLayer::dropCachedRasters() {
+    while (!recentUse().empty()) {
+        const Use oldest = recentUse().back();
+        auto& owned = oldest.layer->rasters_;
+        oldest.layer->drop(std::find_if(owned.begin(), owned.end(),
+                                        [&](const Raster& r) { return r.surface == oldest.surface; }));
+    }
+}
+
 void SvgLayer::renderDirect(cairo_t* cr) {
     GError* error = nullptr;
     if (!rsvg_handle_render_document(handle_, cr, &kViewport, &error) && error) g_error_free(error);

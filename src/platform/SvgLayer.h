@@ -39,6 +39,12 @@ public:
     // True where the layer's rendering at scale 1 has non-zero alpha.
     bool hits(double x, double y);
 
+    // Frees every layer's cached rasters; the next draw makes them again, with the same pixels. For after large
+    // one-off renders (an export), whose rasters would otherwise fill the budget until drawn out.
+    static void dropCachedRasters();
+    // Bytes of pixels held by the cached rasters of every layer.
+    static std::size_t cachedRasterBytes() { return std::size_t(budgetUsed()); }
+
 private:
     // A raster's place in the budget's order of use, most recent first.
     struct Use {

@@ -105,6 +105,23 @@ TEST(SvgSymbol, LayersKeepTheirOwnOriginAndInheritedStyle) {
     EXPECT_FALSE(partLayer.hits(4.5, 0.5));
 }
 
+TEST(SvgSymbol, DroppedRastersAreMadeAgainWithTheSamePixels) {
+    platform::SvgLayer layer(R"svg(<svg xmlns="http://www.w3.org/2000/svg"><circle cx="8" cy="8" r="6"
+        fill="#0000ff"/></svg>)svg");
+    platform::SvgLayer::dropCachedRasters();
+    const cairo_matrix_t big{3, 0, 0, 3, 0.5, 0}, small{1, 0, 0, 1, 0, 0};
+    const uint32_t edge = probe(layer, big, 42, 24), inside = probe(layer, small, 8, 8);
+    const std::size_t held = platform::SvgLayer::cachedRasterBytes();
+    EXPECT_GE(held, std::size_t(36 * 36 * 4)) << "both scales are cached";
+    platform::SvgLayer::dropCachedRasters();
+    EXPECT_EQ(platform::SvgLayer::cachedRasterBytes(), 0u);
+    EXPECT_EQ(probe(layer, big, 42, 24), edge);
+    EXPECT_EQ(probe(layer, small, 8, 8), inside);
+    EXPECT_EQ(inside, 0xFF0000FFu);
+    EXPECT_EQ(platform::SvgLayer::cachedRasterBytes(), held);
+    EXPECT_TRUE(layer.hits(8, 8));
+}
+
 TEST(SvgSymbol, ReferencedElementsTravelWithTheLayer) {
     const auto symbol = platform::SvgSymbol::parse(fixture("icon_close.svg"));
     const auto& nodes = symbol->frame(1);

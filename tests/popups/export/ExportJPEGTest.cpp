@@ -1,6 +1,7 @@
 #include "ExportFixture.h"
 
 #include "platform/Image.h"
+#include "platform/SvgLayer.h"
 #include "popups/alerts/StopAlert.h"
 #include "common/Translations.h"
 #include "support/ImageMatch.h"
@@ -264,7 +265,9 @@ TEST_F(ExportJPEGTest, TheCanvasIsCleanedOnceAndTheSharedRenderGoesEitherWay) {
         EXPECT_EQ(canvas.lock()->bitmapData(), page.lock());
         auto keptCanvas = previewFirst ? canvas.lock() : nullptr;
         auto keptPreview = previewFirst ? nullptr : popup->container()->preview();
+        EXPECT_GT(platform::SvgLayer::cachedRasterBytes(), 0u) << "the page render drew the pieces' layers";
         popups().closePopup(popup);
+        EXPECT_EQ(platform::SvgLayer::cachedRasterBytes(), 0u) << "the export's large rasters stay with no layer";
         popup.reset();
         frames(2);
         EXPECT_EQ(popups().currentPopup(), nullptr);

@@ -10,6 +10,7 @@
 #include "platform/IoErrorEvent.h"
 #include "platform/Listener.h"
 #include "platform/Scheduler.h"
+#include "platform/SvgLayer.h"
 #include "popups/EditorAccess.h"
 #include "popups/Popup.h"
 #include "popups/PopupEvent.h"
@@ -339,6 +340,9 @@ void ExportJPEGContainer::dispose() {
         _pitchArea.reset();
     }
     _focusManager->cleanup();
+    // The 12-times page and the saves drew the shared symbol layers at scales the editor never uses, and the
+    // layers keep rasters of the last scales they were drawn at: drop them (the editor's come back as drawn).
+    platform::SvgLayer::dropCachedRasters();
     // The page render and the canvas held a hundred megabytes or more: give the freed pages back to the system
     // instead of leaving them with the allocator for the rest of the run.
     malloc_trim(0);
