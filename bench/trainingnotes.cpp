@@ -72,8 +72,10 @@ int main() {
     auto editor = std::make_shared<Editor>();
     const auto drill = drill::DrillData::loadXml(
         platform::parseXml(bench::readText(std::string(VELLORA_FIXTURES_DIR) + "/drl/full-b.drl")), "Drill");
+    // The canvas is the current scene, as the editor is once the program has started: the start-up screen and
+    // its animation are gone by the time the window can be opened.
+    main->set_currentScene(editor->canvas);
     editor->canvas->resize(789, 592);
-    main->sceneLayer->addChild(editor->canvas);
     editor->canvas->setDrillDataX(*drill);
     popups::EditorAccess::registerEditor(editor);
     const auto frames = [&](int n) {
