@@ -102,14 +102,20 @@ void Baseline_PageTextFields(benchmark::State& state) {
     }
 }
 
+// A colour dot on the stage, where the panel opens beside it.
+std::shared_ptr<common::ui::ColorPicker> placedPicker(Scene& s) {
+    auto dot = common::ui::ColorPicker::create(0xFF0000);
+    dot->setX(100);
+    dot->setY(100);
+    s.app->stage().addChild(dot);
+    return dot;
+}
+
 void BM_ColourPanelFirst(benchmark::State& state) {
     auto& s = scene();
     for (auto _ : state) {
         state.PauseTiming();
-        auto dot = common::ui::ColorPicker::create(0xFF0000);
-        dot->setX(100);
-        dot->setY(100);
-        s.app->stage().addChild(dot);
+        auto dot = placedPicker(s);
         state.ResumeTiming();
         dot->onOpenColorPicker();
         s.app->runFrames(1);
@@ -122,10 +128,7 @@ void BM_ColourPanelFirst(benchmark::State& state) {
 
 void BM_ColourPanelLater(benchmark::State& state) {
     auto& s = scene();
-    auto dot = common::ui::ColorPicker::create(0xFF0000);
-    dot->setX(100);
-    dot->setY(100);
-    s.app->stage().addChild(dot);
+    auto dot = placedPicker(s);
     dot->onOpenColorPicker();
     dot->selector()->onCloseColorPicker();
     for (auto _ : state) {
@@ -141,10 +144,7 @@ void BM_ColourPanelLater(benchmark::State& state) {
 // Baseline: one frame redrawing the open panel after it moved by a pixel, without opening it.
 void Baseline_ColourPanelFrame(benchmark::State& state) {
     auto& s = scene();
-    auto dot = common::ui::ColorPicker::create(0xFF0000);
-    dot->setX(100);
-    dot->setY(100);
-    s.app->stage().addChild(dot);
+    auto dot = placedPicker(s);
     dot->onOpenColorPicker();
     s.app->runFrames(1);
     const auto panel = dot->selector();
