@@ -192,7 +192,7 @@ std::shared_ptr<DrillData> DrillData::loadXml(const pugi::xml_node& xml, std::st
     return drill;
 }
 
-std::string DrillData::getDrillXML() { return Printer::print(current()->serialize(), true); }
+std::string DrillData::getDrillXML() { return current()->toXml(true); }
 
 bool DrillData::saveToFile(const std::string& saveFilePath) {
     return drillsStore().saveXML(saveFilePath, getDrillXML());

@@ -1,5 +1,7 @@
 #include "drill/ListNode.h"
 
+#include "drill/Printer.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -37,6 +39,14 @@ pugi::xml_node ListNode::serialize(pugi::xml_node parent) const {
     auto element = Node::serialize(parent);
     for (const auto& item : items) item->serialize(element);
     return element;
+}
+
+void ListNode::write(ElementWriter& out) const {
+    out.open(tagName.c_str());
+    writeAttributes(out);
+    writeChildNodes(out);
+    for (const auto& item : items) item->write(out);
+    out.close();
 }
 
 } // namespace drill

@@ -22,6 +22,7 @@ public:
     // Appends one item per child element (the list is not emptied first).
     void parse(const pugi::xml_node& xml) override;
     pugi::xml_node serialize(pugi::xml_node parent) const override;
+    void write(ElementWriter& out) const override;
 
 protected:
     ListNode() = default;

@@ -1,5 +1,6 @@
 #include "drill/Node.h"
 
+#include "drill/Printer.h"
 #include "drill/XmlText.h"
 #include "platform/Trace.h"
 #include "utils/XmlUtils.h"
@@ -150,6 +151,35 @@ pugi::xml_node Node::serialize(pugi::xml_node parent) const {
         if (const auto* node = std::get_if<std::shared_ptr<Node>>(&value); node && *node) (*node)->serialize(element);
     }
     return element;
+}
+
+void Node::write(ElementWriter& out) const {
+    out.open(tagName.c_str());
+    writeAttributes(out);
+    writeChildNodes(out);
+    out.close();
+}
+
+std::string Node::toXml(bool pretty) const {
+    ElementWriter out(pretty);
+    write(out);
+    return out.take();
+}
+
+void Node::writeAttributes(ElementWriter& out) const {
+    for (const auto& planned : plan().entries) {
+        if (!planned.field) continue;
+        Value value = planned.field->get(*this);
+        if (isNull(value)) continue;
+        if (const auto text = planned.field->writer.write(std::move(value))) out.attribute(planned.xmlName.c_str(), *text);
+    }
+}
+
+void Node::writeChildNodes(ElementWriter& out) const {
+    for (const auto& name : childNodes) {
+        const Value value = getField(name);
+        if (const auto* node = std::get_if<std::shared_ptr<Node>>(&value); node && *node) (*node)->write(out);
+    }
 }
 
 Node::Snapshot Node::snapshot() const {

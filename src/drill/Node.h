@@ -19,6 +19,8 @@
 
 namespace drill {
 
+class ElementWriter;
+
 // A node of a drill document: mirrors one XML element. Which fields are attributes and which hold child nodes is
 // said by the lists the constructors fill; the field table says how each one is read and written.
 class Node : public Fielded, public std::enable_shared_from_this<Node> {
@@ -42,6 +44,10 @@ public:
     virtual void parse(const pugi::xml_node& xml);
     // Appends the node's element to `parent` and returns it.
     virtual pugi::xml_node serialize(pugi::xml_node parent) const;
+    // Writes the node's element straight as text: the bytes Printer::print gives for serialize's tree.
+    virtual void write(ElementWriter& out) const;
+    // The node's element alone, indented or compact.
+    std::string toXml(bool pretty = false) const;
 
     Snapshot snapshot() const;
     void restore(const Snapshot& state);
@@ -55,6 +61,9 @@ protected:
     Node();
     // The field name of an XML attribute.
     const std::string& attr(const std::string& att) const;
+    // The parts of write, in serialize's order.
+    void writeAttributes(ElementWriter& out) const;
+    void writeChildNodes(ElementWriter& out) const;
     // Finishes a factory: a class without its own field description cannot be made.
     template <class T> static std::shared_ptr<T> described(std::shared_ptr<T> node) {
         checkDescribed(*node, typeid(T));

@@ -34,6 +34,12 @@ void appendEscaped(std::string& out, std::string_view text, bool quotes) {
 
 bool blankAfterLeading(const char* text) { return utils::text::trim(text).empty(); }
 
+// A text as a tree node holds it: up to its first NUL byte.
+std::string_view upToNul(std::string_view text) {
+    const auto nul = text.find('\0');
+    return nul == std::string_view::npos ? text : text.substr(0, nul);
+}
+
 // A comment loses its line breaks and tabs.
 std::string commentText(std::string_view text) {
     std::string out = "<!--";
@@ -150,6 +156,66 @@ bool Printer::hasChildren(const pugi::xml_node& element) {
         }
     }
     return false;
+}
+
+void ElementWriter::open(const char* name) {
+    if (!open_.empty() && !open_.back().hasContent) {
+        open_.back().hasContent = true;
+        output_ += '>';
+        newline();
+    }
+    tabs(open_.size());
+    output_ += '<';
+    const std::string_view tag(name);
+    output_ += tag;
+    open_.push_back({tag, false, false});
+}
+
+void ElementWriter::attribute(const char* name, std::string_view value) {
+    output_ += ' ';
+    output_ += name;
+    output_ += "=\"";
+    appendEscaped(output_, upToNul(value), true);
+    output_ += '"';
+}
+
+void ElementWriter::cdata(std::string_view text) {
+    constexpr std::string_view marker = "]]>";
+    // The sections the tree holds: each ends inside a "]]>".
+    const auto forEachSection = [&](auto&& fn) {
+        std::string_view rest = text;
+        for (std::size_t pos; (pos = rest.find(marker)) != std::string_view::npos; rest.remove_prefix(pos + 2))
+            fn(upToNul(rest.substr(0, pos + 2)));
+        fn(upToNul(rest));
+    };
+    auto& element = open_.back();
+    if (!element.hasContent) {
+        bool blank = true;
+        forEachSection([&](std::string_view section) { blank = blank && utils::text::trim(section).empty(); });
+        if (blank) return;
+        element.hasContent = true;
+        output_ += '>';
+    }
+    element.inlineText = true;
+    forEachSection([&](std::string_view section) {
+        output_ += "<![CDATA[";
+        output_ += section;
+        output_ += "]]>";
+    });
+}
+
+void ElementWriter::close() {
+    const Element element = open_.back();
+    open_.pop_back();
+    if (!element.hasContent) {
+        output_ += "/>";
+        return newline();
+    }
+    if (!element.inlineText) tabs(open_.size());
+    output_ += "</";
+    output_ += element.name;
+    output_ += '>';
+    newline();
 }
 
 } // namespace drill

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drill {
@@ -37,6 +38,39 @@ private:
     }
     static bool hasChildren(const pugi::xml_node& element);
 
+    std::string output_;
+    bool pretty_;
+};
+
+// Writes elements straight as drill text: the bytes Printer::print gives for the same elements built as a tree
+// (a text, name or value ends at a NUL byte as it does in the tree). An element holds either child elements or
+// one CDATA text.
+class ElementWriter {
+public:
+    explicit ElementWriter(bool pretty) : pretty_(pretty) {}
+
+    void open(const char* name);
+    // Before any content of the open element.
+    void attribute(const char* name, std::string_view value);
+    // The text as CDATA, split inside each "]]>"; an element whose text is only white space closes itself.
+    void cdata(std::string_view text);
+    void close();
+    std::string take() { return std::move(output_); }
+
+private:
+    struct Element {
+        std::string_view name;
+        bool hasContent;
+        bool inlineText;
+    };
+    void tabs(std::size_t depth) {
+        if (pretty_) output_.append(depth, '\t');
+    }
+    void newline() {
+        if (pretty_) output_ += '\n';
+    }
+
+    std::vector<Element> open_;
     std::string output_;
     bool pretty_;
 };

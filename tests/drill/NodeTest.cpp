@@ -91,10 +91,13 @@ const drill::ClassDescription& OddNode::rtti() {
 
 pugi::xml_node firstElement(const pugi::xml_document& doc) { return doc.document_element(); }
 
+// The printed tree; the text written straight must be the same.
 std::string printed(const drill::Node& node) {
     pugi::xml_document doc;
     node.serialize(doc);
-    return drill::Printer::print(doc);
+    const auto text = drill::Printer::print(doc);
+    EXPECT_EQ(node.toXml(), text);
+    return text;
 }
 
 TEST(NodeBase, ReadsEachDeclaredKind) {
@@ -204,6 +207,7 @@ TEST(NodeBase, ErrorTexts) {
     odd->attributes = {"klass"};
     pugi::xml_document doc;
     EXPECT_THROW(odd->serialize(doc), std::runtime_error);
+    EXPECT_THROW(odd->toXml(), std::runtime_error);
     EXPECT_THROW(UndescribedNode::create(), std::logic_error);
 }
 

@@ -20,10 +20,13 @@ template <class N> std::shared_ptr<N> read(const std::string& element) {
     return node;
 }
 
+// The printed tree; the text written straight must be the same.
 std::string written(const drill::Node& node) {
     pugi::xml_document doc;
     node.serialize(doc);
-    return drill::Printer::print(doc);
+    const auto text = drill::Printer::print(doc);
+    EXPECT_EQ(node.toXml(), text);
+    return text;
 }
 
 FakeRecord record(const char* type) {

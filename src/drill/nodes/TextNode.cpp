@@ -1,5 +1,6 @@
 #include "drill/nodes/TextNode.h"
 
+#include "drill/Printer.h"
 #include "drill/XmlText.h"
 
 #include <stdexcept>
@@ -29,6 +30,12 @@ pugi::xml_node TextNode::serialize(pugi::xml_node parent) const {
     auto element = parent.append_child(tagName.c_str());
     xml::appendCData(element, text);
     return element;
+}
+
+void TextNode::write(ElementWriter& out) const {
+    out.open(tagName.c_str());
+    out.cdata(text);
+    out.close();
 }
 
 } // namespace drill::nodes

@@ -17,6 +17,7 @@ public:
     void parse(const pugi::xml_node& xml) override;
     // Without attributes; the text as CDATA, also when empty.
     pugi::xml_node serialize(pugi::xml_node parent) const override;
+    void write(ElementWriter& out) const override;
 
 protected:
     TextNode(std::string tagName, std::string text);

@@ -1,5 +1,6 @@
 #include "drill/nodes/ToolNode.h"
 
+#include "drill/Printer.h"
 #include "drill/XmlText.h"
 
 #include <algorithm>
@@ -134,6 +135,15 @@ pugi::xml_node ToolNode::serialize(pugi::xml_node parent) const {
     if (const auto tool = get_targetTool())
         xml::appendCData(element, toText(tool->pitchObjectData().getField("text")).value_or(""));
     return element;
+}
+
+void ToolNode::write(ElementWriter& out) const {
+    out.open(tagName.c_str());
+    writeAttributes(out);
+    writeChildNodes(out);
+    if (type_ == "text" || type_ == "speechBubble")
+        if (const auto tool = get_targetTool()) out.cdata(toText(tool->pitchObjectData().getField("text")).value_or(""));
+    out.close();
 }
 
 void ToolNode::fromLineRecord(const Fielded& record, const std::string& toolType) {

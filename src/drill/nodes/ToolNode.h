@@ -34,6 +34,7 @@ public:
     void parse(const pugi::xml_node& xml) override;
     // The text of a bound text box or speech bubble as CDATA; an unbound one gets no content.
     pugi::xml_node serialize(pugi::xml_node parent) const override;
+    void write(ElementWriter& out) const override;
     void toObjectData(Fielded* record) override;
     // Only the transparency: the record already placed the drawing.
     void toTarget() override;
