@@ -69,7 +69,7 @@ void Bitmap::checkDataVersions() {
         if (e.life.expired()) continue;
         Bitmap& b = *e.bitmap;
         const uint64_t v = b.data_ ? b.data_->version() : 0;
-        if (v != b.drawnVersion_ || (b.data_ && !b.data_->surface() && !b.pyramid_.empty())) {
+        if (v != b.drawnVersion_ || (b.data_ && b.data_->disposed() && !b.pyramid_.empty())) {
             b.drawnVersion_ = v;
             b.dropCaches();
             b.invalidateContent();

@@ -39,7 +39,8 @@ protected:
     bool hitTestContent(double x, double y) const override;
 
 private:
-    bool hasPixels() const { return data_ && data_->surface() && data_->width() > 0; }
+    // Deferred pixels are made only once drawn.
+    bool hasPixels() const { return data_ && !data_->disposed() && data_->width() > 0; }
     void dropCaches();
     void buildPyramid();
     cairo_surface_t* levelFor(double scaleX, double scaleY, double& levelScale);

@@ -23,26 +23,55 @@ uint32_t scaled(uint32_t pixel, uint32_t f) {
 } // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillARGB)
+    : BitmapData(Deferred{}, width, height, transparent) {
+    allocate();
+    fillRect(rect(), fillARGB);
+    version_ = 1;
+}
+
+BitmapData::BitmapData(Deferred, int width, int height, bool transparent)
     : width_(width), height_(height), transparent_(transparent) {
     if (width < 1 || height < 1 || width > MaxSide || height > MaxSide || int64_t{width} * height > MaxPixels)
         throw std::invalid_argument("BitmapData: invalid size " + std::to_string(width) + " x " +
                                     std::to_string(height));
-    // Pixels of our own, left uninitialised: the fill below writes each of them once (cairo's own buffer is
-    // zeroed first, which doubles the cost of a large bitmap).
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    auto* pixels = static_cast<unsigned char*>(std::malloc(size_t(stride) * size_t(height)));
+}
+
+std::shared_ptr<BitmapData> BitmapData::deferred(int width, int height, bool transparent, uint32_t fillARGB,
+                                                 std::function<void(BitmapData&)> paint) {
+    std::shared_ptr<BitmapData> bitmap(new BitmapData(Deferred{}, width, height, transparent));
+    bitmap->fill_ = fillARGB;
+    bitmap->paint_ = paint ? std::move(paint) : [](BitmapData&) {};
+    return bitmap;
+}
+
+void BitmapData::allocate() {
+    // Pixels of our own, left uninitialised: the fill writes each of them once (cairo's own buffer is zeroed
+    // first, which doubles the cost of a large bitmap).
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width_);
+    auto* pixels = static_cast<unsigned char*>(std::malloc(size_t(stride) * size_t(height_)));
     if (!pixels)
         throw std::bad_alloc();
-    surface_ = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width_, height_, stride);
     static cairo_user_data_key_t ownedPixels;
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(surface_, &ownedPixels, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface_);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &ownedPixels, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
         std::free(pixels);
         throw std::bad_alloc();
     }
-    fillRect(rect(), fillARGB);
-    version_ = 1;
+    surface_ = surface;
+}
+
+bool BitmapData::materialize() const {
+    auto& self = const_cast<BitmapData&>(*this);
+    const auto paint = std::move(self.paint_);
+    self.paint_ = nullptr;
+    const uint64_t version = version_;
+    self.allocate();
+    self.fillRect(rect(), fill_);
+    paint(self);
+    self.version_ = version;
+    return surface_ != nullptr;
 }
 
 BitmapData::~BitmapData() {
@@ -53,14 +82,14 @@ BitmapData::~BitmapData() {
 uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (!ready() || x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0;
     cairo_surface_flush(surface_);
     return unpremultiply(row(y)[x]);
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (!ready() || x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
     cairo_surface_flush(surface_);
     row(y)[x] = premultiply(transparent_ ? argb : argb | 0xFF000000);
@@ -69,7 +98,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
     const Span s = clampedSpan(r);
-    if (!surface_ || s.w <= 0 || s.h <= 0)
+    if (!ready() || s.w <= 0 || s.h <= 0)
         return;
     cairo_surface_flush(surface_);
     const uint32_t pixel = premultiply(transparent_ ? argb : argb | 0xFF000000);
@@ -90,7 +119,7 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
-    if (!surface_)
+    if (!ready())
         return nullptr;
     auto copy = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
     copy->copyPixels(*this, rect(), {});
@@ -98,7 +127,7 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 }
 
 Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor) const {
-    if (!surface_)
+    if (!ready())
         return {};
     cairo_surface_flush(surface_);
     int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
@@ -119,9 +148,11 @@ Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool fin
 }
 
 void BitmapData::dispose() {
-    if (!surface_)
+    if (disposed())
         return;
-    cairo_surface_destroy(surface_);
+    paint_ = nullptr;
+    if (surface_)
+        cairo_surface_destroy(surface_);
     surface_ = nullptr;
     width_ = height_ = 0;
     changed();
@@ -129,7 +160,7 @@ void BitmapData::dispose() {
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform* colorTransform,
                       std::string_view, const Rectangle* clipRect, bool smoothing, std::string_view quality) {
-    if (!source.surface_)
+    if (!source.ready() || !ready())
         return;
     // Drawing a bitmap into itself reads from a snapshot.
     std::shared_ptr<BitmapData> snapshot = &source == this ? clone() : nullptr;
@@ -151,7 +182,7 @@ void BitmapData::draw(DisplayObject& source, const Matrix& matrix, const ColorTr
 
 void BitmapData::drawWith(const ColorTransform* colorTransform, const Rectangle* clipRect, std::string_view quality,
                           const std::function<void(cairo_t*)>& paint) {
-    if (!surface_)
+    if (!ready())
         return;
     const bool transformed = colorTransform && !colorTransform->isIdentity();
     // A colour transform applies to the whole drawn result, so that is rendered apart first.
@@ -177,7 +208,7 @@ void BitmapData::drawWith(const ColorTransform* colorTransform, const Rectangle*
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             const BitmapData* alphaBitmap, const Point* alphaPoint, bool mergeAlpha) {
-    if (!surface_ || !source.surface_ || (alphaBitmap && !alphaBitmap->surface_))
+    if (!ready() || !source.ready() || (alphaBitmap && !alphaBitmap->ready()))
         return;
     int sx = int(std::floor(sourceRect.x)), sy = int(std::floor(sourceRect.y));
     int w = int(sourceRect.width), h = int(sourceRect.height);
@@ -223,7 +254,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 
 void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& transform) {
     const Span s = clampedSpan(r);
-    if (!surface_ || s.w <= 0 || s.h <= 0)
+    if (!ready() || s.w <= 0 || s.h <= 0)
         return;
     cairo_surface_flush(surface_);
     ColorTransform t = transform;

@@ -40,6 +40,11 @@ public:
 
     // Throws std::invalid_argument for a side outside 1–MaxSide or more than MaxPixels pixels.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillARGB = 0xFFFFFFFF);
+    // Pixels made on first use: the size is there at once; the first read or change of a pixel (or surface())
+    // allocates them, fills them with fillARGB and runs paint on this bitmap. paint must give the same pixels
+    // whenever it runs; the version stays as it was, as if they had been there from the start. Same throws.
+    static std::shared_ptr<BitmapData> deferred(int width, int height, bool transparent, uint32_t fillARGB,
+                                                std::function<void(BitmapData&)> paint);
     ~BitmapData();
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
@@ -49,7 +54,8 @@ public:
     Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
     bool transparent() const { return transparent_; }
     // Null once disposed.
-    cairo_surface_t* surface() const { return surface_; }
+    cairo_surface_t* surface() const { return ready() ? surface_ : nullptr; }
+    bool disposed() const { return !surface_ && !paint_; }
     // Changes with every pixel change.
     uint64_t version() const { return version_; }
 
@@ -89,6 +95,13 @@ public:
     std::vector<uint8_t> encode(const Rectangle& rect, const JpegOptions& options) const;
 
 private:
+    struct Deferred {};
+    BitmapData(Deferred, int width, int height, bool transparent);
+    void allocate();
+    // Makes deferred pixels; false once disposed.
+    bool ready() const { return surface_ || (paint_ && materialize()); }
+    bool materialize() const;
+
     struct Span {
         int x = 0, y = 0, w = 0, h = 0;
     };
@@ -103,6 +116,9 @@ private:
     int height_ = 0;
     bool transparent_ = true;
     uint64_t version_ = 1;
+    // Deferred pixels: how to make them, until they are made.
+    mutable std::function<void(BitmapData&)> paint_;
+    uint32_t fill_ = 0;
 };
 
 // PNG (every colour type, 16-bit, palette, interlaced), JPEG (grey, RGB, CMYK) or GIF (first frame). The

@@ -189,7 +189,7 @@ std::shared_ptr<BitmapData> decodeGif(std::span<const uint8_t> bytes, const Imag
 
 std::vector<uint8_t> BitmapData::encode(const Rectangle& r, const PngOptions& options) const {
     const Span s = clampedSpan(r);
-    if (!surface_ || s.w <= 0 || s.h <= 0)
+    if (!ready() || s.w <= 0 || s.h <= 0)
         return {};
     cairo_surface_flush(surface_);
     const int channels = transparent_ ? 4 : 3;
@@ -213,7 +213,7 @@ std::vector<uint8_t> BitmapData::encode(const Rectangle& r, const PngOptions& op
 
 std::vector<uint8_t> BitmapData::encode(const Rectangle& r, const JpegOptions& options) const {
     const Span s = clampedSpan(r);
-    if (!surface_ || s.w <= 0 || s.h <= 0)
+    if (!ready() || s.w <= 0 || s.h <= 0)
         return {};
     cairo_surface_flush(surface_);
     // Premultiplied pixels over white: c + 255 - a per channel.

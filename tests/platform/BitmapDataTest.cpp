@@ -1,9 +1,11 @@
 #include "platform/BitmapData.h"
 
+#include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using platform::BitmapData;
@@ -88,6 +90,69 @@ TEST(BitmapData, DisposedBitmapIsInert) {
     EXPECT_EQ(b.clone(), nullptr);
     other->draw(b);  // drawing a disposed bitmap draws nothing
     EXPECT_EQ(other->getPixel32(0, 0), 0xFFFF0000u);
+}
+
+TEST(BitmapData, DeferredPixelsAreMadeOnceWhenFirstUsed) {
+    int paints = 0;
+    auto make = [&] {
+        return BitmapData::deferred(4, 3, true, 0x80FFFFFF, [&](BitmapData& b) {
+            ++paints;
+            b.fillRect({1, 1, 2, 1}, 0xFF112233);
+        });
+    };
+    // Every way in to the pixels sees the fill and the paint, made once.
+    const struct {
+        const char* name;
+        std::function<uint32_t(BitmapData&)> use;
+    } cases[] = {
+        {"getPixel32", [](BitmapData& b) { return b.getPixel32(1, 1); }},
+        {"clone", [](BitmapData& b) { return b.clone()->getPixel32(1, 1); }},
+        {"drawn from", [](BitmapData& b) {
+             BitmapData t(4, 3, true, 0);
+             t.draw(b);
+             return t.getPixel32(1, 1);
+         }},
+        {"copied from", [](BitmapData& b) {
+             BitmapData t(4, 3, true, 0);
+             t.copyPixels(b, b.rect(), {});
+             return t.getPixel32(1, 1);
+         }},
+        {"encoded", [](BitmapData& b) {
+             const auto png = b.encode(b.rect(), platform::PngOptions{});
+             return platform::decodeImage(png)->getPixel32(1, 1);
+         }},
+        {"changed first", [](BitmapData& b) {
+             b.setPixel32(0, 0, 0);
+             return b.getPixel32(1, 1);
+         }},
+        {"shown", [](BitmapData& b) {
+             auto shown = platform::Bitmap::create(std::shared_ptr<BitmapData>(&b, [](BitmapData*) {}));
+             EXPECT_EQ(shown->width(), 4);  // the size needs no pixels
+             BitmapData t(4, 3, true, 0);
+             t.draw(*shown);
+             return t.getPixel32(1, 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        paints = 0;
+        auto b = make();
+        const uint64_t version = b->version();
+        EXPECT_EQ(b->width(), 4);
+        EXPECT_FALSE(b->disposed());
+        EXPECT_EQ(paints, 0) << c.name;
+        EXPECT_EQ(c.use(*b), 0xFF112233u) << c.name;
+        EXPECT_EQ(b->getPixel32(3, 2), 0x80FFFFFFu) << c.name;
+        EXPECT_EQ(paints, 1) << c.name;
+        if (std::string(c.name) != "changed first") EXPECT_EQ(b->version(), version) << c.name;
+    }
+    paints = 0;
+    auto unused = make();
+    unused->dispose();
+    EXPECT_TRUE(unused->disposed());
+    EXPECT_EQ(unused->surface(), nullptr);
+    EXPECT_EQ(unused->getPixel32(1, 1), 0u);
+    EXPECT_EQ(paints, 0);
+    EXPECT_THROW(BitmapData::deferred(0, 3, true, 0, nullptr), std::invalid_argument);
 }
 
 TEST(BitmapData, CopyPixelsReplacesOrMergesAndClips) {
