@@ -63,11 +63,15 @@ void HelpFAQItem::init(const std::string& questionText, const std::string& answe
 
     const double w = std::max(1.0, answerBlock->width()), h = std::max(1.0, answerBlock->height());
     _answerScale = drawScale(w, h);
-    auto pixels = std::make_shared<platform::BitmapData>(std::max(1, int(w * _answerScale)),
-                                                         std::max(1, int(h * _answerScale)), true, 0xFFFFFFFF);
     platform::Matrix scale;
     scale.scale(_answerScale, _answerScale);
-    pixels->draw(*answerBlock, scale, nullptr, "normal", nullptr, true, "best");
+    // The pixels are made when first shown: most answers of a long list are never opened, and each bitmap is
+    // megabytes. The block is laid out already and nothing else holds it, so it draws the same then.
+    auto pixels = platform::BitmapData::deferred(
+        std::max(1, int(w * _answerScale)), std::max(1, int(h * _answerScale)), true, 0xFFFFFFFF,
+        [answerBlock, scale](platform::BitmapData& target) {
+            target.draw(*answerBlock, scale, nullptr, "normal", nullptr, true, "best");
+        });
     _answer = platform::Bitmap::create(pixels, "auto", true);
     _answer->setScaleX(1 / _answerScale);
     _answer->setScaleY(0);

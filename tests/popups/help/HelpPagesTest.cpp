@@ -168,6 +168,12 @@ TEST_F(HelpPages, AnEntryOpensAndClosesWithItsEventsOverOneSecond) {
     EXPECT_DOUBLE_EQ(item->_answer->alpha(), 1);
     EXPECT_DOUBLE_EQ(item->_answer->scaleY(), 0.5);
     EXPECT_DOUBLE_EQ(item->_caretDownButton->get_image()->rotation(), 180);
+    // The answer's bitmap: the text drawn at twice the size on opaque white.
+    const auto& answer = *item->_answer->bitmapData();
+    EXPECT_EQ(answer.getPixel32(0, 0), 0xFFFFFFFFu);
+    const auto inked = answer.getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false);
+    EXPECT_GT(inked.width, 60);
+    EXPECT_LT(inked.bottom(), answer.height());
     const auto updates = std::count(events.begin(), events.end(), "update");
     EXPECT_GT(updates, 5);
     EXPECT_EQ(std::count(events.begin(), events.end(), "expandUpdate"), updates);
