@@ -181,7 +181,11 @@ public:
 
     // ---- change decision
     void getIncrementalCloudUpdates();
-    bool isMoved(const std::string& path, bool folder);
+    // `downloading`: the cloud id of a download, which a move waiting for that very download does not hold back.
+    bool isMoved(const std::string& path, bool folder, std::int64_t downloading = -1);
+    // A document moved here, then deleted here while the other device changed it: that change stands and comes
+    // down to the moved place first; the move waits, as a rename sends the text, and goes in the next session.
+    bool moveAwaitsDownload(bool folder, FileSystemCloudAction action, const std::string& path) const;
     // A change of a cloud item unknown here at a path the journal links to another cloud item that is still there:
     // NONE when that is not so (the decision's rules apply), PARTED when the later of the two took a copy name or
     // must be looked at again (the rest of the reply waits for a follow-up session), FAILED when the session ended.

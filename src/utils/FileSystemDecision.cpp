@@ -487,7 +487,7 @@ std::int64_t FileSystem::serverNowSeconds() {
     return std::int64_t(std::floor(_usedServerTimestamp->time / 1000)) + std::int64_t(std::ceil(elapsedMs / 1000)) + 1;
 }
 
-bool FileSystem::isMoved(const std::string& path, bool folder) {
+bool FileSystem::isMoved(const std::string& path, bool folder, std::int64_t downloading) {
     const auto examine = [&](const MoveEntry& entry) {
         _log("IS MOVED(from " + entry.filePathMovedFromOrigin.value_or("null") + "): ", path, true, "");
         return matches(entry, path, folder);
@@ -499,6 +499,7 @@ bool FileSystem::isMoved(const std::string& path, bool folder) {
         }
     }
     for (const auto& row : database()->getMovedFromCloudActions()) {
+        if (row.cloudId == downloading && moveAwaitsDownload(row.folder, row.action, row.filePath)) continue;
         if (examine({row.folder, row.filePath, row.filePathMovedFrom, row.filePathMovedFromOrigin})) return true;
     }
     return false;

@@ -74,11 +74,20 @@ std::string FileSystem::getMoveHash(const MoveHash& hash, const std::string& pat
     return found == hash.end() ? path : found->second;
 }
 
+bool FileSystem::moveAwaitsDownload(bool folder, FileSystemCloudAction action, const std::string& path) const {
+    return !folder && action == FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED &&
+           !_fileSystem->doesFileExist(path);
+}
+
 std::vector<CloudMoveActionPtr> FileSystem::getMovedFromCloudActions() {
     const std::string extension = _fileSystem->get_fileExtension();
     const auto records = database()->getMovedFromCloudActions();
     std::vector<CloudMoveActionPtr> rows;
     for (const auto& record : records) {
+        if (moveAwaitsDownload(record.folder, record.action, record.filePath)) {
+            ++_movesMissing;
+            continue;
+        }
         // Where the cloud still holds the item; a row without an origin came straight from its moved-from path.
         const auto origin = record.filePathMovedFromOrigin ? record.filePathMovedFromOrigin : record.filePathMovedFrom;
         rows.push_back(std::make_shared<CloudMoveAction>(CloudMoveAction{

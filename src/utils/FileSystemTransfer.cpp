@@ -135,7 +135,7 @@ void FileSystem::uploadQueueEnd() {
 void FileSystem::downloadQueue(int index) {
     const Entry entry = entryAt(_downloadItemDataQueue, index);
     if (!entry) return;
-    if (isMoved(entry->filePath, entry->folder)) {
+    if (isMoved(entry->filePath, entry->folder, entry->cloudId)) {
         ++_downloadLocalMoves;
         return;
     }
@@ -193,7 +193,7 @@ bool FileSystem::sameContent(const std::string& path, const std::string& text) c
 // counter that holds back the stored server time, when nothing was written.
 bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
     StoreBatch batch(*_fileSystem);
-    if (isMoved(entry->filePath, entry->folder)) {
+    if (isMoved(entry->filePath, entry->folder, entry->cloudId)) {
         ++_downloadLocalMoves;
         return false;
     }
@@ -207,6 +207,12 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
     // Fetched again only to compare (a change within the second of the last sync): the same text changes nothing.
     const bool same = !appeared && !savedSince && now != -1 && now == entry->cloudTimestamp * 1000000000 &&
                       sameContent(entry->filePath, text);
+    // A row that came here by a move not yet sent keeps its move marks, which the save's own row would drop: the
+    // move goes in the next session, with the text then here.
+    std::optional<CloudActionRecord> movedRow;
+    if (const auto rows = database()->getCloudActions2(entry->filePath, true);
+        !rows.empty() && rows.back().cloudId == entry->cloudId && rows.back().filePathMovedFromOrigin)
+        movedRow = rows.back();
     if (!same && (appeared || savedSince ||
         !_fileSystem->saveXML(entry->filePath, text, entry->cloudId, entry->timestamp, entry->cloudTimestamp))) {
         // Changed here since the scan: a local edit now, whose time is the local clock's. Left as a pending download,
@@ -222,6 +228,10 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
     VELLORA_CRASH_POINT("download-written");
     database()->addCloudAction3(entry->filePath, false, CloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
                                 entry->cloudTimestamp, entry->cloudId, true);
+    if (movedRow)
+        database()->setCloudActionMovedFromOrigin2(
+            entry->filePath, movedRow->filePathMovedFrom ? movedRow->filePathMovedFrom : movedRow->filePathMovedFromOrigin,
+            movedRow->filePathMovedFromOrigin, true);
     return true;
 }
 

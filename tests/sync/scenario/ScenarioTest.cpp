@@ -348,6 +348,24 @@ Case renamedOnBDeletedOnA(const char* name, const std::string& path, const char*
             }};
 }
 
+// A renames a document and deletes it while B's edit of it is on its way: B's later edit stands, and brings the
+// document back here, under either name, instead of A's rename failing every session for want of its text.
+Case renamedAndDeletedOnAEditedOnB(const char* name, const std::string& root, const std::string& file,
+                                    const char* newName, const char* identity) {
+    return {name, [=](Harness& h) {
+                h.stopA();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // file and cloud times have seconds
+                h.editB(root + "/" + file, documentText(file, identity, 2));
+                ASSERT_TRUE(h.bareStore(root)->renameItem(file, newName));
+                ASSERT_TRUE(h.bareStore(root)->deleteItem(newName));
+                h.settle();
+                const Tree local = h.localTree();
+                const bool back = markAt(local, root + "/" + file) == mark(identity, 2) ||
+                                  markAt(local, root + "/" + newName) == mark(identity, 2);
+                EXPECT_TRUE(back) << scenario::describe(local) << "fssp.log of the settle:\n" << h.lastSettleLog();
+            }};
+}
+
 // A deletes an item and gives another one its name before either reaches the cloud: the cloud loses the first item
 // and holds the second under that name, once.
 Case deletedThenNameTaken(const char* name, const char* deleted, const char* renamed, const std::string& path,
@@ -445,6 +463,10 @@ const Case kBothSides[] = {
     renamedOnBDeletedOnA("FolderRenamedOnBDeletedOnA", "Cones", "Bibs", "Bibs"),
     renamedOnBDeletedOnA("FolderWithContentsRenamedOnBDeletedOnA", "Warm-ups", "Bibs", "Bibs/Rondo.drl"),
     renamedOnBDeletedOnA("DrillRenamedOnBDeletedOnA", "Finishing.drl", "Shooting.drl", "Shooting.drl"),
+    renamedAndDeletedOnAEditedOnB("SessionRenamedAndDeletedOnAEditedOnB", "Sessions", "Monday.ses", "Tuesday.ses",
+                                  "monday"),
+    renamedAndDeletedOnAEditedOnB("DrillRenamedAndDeletedOnAEditedOnB", "Drills", "Finishing.drl", "Shooting.drl",
+                                  "finishing"),
     movedIntoFolderRenamedOnB("MovedIntoAFolderRenamedOnB", "Bibs"),
     movedIntoFolderRenamedOnB("MovedIntoAFolderRenamedOnBToItsName", "Cones"),
     movedIntoFolderDeletedOnB("MovedIntoAFolderDeletedOnB", false),
