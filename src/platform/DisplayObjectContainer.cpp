@@ -17,11 +17,19 @@ struct Recipient {
 // target listeners and its ancestors' capture listeners can hear one.
 void collectPreOrder(const std::shared_ptr<DisplayObject>& o, const std::string& type, bool captured,
                      std::vector<Recipient>& out) {
-    out.push_back({o, captured || o->hasEventListener(type, false)});
+    const bool listened = captured || o->hasEventListener(type, false);
+    // Objects before the first one that would hear it get no event whatever the listeners do: they are left out.
+    if (listened || !out.empty()) out.push_back({o, listened});
     if (auto* c = detail::classCast<DisplayObjectContainer>(o.get())) {
         const bool below = captured || o->hasEventListener(type, true);
         for (const auto& child : c->children()) collectPreOrder(child, type, below, out);
     }
+}
+
+// Lists of recipients are kept for reuse: a long list's announcement otherwise grows a large one every time.
+std::vector<std::vector<Recipient>>& spareRecipientLists() {
+    thread_local std::vector<std::vector<Recipient>> spare;
+    return spare;
 }
 
 // Sends "addedToStage" (after attaching) or "removedFromStage" (before detaching) to a whole subtree, pre-order.
@@ -29,7 +37,12 @@ void collectPreOrder(const std::shared_ptr<DisplayObject>& o, const std::string&
 // listener has run nothing can have changed, so the listing's answers hold; after that each turn asks again.
 void announce(const std::shared_ptr<DisplayObject>& subtree, const char* type, bool expectOnStage) {
     const std::string name(type);
+    auto& spare = spareRecipientLists();
     std::vector<Recipient> recipients;
+    if (!spare.empty()) {
+        recipients = std::move(spare.back());
+        spare.pop_back();
+    }
     bool captured = false;
     for (const DisplayObject* p = subtree->parent(); p && !captured; p = p->parent())
         captured = p->hasEventListener(name, true);
@@ -43,6 +56,8 @@ void announce(const std::shared_ptr<DisplayObject>& subtree, const char* type, b
         Event e(type);
         o->dispatchEvent(e);
     }
+    recipients.clear();
+    if (spare.size() < 4) spare.push_back(std::move(recipients));
 }
 } // namespace
 

@@ -22,7 +22,11 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
                                              int priority, bool) {
     prune(type);
     TypeList* entry = find(type);
-    if (!entry) entry = &listeners_.emplace_back(TypeList{type, {}});
+    if (!entry) {
+        // Room for a few types at once: growing one at a time reallocated the list per type.
+        if (listeners_.capacity() == 0) listeners_.reserve(4);
+        entry = &listeners_.emplace_back(TypeList{type, {}});
+    }
     auto& list = entry->list;
     const bool exists = std::any_of(list.begin(), list.end(), [&](const auto& r) {
         return r->capture == useCapture && r->listener.id() == listener.id();

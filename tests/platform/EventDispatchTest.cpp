@@ -45,6 +45,9 @@ TEST(EventDispatch, PriorityThenRegistrationOrderAndDeduplication) {
     auto a = listener(&d, "a", [&] { order += "a"; });
     d.addEventListener("x", a);
     d.addEventListener("x", listener(&d, "b", [&] { order += "b"; }), false, 5);
+    // Another type's registrations among them, one with the same identity: an order and removals of their own.
+    d.addEventListener("y", listener(&d, "b", [&] { order += "B"; }), false, -3);
+    d.addEventListener("y", a, false, 7);
     d.addEventListener("x", listener(&d, "c", [&] { order += "c"; }), false, -1);
     d.addEventListener("x", listener(&d, "d", [&] { order += "d"; }));
     d.addEventListener("x", a, false, 100); // duplicate: ignored, priority unchanged
@@ -55,6 +58,9 @@ TEST(EventDispatch, PriorityThenRegistrationOrderAndDeduplication) {
     order.clear();
     d.dispatchEvent(Event("x"));
     EXPECT_EQ(order, "bdc");
+    order.clear();
+    d.dispatchEvent(Event("y"));
+    EXPECT_EQ(order, "aB");
     // The same identity as a capture listener is a separate registration.
     EXPECT_TRUE(d.hasEventListener("x"));
 }
