@@ -119,9 +119,11 @@ DrillData::DrillData(std::string drillName)
       notes(nodes::NotesNode::create()),
       subs(nodes::SubsNode::create()) {
     tagName = "dril";
-    attributes = {"backType",        "field",           "fieldZoom", "gender",    "grassType",
-                  "panZoomCompXPos", "panZoomCompYPos", "showGoals", "showLines", "version"};
-    childNodes = {"thumbnail", "players", "goalkeepers", "subs", "equipments", "tools", "notes"};
+    static const NameList names{"backType",        "field",           "fieldZoom", "gender",    "grassType",
+                                "panZoomCompXPos", "panZoomCompYPos", "showGoals", "showLines", "version"};
+    static const NameList children{"thumbnail", "players", "goalkeepers", "subs", "equipments", "tools", "notes"};
+    attributes = names;
+    childNodes = children;
 }
 
 pugi::xml_document DrillData::serialize() const {

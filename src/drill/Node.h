@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drill/Fielded.h"
+#include "drill/SharedList.h"
 #include "drill/Target.h"
 #include "drill/transforms/Transform.h"
 
@@ -22,7 +23,7 @@ namespace drill {
 class ElementWriter;
 
 // A node of a drill document: mirrors one XML element. Which fields are attributes and which hold child nodes is
-// said by the lists the constructors fill; the field table says how each one is read and written.
+// said by lists each node kind shares among its nodes; the field table says how each one is read and written.
 class Node : public Fielded, public std::enable_shared_from_this<Node> {
     DRILL_DESCRIBED
 public:
@@ -71,10 +72,13 @@ protected:
     }
 
 public:
-    std::vector<std::string> attributes;
-    std::map<std::string, std::string> attributesMap;
+    using NameList = SharedList<std::vector<std::string>>;
+    using NameMap = SharedList<std::map<std::string, std::string>>;
+
+    NameList attributes;
+    NameMap attributesMap;
     std::vector<std::string> virtualAttributes;
-    std::vector<std::string> childNodes;
+    NameList childNodes;
     std::string tagName;
     const transforms::TransformMap& transforms;
 
@@ -88,8 +92,8 @@ private:
     // The attribute list resolved against the field table, made once per class and thread, and used while a
     // node's lists are still those its class gives.
     struct AttributePlan {
-        std::vector<std::string> attributes;
-        std::map<std::string, std::string> attributesMap;
+        NameList attributes;
+        NameMap attributesMap;
         std::vector<PlannedAttribute> entries;
         // XML name → the first entry of that name, and for each entry that first entry.
         std::unordered_map<std::string_view, std::size_t> byXmlName;

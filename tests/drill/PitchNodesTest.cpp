@@ -177,6 +177,25 @@ TEST(PlayerNodes, SubstitutesNeitherReadNorWriteTheFigureAttributes) {
     EXPECT_TRUE(sub->hasField("stripes")); // parent
 }
 
+TEST(PlayerNodes, ANodeThatChangesItsListsLeavesTheOtherNodesOfItsKindAlone) {
+    const char* element = R"(<player name="A" action="3" scale="2"/>)";
+    auto changed = read<drill::nodes::PlayerNode>(element);
+    auto other = read<drill::nodes::PlayerNode>(element);
+    changed->attributes = {"scale", "action"};
+    changed->attributesMap = {{"action", "gender"}};
+    // Written in turn, each by its own lists.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(written(*changed), R"(<player scale="2"/>)");
+        EXPECT_EQ(written(*other), R"(<player scale="2" action="3" name="A"/>)");
+    }
+    changed->parse(drill::xml::parse(element).document_element());
+    EXPECT_EQ(changed->gender, 3);
+    changed->attributes.push_back("name");
+    EXPECT_EQ(written(*changed), R"(<player scale="2" action="3" name="A"/>)");
+    EXPECT_EQ(written(*read<drill::nodes::PlayerNode>(element)), R"(<player scale="2" action="3" name="A"/>)");
+    EXPECT_EQ(drill::nodes::PlayerNode::create()->attributes.size(), 17u);
+}
+
 TEST(ToolNodes, TypeNamesBothWays) {
     struct Case {
         const char* fileType;

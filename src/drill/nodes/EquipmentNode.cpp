@@ -16,9 +16,11 @@ std::shared_ptr<EquipmentNode> EquipmentNode::create() {
 
 EquipmentNode::EquipmentNode() {
     tagName = "equipment";
-    attributes.reserve(attributes.size() + 2);
-    attributes.emplace_back("type");
-    attributes.emplace_back("color");
+    static const NameList names = attributes.with([](auto& list) {
+        list.emplace_back("type");
+        list.emplace_back("color");
+    });
+    attributes = names;
 }
 
 std::shared_ptr<EquipmentTarget> EquipmentNode::get_targetEquipment() const {

@@ -31,8 +31,10 @@ MatchNode::MatchNode()
       title(TextNode::create("title")),
       venue(TextNode::create("venue")) {
     tagName = "match";
-    attributes = {"date", "formation", "hour", "min"};
-    childNodes = {"coachName", "notes", "opposition", "title", "venue"};
+    static const NameList names{"date", "formation", "hour", "min"};
+    static const NameList children{"coachName", "notes", "opposition", "title", "venue"};
+    attributes = names;
+    childNodes = children;
 }
 
 } // namespace drill::nodes

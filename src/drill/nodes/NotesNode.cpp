@@ -14,7 +14,8 @@ std::shared_ptr<NotesNode> NotesNode::create() { return described(std::shared_pt
 
 NotesNode::NotesNode() : training(TrainingNode::create()), match(MatchNode::create()) {
     tagName = "notes";
-    childNodes = {"training", "match"};
+    static const NameList children{"training", "match"};
+    childNodes = children;
 }
 
 } // namespace drill::nodes

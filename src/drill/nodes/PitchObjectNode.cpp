@@ -18,7 +18,10 @@ const ClassDescription& PitchObjectNode::rtti() {
     return d;
 }
 
-PitchObjectNode::PitchObjectNode() { attributes = {"alpha", "angle", "childIndex", "isLocked", "scale", "xPos", "yPos"}; }
+PitchObjectNode::PitchObjectNode() {
+    static const NameList names{"alpha", "angle", "childIndex", "isLocked", "scale", "xPos", "yPos"};
+    attributes = names;
+}
 
 std::shared_ptr<PitchTarget> PitchObjectNode::get_targetPitchObject() const {
     return std::dynamic_pointer_cast<PitchTarget>(get_targetObject());

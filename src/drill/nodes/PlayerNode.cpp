@@ -58,11 +58,14 @@ std::shared_ptr<PlayerNode> PlayerNode::create() { return described(std::shared_
 
 PlayerNode::PlayerNode() {
     tagName = "player";
-    attributes.reserve(attributes.size() + 10);
-    for (const char* a : {"action", "gender", "name", "shirtCol", "shortsCol", "skinTone", "socksCol", "stripesColor",
-                          "switch", "stripes"})
-        attributes.emplace_back(a);
-    attributesMap = {{"action", "currentAction"}, {"switch", "currentSwitch"}};
+    static const NameList names = attributes.with([](auto& list) {
+        for (const char* a : {"action", "gender", "name", "shirtCol", "shortsCol", "skinTone", "socksCol",
+                              "stripesColor", "switch", "stripes"})
+            list.emplace_back(a);
+    });
+    static const NameMap renamed{{"action", "currentAction"}, {"switch", "currentSwitch"}};
+    attributes = names;
+    attributesMap = renamed;
 }
 
 std::shared_ptr<PlayerTarget> PlayerNode::get_targetPlayer() const {

@@ -15,7 +15,8 @@ std::shared_ptr<PlayersNode> PlayersNode::create() { return described(std::share
 
 PlayersNode::PlayersNode() {
     tagName = "players";
-    attributes = {"showName"};
+    static const NameList names{"showName"};
+    attributes = names;
 }
 
 std::shared_ptr<Node> PlayersNode::nodeFactory() const { return PlayerNode::create(); }

@@ -13,8 +13,11 @@ std::shared_ptr<SubNode> SubNode::create() { return described(std::shared_ptr<Su
 
 SubNode::SubNode() {
     tagName = "sub";
-    for (const char* a : {"gender", "angle", "switch", "action"})
-        if (const auto it = std::find(attributes.begin(), attributes.end(), a); it != attributes.end()) attributes.erase(it);
+    static const NameList names = attributes.with([](auto& list) {
+        for (const char* a : {"gender", "angle", "switch", "action"})
+            if (const auto it = std::find(list.begin(), list.end(), a); it != list.end()) list.erase(it);
+    });
+    attributes = names;
 }
 
 const FieldTable& SubNode::getRttiFields() const {

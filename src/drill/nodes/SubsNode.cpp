@@ -15,7 +15,8 @@ std::shared_ptr<SubsNode> SubsNode::create() { return described(std::shared_ptr<
 
 SubsNode::SubsNode() {
     tagName = "subs";
-    attributes = {"showName"};
+    static const NameList names{"showName"};
+    attributes = names;
 }
 
 std::shared_ptr<Node> SubsNode::nodeFactory() const { return SubNode::create(); }

@@ -93,12 +93,14 @@ std::shared_ptr<ToolNode> ToolNode::create() { return described(std::shared_ptr<
 
 ToolNode::ToolNode() : toolSettingDefaults(ToolDefaults::getInstance()) {
     tagName = "tool";
-    attributes.reserve(attributes.size() + 21);
-    for (const char* a : {"type", "color", "points", "pointsArray", "pointsBezier", "penArrowStroke", "penLineStroke",
-                          "lineAlpha", "fillAlpha", "lineColor", "lineStroke", "fontSize", "bold", "italic",
-                          "underline", "leftAlign", "centerAlign", "rightAlign", "fillColor", "wiggleCount",
-                          "wiggleAmplitude"})
-        attributes.emplace_back(a);
+    static const NameList names = attributes.with([](auto& list) {
+        for (const char* a : {"type", "color", "points", "pointsArray", "pointsBezier", "penArrowStroke",
+                              "penLineStroke", "lineAlpha", "fillAlpha", "lineColor", "lineStroke", "fontSize", "bold",
+                              "italic", "underline", "leftAlign", "centerAlign", "rightAlign", "fillColor",
+                              "wiggleCount", "wiggleAmplitude"})
+            list.emplace_back(a);
+    });
+    attributes = names;
 }
 
 const std::optional<std::string>& ToolNode::set_type(const std::optional<std::string>& value) {

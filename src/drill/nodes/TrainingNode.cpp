@@ -34,8 +34,10 @@ TrainingNode::TrainingNode()
       progression(TextNode::create("progression")),
       title(TextNode::create("title")) {
     tagName = "training";
-    attributes = {"date", "duration", "hour", "level", "measurement", "min", "playersNo"};
-    childNodes = {"coachingPoints", "description", "objective", "progression", "title"};
+    static const NameList names{"date", "duration", "hour", "level", "measurement", "min", "playersNo"};
+    static const NameList children{"coachingPoints", "description", "objective", "progression", "title"};
+    attributes = names;
+    childNodes = children;
 }
 
 } // namespace drill::nodes
