@@ -55,10 +55,10 @@ FieldCodec FieldCodec::writing(const DeclaredType& type) {
     return codec(Kind::Plain);
 }
 
-Value FieldCodec::read(const std::string& text) const {
+Value FieldCodec::read(std::string_view text) const {
     switch (kind) {
     case Kind::Text:
-    case Kind::Plain: return text;
+    case Kind::Plain: return std::string(text);
     case Kind::Conversion: return conversion->fromString(text);
     case Kind::Int: {
         const auto i = platform::parseInt(text);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace drill {
 
@@ -21,7 +22,7 @@ struct FieldCodec {
     static FieldCodec reading(const DeclaredType& type);
     static FieldCodec writing(const DeclaredType& type);
 
-    Value read(const std::string& text) const;
+    Value read(std::string_view text) const;
     // No text means the attribute is not written.
     std::optional<std::string> write(Value value) const;
 

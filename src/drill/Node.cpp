@@ -8,6 +8,7 @@
 #include <cxxabi.h>
 #include <limits>
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -48,7 +49,11 @@ const Node::AttributePlan& Node::plan() const {
         lastType = &type;
     }
     auto& cached = *lastPlan;
-    if (cached.attributes != attributes || cached.attributesMap != attributesMap) {
+    if (cached.attributes.shares(attributes) && cached.attributesMap.shares(attributesMap)) return cached;
+    if (cached.attributes == attributes && cached.attributesMap == attributesMap) {
+        cached.attributes = attributes; // equal lists of another node
+        cached.attributesMap = attributesMap;
+    } else {
         cached = {attributes, attributesMap, {}, {}, {}};
         const auto& table = getRttiFields();
         for (const auto& att : attributes) {
@@ -114,10 +119,24 @@ void Node::parse(const pugi::xml_node& xml) {
     const auto& table = getRttiFields();
     const AttributePlan& planned = plan();
     // The element's value for each planned attribute: the first of a repeated name counts.
-    std::vector<const char*> values(planned.entries.size(), nullptr);
+    const std::size_t count = planned.entries.size();
+    const char* onStack[48];
+    std::vector<const char*> onHeap(count > std::size(onStack) ? count : 0);
+    const char** values = onHeap.empty() ? onStack : onHeap.data();
+    std::fill_n(values, count, nullptr);
+    // Attributes this program wrote come in the plan's order: the entry after the last one found is tried first.
+    std::size_t next = 0;
     for (const auto& a : xml.attributes()) {
-        const auto it = planned.byXmlName.find(a.name());
-        if (it != planned.byXmlName.end() && !values[it->second]) values[it->second] = a.value();
+        const char* name = a.name();
+        if (next < count && planned.entries[next].xmlName == name) {
+            ++next;
+        } else {
+            const auto it = planned.byXmlName.find(name);
+            if (it == planned.byXmlName.end()) continue;
+            next = it->second + 1;
+        }
+        const std::size_t first = planned.firstOfName[next - 1];
+        if (!values[first]) values[first] = a.value();
     }
     for (std::size_t i = 0; i < planned.entries.size(); ++i) {
         const char* value = values[planned.firstOfName[i]];

@@ -3,6 +3,7 @@
 #include "utils/TextScan.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace drill {
@@ -19,10 +20,18 @@ const char* escapeOf(char c, bool quotes) {
     }
 }
 
+// The characters escapeOf may replace.
+constexpr auto kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char c : {'&', '<', '>', '"', '\''}) special[c] = true;
+    return special;
+}();
+
 // Runs without a special character are copied whole.
 void appendEscaped(std::string& out, std::string_view text, bool quotes) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!kSpecial[static_cast<unsigned char>(text[i])]) continue;
         const char* escape = escapeOf(text[i], quotes);
         if (!escape) continue;
         out.append(text, start, i - start);

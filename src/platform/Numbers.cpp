@@ -103,6 +103,8 @@ std::string formatNumber(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     if (value == 0) return "0";
+    // A whole number below 1e15 is its integer digits in both forms.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) return formatInt(static_cast<std::int64_t>(value));
     if (const auto plain = plainShortest(value); plain.size) return std::string(plain.text, plain.size);
     if (std::string shortest = shortestAsG15(value); !shortest.empty()) return shortest;
     char buf[64];
