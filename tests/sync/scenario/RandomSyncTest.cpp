@@ -208,6 +208,14 @@ void RandomSync::apply(int index, const Step& step) {
     std::string done = std::string(step.onA ? "A " : "B ") + kOpNames[int(step.op)];
     const auto newIdentity = [&] { return "d" + std::to_string(++oracle_.identities); };
     bool ok = true;
+    // A acts while its own engines run: one of them may have taken the item away or brought an item down to the
+    // destination since the view was read. The store then refuses, as it must: a person would see the change.
+    const auto overtaken = [&](const std::string& path, const std::string& destination) {
+        const Tree now = localTree();
+        const bool was = !now.contains(path) || (!destination.empty() && now.contains(destination));
+        if (was) done += " (refused: changed meanwhile by A's engine)";
+        return was;
+    };
     switch (step.op) {
     case Op::CreateDocument:
     case Op::CreateOnDisk:
@@ -242,7 +250,7 @@ void RandomSync::apply(int index, const Step& step) {
         if (to.empty() || to.find('/', item.rfind('/') + 1) != std::string::npos) break;
         const std::string name = to.substr(to.rfind('/') + 1);
         done += " " + item + " to " + name;
-        if (step.onA) ok = renameA(item, name);
+        if (step.onA) ok = renameA(item, name) || overtaken(item, to);
         else renameB(item, name);
         break;
     }
@@ -257,7 +265,7 @@ void RandomSync::apply(int index, const Step& step) {
         const std::string name = item.substr(item.rfind('/') + 1);
         if (place == item.substr(0, item.rfind('/')) || view.contains(place + "/" + name)) break;
         done += " " + item + " into " + place;
-        if (step.onA) ok = moveA(item, place);
+        if (step.onA) ok = moveA(item, place) || overtaken(item, place + "/" + name);
         else moveB(item, place);
         break;
     }
@@ -268,7 +276,7 @@ void RandomSync::apply(int index, const Step& step) {
         // A folder takes along what either device sees in it.
         oracle_.deleted(index, step.onA, localTree(), item);
         oracle_.deleted(index, step.onA, cloudTree(), item);
-        if (step.onA) ok = deleteA(item);
+        if (step.onA) ok = deleteA(item) || overtaken(item, "");
         else deleteB(item);
         break;
     case Op::Count:
