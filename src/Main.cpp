@@ -9,6 +9,7 @@
 #include "drill/DrillData.h"
 #include "drill/FileSystemDrillStore.h"
 #include "editor/pitch/PitchArea.h"
+#include "editor/pitch/PitchAreaField.h"
 #include "editor/pitch/PitchAreaFieldCache.h"
 #include "editor/pitch/StandardPitchObjects.h"
 #include "events/LanguageEvent.h"
@@ -423,6 +424,8 @@ void Main::prepareStart() {
     prepared_ = true;
     common::ui::components::ScrollContainer::inverted = scrollDirectionIsInverted();
     editor::pitch::PitchAreaFieldCache::getInstance();
+    // The editor's first field is composed while the language list loads.
+    editor::pitch::PitchAreaField::prepare(editor::pitch::PitchArea::PITCH_DEFAULTS);
     managers::ToolTipManager::init(common::ui::components::ToolTip::create(), *s, {});
     std::weak_ptr<Main> self = std::static_pointer_cast<Main>(shared_from_this());
     popups::onboarding::OnboardingPopup::Services::openEditor = [self] {

@@ -9,13 +9,19 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
+#include <future>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace editor::pitch {
 
 namespace {
 
-std::string fieldPath(const std::string& name) { return platform::Assets::root() + "/" + PitchAreaField::FOLDER + name; }
+std::string fieldPath(const std::string& root, const std::string& name) {
+    return root + "/" + PitchAreaField::FOLDER + name;
+}
 
 CairoSurface traceMissing(CairoSurface s, const std::string& name) {
     if (!s) utils::trace(utils::here("PitchAreaField", "compose"), "Field image missing: " + name);
@@ -23,25 +29,111 @@ CairoSurface traceMissing(CairoSurface s, const std::string& name) {
 }
 
 // Size and change time of a field file, so that a key names the images it was composed from.
-std::string fileStamp(const std::string& name) {
+std::string fileStamp(const std::string& root, const std::string& name) {
     struct stat st {};
-    if (::stat(fieldPath(name).c_str(), &st) != 0) return "-";
+    if (::stat(fieldPath(root, name).c_str(), &st) != 0) return "-";
     return std::to_string(st.st_size) + "@" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
-// The backdrop is the same for every view: decoded once and kept while its file is unchanged.
-CairoSurface loadBackdrop() {
-    static std::string stamp;
-    static CairoSurface kept;
-    const std::string now = fieldPath(FieldCompositor::BLUE_FILE) + "|" + fileStamp(FieldCompositor::BLUE_FILE);
-    if (!kept || stamp != now) {
-        kept = traceMissing(FieldImageReader::readOnce(fieldPath(FieldCompositor::BLUE_FILE)), FieldCompositor::BLUE_FILE);
-        stamp = now;
+// The backdrop is the same for every view: decoded once and kept while its file is unchanged. Compositions on
+// a worker read it too; never destroyed, as one may still run while the program's statics go.
+struct Backdrop {
+    std::mutex mutex;
+    std::string stamp;
+    CairoSurface kept;
+};
+
+CairoSurface loadBackdrop(const std::string& root) {
+    static auto* backdrop = new Backdrop;
+    std::lock_guard lock(backdrop->mutex);
+    const std::string now = fieldPath(root, FieldCompositor::BLUE_FILE) + "|" + fileStamp(root, FieldCompositor::BLUE_FILE);
+    if (!backdrop->kept || backdrop->stamp != now) {
+        backdrop->kept = traceMissing(FieldImageReader::readOnce(fieldPath(root, FieldCompositor::BLUE_FILE)),
+                                      FieldCompositor::BLUE_FILE);
+        backdrop->stamp = now;
     }
-    return kept ? CairoSurface(cairo_surface_reference(kept.get())) : nullptr;
+    return backdrop->kept ? CairoSurface(cairo_surface_reference(backdrop->kept.get())) : nullptr;
+}
+
+FieldGeometry readGeometryFile() {
+    const auto text = platform::Assets::getText(std::string(PitchAreaField::FOLDER) + FieldGeometry::FILE_NAME);
+    try {
+        if (!text) throw std::runtime_error("missing");
+        return FieldGeometry::parse(*text);
+    } catch (const std::exception& e) {
+        utils::trace(utils::here("PitchAreaField", "readGeometry"), std::string("Pitch geometry unreadable: ") + e.what());
+    }
+    return {};
+}
+
+FieldSettings fieldSettingsOf(const PitchSettings& p) {
+    FieldSettings s{p.grassType, p.backType, p.showLines, p.showGoals};
+    if (s.backType != FieldCompositor::BACK_BLUE && s.backType != FieldCompositor::BACK_GREY) {
+        utils::trace(utils::here("PitchAreaField", "compose"), "Unknown background, drawn blue: " + s.backType);
+        s.backType = FieldCompositor::BACK_BLUE;
+    }
+    return s;
+}
+
+// The view, every option and the files they read: what decides the composed pixels.
+std::string cacheKeyOf(const std::string& root, const FieldGeometry& geometry, const FieldEntry* entry,
+                       const FieldSettings& settings) {
+    std::string key = root + "|" + std::to_string(geometry.width) + "x" + std::to_string(geometry.height) + "|" +
+                      settings.grassType + "|" + settings.backType + "|" + (settings.showLines ? "lines" : "-") + "|" +
+                      (settings.showGoals ? "goals" : "-");
+    if (!entry) return key + "|no view";
+    key += "|view " + std::to_string(entry->fieldId);
+    for (const auto& r : entry->rects)
+        key += "|" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+               std::to_string(r.height);
+    key += "|" + fileStamp(root, FieldCompositor::BLUE_FILE);
+    for (FieldLayer layer : FIELD_LAYERS) key += "|" + fileStamp(root, fieldLayerFileName(entry->fieldId, layer));
+    return key;
+}
+
+// Reads only the field files and the kept backdrop, so it may run on any thread; each layer is decoded into the
+// memory of the one before. Without a view, the base alone.
+std::shared_ptr<platform::BitmapData> composeField(const std::string& root, int width, int height,
+                                                   const std::optional<FieldEntry>& entry,
+                                                   const FieldSettings& settings) {
+    FieldImageReader reader;
+    const auto load = [&](const std::string& name) -> CairoSurface {
+        if (name == FieldCompositor::BLUE_FILE) return loadBackdrop(root);
+        return entry ? traceMissing(reader.read(fieldPath(root, name)), name) : nullptr;
+    };
+    auto image = std::make_shared<platform::BitmapData>(width, height, true, 0);
+    FieldCompositor::composeInto(image->surface(), entry.value_or(FieldEntry{}), settings, load);
+    cairo_surface_mark_dirty(image->surface());
+    return image;
 }
 
 } // namespace
+
+void PitchAreaField::prepare(const PitchSettings& settings) {
+    const FieldGeometry geometry = readGeometryFile();
+    const FieldEntry* found = geometry.find(settings.fieldId);
+    const std::optional<FieldEntry> entry = found ? std::optional<FieldEntry>(*found) : std::nullopt;
+    const FieldSettings options = fieldSettingsOf(settings);
+    const std::string root = platform::Assets::root();
+    const std::string key = cacheKeyOf(root, geometry, found, options);
+    auto& cache = PitchAreaFieldCache::getInstance();
+    if (cache.holds(key)) return;
+    try {
+        cache.storeWhenReady(key, std::async(std::launch::async, [root, geometry, entry, options] {
+            std::shared_ptr<platform::BitmapData> image;
+            try {
+                image = composeField(root, geometry.width, geometry.height, entry, options);
+            } catch (const std::exception& e) {
+                // The canvas composes it itself, and meets the same fault there.
+                utils::trace(utils::here("PitchAreaField", "prepare"), std::string("not composed ahead: ") + e.what());
+            }
+            malloc_trim(0);
+            return image;
+        }));
+    } catch (const std::system_error&) {
+        // No thread to spare: the canvas composes it when shown.
+    }
+}
 
 std::shared_ptr<PitchAreaField> PitchAreaField::create(std::shared_ptr<PitchSettings> settings) {
     std::shared_ptr<PitchAreaField> field(new PitchAreaField());
@@ -59,15 +151,7 @@ void PitchAreaField::init(std::shared_ptr<PitchSettings> settings) {
     redraw();
 }
 
-void PitchAreaField::readGeometry() {
-    const auto text = platform::Assets::getText(std::string(FOLDER) + FieldGeometry::FILE_NAME);
-    try {
-        if (!text) throw std::runtime_error("missing");
-        geometry_ = FieldGeometry::parse(*text);
-    } catch (const std::exception& e) {
-        utils::trace(utils::here("PitchAreaField", "readGeometry"), std::string("Pitch geometry unreadable: ") + e.what());
-    }
-}
+void PitchAreaField::readGeometry() { geometry_ = readGeometryFile(); }
 
 void PitchAreaField::redraw() {
     if (const FieldEntry* found = geometry_.find(settings_->fieldId)) {
@@ -96,49 +180,19 @@ const std::shared_ptr<platform::BitmapData>& PitchAreaField::composedImage() {
     return image_;
 }
 
-FieldSettings PitchAreaField::fieldSettings() const {
-    FieldSettings s{settings_->grassType, settings_->backType, settings_->showLines, settings_->showGoals};
-    if (s.backType != FieldCompositor::BACK_BLUE && s.backType != FieldCompositor::BACK_GREY) {
-        utils::trace(utils::here("PitchAreaField", "compose"), "Unknown background, drawn blue: " + s.backType);
-        s.backType = FieldCompositor::BACK_BLUE;
-    }
-    return s;
-}
-
-std::string PitchAreaField::cacheKey(const FieldSettings& settings) const {
-    std::string key = platform::Assets::root() + "|" + std::to_string(geometry_.width) + "x" +
-                      std::to_string(geometry_.height) + "|" + settings.grassType + "|" + settings.backType + "|" +
-                      (settings.showLines ? "lines" : "-") + "|" + (settings.showGoals ? "goals" : "-");
-    if (!hasEntry_) return key + "|no view";
-    key += "|view " + std::to_string(entry_.fieldId);
-    for (const auto& r : entry_.rects)
-        key += "|" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
-               std::to_string(r.height);
-    key += "|" + fileStamp(FieldCompositor::BLUE_FILE);
-    for (FieldLayer layer : FIELD_LAYERS) key += "|" + fileStamp(fieldLayerFileName(entry_.fieldId, layer));
-    return key;
-}
-
-// A field another canvas composed with the same view and options is shared. Otherwise the previous image is
-// released first, so that only one full-size image plus one layer is held while composing; each layer is
-// decoded into the memory of the one before.
+// A field another canvas composed with the same view and options, or one prepared ahead, is shared. Otherwise
+// the previous image is released first, so that only one full-size image plus one layer is held while composing.
 void PitchAreaField::compose() {
-    const FieldSettings settings = fieldSettings();
-    const std::string key = cacheKey(settings);
+    const FieldSettings settings = fieldSettingsOf(*settings_);
+    const std::string root = platform::Assets::root();
+    const std::string key = cacheKeyOf(root, geometry_, hasEntry_ ? &entry_ : nullptr, settings);
     auto& cache = PitchAreaFieldCache::getInstance();
     std::shared_ptr<platform::BitmapData> image = cache.find(key);
     if (!image) {
         bitmap_->setBitmapData(nullptr);
         image_.reset();
-        const FieldEntry view = hasEntry_ ? entry_ : FieldEntry{}; // no layers: the base alone
-        FieldImageReader reader;
-        const auto load = [this, &reader](const std::string& name) -> CairoSurface {
-            if (name == FieldCompositor::BLUE_FILE) return loadBackdrop();
-            return hasEntry_ ? traceMissing(reader.read(fieldPath(name)), name) : nullptr;
-        };
-        image = std::make_shared<platform::BitmapData>(geometry_.width, geometry_.height, true, 0);
-        FieldCompositor::composeInto(image->surface(), view, settings, load);
-        cairo_surface_mark_dirty(image->surface());
+        image = composeField(root, geometry_.width, geometry_.height,
+                             hasEntry_ ? std::optional<FieldEntry>(entry_) : std::nullopt, settings);
         cache.store(key, image);
         malloc_trim(0);
     }

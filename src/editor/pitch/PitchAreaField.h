@@ -24,6 +24,9 @@ class PitchAreaField : public platform::Sprite {
     static constexpr double SHOWN_HEIGHT = 592;
 
     static std::shared_ptr<PitchAreaField> create(std::shared_ptr<PitchSettings> settings);
+    // Starts composing the field of these settings on a worker thread, for a canvas made soon after (the start
+    // composes the editor's while it waits for the language list); that canvas waits for it instead of composing.
+    static void prepare(const PitchSettings& settings);
     ~PitchAreaField() override;
 
     // Chooses the view's entry now; the composition follows (see the class comment).
@@ -57,9 +60,6 @@ protected:
 private:
     void readGeometry();
     void compose();
-    FieldSettings fieldSettings() const;
-    // The view, every option and the files they read: what decides the composed pixels.
-    std::string cacheKey(const FieldSettings& settings) const;
 
     std::shared_ptr<PitchSettings> settings_;
     FieldGeometry geometry_;

@@ -2,6 +2,8 @@
 
 #include "platform/BitmapData.h"
 
+#include <chrono>
+
 namespace editor::pitch {
 
 namespace {
@@ -16,6 +18,15 @@ PitchAreaFieldCache& PitchAreaFieldCache::getInstance() {
 }
 
 std::shared_ptr<platform::BitmapData> PitchAreaFieldCache::find(const std::string& key) {
+    // Fields composed ahead are kept like any other once asked for or ready, so an unclaimed one is dropped in turn.
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->first != key && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        store(it->first, it->second.get());
+        it = pending_.erase(it);
+    }
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->first != key) continue;
         entries_.splice(entries_.begin(), entries_, it);
@@ -41,7 +52,20 @@ void PitchAreaFieldCache::store(const std::string& key, std::shared_ptr<platform
     }
 }
 
+void PitchAreaFieldCache::storeWhenReady(const std::string& key,
+                                         std::shared_future<std::shared_ptr<platform::BitmapData>> image) {
+    if (image.valid()) pending_[key] = std::move(image);
+}
+
+bool PitchAreaFieldCache::holds(const std::string& key) const {
+    if (pending_.count(key)) return true;
+    for (const auto& entry : entries_)
+        if (entry.first == key) return true;
+    return false;
+}
+
 void PitchAreaFieldCache::clear() {
+    pending_.clear(); // waits for compositions still running
     entries_.clear();
     bytes_ = 0;
 }

@@ -226,3 +226,19 @@ TEST_F(PitchAreaFieldTest, TheLeastRecentlyUsedFieldIsDropped) {
     EXPECT_NE(recomposed->composedImage(), images[1]);
     EXPECT_TRUE(near(probe(*recomposed).stripeH, images[1]->getPixel32(30, 22)));
 }
+
+TEST_F(PitchAreaFieldTest, AFieldPreparedAheadIsTheOneACanvasShows) {
+    PitchSettings settings;
+    settings.grassType = "horizontal";
+    PitchAreaField::prepare(settings);
+    PitchAreaField::prepare(settings); // a second request for the same key composes nothing more
+    const auto prepared = PitchAreaField::create(std::make_shared<PitchSettings>(settings));
+    const auto image = prepared->composedImage();
+    EXPECT_EQ(cache.size(), 1u);
+
+    cache.clear();
+    const auto composed = PitchAreaField::create(std::make_shared<PitchSettings>(settings))->composedImage();
+    ASSERT_NE(image, composed);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(image->getPixel32(x, y), composed->getPixel32(x, y)) << x << "," << y;
+}
