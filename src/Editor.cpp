@@ -35,6 +35,7 @@
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
 #include "platform/Stage.h"
+#include "platform/SvgLayer.h"
 #include "platform/TextField.h"
 #include "popups/Popup.h"
 #include "popups/pitchAngles/PitchAngleItem.h"
@@ -308,6 +309,8 @@ std::shared_ptr<platform::BitmapData> Editor::renderThumbnail() {
 }
 
 std::shared_ptr<platform::BitmapData> Editor::renderPNG(bool blackAndWhite) {
+    // Most of this render is figure rasters at four times the screen's size: made ahead on workers.
+    const platform::SvgLayer::RastersAhead ahead;
     auto big = pitchArea_->renderToBitmapDataWithColorOptions(PREVIEW_WIDTH * PREVIEW_OVERSAMPLE,
                                                               PREVIEW_HEIGHT * PREVIEW_OVERSAMPLE, true, blackAndWhite);
     auto small = std::make_shared<platform::BitmapData>(PREVIEW_WIDTH, PREVIEW_HEIGHT);

@@ -3,6 +3,8 @@
 #include "platform/DisplayObjectContainer.h"
 #include "platform/RenderContext.h"
 #include "platform/Stage.h"
+#include "platform/SvgLayer.h"
+#include "platform/SymbolLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +83,8 @@ struct DrawState {
     const Rectangle* cull = nullptr;
     // Device area worth producing offscreen (the whole target, plus filter margins).
     Rectangle limit;
+    // Set for the walk that only lists the symbol rasters an off-screen render will make: nothing is drawn.
+    SvgLayer::Batch* plan = nullptr;
 };
 
 PixelRect roundOut(const Rectangle& r) {
@@ -142,7 +146,12 @@ bool drawCachedContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const Dra
 
 // Own content, then the children.
 void drawContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st) {
-    if (st.offscreen || !o.cachesOwnContent() || !drawCachedContent(cr, o, m, st)) {
+    if (st.plan) {
+        if (auto* symbol = dynamic_cast<SymbolLayer*>(&o)) {
+            const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+            st.plan->want(*symbol->layer(), cm);
+        }
+    } else if (st.offscreen || !o.cachesOwnContent() || !drawCachedContent(cr, o, m, st)) {
         cairo_save(cr);
         setMatrix(cr, m);
         RenderContext ctx{cr, st.offscreen, st.smoothing, st.deviceScale};
@@ -266,7 +275,18 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
     FilteredImage shown{cache.image, cache.offsetX, cache.offsetY};
     // An off-screen render the cache does not hold leaves the screen's image in place and frees its own at once.
     bool once = false;
-    if (!cache.image || cache.version != o.subtreeVersion() || !(cache.matrix == key) || !(cache.region == region)) {
+    const bool stale =
+        !cache.image || cache.version != o.subtreeVersion() || !(cache.matrix == key) || !(cache.region == region);
+    if (st.plan) {
+        // The subtree's symbols as filterSubtree draws them.
+        if (stale) {
+            DrawState inner = st;
+            inner.cull = nullptr;
+            drawContent(cr, o, Matrix::multiply(key, Matrix{1, 0, 0, 1, -double(region.x), -double(region.y)}), inner);
+        }
+        return;
+    }
+    if (stale) {
         once = st.offscreen;
         if (!once) cache.reset();
         shown = filterSubtree(cr, o, key, region, st, ct, mask);
@@ -323,6 +343,10 @@ void drawBody(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& s
     const Rectangle area = ct.isIdentity() ? clipBounds(o, m) : o.boundsUnder(m, true);
     const PixelRect region = roundOut(area.intersection(st.limit));
     if (region.width <= 0 || region.height <= 0) return;
+    if (st.plan) {
+        drawContent(cr, o, m, st);
+        return;
+    }
     cairo_save(cr);
     cairo_matrix_t current;
     cairo_get_matrix(cr, &current);
@@ -384,7 +408,16 @@ void renderDisplayObject(cairo_t* cr, DisplayObject& obj, const Matrix& m, bool 
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
     st.limit = {x0, y0, x1 - x0, y1 - y0};
     st.limit.inflate(256, 256);
-    drawBody(cr, obj, m, st, 1, false);
+    if (SvgLayer::RastersAhead::wanted()) {
+        SvgLayer::Batch batch;
+        DrawState plan = st;
+        plan.plan = &batch;
+        drawBody(cr, obj, m, plan, 1, false);
+        batch.start();
+        drawBody(cr, obj, m, st, 1, false);
+    } else {
+        drawBody(cr, obj, m, st, 1, false);
+    }
     cairo_restore(cr);
 }
 

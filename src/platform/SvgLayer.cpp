@@ -6,7 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -22,14 +28,13 @@ std::int64_t bytesOf(cairo_surface_t* s) {
 
 } // namespace
 
-SvgLayer::SvgLayer(std::string svgText) : text_(std::move(svgText)) {}
+SvgLayer::SvgLayer(std::string svgText) : text_(std::make_shared<const std::string>(std::move(svgText))) {}
 
 void SvgLayer::read() {
     if (read_) return;
     read_ = true;
     GError* error = nullptr;
-    handle_ = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text_.data()), text_.size(), &error);
-    std::string().swap(text_);
+    handle_ = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text_->data()), text_->size(), &error);
     if (!handle_) {
         trace(std::string("Symbol layer not drawn: ") + (error ? error->message : "unreadable SVG"));
         if (error) g_error_free(error);
@@ -81,29 +86,176 @@ void SvgLayer::renderDirect(cairo_t* cr) {
     if (!rsvg_handle_render_document(handle_, cr, &kViewport, &error) && error) g_error_free(error);
 }
 
-const SvgLayer::Raster* SvgLayer::raster(const cairo_matrix_t& m, double fx, double fy) {
+const SvgLayer::Raster* SvgLayer::cached(const cairo_matrix_t& m, double fx, double fy, bool touch) {
     for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
         if (it->a == m.xx && it->b == m.yx && it->c == m.xy && it->d == m.yy && it->fx == fx && it->fy == fy) {
+            if (!touch) return &*it;
             rasters_.splice(rasters_.begin(), rasters_, it);
             recentUse().splice(recentUse().begin(), recentUse(), it->use);
             return &rasters_.front();
         }
     }
-    if (ink_.isEmpty()) return nullptr;
+    return nullptr;
+}
+
+bool SvgLayer::place(const cairo_matrix_t& m, double fx, double fy, Placement& out) const {
+    if (ink_.isEmpty()) return false;
     const Matrix linear{m.xx, m.yx, m.xy, m.yy, fx, fy};
     const Rectangle device = linear.transformRect(ink_);
     const int x0 = static_cast<int>(std::floor(device.x)), y0 = static_cast<int>(std::floor(device.y));
     const int w = static_cast<int>(std::ceil(device.right())) - x0;
     const int h = static_cast<int>(std::ceil(device.bottom())) - y0;
-    if (w <= 0 || h <= 0 || double(w) * h > kMaxRasterPixels) return nullptr;
+    if (w <= 0 || h <= 0 || double(w) * h > kMaxRasterPixels) return false;
+    out = {x0, y0, w, h, {m.xx, m.yx, m.xy, m.yy, fx - x0, fy - y0}};
+    return true;
+}
 
+namespace {
+
+cairo_surface_t* renderRaster(RsvgHandle* handle, int w, int h, const cairo_matrix_t& local) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
-    cairo_matrix_t local{m.xx, m.yx, m.xy, m.yy, fx - x0, fy - y0};
     cairo_set_matrix(cr, &local);
-    renderDirect(cr);
+    GError* error = nullptr;
+    if (!rsvg_handle_render_document(handle, cr, &kViewport, &error) && error) g_error_free(error);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    return surface;
+}
+
+constexpr std::int64_t kAheadWindowBytes = std::int64_t{16} << 20;
+constexpr unsigned kAheadWorkers = 4;
+
+} // namespace
+
+struct SvgLayer::Batch::Shared {
+    struct Job {
+        std::shared_ptr<const std::string> text;
+        double a, b, c, d, fx, fy;
+        Placement at;
+        std::int64_t bytes;
+        enum { Waiting, Running, Done, Taken } state = Waiting;
+        cairo_surface_t* surface = nullptr;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Job> jobs;
+    std::unordered_map<const SvgLayer*, std::vector<std::size_t>> byLayer; // each layer's jobs in drawing order
+    std::size_t next = 0;
+    std::int64_t held = 0; // bytes of rasters being made or made and not yet taken
+    bool stop = false;
+    std::vector<std::thread> workers;
+
+    void work();
+    // The raster made ahead for the layer at this matrix and offset; null when none was listed or it is not
+    // begun (then the caller makes it, and no worker will).
+    cairo_surface_t* take(const SvgLayer* layer, const cairo_matrix_t& m, double fx, double fy);
+};
+
+namespace {
+int g_aheadWanted = 0;
+SvgLayer::Batch::Shared* g_batch = nullptr;
+} // namespace
+
+SvgLayer::RastersAhead::RastersAhead() { ++g_aheadWanted; }
+SvgLayer::RastersAhead::~RastersAhead() { --g_aheadWanted; }
+bool SvgLayer::RastersAhead::wanted() { return g_aheadWanted > 0 && !g_batch; }
+
+SvgLayer::Batch::Batch() : shared_(std::make_unique<Shared>()) {}
+
+SvgLayer::Batch::~Batch() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stop = true;
+    }
+    shared_->changed.notify_all();
+    for (auto& worker : shared_->workers) worker.join();
+    if (g_batch == shared_.get()) g_batch = nullptr;
+    for (auto& job : shared_->jobs)
+        if (job.surface) cairo_surface_destroy(job.surface);
+}
+
+void SvgLayer::Batch::want(SvgLayer& layer, const cairo_matrix_t& m) {
+    layer.read();
+    if (!layer.handle_) return;
+    const double ix = std::floor(m.x0), iy = std::floor(m.y0);
+    const double fx = quarter(m.x0 - ix), fy = quarter(m.y0 - iy);
+    Placement at{};
+    if (layer.cached(m, fx, fy, false) || !layer.place(m, fx, fy, at)) return;
+    shared_->byLayer[&layer].push_back(shared_->jobs.size());
+    shared_->jobs.push_back({layer.text_, m.xx, m.yx, m.xy, m.yy, fx, fy, at,
+                             std::int64_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, at.w)) * at.h});
+}
+
+void SvgLayer::Batch::start() {
+    if (shared_->jobs.empty() || g_batch) return;
+    g_batch = shared_.get();
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned count = std::min<std::size_t>({kAheadWorkers, cores > 1 ? cores - 1 : 1, shared_->jobs.size()});
+    try {
+        for (unsigned i = 0; i < count; ++i) shared_->workers.emplace_back([shared = shared_.get()] { shared->work(); });
+    } catch (const std::system_error&) {
+        // Fewer workers, or none: draw() makes what no worker began.
+    }
+}
+
+void SvgLayer::Batch::Shared::work() {
+    // Each worker reads its own handle of a layer: one handle is not to be drawn from two threads.
+    std::unordered_map<const std::string*, RsvgHandle*> handles;
+    std::unique_lock lock(mutex);
+    while (!stop) {
+        while (next < jobs.size() && jobs[next].state != Job::Waiting) ++next;
+        if (next == jobs.size()) break;
+        Job& job = jobs[next];
+        if (held > 0 && held + job.bytes > kAheadWindowBytes) {
+            changed.wait(lock);
+            continue;
+        }
+        job.state = Job::Running;
+        held += job.bytes;
+        ++next;
+        lock.unlock();
+        RsvgHandle*& handle = handles[job.text.get()];
+        if (!handle)
+            handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(job.text->data()), job.text->size(), nullptr);
+        cairo_surface_t* surface = handle ? renderRaster(handle, job.at.w, job.at.h, job.at.local) : nullptr;
+        lock.lock();
+        job.surface = surface;
+        job.state = Job::Done;
+        changed.notify_all();
+    }
+    lock.unlock();
+    for (auto& [text, handle] : handles)
+        if (handle) g_object_unref(handle);
+}
+
+cairo_surface_t* SvgLayer::Batch::Shared::take(const SvgLayer* layer, const cairo_matrix_t& m, double fx, double fy) {
+    std::unique_lock lock(mutex);
+    const auto listed = byLayer.find(layer);
+    if (listed == byLayer.end()) return nullptr;
+    for (const std::size_t index : listed->second) {
+        Job& job = jobs[index];
+        if (job.state == Job::Taken ||
+            !(job.a == m.xx && job.b == m.yx && job.c == m.xy && job.d == m.yy && job.fx == fx && job.fy == fy))
+            continue;
+        if (job.state == Job::Waiting) {
+            job.state = Job::Taken;
+            return nullptr;
+        }
+        changed.wait(lock, [&] { return job.state == Job::Done; });
+        job.state = Job::Taken;
+        held -= job.bytes;
+        changed.notify_all();
+        return std::exchange(job.surface, nullptr);
+    }
+    return nullptr;
+}
+
+const SvgLayer::Raster* SvgLayer::raster(const cairo_matrix_t& m, double fx, double fy) {
+    if (const Raster* hit = cached(m, fx, fy, true)) return hit;
+    Placement at{};
+    if (!place(m, fx, fy, at)) return nullptr;
+    cairo_surface_t* surface = renderRaster(handle_, at.w, at.h, at.local);
 
     if (rasters_.size() >= kCachedRasters) drop(std::prev(rasters_.end()));
     const std::int64_t bytes = bytesOf(surface);
@@ -115,7 +267,7 @@ const SvgLayer::Raster* SvgLayer::raster(const cairo_matrix_t& m, double fx, dou
     }
     recentUse().push_front({this, surface});
     budgetUsed() += bytes;
-    rasters_.push_front({m.xx, m.yx, m.xy, m.yy, fx, fy, x0, y0, surface, recentUse().begin()});
+    rasters_.push_front({m.xx, m.yx, m.xy, m.yy, fx, fy, at.x0, at.y0, surface, recentUse().begin()});
     return &rasters_.front();
 }
 
@@ -124,16 +276,29 @@ void SvgLayer::draw(cairo_t* cr) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     const double ix = std::floor(m.x0), iy = std::floor(m.y0);
-    const Raster* r = raster(m, quarter(m.x0 - ix), quarter(m.y0 - iy));
+    const double fx = quarter(m.x0 - ix), fy = quarter(m.y0 - iy);
+    const auto paint = [&](cairo_surface_t* surface, int originX, int originY) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, surface, ix + originX, iy + originY);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    };
+    Placement at{};
+    if (g_batch && !cached(m, fx, fy, false) && place(m, fx, fy, at)) {
+        // A one-off render's rasters are drawn once and not kept: the screen's stay cached.
+        cairo_surface_t* surface = g_batch->take(this, m, fx, fy);
+        if (!surface) surface = renderRaster(handle_, at.w, at.h, at.local);
+        paint(surface, at.x0, at.y0);
+        cairo_surface_destroy(surface);
+        return;
+    }
+    const Raster* r = raster(m, fx, fy);
     if (!r) {
         if (!ink_.isEmpty()) renderDirect(cr);
         return;
     }
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, r->surface, ix + r->originX, iy + r->originY);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    paint(r->surface, r->originX, r->originY);
 }
 
 bool SvgLayer::hits(double x, double y) {

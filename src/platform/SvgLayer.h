@@ -45,6 +45,34 @@ public:
     // Bytes of pixels held by the cached rasters of every layer.
     static std::size_t cachedRasterBytes() { return std::size_t(budgetUsed()); }
 
+    // While one lives, an off-screen render first lists the rasters it will make, in drawing order; worker
+    // threads make them ahead (each from its own reading of the layer's text, within a memory window) and draw()
+    // takes each as it reaches it. The rasters are made as draw() makes them, so the pixels are the same. For
+    // large one-off renders (the colour preview). Main thread, one at a time.
+    class RastersAhead {
+    public:
+        RastersAhead();
+        ~RastersAhead();
+        RastersAhead(const RastersAhead&) = delete;
+        RastersAhead& operator=(const RastersAhead&) = delete;
+        static bool wanted();
+    };
+    // One render's list: want() for each draw the render will make (cr's matrix as draw() would see it), then
+    // start(); the destructor stops the workers and frees what was not taken.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        void want(SvgLayer& layer, const cairo_matrix_t& m);
+        void start();
+        struct Shared;
+
+    private:
+        std::unique_ptr<Shared> shared_;
+    };
+
 private:
     // A raster's place in the budget's order of use, most recent first.
     struct Use {
@@ -61,7 +89,15 @@ private:
     static constexpr std::int64_t kBudgetBytes = std::int64_t{32} << 20;
     static constexpr double kMaxRasterPixels = 4096.0 * 4096.0;
 
+    // Where a raster for the matrix and offset lies in device pixels, and the matrix it is drawn with.
+    struct Placement {
+        int x0, y0, w, h;
+        cairo_matrix_t local;
+    };
+
     void read();
+    bool place(const cairo_matrix_t& m, double fx, double fy, Placement& out) const;
+    const Raster* cached(const cairo_matrix_t& m, double fx, double fy, bool touch);
     // Null when the layer is empty or too large to cache at this matrix.
     const Raster* raster(const cairo_matrix_t& m, double fx, double fy);
     void renderDirect(cairo_t* cr);
@@ -69,7 +105,7 @@ private:
     static std::list<Use>& recentUse();
     static std::int64_t& budgetUsed();
 
-    std::string text_; // until read
+    std::shared_ptr<const std::string> text_; // kept for workers that read their own copy
     bool read_ = false;
     RsvgHandle* handle_ = nullptr;
     Rectangle ink_;

@@ -4,6 +4,8 @@
 #include "platform/Renderer.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
+#include "platform/SvgLayer.h"
+#include "platform/SymbolLayer.h"
 #include "platform/RenderContext.h"
 #include "support/Box.h"
 #include "support/ImageMatch.h"
@@ -294,4 +296,57 @@ TEST_F(Render, RemovingAChildFromAFilteredContainerRedrawsIt) {
     const Image after = app->renderFrame();
     EXPECT_EQ(pixelAt(after, 70, 20), kWhite);
     EXPECT_EQ(pixelAt(after, 20, 20), kBlue);
+}
+
+TEST_F(Render, SymbolRastersMadeAheadGiveTheSamePixelsAndLeaveTheCacheAsItWas) {
+    const auto layer = [](const char* body) {
+        return std::make_shared<SvgLayer>(std::string(R"(<svg xmlns="http://www.w3.org/2000/svg">)") + body + "</svg>");
+    };
+    const std::shared_ptr<SvgLayer> layers[] = {
+        layer(R"(<circle cx="6" cy="6" r="5" fill="#c03" stroke="#000" stroke-width="1.5"/>)"),
+        layer(R"(<path d="M0 0 L14 3 Q7 12 2 9 Z" fill="#3a6" opacity="0.7"/>)"),
+        layer(R"(<rect x="1" y="1" width="9" height="4" rx="1" fill="none" stroke="#00f"/>)"),
+    };
+    // Plain, colour-transformed, glowing and masked groups; scales, fractional places and repeated draws.
+    auto scene = Sprite::create();
+    auto tinted = Sprite::create(), glowing = Sprite::create(), masked = Sprite::create();
+    ColorTransform ct;
+    ct.setColor(0x2040FF);
+    tinted->setColorTransform(ct);
+    glowing->setFilters({std::make_shared<GlowFilter>(0xFFCC00, 1, 4, 4)});
+    const auto cover = rect({0, 0, 30, 20}, 0);
+    masked->addChild(cover);
+    masked->setMask(cover);
+    for (const auto& group : {scene, tinted, glowing, masked}) {
+        for (int i = 0; i < 12; ++i) {
+            auto symbol = SymbolLayer::create(layers[i % 3]);
+            symbol->setX(i % 6 * 9.37 + (i == 7 ? 0 : i * 0.13));
+            symbol->setY(i / 6 * 11.61);
+            symbol->setScaleX(1 + i % 3 * 0.25);
+            symbol->setScaleY(1 + i % 3 * 0.25);
+            group->addChild(symbol);
+        }
+        if (group != scene) scene->addChild(group);
+    }
+    tinted->setY(30);
+    glowing->setX(60);
+    masked->setX(60);
+    masked->setY(30);
+    const Matrix large{3.7, 0, 0, 3.7, 0.4, 0.7};
+
+    SvgLayer::dropCachedRasters();
+    const Image inPlace = renderAlone(*scene, 480, 260, large);
+    const std::size_t kept = SvgLayer::cachedRasterBytes();
+    ASSERT_GT(kept, 0u);
+    const Image small = renderAlone(*scene, 120, 70); // the screen's rasters at scale 1 join the cache
+    const std::size_t screen = SvgLayer::cachedRasterBytes();
+    Image ahead;
+    {
+        const SvgLayer::RastersAhead scope;
+        ahead = renderAlone(*scene, 480, 260, large);
+    }
+    ASSERT_EQ(ahead.pixels.size(), inPlace.pixels.size());
+    EXPECT_TRUE(ahead.pixels == inPlace.pixels);
+    EXPECT_EQ(SvgLayer::cachedRasterBytes(), screen);
+    EXPECT_TRUE(renderAlone(*scene, 120, 70).pixels == small.pixels);
 }
