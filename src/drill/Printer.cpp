@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace drill {
@@ -20,18 +21,22 @@ const char* escapeOf(char c, bool quotes) {
     }
 }
 
-// The characters escapeOf may replace.
+// The characters escapeOf may replace, and the NUL byte.
 constexpr auto kSpecial = [] {
     std::array<bool, 256> special{};
-    for (const unsigned char c : {'&', '<', '>', '"', '\''}) special[c] = true;
+    for (const unsigned char c : {'&', '<', '>', '"', '\'', '\0'}) special[c] = true;
     return special;
 }();
 
-// Runs without a special character are copied whole.
+// Runs without a special character are copied whole; the text ends at a NUL byte, as a tree node's text does.
 void appendEscaped(std::string& out, std::string_view text, bool quotes) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!kSpecial[static_cast<unsigned char>(text[i])]) continue;
+        if (!text[i]) {
+            text = text.substr(0, i);
+            break;
+        }
         const char* escape = escapeOf(text[i], quotes);
         if (!escape) continue;
         out.append(text, start, i - start);
@@ -181,10 +186,12 @@ void ElementWriter::open(const char* name) {
 }
 
 void ElementWriter::attribute(const char* name, std::string_view value) {
+    const std::size_t length = std::strlen(name);
+    output_.reserve(output_.size() + length + value.size() + 4);
     output_ += ' ';
-    output_ += name;
-    output_ += "=\"";
-    appendEscaped(output_, upToNul(value), true);
+    output_.append(name, length);
+    output_.append("=\"", 2);
+    appendEscaped(output_, value, true);
     output_ += '"';
 }
 
