@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -44,6 +45,40 @@ size_t byteOfChar(const char* text, int offset) {
 }
 int charOfByte(const char* text, size_t byte) { return int(g_utf8_pointer_to_offset(text, text + byte)); }
 
+size_t pieceBytes = 1024;
+
+bool asciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The first place at or after `from` where a line may end whatever follows: spaces after a letter, digit, full
+// stop or comma, before a letter or digit (no line-breaking rule joins across such spaces). `end` when none.
+size_t cutBefore(const std::string& text, size_t from, size_t end) {
+    for (size_t i = from; i < end; ++i) {
+        if (text[i - 1] != ' ' || !asciiAlnum(text[i]))
+            continue;
+        size_t spaces = i - 1;
+        while (spaces > 0 && text[spaces - 1] == ' ')
+            --spaces;
+        if (spaces > 0 && (asciiAlnum(text[spaces - 1]) || text[spaces - 1] == '.' || text[spaces - 1] == ','))
+            return i;
+    }
+    return end;
+}
+
+// No right-to-left character in [begin, end): its pieces all take the paragraph's direction.
+bool leftToRight(const std::string& text, size_t begin, size_t end) {
+    for (size_t i = begin; i < end;) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const FriBidiCharType type = fribidi_get_bidi_type(g_utf8_get_char(text.data() + i));
+        if (FRIBIDI_IS_RTL(type) || FRIBIDI_IS_ARABIC(type) || FRIBIDI_IS_EXPLICIT(type) || FRIBIDI_IS_ISOLATE(type))
+            return false;
+        i = size_t(g_utf8_next_char(text.data() + i) - text.data());
+    }
+    return true;
+}
+
 } // namespace
 
 ResolvedFormat::ResolvedFormat(const TextFormat& f)
@@ -56,85 +91,150 @@ ResolvedFormat::ResolvedFormat(const TextFormat& f)
     align = a == "center" || a == "right" || a == "justify" ? a : a == "end" ? "right" : "left";
 }
 
-TextLayout::~TextLayout() { clear(); }
+TextLayout::~TextLayout() {
+    clear();
+    for (Shaped& sh : shaped_)
+        g_object_unref(sh.layout);
+}
 
 void TextLayout::clear() {
-    for (Paragraph& p : paragraphs_)
-        g_object_unref(p.layout);
     paragraphs_.clear();
     lines_.clear();
 }
 
+size_t TextLayout::setPieceBytes(size_t bytes) { return std::exchange(pieceBytes, std::max<size_t>(bytes, 64)); }
+
+PangoLayout* TextLayout::shape(std::vector<Shaped>& previous, const std::string& text, const std::vector<TextRun>& runs,
+                               size_t begin, size_t end, int width, int indent, bool justify) {
+    std::vector<TextRun> own;
+    for (const TextRun& r : runs)
+        if (r.end > begin && r.begin < end)
+            own.push_back({std::max(r.begin, begin) - begin, std::min(r.end, end) - begin, r.format});
+    const std::string_view piece(text.data() + begin, end - begin);
+    const unsigned serial = pango_context_get_serial(FontRegistry::context());
+    const auto same = [&](const Shaped& old) {
+        return old.layout && old.text.size() == piece.size() && old.width == width && old.indent == indent &&
+               old.justify == justify && old.serial == serial && old.runs.size() == own.size() && old.text == piece &&
+               std::equal(own.begin(), own.end(), old.runs.begin(), [](const TextRun& a, const TextRun& b) {
+                   return a.begin == b.begin && a.end == b.end && a.format == b.format;
+               });
+    };
+    for (Shaped& old : previous) {
+        if (!same(old))
+            continue;
+        shaped_.push_back(std::move(old));
+        old.layout = nullptr;
+        return shaped_.back().layout;
+    }
+    PangoLayout* pl = pango_layout_new(FontRegistry::context());
+    pango_layout_set_text(pl, piece.data(), int(piece.size()));
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (const TextRun& r : own)
+        addFormatAttributes(attrs, ResolvedFormat(r.format), unsigned(r.begin), unsigned(r.end));
+    pango_layout_set_attributes(pl, attrs);
+    pango_attr_list_unref(attrs);
+    if (width >= 0) {
+        pango_layout_set_width(pl, width);
+        pango_layout_set_wrap(pl, PANGO_WRAP_WORD_CHAR);
+    }
+    pango_layout_set_indent(pl, indent);
+    pango_layout_set_justify(pl, justify);
+    shaped_.push_back({std::string(piece), std::move(own), width, indent, justify, serial, pl});
+    return pl;
+}
+
 void TextLayout::layout(const std::string& text, const std::vector<TextRun>& runs, const TextFormat& emptyFormat,
                         double boxWidth, bool wordWrap) {
+    // What the last layout showed is kept for one more besides what this one shows, so that a text set back to
+    // the one before (as fitting searches do) is not shaped again; older shapes are dropped.
+    std::vector<PangoLayout*> shownBefore;
+    for (const Paragraph& p : paragraphs_)
+        shownBefore.push_back(p.layout);
     clear();
+    std::vector<Shaped> previous = std::move(shaped_);
+    shaped_.clear();
     text_ = text;
     textWidth_ = textHeight_ = 0;
     double top = Gutter;
-    for (size_t begin = 0;;) {
+    for (size_t begin = 0, paragraph = 0;; ++paragraph) {
         size_t end = begin;
         while (end < text.size() && !breakAt(text, end))
             ++end;
         const size_t breakLength = end < text.size() ? breakAt(text, end) : 0;
-        PangoLayout* pl = pango_layout_new(FontRegistry::context());
-        pango_layout_set_text(pl, text.data() + begin, int(end - begin));
-        PangoAttrList* attrs = pango_attr_list_new();
-        for (const TextRun& r : runs)
-            if (r.end > begin && r.begin < end)
-                addFormatAttributes(attrs, ResolvedFormat(r.format), unsigned(std::max(r.begin, begin) - begin),
-                                    unsigned(std::min(r.end, end) - begin));
-        pango_layout_set_attributes(pl, attrs);
-        pango_attr_list_unref(attrs);
         const ResolvedFormat pf(runs::at(runs, begin, emptyFormat));
         const double avail = boxWidth - 2 * Gutter - pf.leftMargin - pf.rightMargin;
-        if (wordWrap) {
-            pango_layout_set_width(pl, int(std::max(avail, 1.0) * PANGO_SCALE));
-            pango_layout_set_wrap(pl, PANGO_WRAP_WORD_CHAR);
-        }
-        pango_layout_set_indent(pl, int(pf.indent * PANGO_SCALE));
-        pango_layout_set_justify(pl, pf.align == "justify");
-        paragraphs_.push_back({pl, begin, end});
-
-        bool first = true;
-        for (GSList* l = pango_layout_get_lines_readonly(pl); l; l = l->next, first = false) {
-            auto* pline = static_cast<PangoLayoutLine*>(l->data);
-            Line line;
-            line.pango = pline;
-            line.begin = begin + size_t(pline->start_index);
-            line.textEnd = line.begin + size_t(pline->length);
-            line.end = l->next ? begin + size_t(static_cast<PangoLayoutLine*>(l->next->data)->start_index)
-                               : end + breakLength;
-            LineMetrics& m = line.metrics;
-            for (const TextRun& r : runs) {
-                if (r.end > line.begin && r.begin < std::max(line.textEnd, line.begin + 1)) {
-                    const ResolvedFormat f(r.format);
-                    m.ascent = std::max(m.ascent, f.ascent());
-                    m.descent = std::max(m.descent, f.descent());
-                }
+        const int width = wordWrap ? int(std::max(avail, 1.0) * PANGO_SCALE) : -1;
+        const int indent = int(pf.indent * PANGO_SCALE);
+        const bool inPieces = wordWrap && end - begin > 2 * pieceBytes && indent >= 0 && leftToRight(text, begin, end);
+        size_t want = pieceBytes;
+        for (size_t from = begin; from < end || from == begin;) {
+            const bool continued = from > begin;
+            const size_t cut = inPieces && end - from > 2 * want ? cutBefore(text, from + want, end) : end;
+            PangoLayout* pl =
+                shape(previous, text, runs, from, cut, width, continued ? 0 : indent, pf.align == "justify");
+            GSList* plines = pango_layout_get_lines_readonly(pl);
+            if (cut < end && !(plines && plines->next)) {
+                want *= 2; // one line: the piece is too short to show where its lines end
+                continue;
             }
-            const ResolvedFormat lf(runs::at(runs, line.begin, emptyFormat));
-            if (m.ascent == 0 && m.descent == 0)
-                m.ascent = lf.ascent(), m.descent = lf.descent();
-            m.leading = lf.leading;
-            m.height = m.ascent + m.descent + m.leading;
-            PangoRectangle logical;
-            pango_layout_line_get_extents(pline, nullptr, &logical);
-            m.width = px(logical.width);
-            const double indent = first ? pf.indent : 0, room = avail - indent - m.width;
-            const double offset = pf.align == "right" ? room : pf.align == "center" ? room / 2 : 0;
-            m.x = Gutter + pf.leftMargin + indent + std::max(offset, 0.0);
-            line.originX = m.x - px(logical.x);
-            line.top = top;
-            top += m.ascent + m.descent + m.leading;
-            textWidth_ = std::max(textWidth_, m.width);
-            textHeight_ += m.ascent + m.descent + m.leading;
-            lines_.push_back(line);
+            // A piece cut short keeps all but its last line, which the next piece starts with.
+            size_t shown = end;
+            if (cut < end)
+                shown = from + size_t(static_cast<PangoLayoutLine*>(g_slist_last(plines)->data)->start_index);
+            paragraphs_.push_back({pl, from, shown, paragraph, continued});
+            bool first = !continued;
+            for (GSList* l = plines; l && (cut == end || l->next); l = l->next, first = false) {
+                auto* pline = static_cast<PangoLayoutLine*>(l->data);
+                Line line;
+                line.pango = pline;
+                line.begin = from + size_t(pline->start_index);
+                line.textEnd = line.begin + size_t(pline->length);
+                line.end = l->next ? from + size_t(static_cast<PangoLayoutLine*>(l->next->data)->start_index)
+                                   : end + breakLength;
+                LineMetrics& m = line.metrics;
+                for (const TextRun& r : runs) {
+                    if (r.end > line.begin && r.begin < std::max(line.textEnd, line.begin + 1)) {
+                        const ResolvedFormat f(r.format);
+                        m.ascent = std::max(m.ascent, f.ascent());
+                        m.descent = std::max(m.descent, f.descent());
+                    }
+                }
+                const ResolvedFormat lf(runs::at(runs, line.begin, emptyFormat));
+                if (m.ascent == 0 && m.descent == 0)
+                    m.ascent = lf.ascent(), m.descent = lf.descent();
+                m.leading = lf.leading;
+                m.height = m.ascent + m.descent + m.leading;
+                PangoRectangle logical;
+                pango_layout_line_get_extents(pline, nullptr, &logical);
+                m.width = px(logical.width);
+                const double lineIndent = first ? pf.indent : 0, room = avail - lineIndent - m.width;
+                const double offset = pf.align == "right" ? room : pf.align == "center" ? room / 2 : 0;
+                m.x = Gutter + pf.leftMargin + lineIndent + std::max(offset, 0.0);
+                line.originX = m.x - px(logical.x);
+                line.top = top;
+                top += m.ascent + m.descent + m.leading;
+                textWidth_ = std::max(textWidth_, m.width);
+                textHeight_ += m.ascent + m.descent + m.leading;
+                lines_.push_back(line);
+            }
+            from = shown;
+            want = pieceBytes;
+            if (cut == end)
+                break;
         }
         if (end >= text.size())
             break;
         begin = end + breakLength;
     }
     textHeight_ -= lines_.back().metrics.leading;
+    for (Shaped& old : previous) {
+        if (!old.layout)
+            continue;
+        if (std::find(shownBefore.begin(), shownBefore.end(), old.layout) != shownBefore.end())
+            shaped_.push_back(std::move(old));
+        else
+            g_object_unref(old.layout);
+    }
 }
 
 int TextLayout::lineOf(size_t at) const {
@@ -177,7 +277,7 @@ size_t TextLayout::caretAt(double x, double y) const {
     const size_t at = p->begin + byteOfChar(para, charOfByte(para, size_t(index)) + trailing);
     // A wrapped line's last caret spot is the next line's first one.
     const size_t last = line->end == line->textEnd || line + 1 == lines_.data() + lines_.size() ||
-                                paragraphOf((line + 1)->begin) != p
+                                paragraphOf((line + 1)->begin)->paragraph != p->paragraph
                             ? line->textEnd
                             : std::max(line->begin, previousCursor(line->end, false));
     return std::clamp(at, line->begin, std::max(last, line->begin));
@@ -198,15 +298,24 @@ size_t TextLayout::nextCursor(size_t at, bool word) const {
 
 size_t TextLayout::previousCursor(size_t at, bool word) const {
     const Paragraph* p = paragraphOf(at);
-    if (at <= p->begin)
+    if (at <= p->begin && !p->continued)
         return p > paragraphs_.data() ? (p - 1)->end : 0;
-    int n = 0;
-    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(p->layout, &n);
-    const char* para = text_.data() + p->begin;
-    int c = charOfByte(para, std::min(at, p->end) - p->begin) - 1;
-    while (c > 0 && !(word ? attrs[c].is_word_start : attrs[c].is_cursor_position))
-        --c;
-    return p->begin + byteOfChar(para, std::max(c, 0));
+    if (at <= p->begin)
+        --p; // the piece before holds this text too
+    int c = charOfByte(text_.data() + p->begin, std::min(at, p->end) - p->begin) - 1;
+    for (;;) {
+        int n = 0;
+        const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(p->layout, &n);
+        const char* para = text_.data() + p->begin;
+        while (c > 0 && !(word ? attrs[c].is_word_start : attrs[c].is_cursor_position))
+            --c;
+        if (c > 0 || !p->continued)
+            return p->begin + byteOfChar(para, std::max(c, 0));
+        // A continued piece starts at a line start, which may lie inside a word: the piece before decides.
+        const size_t start = p->begin;
+        --p;
+        c = charOfByte(text_.data() + p->begin, start - p->begin);
+    }
 }
 
 std::string TextLayout::direction() const {

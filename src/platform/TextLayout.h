@@ -43,6 +43,8 @@ struct ResolvedFormat {
 
 // Text of one field laid out in its box: Pango shapes and breaks each paragraph, the lines are placed here inside
 // a 2-px gutter. Positions are field coordinates before scrolling; offsets are bytes of the laid-out text.
+// A long wrapped paragraph is shaped in pieces that each start at one of its line starts, and a piece whose text,
+// formats and box are those of the previous layout keeps its shaping: an edit lays out the pieces around it only.
 class TextLayout {
 public:
     struct Line {
@@ -81,15 +83,35 @@ public:
     std::string direction() const;
     void draw(cairo_t* cr) const;
 
+    // Wrapped paragraphs longer than twice this many bytes are shaped in pieces of about this size (tests compare
+    // with whole paragraphs by raising it); gives the size it replaces.
+    static size_t setPieceBytes(size_t bytes);
+
 private:
+    // The Pango layout whose lines show bytes [begin, end); a continued piece goes on the paragraph of the one
+    // before it, whose layout also holds the text at its end.
     struct Paragraph {
         PangoLayout* layout = nullptr;
         size_t begin = 0, end = 0;
+        size_t paragraph = 0;
+        bool continued = false;
     };
+    // A shaped text with what its shaping depended on.
+    struct Shaped {
+        std::string text;
+        std::vector<TextRun> runs; // offsets in `text`
+        int width = -1, indent = 0;
+        bool justify = false;
+        unsigned serial = 0;
+        PangoLayout* layout = nullptr;
+    };
+    PangoLayout* shape(std::vector<Shaped>& previous, const std::string& text, const std::vector<TextRun>& runs,
+                       size_t begin, size_t end, int width, int indent, bool justify);
     const Paragraph* paragraphOf(size_t at) const;
     void clear();
 
     std::string text_;
+    std::vector<Shaped> shaped_;
     std::vector<Paragraph> paragraphs_;
     std::vector<Line> lines_;
     double textWidth_ = 0;

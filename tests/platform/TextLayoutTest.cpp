@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 using platform::FontRegistry;
 using platform::Matrix;
@@ -218,4 +220,124 @@ TEST(TextLayout, RunsEditing) {
     std::vector<TextRun> none;
     runs::replace(none, 0, 0, 3, b);
     EXPECT_EQ(none.size(), 1u);
+}
+
+// Long paragraphs shaped in pieces, and pieces kept through edits, give exactly the lines, caret places and pixels
+// of each paragraph shaped whole.
+TEST(TextLayout, LongParagraphsInPiecesMatchWholeParagraphs) {
+    const TextFormat plain(LiberationSans, 14);
+    TextFormat bold = plain, justified = plain, spaced = plain, indented = plain;
+    bold.bold = true;
+    justified.align = "justify";
+    spaced.letterSpacing = 1.5;
+    indented.indent = 30;
+    auto repeat = [](const std::string& part, size_t bytes) {
+        std::string s;
+        while (s.size() < bytes) s += part;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        TextFormat format;
+        double width;
+    };
+    const std::vector<Case> cases = {
+        {"sentences", repeat("Keep the ball moving and talk to each other. ", 900), plain, 370},
+        {"long words", repeat("a " + std::string(70, 'w') + " (b) [c] 10,5 \"q\" x-y ", 900), plain, 150},
+        {"spaces and umlauts", repeat("Über   die Linie,  dann  zurück. ( Pässe )  ", 900), plain, 200},
+        {"justified", repeat("Players warm up in pairs along the line. ", 900), justified, 300},
+        {"letter spacing", repeat("Short passes, left foot, right foot. ", 900), spaced, 260},
+        {"indent", repeat("One two three four five six. ", 500) + "\n" + repeat("Seven eight nine. ", 500), indented,
+         240},
+        {"right to left", repeat("abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D def ", 900), plain, 200},
+    };
+    // The first character boundary at or after byte `at`.
+    auto boundary = [](const std::string& text, size_t at) {
+        at = std::min(at, text.size());
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+        return at;
+    };
+    auto runsOf = [&](const std::string& text, const TextFormat& f) {
+        // A bold stretch across the middle of the text, so pieces also meet format changes.
+        const size_t a = boundary(text, text.size() / 3), b = boundary(text, text.size() / 3 + 200);
+        return std::vector<TextRun>{{0, a, f}, {a, b, [&] { TextFormat g = f; g.bold = true; return g; }()},
+                                    {b, text.size(), f}};
+    };
+    auto expectSame = [](const TextLayout& got, const TextLayout& want, const std::string& text,
+                         const std::string& what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(got.lines().size(), want.lines().size());
+        for (size_t i = 0; i < want.lines().size(); ++i) {
+            const auto &g = got.lines()[i], &w = want.lines()[i];
+            ASSERT_EQ(g.begin, w.begin) << i;
+            EXPECT_EQ(g.textEnd, w.textEnd) << i;
+            EXPECT_EQ(g.end, w.end) << i;
+            EXPECT_EQ(g.metrics.width, w.metrics.width) << i;
+            EXPECT_EQ(g.metrics.x, w.metrics.x) << i;
+            EXPECT_EQ(g.originX, w.originX) << i;
+            EXPECT_EQ(g.top, w.top) << i;
+        }
+        EXPECT_EQ(got.textWidth(), want.textWidth());
+        EXPECT_EQ(got.textHeight(), want.textHeight());
+        for (size_t at = 0; at <= text.size(); at = size_t(g_utf8_next_char(text.data() + at) - text.data())) {
+            ASSERT_EQ(got.caretX(at), want.caretX(at)) << at;
+            ASSERT_EQ(got.nextCursor(at, true), want.nextCursor(at, true)) << at;
+            ASSERT_EQ(got.previousCursor(at, true), want.previousCursor(at, true)) << at;
+            ASSERT_EQ(got.nextCursor(at, false), want.nextCursor(at, false)) << at;
+            ASSERT_EQ(got.previousCursor(at, false), want.previousCursor(at, false)) << at;
+            if (at == text.size())
+                break;
+        }
+        for (const auto& line : want.lines())
+            for (double x : {-3.0, 40.0, 1000.0})
+                ASSERT_EQ(got.caretAt(x, line.top + 1), want.caretAt(x, line.top + 1)) << line.begin;
+    };
+    auto pixels = [](const TextLayout& l, int w) {
+        Canvas c(w, int(l.textHeight()) + 8);
+        c.paint([&](cairo_t* cr) { l.draw(cr); });
+        return c.bitmap;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto runs = runsOf(c.text, c.format);
+        const size_t kept = TextLayout::setPieceBytes(100000);
+        TextLayout whole;
+        whole.layout(c.text, runs, c.format, c.width, true);
+        TextLayout::setPieceBytes(200);
+        TextLayout pieces;
+        pieces.layout(c.text, runs, c.format, c.width, true);
+        EXPECT_GT(pieces.lines().size(), 10u);
+        expectSame(pieces, whole, c.text, "laid out");
+        const auto a = pixels(pieces, int(c.width)), b = pixels(whole, int(c.width));
+        int differing = 0;
+        for (int y = 0; y < a->height(); ++y)
+            for (int x = 0; x < a->width(); ++x)
+                differing += a->getPixel32(x, y) != b->getPixel32(x, y);
+        EXPECT_EQ(differing, 0);
+
+        // Edits at a piece's start, inside one, and removals that pull words back onto earlier lines.
+        std::string text = c.text, before;
+        for (const auto& [at, remove, insert] : std::vector<std::tuple<size_t, size_t, std::string>>{
+                 {400, 0, "x"}, {401, 1, ""}, {700, 30, ""}, {700, 0, std::string(40, 'k') + " "}, {3, 5, "Z"}}) {
+            before = text;
+            const size_t from = boundary(text, at);
+            text.replace(from, boundary(text, from + remove) - from, insert);
+            const auto edited = runsOf(text, c.format);
+            pieces.layout(text, edited, c.format, c.width, true);
+            TextLayout::setPieceBytes(100000);
+            TextLayout fresh;
+            fresh.layout(text, edited, c.format, c.width, true);
+            TextLayout::setPieceBytes(200);
+            expectSame(pieces, fresh, text, "edited at " + std::to_string(at));
+        }
+        // Set back to the text before the last edit, as a fitting search does: the kept shapes serve again.
+        pieces.layout(before, runsOf(before, c.format), c.format, c.width, true);
+        TextLayout::setPieceBytes(100000);
+        TextLayout fresh;
+        fresh.layout(before, runsOf(before, c.format), c.format, c.width, true);
+        TextLayout::setPieceBytes(200);
+        expectSame(pieces, fresh, before, "set back");
+        TextLayout::setPieceBytes(kept);
+    }
 }
