@@ -638,6 +638,18 @@ void TextField::layOut() {
     displayMap_.assign(text_.size() + 1, 0);
     std::vector<TextRun> shown;
     const size_t preeditAt = preedit_.empty() ? std::string::npos : std::min(caret_, text_.size());
+    // The runs are in order: one cursor walks them, and a character in the run before extends its shown run.
+    size_t run = 0;
+    const TextFormat* previous = nullptr;
+    TextFormat outside;
+    const auto formatAt = [&](size_t i) -> const TextFormat* {
+        while (run < runs_.size() && runs_[run].end <= i)
+            ++run;
+        if (run < runs_.size() && runs_[run].begin <= i)
+            return &runs_[run].format;
+        outside = runs::at(runs_, i, defaultFormat_);
+        return &outside;
+    };
     for (size_t i = 0; i <= text_.size();) {
         if (i == preeditAt) {
             const TextFormat f = runs::at(runs_, i > 0 ? i - 1 : 0, defaultFormat_);
@@ -645,6 +657,7 @@ void TextField::layOut() {
             underlined.underline = true;
             shown.push_back({display_.size(), display_.size() + preedit_.size(), underlined});
             display_ += preedit_;
+            previous = nullptr;
         }
         displayMap_[i] = display_.size();
         if (i == text_.size())
@@ -653,11 +666,13 @@ void TextField::layOut() {
         utf16::decode(text_, i, n);
         const size_t from = display_.size();
         display_ += password_ ? std::string_view(Bullet) : std::string_view(text_).substr(i, n);
-        const TextFormat f = runs::at(runs_, i, defaultFormat_);
-        if (!shown.empty() && shown.back().end == from && shown.back().format == f)
+        const TextFormat* f = formatAt(i);
+        if (!shown.empty() && shown.back().end == from &&
+            ((f == previous && f != &outside) || shown.back().format == *f))
             shown.back().end = display_.size();
         else
-            shown.push_back({from, display_.size(), f});
+            shown.push_back({from, display_.size(), *f});
+        previous = f;
         for (size_t k = 1; k < n; ++k)
             displayMap_[i + k] = display_.size();
         i += n;
@@ -742,7 +757,9 @@ void TextField::renderContent(RenderContext& ctx) {
 }
 
 Rectangle TextField::contentBounds(bool) const {
-    laid();
+    // Only an auto-sized field's box follows its lines; a fixed one is measured without laying it out.
+    if (autoSize_ != "none")
+        laid();
     return {0, 0, boxWidth_, boxHeight_};
 }
 
