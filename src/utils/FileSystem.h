@@ -36,6 +36,11 @@ struct IncrementalCloudItem {
     std::int64_t cloudId = -1;
     int changesInItsSecond = 1;   // the reply's changes of this item within its whole second, this one included
     bool beforeStoredTime = false;   // older than the root's stored server time: listed only by a full comparison
+    // The reply's earlier changes of this item: where its first one put it and when, and the latest time at which
+    // a change left it where the change before had put it (a change of its text; -1 when none did).
+    std::string firstPath;
+    std::int64_t firstTimestamp = -1;
+    std::int64_t textTimestamp = -1;
 };
 using IncrementalCloudItemPtr = std::shared_ptr<IncrementalCloudItem>;
 
@@ -60,6 +65,7 @@ struct LocalMoveCloudItem {
     bool folder = false;
     std::string filePath;
     std::int64_t cloudId = -1;
+    bool keepsLocalEdit = false;   // the cloud only moved the document since an edit here, which stands
 };
 using LocalMoveCloudItemPtr = std::shared_ptr<LocalMoveCloudItem>;
 

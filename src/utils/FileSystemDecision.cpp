@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace utils {
@@ -43,6 +44,12 @@ std::string actionName(const std::optional<FileSystemCloudAction>& action) {
     return "null";
 }
 
+bool isSynced(const std::optional<FileSystemCloudAction>& action) {
+    return action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN ||
+           action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED ||
+           action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED;
+}
+
 std::string parentOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -61,11 +68,23 @@ Changes latestInOrder(Changes received, std::int64_t serverNow) {
         return a->folder && !b->folder;
     });
     std::map<std::pair<bool, std::int64_t>, std::size_t> last;
-    for (std::size_t i = 0; i < received.size(); ++i) last[{received[i]->folder, received[i]->cloudId}] = i;
+    // The path and time of each item's first change, and the last change that left it in place (its text).
+    std::map<std::pair<bool, std::int64_t>, std::tuple<std::string, std::int64_t, std::int64_t>> history;
+    for (std::size_t i = 0; i < received.size(); ++i) {
+        const auto& c = *received[i];
+        const std::pair key{c.folder, c.cloudId};
+        if (const auto it = last.find(key); it == last.end()) {
+            history[key] = {c.filePath, c.cloudTimestamp, -1};
+        } else if (received[it->second]->filePath == c.filePath) {
+            std::get<2>(history[key]) = c.cloudTimestamp;
+        }
+        last[key] = i;
+    }
     Changes latest;
     for (std::size_t i = 0; i < received.size(); ++i) {
         if (last[{received[i]->folder, received[i]->cloudId}] != i) continue;
         const auto& c = received[i];
+        std::tie(c->firstPath, c->firstTimestamp, c->textTimestamp) = history[{c->folder, c->cloudId}];
         c->changesInItsSecond = int(std::count_if(received.begin(), received.end(), [&](const auto& other) {
             return other->folder == c->folder && other->cloudId == c->cloudId &&
                    other->cloudTimestamp == c->cloudTimestamp;
@@ -89,7 +108,8 @@ public:
             // Deleted here: nothing to move; the deletion and the cloud's change are weighed as any other.
             if (db_.getLastCloudActionByCloudId(c->folder, c->cloudId) == CLOUD_ACTION_LOCAL_DELETED) continue;
             fs_._moveLocalItems.push_back(std::make_shared<LocalMoveCloudItem>(
-                LocalMoveCloudItem{c->cloudTimestamp, c->timestamp, *path, c->folder, c->filePath, c->cloudId}));
+                LocalMoveCloudItem{c->cloudTimestamp, c->timestamp, *path, c->folder, c->filePath, c->cloudId,
+                                   !c->folder && editedSinceTheCloudText(*c, *path)}));
         }
     }
 
@@ -197,6 +217,18 @@ public:
     }
 
 private:
+    // A document the cloud moved, saved here (its time has a fraction) after the cloud last changed its text: a
+    // rename or move changes no text, so its time alone must not make the cloud's older text replace the edit.
+    // Changes that left the document where the one before had put it (the first: where the journal has it) may
+    // have changed its text. A download waiting for it is weighed as before.
+    bool editedSinceTheCloudText(const IncrementalCloudItem& c, const std::string& path) {
+        const std::int64_t exact = fs_.quietNanos(path);
+        if (exact == -1 || FileSystemNativeExtensions::isWholeSecond(exact)) return false;
+        if (db_.getLastCloudActionAction2(path) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) return false;
+        const std::int64_t text = c.firstPath == path ? std::max(c.textTimestamp, c.firstTimestamp) : c.textTimestamp;
+        return text <= fs_.toServerTime(FileSystemNativeExtensions::secondsOf(exact));
+    }
+
     bool addedOrModified(const IncrementalCloudItem& c, const Changes& changes) {
         const auto known = db_.getLastCloudActionByCloudId(c.folder, c.cloudId);
         const bool here = c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath);
@@ -324,10 +356,15 @@ private:
             recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud, c);
         } else {
             const std::int64_t file = stamped ? l : fs_.toServerTime(l);
+            // Saved here since the sync the journal holds, and the cloud's latest change is that sync: the edit is
+            // the later text, whatever the clocks say.
+            const bool savedSinceThisSync = !stamped && d == cloud && isSynced(action);
             if (cloud < file) {
                 recorded = record(*path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
             } else if (file < cloud) {
-                recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud, c);
+                recorded = record(*path, savedSinceThisSync ? CLOUD_ACTION_LOCAL_UPDATED
+                                                            : CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
+                                  savedSinceThisSync ? -1 : cloud, c);
             }
         }
         batch.release();

@@ -19,7 +19,7 @@ void FileSystem::moveLocalQueue(int index) {
         // The cloud's time of a moved document may also cover an edit made there before the move: the document
         // keeps the time it was last synced at, so the next fetch sees the cloud's newer time and downloads it.
         std::int64_t stamp = item->cloudTimestamp;
-        if (!item->folder) {
+        if (!item->folder && !item->keepsLocalEdit) {
             const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath, true);
             if (synced != -1) stamp = synced;
         }
@@ -27,6 +27,12 @@ void FileSystem::moveLocalQueue(int index) {
             moved = _fileSystem->cloudLocalRenameAndMoveItem(item->localFilePath, item->filePath, item->folder,
                                                              item->cloudId, stamp, false);
             if (moved) {
+                // Edited here after the cloud's text: the cloud's copy at its move time is what the edit replaces,
+                // and the edit (its time untouched) goes up in a later session.
+                if (item->keepsLocalEdit)
+                    database()->addCloudAction3(item->filePath, false,
+                                                FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                                item->cloudTimestamp, item->cloudId, true);
                 database()->dispatchRemove(item->localFilePath);
                 break;
             }

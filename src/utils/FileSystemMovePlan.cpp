@@ -131,12 +131,12 @@ void FileSystem::finalizeMoveLocalQueue() {
                 createMoveHash(hash, occupier->localFilePath) + (occupier->folder ? "" : extension);
             plan.push_back(std::make_shared<LocalMoveCloudItem>(LocalMoveCloudItem{
                 occupier->cloudTimestamp, occupier->timestamp, occupier->localFilePath, occupier->folder, temporary,
-                occupier->cloudId}));
+                occupier->cloudId, occupier->keepsLocalEdit}));
         }
         std::string from = getAndClearMoveHash(hash, item.localFilePath);
         if (from != item.localFilePath && !item.folder) from += extension;
         plan.push_back(std::make_shared<LocalMoveCloudItem>(LocalMoveCloudItem{
-            item.cloudTimestamp, item.timestamp, from, item.folder, item.filePath, item.cloudId}));
+            item.cloudTimestamp, item.timestamp, from, item.folder, item.filePath, item.cloudId, item.keepsLocalEdit}));
     }
     _moveLocalItems = std::move(plan);
     for (const auto& item : _moveLocalItems)

@@ -381,6 +381,30 @@ Case deletedThenNameTaken(const char* name, const char* deleted, const char* ren
             }};
 }
 
+// A edits a drill while its engines are stopped, and B renames it a second later: the rename changes no text, so
+// A's edit stands under the new name. B's own edit of the text (before A's edit, or between A's edit and the rename)
+// is weighed by its time as any edit: the later of the two texts stands.
+enum class EditOnB { NONE, BEFORE_A, AFTER_A };
+Case editedOnARenamedOnB(const char* name, EditOnB editB) {
+    return {name, [editB](Harness& h) {
+                const auto second = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1100)); };
+                h.stopA();
+                if (editB == EditOnB::BEFORE_A) {
+                    h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+                    second();
+                }
+                h.writeBehind("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 3));
+                second();
+                if (editB == EditOnB::AFTER_A) h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 4));
+                h.renameB("Drills/Finishing.drl", "Shooting.drl");
+                h.settle();
+                const int kept = editB == EditOnB::AFTER_A ? 4 : 3;
+                EXPECT_EQ(markAt(h.cloudTree(), "Drills/Shooting.drl"), mark("finishing", kept))
+                    << "fssp.log of the settle:\n" << h.lastSettleLog();
+                EXPECT_EQ(markAt(h.localTree(), "Drills/Shooting.drl"), mark("finishing", kept));
+            }};
+}
+
 const Case kBothSides[] = {
     bothEdit("EditEditBLater", true, 0),
     bothEdit("EditEditALater", false, 0),
@@ -439,6 +463,9 @@ const Case kBothSides[] = {
          EXPECT_EQ(markAt(h.cloudTree(), "Drills/Shooting.drl"), mark("finishing", 2))
              << "fssp.log of the settle:\n" << h.lastSettleLog();
      }},
+    editedOnARenamedOnB("EditOnAThenRenameOnB", EditOnB::NONE),
+    editedOnARenamedOnB("EditOnBEditOnAThenRenameOnB", EditOnB::BEFORE_A),
+    editedOnARenamedOnB("EditOnAEditOnBThenRenameOnB", EditOnB::AFTER_A),
     {"EditAndRenameOnAAfterEditOnB", [](Harness& h) {
          h.stopA();
          h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
