@@ -39,7 +39,20 @@ cairo_surface_t* halve(cairo_surface_t* src) {
     cairo_destroy(cr);
     return out;
 }
+// Where sharing bitmaps keep the levels: with the data's surface, so they go with it.
+cairo_user_data_key_t sharedLevelsKey;
 } // namespace
+
+struct Bitmap::Levels {
+    uint64_t version = 0;
+    std::vector<cairo_surface_t*> surfaces;
+    Levels() = default;
+    Levels(const Levels&) = delete;
+    Levels& operator=(const Levels&) = delete;
+    ~Levels() {
+        for (cairo_surface_t* s : surfaces) cairo_surface_destroy(s);
+    }
+};
 
 std::shared_ptr<Bitmap> Bitmap::create(std::shared_ptr<BitmapData> data, std::string pixelSnapping, bool smoothing) {
     auto b = std::shared_ptr<Bitmap>(new Bitmap());
@@ -69,7 +82,7 @@ void Bitmap::checkDataVersions() {
         if (e.life.expired()) continue;
         Bitmap& b = *e.bitmap;
         const uint64_t v = b.data_ ? b.data_->version() : 0;
-        if (v != b.drawnVersion_ || (b.data_ && b.data_->disposed() && !b.pyramid_.empty())) {
+        if (v != b.drawnVersion_ || (b.data_ && b.data_->disposed() && b.pyramid_)) {
             b.drawnVersion_ = v;
             b.dropCaches();
             b.invalidateContent();
@@ -96,9 +109,10 @@ void Bitmap::setPixelSnapping(std::string v) {
     invalidateContent();
 }
 
+void Bitmap::setSharesMipLevels(bool v) { sharesLevels_ = v; }
+
 void Bitmap::dropCaches() {
-    for (cairo_surface_t* s : pyramid_) cairo_surface_destroy(s);
-    pyramid_.clear();
+    pyramid_.reset();
     if (resampled_) cairo_surface_destroy(resampled_);
     resampled_ = nullptr;
     askedWidth_ = askedHeight_ = 0;
@@ -112,13 +126,30 @@ Rectangle Bitmap::contentBounds(bool) const {
 bool Bitmap::hitTestContent(double x, double y) const { return contentBounds(false).contains(x, y); }
 
 void Bitmap::buildPyramid() {
-    if (!pyramid_.empty()) return;
-    cairo_surface_t* level = data_->surface();
+    if (pyramid_) return;
+    cairo_surface_t* const surface = data_->surface();
+    using Kept = std::shared_ptr<const Levels>;
+    if (sharesLevels_) {
+        const auto* kept = static_cast<const Kept*>(cairo_surface_get_user_data(surface, &sharedLevelsKey));
+        if (kept && (*kept)->version == data_->version()) {
+            pyramid_ = *kept;
+            return;
+        }
+    }
+    auto levels = std::make_shared<Levels>();
+    levels->version = data_->version();
+    cairo_surface_t* level = surface;
     while (cairo_image_surface_get_width(level) > 1 || cairo_image_surface_get_height(level) > 1) {
         level = halve(level);
-        pyramid_.push_back(level);
+        levels->surfaces.push_back(level);
         if (cairo_image_surface_get_width(level) <= 16 && cairo_image_surface_get_height(level) <= 16) break;
     }
+    pyramid_ = levels;
+    if (!sharesLevels_) return;
+    auto* kept = new Kept(std::move(levels));
+    if (cairo_surface_set_user_data(surface, &sharedLevelsKey, kept, [](void* p) { delete static_cast<Kept*>(p); }) !=
+        CAIRO_STATUS_SUCCESS)
+        delete kept;
 }
 
 cairo_surface_t* Bitmap::levelFor(double scaleX, double scaleY, double& levelScale) {
@@ -127,7 +158,7 @@ cairo_surface_t* Bitmap::levelFor(double scaleX, double scaleY, double& levelSca
     levelScale = 1;
     if (std::max(scaleX, scaleY) >= 0.5) return best;
     buildPyramid();
-    for (cairo_surface_t* level : pyramid_) {
+    for (cairo_surface_t* level : pyramid_->surfaces) {
         const double s = double(cairo_image_surface_get_width(level)) / data_->width();
         const double sy = double(cairo_image_surface_get_height(level)) / data_->height();
         if (s < scaleX || sy < scaleY) break;

@@ -26,6 +26,10 @@ class Bitmap : public DisplayObject {
     void setSmoothing(bool v);
     const std::string& pixelSnapping() const { return pixelSnapping_; }
     void setPixelSnapping(std::string v);
+    // The mip levels are kept with the data and used by every sharing bitmap that shows the same, unchanged data
+    // (a large image shown by many short-lived bitmaps); otherwise each bitmap makes its own.
+    bool sharesMipLevels() const { return sharesLevels_; }
+    void setSharesMipLevels(bool v);
 
     // The frame loop: bitmaps whose data changed since they were drawn redraw.
     static void checkDataVersions();
@@ -39,6 +43,8 @@ protected:
     bool hitTestContent(double x, double y) const override;
 
 private:
+    struct Levels;
+
     // Deferred pixels are made only once drawn.
     bool hasPixels() const { return data_ && !data_->disposed() && data_->width() > 0; }
     void dropCaches();
@@ -50,9 +56,10 @@ private:
     std::shared_ptr<BitmapData> data_;
     std::string pixelSnapping_ = "auto";
     bool smoothing_ = false;
+    bool sharesLevels_ = false;
     uint64_t drawnVersion_ = 0;
-    // Halvings of the data, level 1 first (level 0 is the data itself).
-    std::vector<cairo_surface_t*> pyramid_;
+    // Halvings of the data, level 1 first (level 0 is the data itself); null until needed.
+    std::shared_ptr<const Levels> pyramid_;
     // The last smoothed device size asked for, and the resampled copy once it held still.
     int askedWidth_ = 0, askedHeight_ = 0;
     cairo_surface_t* resampled_ = nullptr;

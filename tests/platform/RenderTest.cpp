@@ -209,6 +209,38 @@ TEST_F(Render, BitmapShowsItsDataScaledAndFollowsVersionChanges) {
     EXPECT_EQ(bmp->width(), 20);
 }
 
+TEST_F(Render, BitmapsSharingMipLevelsDrawAsABitmapOfItsOwnAndFollowChanges) {
+    auto data = std::make_shared<BitmapData>(64, 64, false, 0xFF00FF00);
+    data->fillRect({0, 0, 32, 64}, 0xFFFF0000);
+    data->fillRect({8, 8, 16, 16}, 0xFF0000FF);
+    const auto shown = [&](bool shares, double x) {
+        auto b = Bitmap::create(data, "auto", true);
+        b->setSharesMipLevels(shares);
+        b->setScaleX(0.25);
+        b->setScaleY(0.25);
+        b->setX(x);
+        stage.addChild(b);
+        return b;
+    };
+    const auto sameAs = [](const Image& img, int x, int from) {
+        for (int dy = 0; dy < 16; ++dy)
+            for (int dx = 0; dx < 16; ++dx)
+                if (pixelAt(img, x + dx, dy) != pixelAt(img, from + dx, dy)) return false;
+        return true;
+    };
+    shown(false, 0);
+    shown(true, 20);
+    auto second = shown(true, 40);
+    Image img = app->renderFrame();
+    EXPECT_TRUE(sameAs(img, 20, 0));
+    EXPECT_TRUE(sameAs(img, 40, 0));
+    data->fillRect({0, 0, 64, 64}, 0xFF0000FF);
+    stage.removeChild(second);
+    shown(true, 60); // a new bitmap never draws from the levels of the old pixels
+    img = app->renderFrame();
+    for (int x : {5, 25, 65}) EXPECT_EQ(pixelAt(img, x, 5), kBlue) << x;
+}
+
 TEST_F(Render, SceneMatchesGolden) {
     auto frame = Sprite::create();
     frame->graphics().lineStyle(2, 0x1E5AA8);

@@ -147,6 +147,8 @@ void PitchAreaField::init(std::shared_ptr<PitchSettings> settings) {
     settings_ = std::move(settings);
     readGeometry();
     bitmap_ = platform::Bitmap::create(nullptr, "auto", true);
+    // Fields are shared between canvases (PitchAreaFieldCache), and so are the levels they are drawn from.
+    bitmap_->setSharesMipLevels(true);
     addChild(bitmap_);
     redraw();
 }
