@@ -71,6 +71,12 @@ bool restrictAllows(std::string_view spec, char32_t c) {
 
 bool isWordChar(char32_t c) { return c == '_' || g_unichar_isalnum(c); }
 
+bool sameRuns(const std::vector<TextRun>& a, const std::vector<TextRun>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TextRun& x, const TextRun& y) {
+        return x.begin == y.begin && x.end == y.end && x.format == y.format;
+    });
+}
+
 } // namespace
 
 std::shared_ptr<TextField> TextField::create() {
@@ -131,8 +137,15 @@ void TextField::setHtmlText(std::string_view markup) {
 int TextField::length() const { return utf16::length(text_); }
 
 void TextField::setDefaultTextFormat(const TextFormat& format) {
-    defaultFormat_.merge(format);
-    runs::apply(runs_, 0, text_.size(), format);
+    TextFormat merged = defaultFormat_;
+    merged.merge(format);
+    std::vector<TextRun> runs = runs_;
+    runs::apply(runs, 0, text_.size(), format);
+    // The same styles again keep the lines: a drawing restyles its text on every change of its shape.
+    if (merged == defaultFormat_ && sameRuns(runs, runs_))
+        return;
+    defaultFormat_ = std::move(merged);
+    runs_ = std::move(runs);
     changed();
 }
 
@@ -141,7 +154,11 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
         begin = 0, end = length();
     else if (end < 0)
         end = begin + 1;
-    runs::apply(runs_, byteOf(std::max(begin, 0)), byteOf(end), format);
+    std::vector<TextRun> runs = runs_;
+    runs::apply(runs, byteOf(std::max(begin, 0)), byteOf(end), format);
+    if (sameRuns(runs, runs_))
+        return;
+    runs_ = std::move(runs);
     changed();
 }
 
