@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <list>
 #include <optional>
 
 namespace vl3d {
@@ -15,6 +16,35 @@ namespace {
 std::optional<platform::Json>& storedTable() {
     static std::optional<platform::Json> table;
     return table;
+}
+
+// The frames decoded last, most recent first. Goals made one after another (a session's pictures, each drawn on a
+// canvas of its own) show the same few frames, and a goal passes through two more on its way to its angle; each
+// goal is given a copy of its own, which it frees as before.
+constexpr std::size_t KEPT_FRAMES = 4;
+struct KeptFrame {
+    std::string path;
+    std::shared_ptr<platform::BitmapData> data;
+};
+std::list<KeptFrame>& keptFrames() {
+    static std::list<KeptFrame> frames;
+    return frames;
+}
+
+std::shared_ptr<platform::BitmapData> loadFrame(const std::string& name) {
+    const std::string file = "assets/3d/goals/" + name + ".png";
+    const std::string path = platform::Assets::root() + "/" + file;
+    auto& kept = keptFrames();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->path != path) continue;
+        kept.splice(kept.begin(), kept, it);
+        return it->data->clone();
+    }
+    auto data = platform::Assets::getBitmapData(file, false);
+    if (!data) return nullptr;
+    kept.push_front({path, data->clone()});
+    if (kept.size() > KEPT_FRAMES) kept.pop_back();
+    return data;
 }
 
 } // namespace
@@ -41,7 +71,10 @@ const platform::Json& Goals3D::cropTable() {
     return *table;
 }
 
-void Goals3D::forgetCropTable() { storedTable().reset(); }
+void Goals3D::forgetCropTable() {
+    storedTable().reset();
+    keptFrames().clear();
+}
 
 std::shared_ptr<Goals3D> Goals3D::create() {
     std::shared_ptr<Goals3D> g(new Goals3D());
@@ -71,7 +104,7 @@ double Goals3D::set_angle(double value) {
 
 void Goals3D::showFrame(int index, bool place) {
     dispose();
-    auto data = platform::Assets::getBitmapData("assets/3d/goals/" + frameName(index) + ".png", false);
+    auto data = loadFrame(frameName(index));
     if (!data) platform::trace("Goals3D: no frame " + frameName(index));
     bitmap_->setBitmapData(data);
     if (!place) return;

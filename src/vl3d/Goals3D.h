@@ -11,7 +11,8 @@
 namespace vl3d {
 
 // One of the 144 pre-rendered views of a goal, centred so that the full frame's centre stays on the origin.
-// Holds one decoded frame at a time; the frame names and the crop table are read once for every goal.
+// Holds one decoded frame at a time; the frame names and the crop table are read once for every goal, and the
+// last few frames decoded are kept for the next goals.
 class Goals3D : public platform::Sprite {
     PLATFORM_CLASS(Goals3D)
 
@@ -27,7 +28,7 @@ class Goals3D : public platform::Sprite {
     const std::shared_ptr<platform::Bitmap>& bitmap() const { return bitmap_; }
     // The frame file name of an index 0–143 ("goals3d0001" for 0).
     static const std::string& frameName(int index);
-    // Forgets the crop table (tests).
+    // Forgets the crop table and the kept frames (tests).
     static void forgetCropTable();
 
 protected:

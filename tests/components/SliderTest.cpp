@@ -226,8 +226,12 @@ TEST_F(Goal3DTest, FramesArePlacedByTheCropTableReadOnceAndOnlyOneIsHeld) {
             << nlohmann::ordered_json{{"resolution", {{"width", 960}, {"height", 540}}}, {"images", images}}.dump();
     };
     writeTable(300, 100);
-    platform::Image frame{10, 10, std::vector<uint32_t>(100, 0xFFFFFFFF)};
-    for (int i = 0; i < 144; ++i) frame.savePng((root / "assets/3d/goals" / (vl3d::Goals3D::frameName(i) + ".png")).string());
+    // Each frame its own colour, so that a frame shown for the wrong angle shows.
+    for (int i = 0; i < 144; ++i) {
+        platform::Image frame{10, 10, std::vector<uint32_t>(100, 0xFF000000u | uint32_t(i))};
+        frame.savePng((root / "assets/3d/goals" / (vl3d::Goals3D::frameName(i) + ".png")).string());
+    }
+    const auto colourOf = [](const vl3d::Goals3D& g) { return g.bitmap()->bitmapData()->getPixel32(5, 5); };
     platform::Assets::setRoot(root.string());
     vl3d::Goals3D::forgetCropTable();
 
@@ -244,6 +248,10 @@ TEST_F(Goal3DTest, FramesArePlacedByTheCropTableReadOnceAndOnlyOneIsHeld) {
     for (int i = 0; i < 20; ++i) first->set_angle(i * 7.5);
     EXPECT_FALSE(shown->surface()) << "the earlier frame was freed";
     EXPECT_EQ(first->get_angle(), 142.5);
+    EXPECT_EQ(colourOf(*first), 0xFF000000u | 69);
+    EXPECT_EQ(colourOf(*second), 0xFF000000u | 71) << "a goal showing the same frame keeps its own";
+    first->set_angle(0);
+    EXPECT_EQ(colourOf(*first), 0xFF000000u | 71);
     vl3d::Goals3D::forgetCropTable();
     std::filesystem::remove_all(root);
 }
