@@ -106,7 +106,8 @@ DrillPitchImageCache::~DrillPitchImageCache() {
     for (const auto& poll : polls_)
         if (poll->timer) poll->timer->stop();
     // The decode threads end on their own; their completions find the cache gone.
-    for (auto& loader : loaders_) loader.thread->join();
+    for (auto& loader : loaders_)
+        if (loader.thread) loader.thread->join();
 }
 
 bool DrillPitchImageCache::cacheDrillPitch(const std::string& path, const PitchSource& pitch, ReadyCallback callback,
@@ -195,18 +196,39 @@ void DrillPitchImageCache::endPoll(const std::shared_ptr<Poll::State>& state) {
 void DrillPitchImageCache::cacheLoaderPNG(const std::string& path, ReadyCallback callback) {
     const std::uint64_t id = nextLoaderId_++;
     loaderOfPath_[path] = id;
+    loaders_.push_back({id, path, std::move(callback), nullptr});
+    startLoaders();
+}
+
+void DrillPitchImageCache::startLoaders() {
+    std::size_t running = 0;
+    for (const auto& loader : loaders_)
+        if (loader.thread) ++running;
     std::weak_ptr<DrillPitchImageCache> weak = weak_from_this();
-    auto thread = std::make_unique<platform::Thread>("preview decode", [weak, id, path, callback] {
-        auto bitmap = decodePicture(path);
-        platform::postToMainThread([weak, id, path, callback, bitmap] {
-            const auto cache = weak.lock();
-            if (!cache) return;
-            const bool current = cache->loaderOfPath_.contains(path) && cache->loaderOfPath_[path] == id;
-            cache->onDecoded(id, path, current ? bitmap : nullptr);
-            if (current && bitmap && callback) callback(true, bitmap);
-        });
-    });
-    loaders_.push_back({id, std::move(thread)});
+    for (auto it = loaders_.begin(); it != loaders_.end() && running < DECODERS;) {
+        if (it->thread) {
+            ++it;
+            continue;
+        }
+        const auto current = loaderOfPath_.find(it->path);
+        if (current == loaderOfPath_.end() || current->second != it->id) {
+            it = loaders_.erase(it); // removed before it started
+            continue;
+        }
+        it->thread = std::make_unique<platform::Thread>(
+            "preview decode", [weak, id = it->id, path = it->path, callback = it->callback] {
+                auto bitmap = decodePicture(path);
+                platform::postToMainThread([weak, id, path, callback, bitmap] {
+                    const auto cache = weak.lock();
+                    if (!cache) return;
+                    const bool current = cache->loaderOfPath_.contains(path) && cache->loaderOfPath_[path] == id;
+                    cache->onDecoded(id, path, current ? bitmap : nullptr);
+                    if (current && bitmap && callback) callback(true, bitmap);
+                });
+            });
+        ++running;
+        ++it;
+    }
 }
 
 void DrillPitchImageCache::onDecoded(std::uint64_t loaderId, const std::string& path, const Bitmap& bitmap) {
@@ -216,6 +238,7 @@ void DrillPitchImageCache::onDecoded(std::uint64_t loaderId, const std::string& 
         loaders_.erase(it);
         break;
     }
+    startLoaders();
     const auto current = loaderOfPath_.find(path);
     if (current == loaderOfPath_.end() || current->second != loaderId) return; // removed meanwhile
     loaderOfPath_.erase(current);

@@ -87,8 +87,15 @@ private:
     void pollTick(const std::shared_ptr<Poll::State>& state);
     void endPoll(const std::shared_ptr<Poll::State>& state);
 
+    // Starts waiting decodes while fewer than DECODERS run.
+    void startLoaders();
+
+    // A decode waits for its thread (null) while DECODERS others run: each holds a picture and its decoded copy.
+    static constexpr std::size_t DECODERS = 2;
     struct Loader {
         std::uint64_t id;
+        std::string path;
+        ReadyCallback callback;
         std::unique_ptr<platform::Thread> thread;
     };
 
@@ -97,7 +104,7 @@ private:
     std::map<std::string, Bitmap> m_bitmapDataMap;
     std::map<std::string, std::int32_t> m_cachedImages;
     std::shared_ptr<platform::Timer> m_heartBeatTimer;
-    // The running decode of each key, and every decode thread until its completion has joined it.
+    // The current decode of each key, and every decode, waiting or running, until its completion has joined it.
     std::map<std::string, std::uint64_t> loaderOfPath_;
     std::list<Loader> loaders_;
     std::uint64_t nextLoaderId_ = 1;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <thread>
 
 namespace {
@@ -102,6 +103,28 @@ TEST_F(DrillPitchImageCacheTest, AnExistingPreviewIsDecodedOffTheMainThread) {
     const auto picture = cache.getBitmapData(key());
     EXPECT_EQ(picture->getPixel(800, 600), 0x0000FFu);
     EXPECT_EQ(ready, 1);
+    EXPECT_EQ(renders, 0);
+}
+
+TEST_F(DrillPitchImageCacheTest, ManyPreviewsAllArriveExceptOneRemovedBeforeItsDecodeStarted) {
+    const std::vector<std::string> names{"p0", "p1", "p2", "p3", "p4", "p5"};
+    std::map<std::string, int> ready;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        writePng(key(names[i]), 0xFF000000 | std::uint32_t(i + 1));
+        cache.cacheDrillPitch(key(names[i]), canvas, [&, name = names[i]](bool ok, const Bitmap& b) {
+            ready[name] += ok && b;
+        });
+    }
+    cache.remove(key("p5")); // the last to be asked for: still waiting for a decoder
+    ASSERT_TRUE(waitFor([&] { return ready.size() == names.size() - 1; }));
+    app->runFrames(3);
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(ready[names[i]], 1);
+        EXPECT_EQ(cache.getBitmapData(key(names[i]))->getPixel(10, 10), std::uint32_t(i + 1));
+    }
+    EXPECT_FALSE(ready.contains("p5"));
+    EXPECT_FALSE(cache.hasBitmapData(key("p5")));
     EXPECT_EQ(renders, 0);
 }
 
