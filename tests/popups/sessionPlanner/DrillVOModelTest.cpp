@@ -157,9 +157,12 @@ TEST_F(DrillVOModelTest, ASessionIsReadyOnceEveryDrillHasItsPictureAndCullsTheRe
     model->deserialize(R"(<session name="S" layout="2" version="2"><drill path="a.drl"/><drill path="b.drl"/>)"
                        R"(<notes><training/></notes></session>)");
     EXPECT_FALSE(model->allDrillVOLoaded()); // drawn over the next frames
+    EXPECT_EQ(lib.cache->getCachedImages().at(other), DrillPitchImageCache::MARKED);
     ASSERT_TRUE(waitFor([&] { return model->loadsReported(); }));
     EXPECT_TRUE(model->allDrillVOLoaded());
-    EXPECT_EQ(lib.cache->getCachedImages().at(other), DrillPitchImageCache::MARKED);
+    // Still marked, or dropped already when writing the previews took longer than a heartbeat.
+    const auto& images = lib.cache->getCachedImages();
+    EXPECT_TRUE(!images.contains(other) || images.at(other) == DrillPitchImageCache::MARKED);
     for (const auto& entry : model->drillVOModels)
         EXPECT_EQ(lib.cache->getCachedImages().at(*entry->imagePNGColorPath), DrillPitchImageCache::ALIVE);
 }
