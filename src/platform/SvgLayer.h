@@ -85,7 +85,8 @@ private:
         cairo_surface_t* surface;
         std::list<Use>::iterator use;
     };
-    static constexpr std::size_t kCachedRasters = 4;
+    // Per layer: many instances share a layer, each at its own quarter-pixel offset and rotation.
+    static constexpr std::size_t kCachedRasters = 64;
     static constexpr std::int64_t kBudgetBytes = std::int64_t{32} << 20;
     static constexpr double kMaxRasterPixels = 4096.0 * 4096.0;
 
