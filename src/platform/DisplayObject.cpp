@@ -207,16 +207,24 @@ Rectangle DisplayObject::boundsUnder(const Matrix& m, bool withStrokes) const {
     return walkBounds(m, withStrokes, nullptr);
 }
 
-Rectangle DisplayObject::walkBounds(const Matrix& m, bool withStrokes, bool* tracked) const {
-    if (tracked && (!contentBoundsTracked() || isMask() || isHitArea() || !mask_.expired())) *tracked = false;
+Rectangle DisplayObject::walkBounds(const Matrix& m, bool withStrokes, bool* tracked, bool* filtered) const {
+    // Kept only for subtrees whose every change bumps subtreeVersion: then the same matrix gives the same answer.
+    WalkMemo& memo = lastWalk_[withStrokes ? 1 : 0];
+    if (memo.valid && memo.version == subtreeVersion_ && memo.matrix == m) {
+        if (filtered && memo.filtered) *filtered = true;
+        return memo.rect;
+    }
+    bool kept = contentBoundsTracked() && !isMask() && !isHitArea() && mask_.expired();
+    bool anyFilter = !filters_.empty();
     Rectangle r = m.transformRect(contentBounds(withStrokes));
     if (const auto* c = detail::classCast<const DisplayObjectContainer>(this)) {
         for (const auto& child : c->children()) {
             if (child->isMask() || child->isHitArea()) {
-                if (tracked) *tracked = false;
+                kept = false;
                 continue;
             }
-            r = r.unionWith(child->walkBounds(Matrix::multiply(child->localMatrix(), m), withStrokes, tracked));
+            r = r.unionWith(
+                child->walkBounds(Matrix::multiply(child->localMatrix(), m), withStrokes, &kept, &anyFilter));
         }
     }
     if (auto mk = mask_.lock()) {
@@ -224,15 +232,50 @@ Rectangle DisplayObject::walkBounds(const Matrix& m, bool withStrokes, bool* tra
         Matrix toMask = Matrix::multiply(mk->maskMatrix(), concatenatedMatrix().inverted());
         r = r.intersection(mk->boundsUnder(Matrix::multiply(toMask, m), true));
     }
+    memo = {kept, anyFilter, subtreeVersion_, m, r};
+    if (tracked && !kept) *tracked = false;
+    if (filtered && anyFilter) *filtered = true;
     return r;
 }
 
-Rectangle DisplayObject::ownSpaceBounds(bool withStrokes) const {
+Rectangle DisplayObject::ownSpaceBounds(bool withStrokes, bool* filtered) const {
     BoundsMemo& memo = ownBounds_[withStrokes ? 1 : 0];
-    if (memo.valid && memo.version == subtreeVersion_) return memo.rect;
+    if (!(memo.valid && memo.version == subtreeVersion_)) {
+        bool tracked = true, anyFilter = false;
+        const Rectangle r = walkBounds(Matrix{}, withStrokes, &tracked, &anyFilter);
+        memo = {tracked, anyFilter, subtreeVersion_, r};
+    }
+    if (filtered) *filtered = memo.filtered;
+    return memo.rect;
+}
+
+std::optional<Rectangle> DisplayObject::hitReach() const {
     bool tracked = true;
-    const Rectangle r = walkBounds(Matrix{}, withStrokes, &tracked);
-    memo = {tracked, subtreeVersion_, r};
+    return walkHitReach(tracked);
+}
+
+// Visibility, masks and the mouse flags only ever take hits away, so they are left out. A child that is a mask
+// or a hitArea now may stop being one without a new subtreeVersion: then nothing is kept.
+std::optional<Rectangle> DisplayObject::walkHitReach(bool& tracked) const {
+    if (hitReach_.valid && hitReach_.version == subtreeVersion_) return hitReach_.reach;
+    bool kept = contentBoundsTracked();
+    std::optional<Rectangle> r = contentHitReach();
+    if (const auto* c = detail::classCast<const DisplayObjectContainer>(this)) {
+        for (const auto& child : c->children()) {
+            if (child->isMask() || child->isHitArea()) {
+                kept = false;
+                continue;
+            }
+            const std::optional<Rectangle> below = child->walkHitReach(kept);
+            if (!below) {
+                r.reset();
+                break;
+            }
+            if (r) r = r->unionWith(child->localMatrix().transformRect(*below));
+        }
+    }
+    hitReach_ = {kept, subtreeVersion_, r};
+    tracked = tracked && kept;
     return r;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,8 +104,12 @@ public:
     // Layer internals (renderer, hit testing): the non-virtual measure in the space that `m` maps local
     // coordinates to. Masks and hitArea objects among the children do not count.
     Rectangle boundsUnder(const Matrix& m, bool withStrokes) const;
-    // The same in own space, kept per subtreeVersion where that is safe.
-    Rectangle ownSpaceBounds(bool withStrokes) const;
+    // The same in own space, kept per subtreeVersion where that is safe. `filtered` (when given) turns true when a
+    // filter in the subtree draws beyond them.
+    Rectangle ownSpaceBounds(bool withStrokes, bool* filtered = nullptr) const;
+    // Own-space area outside which hitSurface finds nothing, whatever the mode (null: anywhere); kept like
+    // ownSpaceBounds.
+    std::optional<Rectangle> hitReach() const;
     // The deepest object under a local point whose drawn surface is hit, honouring visibility, masks and the
     // mouse flags; null when nothing is hit.
     virtual DisplayObject* hitSurface(double localX, double localY, HitMode mode);
@@ -132,6 +137,9 @@ protected:
     // Local bounds of own content; an empty rectangle means none.
     virtual Rectangle contentBounds(bool withStrokes) const;
     virtual bool hitTestContent(double localX, double localY) const;
+    // Where hitTestContent can be true (null: anywhere); override it with hitTestContent when the content
+    // bounds do not cover every hit.
+    virtual std::optional<Rectangle> contentHitReach() const { return contentBounds(true); }
     // Own content that the renderer may rasterise once and reuse until invalidateContent (vector drawings).
     virtual bool contentCacheable() const { return false; }
     // False when contentBounds can change before invalidateContent says so (bitmap data shared with others).
@@ -153,8 +161,9 @@ private:
     friend class Sprite;
     Rectangle measure(const DisplayObject* targetSpace, bool withStrokes) const;
     // boundsUnder; `tracked` (when given) turns false when the subtree's bounds can change without a new
-    // subtreeVersion (masks, hitArea objects, untracked content).
-    Rectangle walkBounds(const Matrix& m, bool withStrokes, bool* tracked) const;
+    // subtreeVersion (masks, hitArea objects, untracked content); `filtered` turns true at any filter.
+    Rectangle walkBounds(const Matrix& m, bool withStrokes, bool* tracked, bool* filtered = nullptr) const;
+    std::optional<Rectangle> walkHitReach(bool& tracked) const;
     bool insideMask(double localX, double localY) const;
     void setTransformFields(double x, double y, double sx, double sy, double rot);
 
@@ -175,10 +184,26 @@ private:
     uint64_t subtreeVersion_ = 0;
     struct BoundsMemo {
         bool valid = false;
+        bool filtered = false;
         uint64_t version = 0;
         Rectangle rect;
     };
     mutable BoundsMemo ownBounds_[2]; // without, with strokes
+    // The last walk's answer and the matrix it was asked under: the same question again costs nothing.
+    struct WalkMemo {
+        bool valid = false;
+        bool filtered = false;
+        uint64_t version = 0;
+        Matrix matrix;
+        Rectangle rect;
+    };
+    mutable WalkMemo lastWalk_[2];
+    struct ReachMemo {
+        bool valid = false;
+        uint64_t version = 0;
+        std::optional<Rectangle> reach;
+    };
+    mutable ReachMemo hitReach_;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -121,8 +122,9 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
 
 void DisplayObjectContainer::detach(DisplayObject* child) {
     if (Stage* s = stage()) s->addDamage(child->renderedBounds);
-    // What this subtree measures and draws changed.
+    // What this subtree measures and draws changed; a mask leaving shows its owner differently.
     for (DisplayObject* o = this; o; o = o->parent_) ++o->subtreeVersion_;
+    if (auto owner = child->maskOf_.lock()) owner->invalidate();
     const int i = getChildIndex(child);
     children_[i]->parent_ = nullptr;
     children_.erase(children_.begin() + i);
@@ -186,11 +188,23 @@ bool DisplayObjectContainer::contains(const DisplayObject* o) const {
     return false;
 }
 
+namespace {
+// The reach widened by a pixel and by what rounding in the matrices could have moved it.
+bool mayHit(const Rectangle& reach, const Point& p) {
+    const double slack = 1 + 1e-9 * (std::fabs(reach.x) + std::fabs(reach.y) + reach.width + reach.height);
+    return p.x >= reach.x - slack && p.x <= reach.right() + slack && p.y >= reach.y - slack &&
+           p.y <= reach.bottom() + slack;
+}
+} // namespace
+
 DisplayObject* DisplayObjectContainer::hitChildren(double localX, double localY, HitMode mode) {
     for (int i = numChildren() - 1; i >= 0; --i) {
         const auto& c = children_[i];
         if (c->isMask() || c->isHitArea()) continue;
         const Point p = c->localMatrix().inverted().transformPoint({localX, localY});
+        // A long list asks only the children near the point.
+        if (const std::optional<Rectangle> reach = c->hitReach(); reach && (reach->isEmpty() || !mayHit(*reach, p)))
+            continue;
         if (DisplayObject* hit = c->hitSurface(p.x, p.y, mode)) return hit;
     }
     return nullptr;

@@ -492,6 +492,12 @@ void Graphics::measure() const {
     measured_ = true;
 }
 
+Rectangle Graphics::hitReach() const {
+    measure();
+    if (!(hitReach_[0] <= hitReach_[2] && hitReach_[1] <= hitReach_[3])) return {};
+    return {hitReach_[0], hitReach_[1], hitReach_[2] - hitReach_[0], hitReach_[3] - hitReach_[1]};
+}
+
 bool Graphics::hitTest(double x, double y) const {
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;

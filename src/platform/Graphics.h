@@ -95,6 +95,8 @@ public:
     Rectangle bounds(bool withStrokes) const;
     // Inside a fill (even-odd) or within half the stroke width of a stroked segment; local coordinates.
     bool hitTest(double x, double y) const;
+    // Where hitTest can be true (empty when nowhere).
+    Rectangle hitReach() const;
     bool isEmpty() const;
     // Called after every change of the commands.
     void setChangeListener(std::function<void()> fn) { onChange_ = std::move(fn); }

@@ -18,6 +18,12 @@ Image Image::fromSurface(cairo_surface_t* surface) {
     img.pixels.resize(size_t(img.width) * size_t(img.height));
     for (int y = 0; y < img.height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        if (opaque) {
+            // Every frame of a headless stage comes through here: one pass the compiler can widen.
+            uint32_t* out = img.pixels.data() + size_t(y) * size_t(img.width);
+            for (int x = 0; x < img.width; ++x) out[x] = row[x] | 0xFF000000u;
+            continue;
+        }
         for (int x = 0; x < img.width; ++x) {
             uint32_t p = row[x];
             uint32_t a = opaque ? 255 : p >> 24;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <optional>
 
 namespace platform {
 
@@ -310,14 +311,18 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
 
 // boundsUnder(m, true) for a group that only clips: a child placed without rotation or skew is measured from its
 // kept own-space bounds (equal to the walk up to rounding in the last bit), so a long list is not walked per frame.
+// A child with many children of its own is measured through theirs: one changed row then costs one row.
 Rectangle clipBounds(const DisplayObject& o, const Matrix& m) {
+    constexpr int kManyChildren = 8;
     Rectangle r = m.transformRect(o.ownContentBounds(true));
     if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
         for (const auto& child : c->children()) {
             if (child->isMask() || child->isHitArea()) continue;
             const Matrix cm = Matrix::multiply(child->localMatrix(), m);
-            r = r.unionWith(cm.b == 0 && cm.c == 0 ? cm.transformRect(child->ownSpaceBounds(true))
-                                                   : clipBounds(*child, cm));
+            const auto* inner = dynamic_cast<const DisplayObjectContainer*>(child.get());
+            const bool many = inner && inner->numChildren() > kManyChildren;
+            r = r.unionWith(cm.b == 0 && cm.c == 0 && !many ? cm.transformRect(child->ownSpaceBounds(true))
+                                                            : clipBounds(*child, cm));
         }
     }
     if (auto mk = o.mask()) {
@@ -370,16 +375,54 @@ Rectangle withFilterReach(const DisplayObject& o, Rectangle deviceRect, double d
     return deviceRect;
 }
 
+// The stage area o's mask can let through, when every change to it also marks o or an ancestor dirty: a mask
+// without children whose parent is o or an ancestor of o.
+std::optional<Rectangle> maskClip(const DisplayObject& o) {
+    const auto mk = o.mask();
+    if (!mk) return std::nullopt;
+    if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(mk.get()); c && c->numChildren() > 0)
+        return std::nullopt;
+    bool placedAbove = false;
+    for (const DisplayObject* p = &o; p && !placedAbove; p = p->parent()) placedAbove = mk->parent() == p;
+    if (!placedAbove) return std::nullopt;
+    Rectangle r = mk->boundsUnder(mk->maskMatrix(), true);
+    r.inflate(2, 2);
+    return r;
+}
+
+// What the masks of o's ancestors let through (null: no limit).
+std::optional<Rectangle> ancestorClip(const DisplayObject& o) {
+    std::optional<Rectangle> clip;
+    for (const DisplayObject* p = o.parent(); p; p = p->parent())
+        if (const auto r = maskClip(*p)) clip = clip ? clip->intersection(*r) : *r;
+    return clip;
+}
+
 // Stage-space bounds of a subtree as it will be drawn; records them on every node for culling and damage.
-Rectangle updateBounds(DisplayObject& o, const Matrix& m, double scale) {
+// A child wholly outside `clip` (what the ancestors' masks let through) shows nothing: it is not measured and
+// records no area, until it, an ancestor or that mask changes.
+Rectangle updateBounds(DisplayObject& o, const Matrix& m, double scale, std::optional<Rectangle> clip) {
     if (!o.visible() || o.isMask() || o.isHitArea()) {
         o.renderedBounds = {};
         return {};
     }
     Rectangle r = m.transformRect(o.ownContentBounds(true));
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
-        for (const auto& child : c->children())
-            r = r.unionWith(updateBounds(*child, Matrix::multiply(child->localMatrix(), m), scale));
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o)) {
+        if (const auto own = maskClip(o)) clip = clip ? clip->intersection(*own) : *own;
+        for (const auto& child : c->children()) {
+            const Matrix cm = Matrix::multiply(child->localMatrix(), m);
+            if (clip) {
+                bool filtered = false;
+                Rectangle reach = cm.transformRect(child->ownSpaceBounds(true, &filtered));
+                reach.inflate(2, 2);
+                if (!filtered && !reach.intersects(*clip)) {
+                    child->renderedBounds = {};
+                    continue;
+                }
+            }
+            r = r.unionWith(updateBounds(*child, cm, scale, clip));
+        }
+    }
     if (!r.isEmpty() && !o.filterList().empty()) {
         const Rectangle d = withFilterReach(o, {r.x * scale, r.y * scale, r.width * scale, r.height * scale}, scale);
         r = {d.x / scale, d.y / scale, d.width / scale, d.height / scale};
@@ -464,14 +507,14 @@ std::vector<Rectangle> StageRenderer::collectDamage() {
             continue;
         }
         damage.push_back(o->renderedBounds);
-        const Rectangle now = updateBounds(*o, o->concatenatedMatrix(), scale_);
+        const Rectangle now = updateBounds(*o, o->concatenatedMatrix(), scale_, ancestorClip(*o));
         damage.push_back(now);
         // Ancestors' recorded areas must cover the new place for culling.
         for (DisplayObject* p = o->parent(); p; p = p->parent()) {
             if (!p->filterList().empty()) {
                 // A filter spreads the change: the whole filtered ancestor is redrawn.
                 damage.push_back(p->renderedBounds);
-                damage.push_back(updateBounds(*p, p->concatenatedMatrix(), scale_));
+                damage.push_back(updateBounds(*p, p->concatenatedMatrix(), scale_, ancestorClip(*p)));
             }
             p->renderedBounds = p->renderedBounds.unionWith(now);
         }

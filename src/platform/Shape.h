@@ -4,6 +4,7 @@
 #include "platform/Graphics.h"
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -21,6 +22,7 @@ protected:
     void renderContent(RenderContext& ctx) override;
     Rectangle contentBounds(bool withStrokes) const override { return graphics_.bounds(withStrokes); }
     bool hitTestContent(double x, double y) const override { return graphics_.hitTest(x, y); }
+    std::optional<Rectangle> contentHitReach() const override { return graphics_.hitReach(); }
     bool contentCacheable() const override { return true; }
 
 private:

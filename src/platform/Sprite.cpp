@@ -27,6 +27,11 @@ void Sprite::setHitArea(const std::shared_ptr<DisplayObject>& h) {
     invalidate();
 }
 
+std::optional<Rectangle> Sprite::contentHitReach() const {
+    if (!hitArea_.expired()) return std::nullopt;
+    return graphics_.hitReach();
+}
+
 void Sprite::startDrag(bool lockCenter, const Rectangle* bounds) {
     Stage* s = stage() ? stage() : Stage::active();
     if (!s) return;

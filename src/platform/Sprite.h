@@ -37,6 +37,8 @@ protected:
     void renderContent(RenderContext& ctx) override;
     Rectangle contentBounds(bool withStrokes) const override { return graphics_.bounds(withStrokes); }
     bool hitTestContent(double x, double y) const override { return graphics_.hitTest(x, y); }
+    // A hit area can be anywhere.
+    std::optional<Rectangle> contentHitReach() const override;
     bool contentCacheable() const override { return true; }
 
 private:

@@ -2,6 +2,8 @@
 #include "platform/BitmapData.h"
 #include "platform/EventLog.h"
 #include "platform/FocusEvent.h"
+#include "platform/Shape.h"
+#include "platform/Sprite.h"
 #include "platform/Stage.h"
 #include "support/Box.h"
 
@@ -246,6 +248,66 @@ TEST(DisplayList, KeptBoundsFollowEveryChangeBelow) {
     EXPECT_EQ(p->getBounds(nullptr), (Rectangle{-6, 0, 31, 10}));
     data->dispose();
     EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 25, 10}));
+}
+
+// Hit testing asks only the children whose kept reach holds the point: every change below must widen it in time.
+TEST(DisplayList, HitsFollowEveryChangeBelowALongList) {
+    auto list = Box::create("list");
+    std::vector<std::shared_ptr<Box>> rows;
+    for (int i = 0; i < 200; ++i) {
+        rows.push_back(Box::create("row" + std::to_string(i), {0, 0, 20, 9}));
+        rows.back()->setY(i * 10);
+        list->addChild(rows.back());
+    }
+    auto label = Box::create("label", {0, 0, 1, 1});
+    rows[3]->addChild(label);
+    auto hitAt = [&](double x, double y) {
+        DisplayObject* hit = list->hitSurface(x, y, HitMode::Shape);
+        return hit ? hit->name() : std::string("-");
+    };
+    EXPECT_EQ(hitAt(5, 1259.5), "-"); // between rows
+    EXPECT_EQ(hitAt(5, 1505), "row150");
+    label->setX(100); // placement two levels down
+    EXPECT_EQ(hitAt(100.5, 30.5), "label");
+    label->setRect({0, 0, 50, 1}); // content two levels down
+    EXPECT_EQ(hitAt(149.5, 30.5), "label");
+    rows[150]->setY(-40); // a row moving
+    EXPECT_EQ(hitAt(5, -35), "row150");
+    EXPECT_EQ(hitAt(5, 1505), "-");
+    auto far = Box::create("far", {0, 0, 5, 5});
+    far->setX(400);
+    rows[7]->addChild(far);
+    EXPECT_EQ(hitAt(402, 72), "far");
+    rows[7]->removeChild(far);
+    EXPECT_EQ(hitAt(402, 72), "-");
+    // A hit area counts wherever it is.
+    auto button = Sprite::create();
+    button->setName("button");
+    auto area = Box::create("area", {0, 0, 10, 10});
+    area->setX(600);
+    list->addChild(area);
+    button->setHitArea(area);
+    rows[9]->addChild(button);
+    EXPECT_EQ(hitAt(605, 5), "button");
+    // A sharp stroke join hits beyond the stroke bounds.
+    auto tip = Shape::create();
+    tip->setName("tip");
+    tip->graphics().lineStyle(10, 0, 1, false, "normal", "none", "miter", 10);
+    tip->graphics().moveTo(0, 0);
+    tip->graphics().lineTo(100, 30);
+    tip->graphics().lineTo(0, 60);
+    tip->setX(1000);
+    rows[11]->addChild(tip);
+    EXPECT_EQ(hitAt(1112, 140), "tip");
+    // A child that stops being a mask without any change to the list counts again.
+    auto masked = Box::create("masked");
+    auto cover = Box::create("cover", {0, 0, 10, 10});
+    cover->setX(800);
+    rows[12]->addChild(cover);
+    masked->setMask(cover);
+    EXPECT_EQ(hitAt(805, 125), "-");
+    masked.reset();
+    EXPECT_EQ(hitAt(805, 125), "cover");
 }
 
 TEST(DisplayList, WidthWritesRescale) {

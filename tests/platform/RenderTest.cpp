@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -311,6 +315,52 @@ TEST_F(Render, ScrolledMaskedListEqualsAFreshDrawingEveryFrame) {
         stage.addDamage({0, 0, 120, 80});
         const Image fresh = app->renderFrame();
         ASSERT_EQ(incremental.pixels, fresh.pixels) << "step " << step;
+    }
+}
+
+// Rows wholly outside a mask are not measured while they cannot show; each change that can bring them into view
+// must measure them again. Every frame equals the one drawn after the view is taken off and put back.
+TEST_F(Render, RowsOutsideTheMaskShowWhenAChangeBringsThemIn) {
+    auto view = Sprite::create();
+    auto clip = rect({0, 3, 90, 40}, 0x000000);
+    auto list = Sprite::create();
+    std::vector<std::shared_ptr<Shape>> rows;
+    for (int i = 0; i < 200; ++i) {
+        auto row = rect({0, 0, 90, 9}, i % 2 ? 0xFF0000 : 0x0000FF);
+        row->setY(i * 10);
+        list->addChild(row);
+        rows.push_back(row);
+    }
+    view->addChild(clip);
+    view->addChild(list);
+    view->setMask(clip);
+    stage.addChild(view);
+    app->renderFrame();
+    auto redraw = [](Shape& s, Rectangle r, uint32_t rgb) {
+        s.graphics().clear();
+        s.graphics().beginFill(rgb);
+        s.graphics().drawRect(r.x, r.y, r.width, r.height);
+        s.graphics().endFill();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"scroll", [&] { list->setY(-37.25); }},
+        {"a hidden row changes", [&] { redraw(*rows[100], {0, 0, 90, 25}, 0x00FF00); }},
+        {"a hidden row moves up", [&] { rows[120]->setY(45); }},
+        {"scroll to the changed row", [&] { list->setY(-990.5); }},
+        {"the mask grows", [&] { redraw(*clip, {0, 3, 90, 70}, 0x000000); }},
+        {"the mask moves", [&] { clip->setY(-2.5); }},
+        {"the view moves", [&] { view->setX(7.25); }},
+        {"the list is hidden and shown", [&] { list->setVisible(false); }},
+        {"", [&] { list->setVisible(true); list->setY(-400); }},
+        {"the mask leaves the view", [&] { view->removeChild(clip); }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        const Image incremental = app->renderFrame();
+        stage.removeChild(view);
+        stage.addChild(view);
+        const Image fresh = app->renderFrame();
+        ASSERT_EQ(incremental.pixels, fresh.pixels) << name;
     }
 }
 
