@@ -44,7 +44,8 @@ struct ResolvedFormat {
 // Text of one field laid out in its box: Pango shapes and breaks each paragraph, the lines are placed here inside
 // a 2-px gutter. Positions are field coordinates before scrolling; offsets are bytes of the laid-out text.
 // A long wrapped paragraph is shaped in pieces that each start at one of its line starts, and a piece whose text,
-// formats and box are those of the previous layout keeps its shaping: an edit lays out the pieces around it only.
+// formats and box are those of one of the last two layouts keeps its shaping: an edit lays out the pieces around it
+// only, and a text set back to the one before is not shaped again.
 class TextLayout {
 public:
     struct Line {
