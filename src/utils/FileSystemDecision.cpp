@@ -247,7 +247,7 @@ private:
         } else if (c.folder) {
             folderOnBothSides(c);
         } else {
-            fileOnBothSides(c, known);
+            fileOnBothSides(c, known, changes);
         }
         return true;
     }
@@ -333,7 +333,8 @@ private:
     // Last writer wins. A file this system stamped (a whole second: unchanged since it was brought in step) carries a
     // server time; any other file time is a save's, the local clock's, and is turned into server time first. A save
     // within the very second of the journal's time is still a change: its time has a fraction.
-    void fileOnBothSides(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known) {
+    void fileOnBothSides(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
+                         const Changes& changes) {
         StoreBatch batch(store_);
         std::optional<FileSystemCloudAction> recorded;
         auto path = db_.getFileByCloudId(false, c.cloudId, true);
@@ -359,9 +360,10 @@ private:
             // Saved here since the sync the journal holds, and the cloud's latest change is that sync: the edit is
             // the later text, whatever the clocks say.
             const bool savedSinceThisSync = !stamped && d == cloud && isSynced(action);
-            if (cloud < file) {
+            const std::int64_t text = textTime(c, changes);
+            if (text < file) {
                 recorded = record(*path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
-            } else if (file < cloud) {
+            } else if (file < text) {
                 recorded = record(*path, savedSinceThisSync ? CLOUD_ACTION_LOCAL_UPDATED
                                                             : CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
                                   savedSinceThisSync ? -1 : cloud, c);
@@ -373,6 +375,20 @@ private:
                                      " / cloud db: " + std::to_string(db_.getLastCloudActionTimestamp2(*path)) +
                                      " / file: " + std::to_string(l) + ")",
                                  c.filePath, true, &c);
+    }
+
+    // A folder's move lists every document in it again at the move's time (this device's own move too). A
+    // document's only change in that second, below a folder the reply moved then, is that and changed no text: the
+    // text is as old as the reply's change before it, or older than the reply (weighed in an earlier session: -1).
+    static std::int64_t textTime(const IncrementalCloudItem& c, const Changes& changes) {
+        const std::int64_t t = c.cloudTimestamp;
+        if (c.changesInItsSecond != 1 || c.textTimestamp == t) return t;
+        const bool folderMoved = std::any_of(changes.begin(), changes.end(), [&](const auto& f) {
+            return f->folder && f->action == Kind::MODIFIED && f->cloudTimestamp == t &&
+                   c.filePath.starts_with(f->filePath + "/");
+        });
+        if (!folderMoved) return t;
+        return c.firstTimestamp == t ? -1 : std::max(c.firstTimestamp, c.textTimestamp);
     }
 
     // Cloud times have whole seconds: a change another device made within the second in which this device last

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -405,6 +406,43 @@ Case editedOnARenamedOnB(const char* name, EditOnB editB) {
             }};
 }
 
+// A edits a document while its engines are stopped and a second later renames its folder (or moves the document):
+// the session sends the move first, and the cloud then lists the document again at the move's time. The move
+// changed no text, so A's edit goes up; an edit B made between the two is later than A's and stands.
+Case editedThenMovedOnA(const char* name, const std::string& file, const std::string& folderOrPlace, bool folderRename,
+                        bool editOnB) {
+    return {name, [=](Harness& h) {
+                const auto second = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1100)); };
+                const std::string root = scenario::rootOf(file);
+                const std::string document = file.substr(file.rfind('/') + 1);
+                std::string identity = document.substr(0, document.find('.'));
+                identity[0] = char(std::tolower(identity[0]));
+                if (!h.localTree().contains(file)) {
+                    ASSERT_TRUE(h.saveA(file, documentText(document, identity, 1)));
+                    h.settle();
+                }
+                h.stopA();
+                ASSERT_TRUE(h.bareStore(root)->saveXML(scenario::insideRoot(file), documentText(document, identity, 2)));
+                second();
+                if (editOnB) {
+                    h.editB(file, documentText(document, identity, 3));
+                    second();
+                }
+                std::string moved;
+                if (folderRename) {
+                    ASSERT_TRUE(h.bareStore(root)->renameItem(scenario::insideRoot(folderOrPlace), "Renamed"));
+                    moved = folderOrPlace.substr(0, folderOrPlace.rfind('/')) + "/Renamed/" + document;
+                } else {
+                    ASSERT_TRUE(h.bareStore(root)->moveItem(scenario::insideRoot(file), scenario::insideRoot(folderOrPlace)));
+                    moved = folderOrPlace + "/" + document;
+                }
+                h.settle();
+                const auto kept = mark(identity.c_str(), editOnB ? 3 : 2);
+                EXPECT_EQ(markAt(h.cloudTree(), moved), kept) << "fssp.log of the settle:\n" << h.lastSettleLog();
+                EXPECT_EQ(markAt(h.localTree(), moved), kept);
+            }};
+}
+
 const Case kBothSides[] = {
     bothEdit("EditEditBLater", true, 0),
     bothEdit("EditEditALater", false, 0),
@@ -466,6 +504,11 @@ const Case kBothSides[] = {
     editedOnARenamedOnB("EditOnAThenRenameOnB", EditOnB::NONE),
     editedOnARenamedOnB("EditOnBEditOnAThenRenameOnB", EditOnB::BEFORE_A),
     editedOnARenamedOnB("EditOnAEditOnBThenRenameOnB", EditOnB::AFTER_A),
+    editedThenMovedOnA("EditOnAThenFolderRenameOnA", "Drills/Warm-ups/Rondo.drl", "Drills/Warm-ups", true, false),
+    editedThenMovedOnA("SessionEditOnAThenFolderRenameOnA", "Sessions/Week 1/Tuesday.ses", "Sessions/Week 1", true,
+                       false),
+    editedThenMovedOnA("EditOnAEditOnBThenFolderRenameOnA", "Drills/Warm-ups/Rondo.drl", "Drills/Warm-ups", true, true),
+    editedThenMovedOnA("EditOnAThenMoveOnA", "Drills/Finishing.drl", "Drills/Cones", false, false),
     {"EditAndRenameOnAAfterEditOnB", [](Harness& h) {
          h.stopA();
          h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
