@@ -492,8 +492,17 @@ bool StandardFileSystem::createFolderItem(const std::string& itemPath, std::int6
         log(std::string("createFolderItem(): An error occured: ") + e.what());
         return false;
     }
+    JournalBatch batch(_cloudDatabase.get(), false);
+    // A folder deleted here whose removal has not reached the cloud keeps its row: made again under its name, it is
+    // that cloud folder again (the engine takes it so). A new row would drop the removal, and the folder go up as a
+    // second cloud folder of the name beside the old one.
+    if (cloudId == -1) {
+        const auto deleted = _cloudDatabase->lastRow(itemPath, true);
+        if (deleted && deleted->folder && deleted->action == StoreJournal::LOCAL_DELETED && deleted->cloudId != -1)
+            return true;
+    }
     if (!_cloudDatabase->addCloudAction2(itemPath, true, StoreJournal::LOCAL_UPDATED, std::nullopt, cloudTimestamp,
-                                         cloudId, false))
+                                         cloudId, true))
         log("createFolderItem(): addCloudAction(): failed: " + itemPath);
     return true;
 }

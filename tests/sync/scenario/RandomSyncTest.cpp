@@ -71,10 +71,11 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // older text over it; in 2941008453 A moved a folder into one B renamed and the engines never settled. In 294142690
 // A's folder move was answered as done in a malformed reply but never made, and the folder stayed in the cloud
 // unknown to A once B made one of its name at the move's destination. In 2580789291, after a failed upload, the
-// listing cache served the sessions root as holding one made-up folder, and A's new session never went up.
+// listing cache served the sessions root as holding one made-up folder, and A's new session never went up. In
+// 476355568 A deleted a folder and made one of its name while the service failed: the cloud kept both.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
-                                 2580789291};
+                                 2580789291, 476355568};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -715,6 +715,25 @@ Case moveAnsweredMalformed(const char* name, const char* path, const char* metho
             }};
 }
 
+// A folder deleted here and made again under its name before the removal reached the cloud is that cloud folder
+// again: neither a second cloud folder of the name beside it, nor the deleted contents left in it.
+Case folderDeletedAndMadeAgain(const char* name, const char* folder) {
+    return {name, [=](Harness& h) {
+                const auto id = h.cloudIdOf(folder);
+                h.fault({{"action", "truncate"}, {"path", scenario::target::SERVER_TIME}});
+                const std::size_t from = h.fssp().size();
+                ASSERT_TRUE(h.deleteA(folder));
+                ASSERT_TRUE(h.waitFor([&] { return h.sessionEnded(h.fssp().substr(from), "Drills", false); }));
+                ASSERT_TRUE(h.createFolderA(folder));
+                h.clearFaults();
+                h.settle();
+                const Tree cloud = h.cloudTree();
+                EXPECT_EQ(h.cloudIdOf(folder), id) << scenario::describe(cloud) << h.lastSettleLog();
+                for (const auto& [path, item] : cloud)
+                    EXPECT_FALSE(path.starts_with(std::string(folder) + "/")) << path << " is left in the cloud";
+            }};
+}
+
 const Case kInterrupted[] = {
     moveAnsweredMalformed("FolderMoveAnsweredMalformed", scenario::target::FOLDER_MOVE, "POST", "Drills/Cones",
                           "Drills/Warm-ups", false),
@@ -753,6 +772,8 @@ const Case kInterrupted[] = {
          h.settle();
          EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("finishing", 2));
      }},
+    folderDeletedAndMadeAgain("EmptyFolderDeletedAndMadeAgainWhileTheServiceFails", "Drills/Cones"),
+    folderDeletedAndMadeAgain("FolderWithADrillDeletedAndMadeAgainWhileTheServiceFails", "Drills/Warm-ups"),
     {"DownloadCutMidBody", [](Harness& h) {
          h.fault({{"action", "truncate"}, {"path", "/getXml"}});
          h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2) + std::string(4000, ' '));
