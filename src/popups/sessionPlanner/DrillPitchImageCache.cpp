@@ -41,6 +41,23 @@ DrillPitchImageCache::Bitmap decodePicture(const std::string& path) {
         platform::trace(": cacheLoaderPNG: not decoded: " + path + ", " + reason);
         return nullptr;
     }
+    if (decoded->width() == DrillPitchImageCache::PICTURE_WIDTH &&
+        decoded->height() == DrillPitchImageCache::PICTURE_HEIGHT) {
+        // Laid over white in place, the same pixels as drawn onto a white picture, without a second picture.
+        cairo_surface_t* s = decoded->surface();
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < decoded->height(); ++y) {
+            auto* p = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
+            for (int x = 0; x < decoded->width(); ++x) {
+                const std::uint32_t white = 255 - (p[x] >> 24);
+                if (white) p[x] = 0xFF000000 | ((p[x] & 0xFFFFFF) + (white << 16 | white << 8 | white));
+            }
+        }
+        cairo_surface_mark_dirty(s);
+        return decoded;
+    }
     auto picture = std::make_shared<platform::BitmapData>(DrillPitchImageCache::PICTURE_WIDTH,
                                                           DrillPitchImageCache::PICTURE_HEIGHT);
     picture->draw(*decoded, {}, nullptr, "normal", nullptr, true);

@@ -90,8 +90,8 @@ private:
     // Starts waiting decodes while fewer than DECODERS run.
     void startLoaders();
 
-    // A decode waits for its thread (null) while DECODERS others run: each holds a picture and its decoded copy.
-    static constexpr std::size_t DECODERS = 2;
+    // A decode waits for its thread (null) while DECODERS others run: each holds the file's bytes and its picture.
+    static constexpr std::size_t DECODERS = 4;
     struct Loader {
         std::uint64_t id;
         std::string path;

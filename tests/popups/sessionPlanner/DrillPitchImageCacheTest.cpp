@@ -106,6 +106,38 @@ TEST_F(DrillPitchImageCacheTest, AnExistingPreviewIsDecodedOffTheMainThread) {
     EXPECT_EQ(renders, 0);
 }
 
+TEST_F(DrillPitchImageCacheTest, APreviewIsLaidOverWhiteWhateverItsSizeOrTransparency) {
+    struct Case {
+        const char* what;
+        int width, height;
+        bool transparent;
+        std::uint32_t argb;
+        std::uint32_t inside, outside; // the picture at (10, 10) and at (800, 600)
+    };
+    const int w = DrillPitchImageCache::PICTURE_WIDTH, h = DrillPitchImageCache::PICTURE_HEIGHT;
+    const std::vector<Case> cases{
+        {"full size, opaque", w, h, false, 0xFF123456, 0x123456, 0x123456},
+        {"full size, half transparent red", w, h, true, 0x80FF0000, 0xFF7F7F, 0xFF7F7F},
+        {"full size, clear", w, h, true, 0x00000000, 0xFFFFFF, 0xFFFFFF},
+        {"smaller, half transparent red: white beyond it", 100, 100, true, 0x80FF0000, 0xFF7F7F, 0xFFFFFF},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string path = key("over" + std::to_string(i));
+        platform::BitmapData preview(c.width, c.height, c.transparent, c.argb);
+        const auto bytes = preview.encode(preview.rect(), platform::PngOptions{.fastCompression = true});
+        lib.put(path.substr(lib.library.size() + 1), std::string(bytes.begin(), bytes.end()));
+        cache.cacheDrillPitch(path);
+        ASSERT_TRUE(waitFor([&] { return cache.hasBitmapData(path); }));
+        const auto picture = cache.getBitmapData(path);
+        EXPECT_EQ(picture->width(), w);
+        EXPECT_EQ(picture->height(), h);
+        EXPECT_EQ(picture->getPixel32(10, 10), 0xFF000000 | c.inside);
+        EXPECT_EQ(picture->getPixel32(800, 600), 0xFF000000 | c.outside);
+    }
+}
+
 TEST_F(DrillPitchImageCacheTest, ManyPreviewsAllArriveExceptOneRemovedBeforeItsDecodeStarted) {
     const std::vector<std::string> names{"p0", "p1", "p2", "p3", "p4", "p5"};
     std::map<std::string, int> ready;
