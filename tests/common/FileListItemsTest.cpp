@@ -216,6 +216,13 @@ TEST_F(FileListTest, ItemBase) {
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(common::keyboard::XFocusManager::lockFocusCount, 0);
     EXPECT_EQ(stage.numChildren(), 1) << "the input left the stage";
+    // Disposed: presses on the row and its controls do nothing.
+    input.click(expand.x, expand.y);
+    input.click(box.x, box.y);
+    input.mouseDown(100, 20);
+    input.mouseMove(120, 20);
+    input.mouseUp(120, 20);
+    EXPECT_TRUE(log.empty());
     assets->dispose();
 }
 

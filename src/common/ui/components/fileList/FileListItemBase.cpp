@@ -144,6 +144,7 @@ void FileListItemBase::updateSelectMode() {
 // ---- presses
 
 void FileListItemBase::mouseDownHandler(platform::MouseEvent& event) {
+    if (_disposed) return;
     const auto& name = targetName(event);
     select();
     if (name == EXPAND_BUTTON) {
@@ -156,6 +157,7 @@ void FileListItemBase::mouseDownHandler(platform::MouseEvent& event) {
 }
 
 void FileListItemBase::clickHandler(platform::MouseEvent& event) {
+    if (_disposed) return;
     if (targetName(event) != SELECT_CHECKBOX) return;
     // Anything else carrying the check box's name is ignored.
     const auto* box = dynamic_cast<const CheckBox*>(event.target());
@@ -164,6 +166,7 @@ void FileListItemBase::clickHandler(platform::MouseEvent& event) {
 }
 
 void FileListItemBase::mouseDoubleClickHandler(platform::MouseEvent& event) {
+    if (_disposed) return;
     if (isControl(targetName(event))) event.preventDefault();
 }
 
@@ -494,12 +497,18 @@ void FileListItemBase::dispose() {
     _disposed = true;
     if (_rename && _renameTextField) finishRename();
     endDrag();
-    removeEventListener(platform::MouseEvent::DOUBLE_CLICK, listener(this, &FileListItemBase::mouseDoubleClickHandler));
-    removeEventListener(platform::MouseEvent::MOUSE_DOWN, listener(this, &FileListItemBase::mouseDownHandler));
-    removeEventListener(platform::MouseEvent::CLICK, listener(this, &FileListItemBase::clickHandler));
+    // The item's own mouse handlers now do nothing (they ask `_disposed`): a rebuild disposes every row of a long
+    // list just before dropping it, and taking each one's listeners off cost more than the rows' other teardown.
     if (itemNameTextField)
         if (auto* tooltips = managers::ToolTipManager::getInstance()) tooltips->remove(itemNameTextField);
-    if (selectCheckbox) selectCheckbox->dispose();
+    if (selectCheckbox) {
+        selectCheckbox->dispose();
+        // Disposed now: leaving the stage need not dispose it again, and a long list is taken off the stage faster
+        // when nothing in it listens for that.
+        selectCheckbox->removeEventListener(
+            platform::Event::REMOVED_FROM_STAGE,
+            listener(static_cast<form::FormControl*>(selectCheckbox.get()), &form::FormControl::removedFromStageHandler));
+    }
 }
 
 } // namespace common::ui::components::fileList

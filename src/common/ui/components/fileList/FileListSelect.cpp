@@ -4,6 +4,7 @@
 #include "common/ui/components/fileList/FileListEvent.h"
 #include "common/ui/components/fileList/FileListItemBase.h"
 #include "common/ui/components/fileList/FileListList.h"
+#include "platform/ClassCast.h"
 #include "platform/MouseEvent.h"
 #include "store/Store.h"
 #include "utils/SafePath.h"
@@ -43,38 +44,50 @@ FileListSelect::FileListSelect(std::shared_ptr<ItemViews> items, std::shared_ptr
 
 // ---- views
 
+// The rows' events are heard on the view, not row by row: a long list would otherwise register and remove
+// thousands of listeners per rebuild. "select" and "expand" do not bubble, so they are caught on the way down, before
+// the row's own listeners, as the first listener on the row heard them; a double click is heard once it has passed
+// the row, whose own listener may have prevented its default.
 void FileListSelect::listenContent(platform::EventDispatcher* view) {
-    for (const auto& item : *_items) {
-        item->addEventListener(platform::MouseEvent::DOUBLE_CLICK, listener(this, &FileListSelect::onMouseDoubleClickItem));
-        item->addEventListener(FileListItemBase::SELECT, listener(this, &FileListSelect::selectHandler));
-        item->addEventListener(FileListItemBase::EXPAND, listener(this, &FileListSelect::expandHandler));
-    }
-    if (view && _viewType == FileListViewType::LIST) {
+    if (!view) return;
+    view->addEventListener(platform::MouseEvent::DOUBLE_CLICK, listener(this, &FileListSelect::onMouseDoubleClickItem));
+    view->addEventListener(FileListItemBase::SELECT, listener(this, &FileListSelect::selectHandler), true);
+    view->addEventListener(FileListItemBase::EXPAND, listener(this, &FileListSelect::expandHandler), true);
+    if (_viewType == FileListViewType::LIST) {
         view->addEventListener(FileListList::EXPAND, listener(this, &FileListSelect::listExpandHandler));
         view->addEventListener(FileListList::COLLAPSE, listener(this, &FileListSelect::listColapseHandler));
     }
 }
 
 void FileListSelect::unlistenContent(platform::EventDispatcher* view) {
-    for (const auto& item : *_items) {
-        item->removeEventListener(platform::MouseEvent::DOUBLE_CLICK,
-                                  listener(this, &FileListSelect::onMouseDoubleClickItem));
-        item->removeEventListener(FileListItemBase::SELECT, listener(this, &FileListSelect::selectHandler));
-        item->removeEventListener(FileListItemBase::EXPAND, listener(this, &FileListSelect::expandHandler));
-    }
     if (view) {
+        view->removeEventListener(platform::MouseEvent::DOUBLE_CLICK,
+                                  listener(this, &FileListSelect::onMouseDoubleClickItem));
+        view->removeEventListener(FileListItemBase::SELECT, listener(this, &FileListSelect::selectHandler), true);
+        view->removeEventListener(FileListItemBase::EXPAND, listener(this, &FileListSelect::expandHandler), true);
         view->removeEventListener(FileListList::EXPAND, listener(this, &FileListSelect::listExpandHandler));
         view->removeEventListener(FileListList::COLLAPSE, listener(this, &FileListSelect::listColapseHandler));
     }
     selectedItemSprite = nullptr;
 }
 
+FileListItemBase* FileListSelect::rowOf(const platform::Event& event, bool direct) {
+    auto* view = event.currentTarget();
+    for (auto* o = dynamic_cast<platform::DisplayObject*>(event.target()); o; o = o->parent()) {
+        if (static_cast<platform::EventDispatcher*>(o->parent()) == view)
+            return platform::detail::classCast<FileListItemBase>(o);
+        if (direct) break;
+    }
+    return nullptr;
+}
+
 // ---- selection
 
 void FileListSelect::selectHandler(platform::Event& event) {
+    auto* target = rowOf(event, true);
+    if (!target) return;
     if (selectedItemSprite) selectedItemSprite->unselect();
-    auto* target = event.targetAs<FileListItemBase>();
-    selectedItemSprite = target ? target->sharedAs<FileListItemBase>() : nullptr;
+    selectedItemSprite = target->sharedAs<FileListItemBase>();
     scrollToSelectedItem();
     const auto path = get_selectedItemPath();
     const Item item = path ? _source->getItemDataByItemPath(*path) : nullptr;
@@ -158,7 +171,7 @@ void FileListSelect::scrollToSelectedItem() {
 
 void FileListSelect::onMouseDoubleClickItem(platform::MouseEvent& event) {
     // A double click on an item's own controls opens nothing.
-    if (event.isDefaultPrevented()) return;
+    if (event.isDefaultPrevented() || !rowOf(event, false)) return;
     openItem();
 }
 
@@ -237,7 +250,9 @@ void FileListSelect::expandSelected(std::optional<bool> state) {
     expandItemData(selectedItemSprite->itemData, state);
 }
 
-void FileListSelect::expandHandler() { expandSelected(); }
+void FileListSelect::expandHandler(platform::Event& event) {
+    if (rowOf(event, true)) expandSelected();
+}
 void FileListSelect::listExpandHandler() { expandSelected(true); }
 void FileListSelect::listColapseHandler() { expandSelected(false); }
 

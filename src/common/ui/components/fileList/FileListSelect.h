@@ -86,7 +86,9 @@ protected:
 private:
     void selectHandler(platform::Event& event);
     void onMouseDoubleClickItem(platform::MouseEvent& event);
-    void expandHandler();
+    void expandHandler(platform::Event& event);
+    // The row of the view that an event heard on the view came from (`direct`: raised on the row itself).
+    static FileListItemBase* rowOf(const platform::Event& event, bool direct);
     void listExpandHandler();
     void listColapseHandler();
     std::string extensionSuffix(const std::string& name) const;
