@@ -1,4 +1,5 @@
 #include "platform/TextLayout.h"
+#include "platform/TextLayoutSettings.h"
 
 #include <fribidi.h>
 #include <pango/pangocairo.h>
@@ -46,6 +47,23 @@ size_t byteOfChar(const char* text, int offset) {
 int charOfByte(const char* text, size_t byte) { return int(g_utf8_pointer_to_offset(text, text + byte)); }
 
 size_t pieceBytes = 1024;
+bool oneLineFirst = true;
+
+// A wrapped Pango layout shapes each run that fits its line twice (once to measure, once to place); one without a
+// width shapes it once. A paragraph short enough to end on its first line is laid out without a width first and
+// kept when it does: its line is the wrapped one. The room left must hold a hyphen Pango may reserve after a run
+// (an em), and the guess from the byte count spares long paragraphs the extra attempt.
+bool laidOnOneLine(PangoLayout* pl, size_t bytes, int width, int indent, double largestSize) {
+    const double room = double(width) - std::max(indent, 0);
+    if (!oneLineFirst || double(bytes) * largestSize * 0.4 * PANGO_SCALE > room)
+        return false;
+    GSList* lines = pango_layout_get_lines_readonly(pl);
+    if (!lines || lines->next)
+        return false;
+    PangoRectangle logical;
+    pango_layout_line_get_extents(static_cast<PangoLayoutLine*>(lines->data), nullptr, &logical);
+    return logical.width + largestSize * PANGO_SCALE <= room;
+}
 
 bool asciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -103,6 +121,7 @@ void TextLayout::clear() {
 }
 
 size_t TextLayout::setPieceBytes(size_t bytes) { return std::exchange(pieceBytes, std::max<size_t>(bytes, 64)); }
+bool text_layout::setOneLineFirst(bool on) { return std::exchange(oneLineFirst, on); }
 
 PangoLayout* TextLayout::shape(std::vector<Shaped>& previous, const std::string& text, const std::vector<TextRun>& runs,
                                size_t begin, size_t end, int width, int indent, bool justify) {
@@ -129,16 +148,20 @@ PangoLayout* TextLayout::shape(std::vector<Shaped>& previous, const std::string&
     PangoLayout* pl = pango_layout_new(FontRegistry::context());
     pango_layout_set_text(pl, piece.data(), int(piece.size()));
     PangoAttrList* attrs = pango_attr_list_new();
-    for (const TextRun& r : own)
-        addFormatAttributes(attrs, ResolvedFormat(r.format), unsigned(r.begin), unsigned(r.end));
+    double largest = 0;
+    for (const TextRun& r : own) {
+        const ResolvedFormat f(r.format);
+        largest = std::max(largest, f.size);
+        addFormatAttributes(attrs, f, unsigned(r.begin), unsigned(r.end));
+    }
     pango_layout_set_attributes(pl, attrs);
     pango_attr_list_unref(attrs);
-    if (width >= 0) {
+    pango_layout_set_indent(pl, indent);
+    pango_layout_set_justify(pl, justify);
+    if (width >= 0 && !laidOnOneLine(pl, piece.size(), width, indent, largest)) {
         pango_layout_set_width(pl, width);
         pango_layout_set_wrap(pl, PANGO_WRAP_WORD_CHAR);
     }
-    pango_layout_set_indent(pl, indent);
-    pango_layout_set_justify(pl, justify);
     shaped_.push_back({std::string(piece), std::move(own), width, indent, justify, serial, pl});
     return pl;
 }

@@ -1,4 +1,5 @@
 #include "platform/TextLayout.h"
+#include "platform/TextLayoutSettings.h"
 
 #include "platform/Canvas.h"
 
@@ -37,6 +38,53 @@ Rectangle ink(const TextLayout& layout, int w, int h, double scale = 1) {
     m.scale(scale, scale);
     c.paint([&](cairo_t* cr) { layout.draw(cr); }, m);
     return c.bitmap->getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false);
+}
+
+// The same lines, caret places, cursor steps and caret hits.
+void expectSame(const TextLayout& got, const TextLayout& want, const std::string& text, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(got.lines().size(), want.lines().size());
+    for (size_t i = 0; i < want.lines().size(); ++i) {
+        const auto &g = got.lines()[i], &w = want.lines()[i];
+        ASSERT_EQ(g.begin, w.begin) << i;
+        EXPECT_EQ(g.textEnd, w.textEnd) << i;
+        EXPECT_EQ(g.end, w.end) << i;
+        EXPECT_EQ(g.metrics.width, w.metrics.width) << i;
+        EXPECT_EQ(g.metrics.x, w.metrics.x) << i;
+        EXPECT_EQ(g.originX, w.originX) << i;
+        EXPECT_EQ(g.top, w.top) << i;
+    }
+    EXPECT_EQ(got.textWidth(), want.textWidth());
+    EXPECT_EQ(got.textHeight(), want.textHeight());
+    for (size_t at = 0; at <= text.size(); at = size_t(g_utf8_next_char(text.data() + at) - text.data())) {
+        ASSERT_EQ(got.caretX(at), want.caretX(at)) << at;
+        ASSERT_EQ(got.nextCursor(at, true), want.nextCursor(at, true)) << at;
+        ASSERT_EQ(got.previousCursor(at, true), want.previousCursor(at, true)) << at;
+        ASSERT_EQ(got.nextCursor(at, false), want.nextCursor(at, false)) << at;
+        ASSERT_EQ(got.previousCursor(at, false), want.previousCursor(at, false)) << at;
+        if (at == text.size())
+            break;
+    }
+    for (const auto& line : want.lines())
+        for (double x : {-3.0, 40.0, 1000.0})
+            ASSERT_EQ(got.caretAt(x, line.top + 1), want.caretAt(x, line.top + 1)) << line.begin;
+}
+
+// Pixels that differ between the two layouts drawn in a box `w` wide.
+int differingPixels(const TextLayout& a, const TextLayout& b, int w) {
+    auto pixels = [w](const TextLayout& l) {
+        Canvas c(w, int(std::max(l.textHeight(), 1.0)) + 8);
+        c.paint([&](cairo_t* cr) { l.draw(cr); });
+        return c.bitmap;
+    };
+    const auto pa = pixels(a), pb = pixels(b);
+    if (pa->height() != pb->height())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < pa->height(); ++y)
+        for (int x = 0; x < pa->width(); ++x)
+            differing += pa->getPixel32(x, y) != pb->getPixel32(x, y);
+    return differing;
 }
 
 } // namespace
@@ -264,40 +312,6 @@ TEST(TextLayout, LongParagraphsInPiecesMatchWholeParagraphs) {
         return std::vector<TextRun>{{0, a, f}, {a, b, [&] { TextFormat g = f; g.bold = true; return g; }()},
                                     {b, text.size(), f}};
     };
-    auto expectSame = [](const TextLayout& got, const TextLayout& want, const std::string& text,
-                         const std::string& what) {
-        SCOPED_TRACE(what);
-        ASSERT_EQ(got.lines().size(), want.lines().size());
-        for (size_t i = 0; i < want.lines().size(); ++i) {
-            const auto &g = got.lines()[i], &w = want.lines()[i];
-            ASSERT_EQ(g.begin, w.begin) << i;
-            EXPECT_EQ(g.textEnd, w.textEnd) << i;
-            EXPECT_EQ(g.end, w.end) << i;
-            EXPECT_EQ(g.metrics.width, w.metrics.width) << i;
-            EXPECT_EQ(g.metrics.x, w.metrics.x) << i;
-            EXPECT_EQ(g.originX, w.originX) << i;
-            EXPECT_EQ(g.top, w.top) << i;
-        }
-        EXPECT_EQ(got.textWidth(), want.textWidth());
-        EXPECT_EQ(got.textHeight(), want.textHeight());
-        for (size_t at = 0; at <= text.size(); at = size_t(g_utf8_next_char(text.data() + at) - text.data())) {
-            ASSERT_EQ(got.caretX(at), want.caretX(at)) << at;
-            ASSERT_EQ(got.nextCursor(at, true), want.nextCursor(at, true)) << at;
-            ASSERT_EQ(got.previousCursor(at, true), want.previousCursor(at, true)) << at;
-            ASSERT_EQ(got.nextCursor(at, false), want.nextCursor(at, false)) << at;
-            ASSERT_EQ(got.previousCursor(at, false), want.previousCursor(at, false)) << at;
-            if (at == text.size())
-                break;
-        }
-        for (const auto& line : want.lines())
-            for (double x : {-3.0, 40.0, 1000.0})
-                ASSERT_EQ(got.caretAt(x, line.top + 1), want.caretAt(x, line.top + 1)) << line.begin;
-    };
-    auto pixels = [](const TextLayout& l, int w) {
-        Canvas c(w, int(l.textHeight()) + 8);
-        c.paint([&](cairo_t* cr) { l.draw(cr); });
-        return c.bitmap;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto runs = runsOf(c.text, c.format);
@@ -309,12 +323,7 @@ TEST(TextLayout, LongParagraphsInPiecesMatchWholeParagraphs) {
         pieces.layout(c.text, runs, c.format, c.width, true);
         EXPECT_GT(pieces.lines().size(), 10u);
         expectSame(pieces, whole, c.text, "laid out");
-        const auto a = pixels(pieces, int(c.width)), b = pixels(whole, int(c.width));
-        int differing = 0;
-        for (int y = 0; y < a->height(); ++y)
-            for (int x = 0; x < a->width(); ++x)
-                differing += a->getPixel32(x, y) != b->getPixel32(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(pieces, whole, int(c.width)), 0);
 
         // Edits at a piece's start, inside one, and removals that pull words back onto earlier lines.
         std::string text = c.text, before;
@@ -339,5 +348,63 @@ TEST(TextLayout, LongParagraphsInPiecesMatchWholeParagraphs) {
         TextLayout::setPieceBytes(200);
         expectSame(pieces, fresh, before, "set back");
         TextLayout::setPieceBytes(kept);
+    }
+}
+
+// A short wrapped paragraph laid out unwrapped first gives exactly the wrapped layout: on one line when it fits with
+// room to spare, wrapped when it does not (boxes from far too narrow to just wider than the line).
+TEST(TextLayout, ShortParagraphsLaidOutUnwrappedMatchWrapped) {
+    const TextFormat plain(LiberationSans, 14);
+    TextFormat spaced = plain, indented = plain, hanging = plain, justified = plain, right = plain, big = plain;
+    spaced.letterSpacing = 2;
+    indented.indent = 25;
+    hanging.indent = -15;
+    justified.align = "justify";
+    right.align = "right";
+    big.size = 30;
+    struct Case {
+        const char* name;
+        std::string text;
+        TextFormat format;
+    };
+    const std::vector<Case> cases = {
+        {"words", "Players warm up in pairs, then switch sides.", plain},
+        {"one word", "Touchline", plain},
+        {"trailing spaces", "Left foot   ", plain},
+        {"tab", "Drill\t10 min", plain},
+        {"soft hyphen", "Pass\xC2\xADing and mov\xC2\xADing", plain},
+        {"line separator", "First\xE2\x80\xA8second", plain},
+        {"letter spacing", "Short passes, left foot.", spaced},
+        {"indent", "One two three four.", indented},
+        {"hanging indent", "One two three four.", hanging},
+        {"justified", "Players warm up in pairs.", justified},
+        {"right", "Right foot only.", right},
+        {"right to left", "abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D def", plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A bold run in the middle (and, for a larger size, in front) so runs meet at and inside words.
+        const size_t third = std::min<size_t>(c.text.size(), 6);
+        TextFormat bold = c.format;
+        bold.bold = true;
+        for (const auto& runs : {std::vector<TextRun>{{0, c.text.size(), c.format}},
+                                 std::vector<TextRun>{{0, 2, big}, {2, third, bold}, {third, c.text.size(), c.format}}}) {
+            const bool kept = platform::text_layout::setOneLineFirst(false);
+            TextLayout unwrapped;
+            unwrapped.layout(c.text, runs, c.format, 2000, false);
+            const double natural = unwrapped.textWidth() + 4 + std::max(c.format.indent.value_or(0), 0.0);
+            for (double width : {30.0, natural * 0.6, natural - 1, natural + 0.5, natural + 8, natural + 20, 600.0}) {
+                SCOPED_TRACE(width);
+                platform::text_layout::setOneLineFirst(false);
+                TextLayout wrapped;
+                wrapped.layout(c.text, runs, c.format, width, true);
+                platform::text_layout::setOneLineFirst(true);
+                TextLayout first;
+                first.layout(c.text, runs, c.format, width, true);
+                expectSame(first, wrapped, c.text, "laid out");
+                EXPECT_EQ(differingPixels(first, wrapped, int(width) + 10), 0);
+            }
+            platform::text_layout::setOneLineFirst(kept);
+        }
     }
 }
