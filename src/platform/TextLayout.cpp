@@ -178,6 +178,26 @@ void TextLayout::layout(const std::string& text, const std::vector<TextRun>& run
     shaped_.clear();
     text_ = text;
     textWidth_ = textHeight_ = 0;
+    // Each run's line metrics, resolved once rather than for every line it touches.
+    struct RunMetrics {
+        double ascent, descent, leading;
+    };
+    const auto metricsOf = [](const TextFormat& format) {
+        const ResolvedFormat f(format);
+        return RunMetrics{f.ascent(), f.descent(), f.leading};
+    };
+    std::vector<RunMetrics> runMetrics;
+    runMetrics.reserve(runs.size());
+    for (const TextRun& r : runs)
+        runMetrics.push_back(metricsOf(r.format));
+    const RunMetrics emptyMetrics = runs.empty() ? metricsOf(emptyFormat) : RunMetrics{};
+    // As runs::at: the run holding byte `at`, else the last one.
+    const auto metricsAt = [&](size_t at) -> const RunMetrics& {
+        for (size_t k = 0; k < runs.size(); ++k)
+            if (at >= runs[k].begin && at < runs[k].end)
+                return runMetrics[k];
+        return runs.empty() ? emptyMetrics : runMetrics.back();
+    };
     double top = Gutter;
     for (size_t begin = 0, paragraph = 0;; ++paragraph) {
         size_t end = begin;
@@ -215,16 +235,16 @@ void TextLayout::layout(const std::string& text, const std::vector<TextRun>& run
                 line.end = l->next ? from + size_t(static_cast<PangoLayoutLine*>(l->next->data)->start_index)
                                    : end + breakLength;
                 LineMetrics& m = line.metrics;
-                for (const TextRun& r : runs) {
+                for (size_t k = 0; k < runs.size(); ++k) {
+                    const TextRun& r = runs[k];
                     if (r.end > line.begin && r.begin < std::max(line.textEnd, line.begin + 1)) {
-                        const ResolvedFormat f(r.format);
-                        m.ascent = std::max(m.ascent, f.ascent());
-                        m.descent = std::max(m.descent, f.descent());
+                        m.ascent = std::max(m.ascent, runMetrics[k].ascent);
+                        m.descent = std::max(m.descent, runMetrics[k].descent);
                     }
                 }
-                const ResolvedFormat lf(runs::at(runs, line.begin, emptyFormat));
+                const RunMetrics& lf = metricsAt(line.begin);
                 if (m.ascent == 0 && m.descent == 0)
-                    m.ascent = lf.ascent(), m.descent = lf.descent();
+                    m.ascent = lf.ascent, m.descent = lf.descent;
                 m.leading = lf.leading;
                 m.height = m.ascent + m.descent + m.leading;
                 PangoRectangle logical;

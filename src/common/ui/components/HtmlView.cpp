@@ -181,9 +181,14 @@ std::shared_ptr<platform::TextField> HtmlView::createTextField(const platform::T
 }
 
 std::string HtmlView::innerMarkup(const pugi::xml_node& node) {
-    std::string markup;
-    for (const auto& child : node.children()) markup += platform::printXml(child);
-    return markup;
+    // Printed straight into one text: a stream per child cost more than the printing.
+    struct Append : pugi::xml_writer {
+        std::string markup;
+        void write(const void* data, size_t size) override { markup.append(static_cast<const char*>(data), size); }
+    } out;
+    for (const auto& child : node.children())
+        child.print(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return std::move(out.markup);
 }
 
 } // namespace common::ui::components
