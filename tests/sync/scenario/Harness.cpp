@@ -123,7 +123,7 @@ const std::vector<FaultKind>& faultKinds() {
         {"DroppedAfterTheService", {{"action", "dropAfterStatus"}}, true},
         {"CutMidBody", {{"action", "truncate"}}, true},
         {"NotJson", cannedReply(200, "<html><body>Service busy</body></html>", "text/html")},
-        {"NoData", cannedReply(200, R"({"Success":true})"), false, false, true},
+        {"NoData", cannedReply(200, R"({"Success":true})"), false, false, true, true},
         {"WrongTypes",
          cannedReply(200, R"({"Success":true,"Data":{"Id":"seven","CurrentDateTimeUnix":"soon","LastModifiedDateUnix":"late"}})"),
          false, false, true},

@@ -48,6 +48,7 @@ struct FaultKind {
     bool serviceActs = false;   // the service handles the request; only its reply goes wrong
     bool refusal = false;       // the service answers in its own form and says no
     bool dataless = false;      // a success without usable data: what a removal answers when it is made
+    bool bare = false;          // a success with nothing but the flag: what a move made may answer too
 };
 inline void PrintTo(const FaultKind& k, std::ostream* os) { *os << k.name; }
 // The transport faults and the malformed replies the engine must survive.
