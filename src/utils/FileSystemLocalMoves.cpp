@@ -64,6 +64,13 @@ void FileSystem::removeLocalQueue(int index) {
             journal->dispatchRemove(path);
             return;
         }
+        // Deleted here as well since the session's scan listed it: gone on both sides, so its row goes too. Recorded
+        // as a local change, the row would stay for ever with nothing to upload.
+        if (!_fileSystem->doesItemExist(path)) {
+            if (!journal->removeCloudAction2(path, folder, true))
+                _log("removeLocalQueue(): removeCloudAction2(): failed: ", path, false, "");
+            return;
+        }
         if (!journal->addCloudAction2(path, folder, FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED, std::nullopt, -1,
                                       -1, true))
             _log("removeLocalQueue(): addCloudAction2(): file: failed: ", path, false, "");

@@ -566,7 +566,9 @@ void Harness::expectJournalMatches(const Tree& cloud, const std::function<bool(c
             const std::string path = std::string(root) + "/" + row.filePath;
             if (skip && skip(path)) continue;
             rowPaths.insert(path);
-            if (!cloud.contains(path)) problems += "  a row for an item the cloud does not have: " + path + "\n";
+            if (!cloud.contains(path))
+                problems += "  a row for an item the cloud does not have: " + path + " (" +
+                            utils::cloudActionToString(row.action) + ", cloud id " + std::to_string(row.cloudId) + ")\n";
         }
         for (const auto& [path, item] : cloud) {
             if (rootOf(path) != root) continue;

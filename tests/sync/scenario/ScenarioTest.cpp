@@ -349,6 +349,22 @@ Case renamedOnBDeletedOnA(const char* name, const std::string& path, const char*
             }};
 }
 
+// B deletes a document, and A deletes it too once its session has read the disk, while the changes are fetched: the
+// decision finds a document the scan listed but the disk no longer holds. Gone on both sides, it leaves no journal row.
+Case deletedOnBThenOnAWhileFetched(const char* name, const char* path, const char* changes) {
+    return {name, [path, changes](Harness& h) {
+                h.deleteB(path);
+                h.hold("changes", changes, false);
+                h.kick();
+                ASSERT_TRUE(h.waitHeld("changes"));
+                ASSERT_TRUE(h.deleteA(path));
+                h.release("changes");
+                h.settle();
+                EXPECT_FALSE(h.localTree().contains(path));
+                EXPECT_FALSE(h.cloudTree().contains(path));
+            }};
+}
+
 // A renames a document and deletes it while B's edit of it is on its way: B's later edit stands, and brings the
 // document back here, under either name, instead of A's rename failing every session for want of its text.
 Case renamedAndDeletedOnAEditedOnB(const char* name, const std::string& root, const std::string& file,
@@ -533,6 +549,10 @@ const Case kBothSides[] = {
     renamedOnBDeletedOnA("FolderRenamedOnBDeletedOnA", "Cones", "Bibs", "Bibs"),
     renamedOnBDeletedOnA("FolderWithContentsRenamedOnBDeletedOnA", "Warm-ups", "Bibs", "Bibs/Rondo.drl"),
     renamedOnBDeletedOnA("DrillRenamedOnBDeletedOnA", "Finishing.drl", "Shooting.drl", "Shooting.drl"),
+    deletedOnBThenOnAWhileFetched("SessionDeletedOnBThenOnAWhileTheChangesAreFetched", "Sessions/Monday.ses",
+                                  scenario::target::SESSION_CHANGES),
+    deletedOnBThenOnAWhileFetched("DrillDeletedOnBThenOnAWhileTheChangesAreFetched", "Drills/Finishing.drl",
+                                  scenario::target::DRILL_CHANGES),
     renamedAndDeletedOnAEditedOnB("SessionRenamedAndDeletedOnAEditedOnB", "Sessions", "Monday.ses", "Tuesday.ses",
                                   "monday"),
     renamedAndDeletedOnAEditedOnB("DrillRenamedAndDeletedOnAEditedOnB", "Drills", "Finishing.drl", "Shooting.drl",
