@@ -90,7 +90,7 @@ std::shared_ptr<FileListCheck> FileList::createCheck(SelectMode mode) {
     if (_check) throw platform::Error("Check created");
     _check = FileListCheck::create(_items, _source, _select, mode);
     forwardCheck(true);
-    if (_fileListContent) _check->listenContent();
+    if (_fileListContent) _check->listenContent(&_fileListContent->dispatcher());
     return _check;
 }
 
@@ -98,7 +98,7 @@ std::shared_ptr<FileListOperations> FileList::createOperations() {
     if (_operations) throw platform::Error("Operations created");
     if (!_check) throw platform::Error("Check not created");
     _operations = FileListOperations::create(_items, _source, _select, _scrollContainer, _check);
-    if (_fileListContent) _operations->listenContent();
+    if (_fileListContent) _operations->listenContent(&_fileListContent->dispatcher());
     return _operations;
 }
 
@@ -183,8 +183,8 @@ void FileList::reload() {
         }
     }
     _select->listenContent(&_fileListContent->dispatcher());
-    if (_check) _check->listenContent();
-    if (_operations) _operations->listenContent();
+    if (_check) _check->listenContent(&_fileListContent->dispatcher());
+    if (_operations) _operations->listenContent(&_fileListContent->dispatcher());
     // The new view stands at the top; the old place at or above it keeps it there, without measuring it again.
     if (_scrollContainer->get_scrollY() != 0 || scrollY < 0) _scrollContainer->set_scrollY(scrollY);
     _select->selectItemByItemPath(selected);
@@ -197,8 +197,8 @@ void FileList::forceReload() { _source->reloadFolderStructure(_source->rootFolde
 
 void FileList::clear() {
     if (_fileListContent) {
-        if (_operations) _operations->unlistenContent();
-        if (_check) _check->unlistenContent();
+        if (_operations) _operations->unlistenContent(&_fileListContent->dispatcher());
+        if (_check) _check->unlistenContent(&_fileListContent->dispatcher());
         _select->unlistenContent(&_fileListContent->dispatcher());
         _fileListContent->clear();
         _fileListContent = nullptr;

@@ -39,19 +39,18 @@ SelectMode FileListCheck::set_selectMode(SelectMode mode) {
     return mode;
 }
 
-void FileListCheck::listenContent() {
-    for (const auto& item : *_items) {
-        item->addEventListener(FileListItemBase::CHECK, listener(this, &FileListCheck::checkHandler));
-        item->addEventListener(FileListItemBase::UNCHECK, listener(this, &FileListCheck::uncheckHandler));
+void FileListCheck::listenContent(platform::EventDispatcher* view) {
+    if (view) {
+        view->addEventListener(FileListItemBase::CHECK, listener(this, &FileListCheck::checkHandler), true);
+        view->addEventListener(FileListItemBase::UNCHECK, listener(this, &FileListCheck::uncheckHandler), true);
     }
     apply();
 }
 
-void FileListCheck::unlistenContent() {
-    for (const auto& item : *_items) {
-        item->removeEventListener(FileListItemBase::CHECK, listener(this, &FileListCheck::checkHandler));
-        item->removeEventListener(FileListItemBase::UNCHECK, listener(this, &FileListCheck::uncheckHandler));
-    }
+void FileListCheck::unlistenContent(platform::EventDispatcher* view) {
+    if (!view) return;
+    view->removeEventListener(FileListItemBase::CHECK, listener(this, &FileListCheck::checkHandler), true);
+    view->removeEventListener(FileListItemBase::UNCHECK, listener(this, &FileListCheck::uncheckHandler), true);
 }
 
 void FileListCheck::apply() {
@@ -100,7 +99,7 @@ void FileListCheck::uncheckParent(const Item& item) {
 }
 
 FileListCheck::Item FileListCheck::getIdemDataForTarget(const platform::Event& event) {
-    const auto* view = event.targetAs<FileListItemBase>();
+    const auto* view = FileListSelect::rowOf(event, true);
     return view ? view->itemData : nullptr;
 }
 

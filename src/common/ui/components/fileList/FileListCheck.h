@@ -25,8 +25,9 @@ public:
 
     SelectMode get_selectMode() const { return _selectMode; }
     SelectMode set_selectMode(SelectMode mode);
-    void listenContent();
-    void unlistenContent();
+    // Hears the rows' events on the view (see FileListSelect::listenContent).
+    void listenContent(platform::EventDispatcher* view);
+    void unlistenContent(platform::EventDispatcher* view);
     void apply();
     void setSelectModeForItems(SelectMode mode);
 

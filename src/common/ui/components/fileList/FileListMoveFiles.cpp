@@ -26,20 +26,24 @@ FileListMoveFiles::FileListMoveFiles(std::shared_ptr<FileListDataSource> source,
 
 FileListMoveFiles::~FileListMoveFiles() { cancelDragHandler(); }
 
-void FileListMoveFiles::listenContent() {
-    for (const auto& item : *_items) {
-        item->addEventListener(FileListItemBase::DRAG, listener(this, &FileListMoveFiles::dragHandler));
-        item->addEventListener(FileListItemBase::END_DRAG, listener(this, &FileListMoveFiles::endDragHandler));
-        item->addEventListener(FileListItemBase::CANCEL_DRAG, listener(this, &FileListMoveFiles::cancelDragHandler));
-    }
+void FileListMoveFiles::listenContent(platform::EventDispatcher* view) {
+    if (!view) return;
+    view->addEventListener(FileListItemBase::DRAG, listener(this, &FileListMoveFiles::dragHandler), true);
+    view->addEventListener(FileListItemBase::END_DRAG, listener(this, &FileListMoveFiles::endDragHandler), true);
+    view->addEventListener(FileListItemBase::CANCEL_DRAG, listener(this, &FileListMoveFiles::rowCancelDragHandler),
+                           true);
 }
 
-void FileListMoveFiles::unlistenContent() {
-    for (const auto& item : *_items) {
-        item->removeEventListener(FileListItemBase::DRAG, listener(this, &FileListMoveFiles::dragHandler));
-        item->removeEventListener(FileListItemBase::END_DRAG, listener(this, &FileListMoveFiles::endDragHandler));
-        item->removeEventListener(FileListItemBase::CANCEL_DRAG, listener(this, &FileListMoveFiles::cancelDragHandler));
-    }
+void FileListMoveFiles::unlistenContent(platform::EventDispatcher* view) {
+    if (!view) return;
+    view->removeEventListener(FileListItemBase::DRAG, listener(this, &FileListMoveFiles::dragHandler), true);
+    view->removeEventListener(FileListItemBase::END_DRAG, listener(this, &FileListMoveFiles::endDragHandler), true);
+    view->removeEventListener(FileListItemBase::CANCEL_DRAG,
+                              listener(this, &FileListMoveFiles::rowCancelDragHandler), true);
+}
+
+void FileListMoveFiles::rowCancelDragHandler(platform::Event& event) {
+    if (FileListSelect::rowOf(event, true)) cancelDragHandler();
 }
 
 bool FileListMoveFiles::insideOf(const utils::FileSystemItemDataPtr& item, const utils::FileSystemItemDataPtr& dragged) {
@@ -49,7 +53,7 @@ bool FileListMoveFiles::insideOf(const utils::FileSystemItemDataPtr& item, const
 }
 
 void FileListMoveFiles::dragHandler(platform::Event& event) {
-    auto* dragged = event.targetAs<FileListItemBase>();
+    auto* dragged = FileListSelect::rowOf(event, true);
     if (!dragged) return;
     const auto bounds = dragged->dragBounds();
     if (!_scrollTarget) {
@@ -75,8 +79,9 @@ void FileListMoveFiles::dragHandler(platform::Event& event) {
 }
 
 void FileListMoveFiles::endDragHandler(platform::Event& event) {
+    auto* dragged = FileListSelect::rowOf(event, true);
+    if (!dragged) return;
     cancelDragHandler();
-    auto* dragged = event.targetAs<FileListItemBase>();
     const auto selected = _select->selectedItemSprite;
     if (!dragged || dragged == selected.get()) return;
     if (!dragged->itemData || !selected) return;

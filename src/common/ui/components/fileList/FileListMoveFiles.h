@@ -24,8 +24,9 @@ public:
     FileListMoveFiles(const FileListMoveFiles&) = delete;
     FileListMoveFiles& operator=(const FileListMoveFiles&) = delete;
 
-    void listenContent();
-    void unlistenContent();
+    // Hears the rows' events on the view (see FileListSelect::listenContent).
+    void listenContent(platform::EventDispatcher* view);
+    void unlistenContent(platform::EventDispatcher* view);
     // True when the store moved the item.
     bool moveItemInternal(const std::optional<std::string>& fromPath, const std::optional<std::string>& toPath,
                           bool batch = false);
@@ -37,6 +38,7 @@ private:
     void dragHandler(platform::Event& event);
     void endDragHandler(platform::Event& event);
     void cancelDragHandler();
+    void rowCancelDragHandler(platform::Event& event);
     void scrollEnterFrameHandler(platform::Event& event);
     static bool insideOf(const utils::FileSystemItemDataPtr& item, const utils::FileSystemItemDataPtr& dragged);
 

@@ -38,21 +38,22 @@ FileListOperations::FileListOperations(std::shared_ptr<ItemViews> items, std::sh
       _move(std::make_unique<FileListMoveFiles>(_source, std::move(scrollContainer), _select, items)),
       _items(std::move(items)) {}
 
-void FileListOperations::listenContent() {
-    for (const auto& view : *_items) {
-        view->addEventListener(FileListItemBase::RENAME, listener(this, &FileListOperations::renameHandler));
-        view->addEventListener(FileListItemBase::CANCEL_RENAME, listener(this, &FileListOperations::cancelRenameHandler));
+void FileListOperations::listenContent(platform::EventDispatcher* view) {
+    if (view) {
+        view->addEventListener(FileListItemBase::RENAME, listener(this, &FileListOperations::renameHandler), true);
+        view->addEventListener(FileListItemBase::CANCEL_RENAME,
+                               listener(this, &FileListOperations::cancelRenameHandler), true);
     }
-    _move->listenContent();
+    _move->listenContent(view);
 }
 
-void FileListOperations::unlistenContent() {
-    for (const auto& view : *_items) {
-        view->removeEventListener(FileListItemBase::RENAME, listener(this, &FileListOperations::renameHandler));
+void FileListOperations::unlistenContent(platform::EventDispatcher* view) {
+    if (view) {
+        view->removeEventListener(FileListItemBase::RENAME, listener(this, &FileListOperations::renameHandler), true);
         view->removeEventListener(FileListItemBase::CANCEL_RENAME,
-                                  listener(this, &FileListOperations::cancelRenameHandler));
+                                  listener(this, &FileListOperations::cancelRenameHandler), true);
     }
-    _move->unlistenContent();
+    _move->unlistenContent(view);
 }
 
 // ---- delete and move
@@ -213,6 +214,7 @@ void FileListOperations::startCreateFolder() {
 }
 
 void FileListOperations::renameHandler(platform::Event& event) {
+    if (!FileListSelect::rowOf(event, true)) return;
     _check->set_selectMode(SelectMode::NONE);
     _newFolderItem = nullptr;
     const auto* text = dynamic_cast<platform::TextEvent*>(&event);
@@ -227,7 +229,8 @@ void FileListOperations::renameHandler(platform::Event& event) {
     _nameMode = FileListNameMode::NONE;
 }
 
-void FileListOperations::cancelRenameHandler(platform::Event&) {
+void FileListOperations::cancelRenameHandler(platform::Event& event) {
+    if (!FileListSelect::rowOf(event, true)) return;
     const auto view = _select->selectedItemSprite;
     if (!view || _nameMode != FileListNameMode::CREATE_FOLDER_ITEM) return;
     const auto placeholder = view->itemData;

@@ -26,8 +26,9 @@ public:
                                                       std::shared_ptr<ScrollContainer> scrollContainer,
                                                       std::shared_ptr<FileListCheck> check);
 
-    void listenContent();
-    void unlistenContent();
+    // Hears the rows' events on the view (see FileListSelect::listenContent).
+    void listenContent(platform::EventDispatcher* view);
+    void unlistenContent(platform::EventDispatcher* view);
     void deleteItem();
     Item deleteItemInternal(const std::string& itemPath, bool batch = false);
     void moveTo(const std::string& itemPath);

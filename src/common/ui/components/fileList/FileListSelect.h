@@ -39,6 +39,8 @@ public:
     void init(const Item& item);
     Item getGridItemData();
     void listenContent(platform::EventDispatcher* view);
+    // The row of the view that an event heard on the view came from (`direct`: raised on the row itself).
+    static FileListItemBase* rowOf(const platform::Event& event, bool direct);
     void unlistenContent(platform::EventDispatcher* view);
 
     void openItem();
@@ -87,8 +89,6 @@ private:
     void selectHandler(platform::Event& event);
     void onMouseDoubleClickItem(platform::MouseEvent& event);
     void expandHandler(platform::Event& event);
-    // The row of the view that an event heard on the view came from (`direct`: raised on the row itself).
-    static FileListItemBase* rowOf(const platform::Event& event, bool direct);
     void listExpandHandler();
     void listColapseHandler();
     std::string extensionSuffix(const std::string& name) const;
