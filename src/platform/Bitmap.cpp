@@ -41,6 +41,19 @@ cairo_surface_t* halve(cairo_surface_t* src) {
 }
 // Where sharing bitmaps keep the levels: with the data's surface, so they go with it.
 cairo_user_data_key_t sharedLevelsKey;
+
+// A level of the data drawn where the data goes, bilinear.
+void paintLevel(cairo_t* cr, cairo_surface_t* src, const BitmapData& data) {
+    const double lsx = double(cairo_image_surface_get_width(src)) / data.width();
+    const double lsy = double(cairo_image_surface_get_height(src)) / data.height();
+    cairo_scale(cr, 1 / lsx, 1 / lsy);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(src), cairo_image_surface_get_height(src));
+    cairo_fill(cr);
+}
+
 } // namespace
 
 struct Bitmap::Levels {
@@ -209,17 +222,8 @@ void Bitmap::drawScaled(cairo_t* cr, const cairo_matrix_t& m) {
             return;
         }
     }
-    const double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
     double levelScale = 1;
-    cairo_surface_t* src = levelFor(sx, sy, levelScale);
-    const double lsx = double(cairo_image_surface_get_width(src)) / data_->width();
-    const double lsy = double(cairo_image_surface_get_height(src)) / data_->height();
-    cairo_scale(cr, 1 / lsx, 1 / lsy);
-    cairo_set_source_surface(cr, src, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(src), cairo_image_surface_get_height(src));
-    cairo_fill(cr);
+    paintLevel(cr, levelFor(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy), levelScale), *data_);
 }
 
 void Bitmap::renderContent(RenderContext& ctx) {
@@ -234,7 +238,14 @@ void Bitmap::renderContent(RenderContext& ctx) {
     }
     const bool smooth = ctx.offscreen ? ctx.smoothing : smoothing_;
     if (smooth && !unitScale) {
-        drawScaled(cr, m);
+        // Off screen (pictures, exports) each draw is the same whatever was drawn before: never from, nor for,
+        // the copy resampled for a size the screen holds still.
+        if (ctx.offscreen) {
+            double levelScale = 1;
+            paintLevel(cr, levelFor(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy), levelScale), *data_);
+        } else {
+            drawScaled(cr, m);
+        }
         return;
     }
     cairo_set_source_surface(cr, data_->surface(), 0, 0);

@@ -121,8 +121,13 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     if (!ready())
         return nullptr;
-    auto copy = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
-    copy->copyPixels(*this, rect(), {});
+    // Every pixel is copied, so the copy's are not filled first.
+    std::shared_ptr<BitmapData> copy(new BitmapData(Deferred{}, width_, height_, transparent_));
+    copy->allocate();
+    cairo_surface_flush(surface_);
+    const size_t bytes = size_t(cairo_image_surface_get_stride(surface_)) * size_t(height_);
+    std::memcpy(cairo_image_surface_get_data(copy->surface_), cairo_image_surface_get_data(surface_), bytes);
+    cairo_surface_mark_dirty(copy->surface_);
     return copy;
 }
 

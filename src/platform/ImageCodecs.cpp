@@ -18,8 +18,13 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
     out->insert(out->end(), data, data + length);
 }
 
-// libpng reports errors by longjmp, so nothing with a destructor lives in this frame.
-bool writePng(png_bytep* rows, int width, int height, bool alpha, int level, std::vector<uint8_t>* out) {
+// Writes one row's bytes (RGB or RGBA) into out.
+using FillRow = void (*)(const void* context, int y, png_bytep out);
+
+// libpng reports errors by longjmp, so nothing with a destructor lives in this frame. Rows are made one at a time
+// into `row`, so that no second copy of the whole image is held while it is compressed.
+bool writePng(FillRow fill, const void* context, png_bytep row, int width, int height, bool alpha, int level,
+              std::vector<uint8_t>* out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -35,7 +40,10 @@ bool writePng(png_bytep* rows, int width, int height, bool alpha, int level, std
     png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    png_write_image(png, rows);
+    for (int y = 0; y < height; ++y) {
+        fill(context, y, row);
+        png_write_row(png, row);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -192,21 +200,24 @@ std::vector<uint8_t> BitmapData::encode(const Rectangle& r, const PngOptions& op
     if (!ready() || s.w <= 0 || s.h <= 0)
         return {};
     cairo_surface_flush(surface_);
-    const int channels = transparent_ ? 4 : 3;
-    std::vector<uint8_t> pixels(size_t(s.w) * s.h * channels);
-    std::vector<png_bytep> rows(s.h);
-    for (int y = 0; y < s.h; ++y) {
-        uint8_t* out = rows[y] = &pixels[size_t(y) * s.w * channels];
-        const uint32_t* in = row(s.y + y) + s.x;
-        for (int x = 0; x < s.w; ++x, out += channels) {
+    struct Rows {
+        const BitmapData* image;
+        Span span;
+        bool alpha;
+    } rows{this, s, transparent_};
+    const FillRow fill = [](const void* context, int y, png_bytep out) {
+        const auto& r = *static_cast<const Rows*>(context);
+        const uint32_t* in = r.image->row(r.span.y + y) + r.span.x;
+        for (int x = 0; x < r.span.w; ++x) {
             const uint32_t p = unpremultiply(in[x]);
-            out[0] = p >> 16, out[1] = p >> 8, out[2] = p;
-            if (transparent_)
-                out[3] = p >> 24;
+            *out++ = p >> 16, *out++ = p >> 8, *out++ = p;
+            if (r.alpha)
+                *out++ = p >> 24;
         }
-    }
+    };
+    std::vector<uint8_t> line(size_t(s.w) * (transparent_ ? 4 : 3));
     std::vector<uint8_t> bytes;
-    if (!writePng(rows.data(), s.w, s.h, transparent_, options.fastCompression ? 1 : 6, &bytes))
+    if (!writePng(fill, &rows, line.data(), s.w, s.h, transparent_, options.fastCompression ? 1 : 6, &bytes))
         return {};
     return bytes;
 }

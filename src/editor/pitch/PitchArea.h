@@ -220,6 +220,12 @@ class PitchArea : public common::Resizable {
     std::shared_ptr<platform::BitmapData> renderToBitmapDataWithColorOptions(int width, int height = -1,
                                                                             bool smoothing = true,
                                                                             bool blackAndWhite = false);
+    // The same picture as renderToBitmapData drawn over several calls, so that no one call takes long:
+    // beginRender makes it, each renderRows draws the rows from top to bottom of it, endRender finishes it. The
+    // canvas must not change in between.
+    std::shared_ptr<platform::BitmapData> beginRender(int width, int height = -1);
+    void renderRows(int top, int bottom, bool smoothing = true);
+    void endRender();
     void cleanup();
     const std::shared_ptr<platform::BitmapData>& bitmapData() const { return bitmapData_; }
 

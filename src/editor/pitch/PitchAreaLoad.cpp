@@ -259,19 +259,35 @@ int PitchArea::defaultHeight(int width) { return static_cast<int>(width * DEFAUL
 // The group is drawn as if it stood alone with its own transform replaced by the view's: its mask, parent and
 // position are never touched, so it is exactly as it was afterwards.
 std::shared_ptr<platform::BitmapData> PitchArea::renderToBitmapData(int width, int height, bool smoothing) {
+    auto image = beginRender(width, height);
+    renderRows(0, image->height(), smoothing);
+    endRender();
+    return image;
+}
+
+std::shared_ptr<platform::BitmapData> PitchArea::beginRender(int width, int height) {
     onPitchMouseDown();
     const int h = height < 0 ? defaultHeight(width) : height;
     pitchAreaField_->flush();
     bitmapData_ = std::make_shared<platform::BitmapData>(width, h);
+    return bitmapData_;
+}
+
+// Each pixel is drawn as in one pass: the rows only clip.
+void PitchArea::renderRows(int top, int bottom, bool smoothing) {
+    if (!bitmapData_) return;
+    const int width = bitmapData_->width(), h = bitmapData_->height();
     const double s = pitchAreaGroup_->scaleX();
     platform::Matrix m;
     m.scale(width * s / PITCH_EDITOR_WIDTH, h * s / PITCH_EDITOR_HEIGHT);
     m.translate(width * pitchAreaGroup_->x() / PITCH_EDITOR_WIDTH, h * pitchAreaGroup_->y() / PITCH_EDITOR_HEIGHT);
-    const platform::Rectangle clip{0, 0, double(width), double(h)};
+    const platform::Rectangle clip{0, double(top), double(width), double(bottom - top)};
     bitmapData_->draw(*pitchAreaGroup_, m, nullptr, "normal", &clip, smoothing, "best");
+}
+
+void PitchArea::endRender() {
     for (const auto& o : pitchObjects_)
         if (o) o->recreateTextField();
-    return bitmapData_;
 }
 
 std::shared_ptr<platform::BitmapData> PitchArea::renderToBitmapDataWithColorOptions(int width, int height,

@@ -31,6 +31,9 @@ struct Job {
     Step step = Step::Load;
     // Made for this drawing alone, from the load to the draw.
     std::shared_ptr<editor::pitch::PitchArea> canvas;
+    // The picture being drawn, a band of rows per frame.
+    std::shared_ptr<platform::BitmapData> picture;
+    int band = 0;
 };
 
 // The preview is encoded and written by its own thread from a copy of the picture (the cache may dispose the picture
@@ -43,6 +46,8 @@ struct Writing {
 
 // Encoding a preview takes longer than placing and drawing the next drill: two are written at a time.
 constexpr std::size_t kWriters = 2;
+// Drawing a whole picture in one frame would take longer than any other step.
+constexpr int kBands = 3;
 
 struct Queue {
     std::deque<Job> jobs;
@@ -87,10 +92,12 @@ std::optional<Writing> startWriting(DrillVOModel& entry) {
 void releaseCanvas(Job& job) {
     if (job.canvas) job.canvas->cleanup();
     job.canvas.reset();
+    job.picture.reset();
 }
 
 // One step of the front job, each in a frame of its own: the canvas made and the drill placed on it; the picture
-// drawn into the cache and the canvas released; the preview's writing started (once the previous one is written).
+// made, drawn a band of rows per frame, then put into the cache and the canvas released; the preview's writing started
+// (once a writer is free).
 // True when the job is finished.
 bool runStep(Job& job, Queue& q) {
     const auto entry = job.entry.lock();
@@ -106,11 +113,22 @@ bool runStep(Job& job, Queue& q) {
         job.canvas->setDrillDataX(*entry->drillData);
         job.step = Step::Draw;
         return false;
-    case Step::Draw:
-        cache->cacheDrillPitch(path, DrillPitchImageCache::canvasOf(*job.canvas), {}, false);
+    case Step::Draw: {
+        const int height = DrillPitchImageCache::PICTURE_HEIGHT;
+        if (!job.picture) {
+            // Making the 7.4 MB picture is a frame's work of its own.
+            job.picture = job.canvas->beginRender(DrillPitchImageCache::PICTURE_WIDTH, height);
+            return false;
+        }
+        job.canvas->renderRows(height * job.band / kBands, height * (job.band + 1) / kBands);
+        if (++job.band < kBands) return false;
+        job.canvas->endRender();
+        const auto picture = job.picture;
+        cache->cacheDrillPitch(path, [picture](int, int) { return picture; }, {}, false);
         releaseCanvas(job);
         job.step = Step::Save;
         return false;
+    }
     case Step::Save: {
         if (q.writing.size() >= kWriters) return false;
         auto writing = startWriting(*entry);

@@ -16,6 +16,8 @@
 #include "platform/Image.h"
 #include "platform/Xml.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -75,6 +77,40 @@ TEST_F(RealObjectsTest, ADrillLoadsOntoTheCanvasAndRenders) {
     const auto png = image->encode(image->rect(), platform::PngOptions{});
     std::ofstream(std::string(VELLORA_BUILD_DIR) + "/tests/canvas_real_objects.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+}
+
+TEST_F(RealObjectsTest, APictureDrawnInBandsOfRowsIsTheOneDrawnAtOnce) {
+    for (const char* name : {"full-a.drl", "full-b.drl"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(VELLORA_FIXTURES_DIR) + "/drl/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto doc = platform::parseXml(text.str());
+        canvas->setDrillDataX(*drill::DrillData::loadXml(doc.document_element(), "full"));
+        const auto whole = canvas->renderToBitmapData(1576, 1182);
+        const auto banded = canvas->beginRender(1576, 1182);
+        for (const int top : {0, 394, 788}) canvas->renderRows(top, top + 394);
+        canvas->endRender();
+        ASSERT_NE(whole, banded);
+        cairo_surface_flush(whole->surface());
+        cairo_surface_flush(banded->surface());
+        // The field's bilinear scaling may round a channel the other way where a band's clip makes pixman take
+        // another path; nothing else may differ.
+        const int stride = cairo_image_surface_get_stride(whole->surface());
+        const unsigned char* a = cairo_image_surface_get_data(whole->surface());
+        const unsigned char* b = cairo_image_surface_get_data(banded->surface());
+        int largest = 0;
+        std::size_t differing = 0;
+        for (int y = 0; y < 1182; ++y) {
+            for (int i = 0; i < 1576 * 4; ++i) {
+                const int d = std::abs(int(a[std::size_t(y) * stride + i]) - int(b[std::size_t(y) * stride + i]));
+                largest = std::max(largest, d);
+                differing += d != 0;
+            }
+        }
+        EXPECT_LE(largest, 1);
+        EXPECT_LT(differing, std::size_t(1576 * 1182 * 4 / 1000));
+    }
 }
 
 TEST_F(RealObjectsTest, ColourKeysTakeOnlyTheirPlayerTypeAndEveryOtherObject) {
