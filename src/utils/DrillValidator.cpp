@@ -239,16 +239,17 @@ std::string DrillValidator::getContent(const std::string& path, bool save) {
     return std::move(read.repaired);
 }
 
-void DrillValidator::renameSession(const std::string& path, const std::string& newFileName) {
+bool DrillValidator::renameSession(const std::string& path, const std::string& newFileName) {
     const std::string normal = normalizePath(path);
     const auto read = readAndRepair(normal);
     const auto doc = drill::xml::parse(read.repaired);
     const auto root = rootOf(doc);
     setAttribute(root, "name", withoutExtension(newFileName).c_str());
     const std::string renamed = drill::Printer::print(root);
-    if (renamed == read.file.text) return;
+    if (renamed == read.file.text) return false;
     if (!replaceIfUnchanged(normal, renamed, read.file.state))
         throw std::runtime_error("Could not write the session name into " + normal);
+    return true;
 }
 
 std::string DrillValidator::normalizePath(std::string_view path) {

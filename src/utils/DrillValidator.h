@@ -21,7 +21,8 @@ public:
     static std::string validateDrill(std::string_view text);
     static std::string validateSession(std::string_view text);
     // Writes the new file name, without its extension, as the session's name; no write when nothing changes.
-    static void renameSession(const std::string& path, const std::string& newFileName);
+    // True when the name written changed the text.
+    static bool renameSession(const std::string& path, const std::string& newFileName);
 
     static bool attributeIsNotValid(pugi::xml_node element, const char* name);
     static bool attributeIsNotValidOrContains(pugi::xml_node element, const char* name,

@@ -375,7 +375,8 @@ bool StandardFileSystem::renameItem(const std::string& itemPath, const std::stri
             errno = EEXIST;
             StoreDisk::fail(newFull);
         }
-        if (StoreDisk::endsWith(StoreDisk::lower(itemPath), ".ses")) DrillValidator::renameSession(oldFull, newName);
+        const bool nameWritten =
+            StoreDisk::endsWith(StoreDisk::lower(itemPath), ".ses") && DrillValidator::renameSession(oldFull, newName);
         JournalBatch batch(_cloudDatabase.get(), false);
         const bool isDir = StoreDisk::isDirectory(oldFull);
         const auto row = _cloudDatabase->lastRow(itemPath, true);
@@ -385,6 +386,12 @@ bool StandardFileSystem::renameItem(const std::string& itemPath, const std::stri
             StoreDisk::renameNoReplace(oldFull, newFull);
         }
         if (row) journalMove(itemPath, newItemPath, isDir, *row, "renameItem", newItemPath);
+        // Back at the name the cloud holds it under: no rename is left to carry the name written into the text (its
+        // time is kept), so the text goes up as an edit.
+        if (row && nameWritten && row->cloudId != -1 && row->filePathMovedFromOrigin.value_or(itemPath) == newItemPath &&
+            !_cloudDatabase->addCloudAction2(newItemPath, false, StoreJournal::LOCAL_UPDATED, std::nullopt,
+                                             row->timestamp, row->cloudId, true))
+            log("renameItem(): addCloudAction2(): file: failed: " + newItemPath);
         set_needsSync(true);
         return true;
     } catch (const std::exception& e) {

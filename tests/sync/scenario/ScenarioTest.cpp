@@ -85,6 +85,14 @@ TEST_P(Scenario, Settles) {
 // ---- one side at a time
 
 const Case kOnA[] = {
+    // A renames a session away and back before a session runs: each rename writes the session's name into its text,
+    // and no move is left to carry that text up, so it must go up as an edit.
+    {"SessionRenamedAwayAndBack", [](Harness& h) {
+         h.stopA();
+         ASSERT_TRUE(h.bareStore("Sessions")->renameItem("Monday.ses", "Tuesday.ses"));
+         ASSERT_TRUE(h.bareStore("Sessions")->renameItem("Tuesday.ses", "Monday.ses"));
+         h.settle();
+     }},
     // The service answers the removal as done but keeps the drill: no later change names it. The next fetch checks
     // the whole cloud, and the drill comes back rather than staying in the cloud unknown here.
     {"RemovalClaimedButNotMadeIsFoundAgain", [](Harness& h) {
@@ -460,6 +468,16 @@ Case editedThenMovedOnA(const char* name, const std::string& file, const std::st
 }
 
 const Case kBothSides[] = {
+    // The name written into the session's text by renames away and back is older than B's edit, which stands.
+    {"SessionRenamedAwayAndBackOnAEditedOnB", [](Harness& h) {
+         h.stopA();
+         ASSERT_TRUE(h.bareStore("Sessions")->renameItem("Monday.ses", "Tuesday.ses"));
+         ASSERT_TRUE(h.bareStore("Sessions")->renameItem("Tuesday.ses", "Monday.ses"));
+         std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // file and cloud times have seconds
+         h.editB("Sessions/Monday.ses", documentText("Monday.ses", "monday", 2));
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Sessions/Monday.ses"), mark("monday", 2));
+     }},
     bothEdit("EditEditBLater", true, 0),
     bothEdit("EditEditALater", false, 0),
     bothEdit("EditEditBLaterServiceAnHourAhead", true, 3600),
