@@ -132,7 +132,7 @@ void PitchObject::applySelectedGlow(bool selected) {
 
 void PitchObject::set_isSelected(bool value) {
     applySelectedGlow(value);
-    if (controlsHolder) controlsHolder->setVisible(value);
+    if (controlsHolder) controlsHolder->setVisible(value && controlsShowWhenSelected());
     if (iconLock) iconLock->setVisible(value && locked_);
     isSelected_ = value;
 }

@@ -124,6 +124,8 @@ protected:
     void startSizing(bool grow);
     // The layer whose opacity is the transparency: the figure, or a drawing's layer.
     virtual std::shared_ptr<platform::DisplayObject> transparencyLayer() const { return pitchObject; }
+    // Whether the control panel shows while selected (set once per selection, so it never flips on the way).
+    virtual bool controlsShowWhenSelected() const { return true; }
     // Dispatches one command event from this object.
     void dispatchCommand(std::shared_ptr<::editor::commands::Command> command);
     void applySelectedGlow(bool selected);

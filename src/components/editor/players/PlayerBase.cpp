@@ -271,7 +271,6 @@ double PlayerBase::get_rotatorAngle() const {
 void PlayerBase::set_isSelected(bool value) {
     PitchObject::set_isSelected(value);
     playerRotater->setVisible(value && !isSubPlayer);
-    controlsHolder->setVisible(value && !isSubPlayer);
     isSelected_ = value;
 }
 

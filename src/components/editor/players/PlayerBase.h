@@ -99,6 +99,8 @@ class PlayerBase : public base::PitchObject, public drill::PlayerTarget {
     bool isRotating = false;
 
 protected:
+    // A substitute on the bench has no control panel.
+    bool controlsShowWhenSelected() const override { return !isSubPlayer; }
     PlayerBase() = default;
     void init(std::shared_ptr<ObjectData> data, std::shared_ptr<data::sprites::SpriteCollection> tree,
               bool interactive);
