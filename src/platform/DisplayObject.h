@@ -120,6 +120,8 @@ public:
     bool cachesOwnContent() const { return contentCacheable(); }
     Rectangle ownContentBounds(bool withStrokes) const { return contentBounds(withStrokes); }
     bool hitsOwnContent(double localX, double localY) const { return hitTestContent(localX, localY); }
+    // The one rectangle own content fills opaquely in coverage, when that is all it draws (null: anything else).
+    std::optional<Rectangle> ownFilledRectangle() const { return contentFilledRectangle(); }
     // Mask or hitArea placement in stage space (a parentless one is taken in its owner's parent space).
     Matrix maskMatrix() const;
     // Bumped when anything in this subtree changes (offscreen caches key on it).
@@ -140,6 +142,7 @@ protected:
     // Where hitTestContent can be true (null: anywhere); override it with hitTestContent when the content
     // bounds do not cover every hit.
     virtual std::optional<Rectangle> contentHitReach() const { return contentBounds(true); }
+    virtual std::optional<Rectangle> contentFilledRectangle() const { return std::nullopt; }
     // Own content that the renderer may rasterise once and reuse until invalidateContent (vector drawings).
     virtual bool contentCacheable() const { return false; }
     // False when contentBounds can change before invalidateContent says so (bitmap data shared with others).

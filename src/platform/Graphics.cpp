@@ -530,6 +530,43 @@ bool Graphics::hitTest(double x, double y) const {
     return hit;
 }
 
+std::optional<Rectangle> Graphics::filledRectangle() const {
+    if (items_.size() != 1)
+        return std::nullopt;
+    const Item& it = items_[0];
+    if (it.fill.kind != Paint::Solid || it.fill.stops.empty() || !(it.fill.stops[0].a >= 0.01) || it.line.present())
+        return std::nullopt;
+    // A move, three or four lines (the fourth back to the start) and at most a close.
+    std::vector<Point> corners;
+    for (size_t i = 0; i < it.path.size(); ++i) {
+        const Segment& s = it.path[i];
+        if (s.kind == Segment::Close && i + 1 == it.path.size())
+            break;
+        if ((i == 0) != (s.kind == Segment::Move) || (i > 0 && s.kind != Segment::Line))
+            return std::nullopt;
+        corners.push_back({s.p[0], s.p[1]});
+    }
+    if (corners.size() == 5 && corners[4] == corners[0])
+        corners.pop_back();
+    if (corners.size() != 4)
+        return std::nullopt;
+    // Edges alternate between horizontal and vertical, either way round.
+    for (int first = 0; first < 2; ++first) {
+        bool ok = true;
+        for (int i = 0; i < 4 && ok; ++i) {
+            const Point& a = corners[i];
+            const Point& b = corners[(i + 1) % 4];
+            ok = (i % 2 == first) ? (a.y == b.y && a.x != b.x) : (a.x == b.x && a.y != b.y);
+        }
+        if (ok) {
+            const double x0 = std::min(corners[0].x, corners[2].x), x1 = std::max(corners[0].x, corners[2].x);
+            const double y0 = std::min(corners[0].y, corners[2].y), y1 = std::max(corners[0].y, corners[2].y);
+            return Rectangle{x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    return std::nullopt;
+}
+
 bool Graphics::isEmpty() const {
     return std::all_of(items_.begin(), items_.end(), [](const Item& it) { return it.path.empty(); });
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -97,6 +98,8 @@ public:
     bool hitTest(double x, double y) const;
     // Where hitTest can be true (empty when nowhere).
     Rectangle hitReach() const;
+    // The one axis-aligned rectangle the commands fill, when that is all they draw (one solid fill of alpha ≥ 0.01, no line).
+    std::optional<Rectangle> filledRectangle() const;
     bool isEmpty() const;
     // Called after every change of the commands.
     void setChangeListener(std::function<void()> fn) { onChange_ = std::move(fn); }

@@ -32,10 +32,25 @@ private:
     bool listed_ = false;
 };
 
-// Per-object rasters: the own vector content, and the filtered subtree.
+// What a kept group's raster was drawn for: any change of it, of its mask or of their placement redraws it.
+struct GroupKey {
+    uint64_t version = 0;
+    uint64_t maskVersion = 0;
+    bool masked = false;
+    Matrix matrix;
+    Matrix toMask;
+    PixelRect region;
+    cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+    bool operator==(const GroupKey&) const = default;
+};
+
+// Per-object rasters: the own vector content, the filtered subtree, and a group kept as a bitmap.
 struct RenderCache {
     CachedRaster content;
     CachedRaster filtered;
+    CachedRaster group;
+    GroupKey groupKey;  // what `group` holds
+    GroupKey groupSeen; // what the group was when last drawn
 };
 
 namespace {
@@ -332,6 +347,80 @@ Rectangle clipBounds(const DisplayObject& o, const Matrix& m) {
     return r;
 }
 
+// The device pixels a mask covers when it is one filled rectangle with whole-pixel edges, placed without rotation
+// or a fractional offset: its coverage is then full inside and none outside, so clipping to it draws the same.
+std::optional<Rectangle> wholePixelMaskBox(const DisplayObject& masked, const DisplayObject& mask, const Matrix& m) {
+    if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(&mask); c && c->numChildren() > 0)
+        return std::nullopt;
+    const auto rect = mask.ownFilledRectangle();
+    if (!rect) return std::nullopt;
+    const Matrix toDevice = Matrix::multiply(Matrix::multiply(mask.maskMatrix(), masked.concatenatedMatrix().inverted()), m);
+    if (toDevice.b != 0 || toDevice.c != 0) return std::nullopt;
+    const Rectangle d = toDevice.transformRect(*rect);
+    constexpr double kSlack = 1e-9;
+    for (const double v : {toDevice.tx, toDevice.ty, d.x, d.y, d.right(), d.bottom()})
+        if (!(std::abs(v - std::round(v)) < kSlack)) return std::nullopt;
+    const double x0 = std::round(d.x), y0 = std::round(d.y);
+    return Rectangle{x0, y0, std::round(d.right()) - x0, std::round(d.bottom()) - y0};
+}
+
+// A group asked to be cached as a bitmap that has not changed since it was last drawn is drawn whole, once, into a
+// kept raster and blitted from then on: what changes over it (a selection rectangle) no longer redraws it. A group
+// that changes from frame to frame is drawn as usual. The raster holds the same pixels the group draws. False when
+// the caller must draw the group itself.
+bool drawKeptGroup(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha,
+                   const ColorTransform& ct, DisplayObject* mask, PixelRect region) {
+    const double baseX = std::floor(m.tx), baseY = std::floor(m.ty);
+    if (region.width > 4096 || region.height > 4096) return false;
+    GroupKey now;
+    now.version = o.subtreeVersion();
+    now.matrix = m;
+    now.matrix.tx -= baseX;
+    now.matrix.ty -= baseY;
+    now.region = {region.x - int(baseX), region.y - int(baseY), region.width, region.height};
+    now.antialias = cairo_get_antialias(cr);
+    if (mask) {
+        now.masked = true;
+        now.maskVersion = mask->subtreeVersion();
+        now.toMask = Matrix::multiply(mask->maskMatrix(), o.concatenatedMatrix().inverted());
+    }
+    if (!o.renderCache) o.renderCache = std::make_shared<RenderCache>();
+    RenderCache& rc = *o.renderCache;
+    CachedRaster& kept = rc.group;
+    if (!kept.image || !(rc.groupKey == now)) {
+        kept.reset();
+        if (!(rc.groupSeen == now)) {
+            rc.groupSeen = now;
+            return false;
+        }
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height);
+        cairo_t* off = cairo_create(image);
+        cairo_set_antialias(off, now.antialias);
+        DrawState inner = st;
+        inner.cull = nullptr;
+        const Matrix shifted =
+            Matrix::multiply(now.matrix, Matrix{1, 0, 0, 1, -double(now.region.x), -double(now.region.y)});
+        cairo_push_group(off);
+        drawContent(off, o, shifted, inner);
+        cairo_pattern_t* finished = finishGroup(off, o, shifted, inner, cairo_pop_group(off), ct, mask);
+        cairo_set_source(off, finished);
+        cairo_set_operator(off, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(off);
+        cairo_pattern_destroy(finished);
+        cairo_destroy(off);
+        cairo_surface_flush(image);
+        kept.store(image);
+        rc.groupKey = now;
+    }
+    kept.touch();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, kept.image, baseX + now.region.x, baseY + now.region.y);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    return true;
+}
+
 void drawBody(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha, bool withEffects) {
     DisplayObject* mask = withEffects ? o.mask().get() : nullptr;
     const ColorTransform ct = withEffects ? o.colorTransform() : ColorTransform{};
@@ -345,13 +434,20 @@ void drawBody(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& s
     }
     // The group covers only the object's own area: colour transforms visit every pixel of it (and an offset
     // colours transparent ones, so then the area is measured exactly).
-    const Rectangle area = ct.isIdentity() ? clipBounds(o, m) : o.boundsUnder(m, true);
+    Rectangle area = ct.isIdentity() ? clipBounds(o, m) : o.boundsUnder(m, true);
+    // A rectangular mask on whole pixels becomes the group's clip: no coverage image, no masking pass.
+    if (const auto box = mask ? wholePixelMaskBox(o, *mask, m) : std::nullopt) {
+        area = area.intersection(*box);
+        mask = nullptr;
+    }
     const PixelRect region = roundOut(area.intersection(st.limit));
     if (region.width <= 0 || region.height <= 0) return;
     if (st.plan) {
         drawContent(cr, o, m, st);
         return;
     }
+    if (withEffects && o.cacheAsBitmap() && !st.offscreen && drawKeptGroup(cr, o, m, st, alpha, ct, mask, region))
+        return;
     cairo_save(cr);
     cairo_matrix_t current;
     cairo_get_matrix(cr, &current);

@@ -24,6 +24,7 @@ protected:
     bool hitTestContent(double x, double y) const override { return graphics_.hitTest(x, y); }
     std::optional<Rectangle> contentHitReach() const override { return graphics_.hitReach(); }
     bool contentCacheable() const override { return true; }
+    std::optional<Rectangle> contentFilledRectangle() const override { return graphics_.filledRectangle(); }
 
 private:
     Graphics graphics_;

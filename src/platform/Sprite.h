@@ -40,6 +40,7 @@ protected:
     // A hit area can be anywhere.
     std::optional<Rectangle> contentHitReach() const override;
     bool contentCacheable() const override { return true; }
+    std::optional<Rectangle> contentFilledRectangle() const override { return graphics_.filledRectangle(); }
 
 private:
     Graphics graphics_;

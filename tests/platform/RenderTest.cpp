@@ -432,3 +432,169 @@ TEST_F(Render, SymbolRastersMadeAheadGiveTheSamePixelsAndLeaveTheCacheAsItWas) {
     EXPECT_EQ(SvgLayer::cachedRasterBytes(), screen);
     EXPECT_TRUE(renderAlone(*scene, 120, 70).pixels == small.pixels);
 }
+
+// A mask that is one filled rectangle on whole pixels is drawn as a clip; every mask must draw exactly as the same
+// coverage given through a child shape (which always takes the masking pass), whatever the group's alpha, tint
+// and placement. Masks that are not such a rectangle must not be taken for one.
+TEST_F(Render, ARectangularMaskOnWholePixelsDrawsAsTheSameMaskThroughAChild) {
+    using Draw = std::function<void(Graphics&)>;
+    const auto fill = [](double alpha, Draw path) {
+        return [=](Graphics& g) {
+            g.beginFill(0x336699, alpha);
+            path(g);
+            g.endFill();
+        };
+    };
+    const Draw box = [](Graphics& g) { g.drawRect(10, 5, 60, 40); };
+    const std::vector<std::pair<const char*, Draw>> masks = {
+        {"rectangle", fill(1, box)},
+        {"rectangle by lines, counter-clockwise", fill(1, [](Graphics& g) {
+             g.moveTo(70, 45);
+             g.lineTo(70, 5);
+             g.lineTo(10, 5);
+             g.lineTo(10, 45);
+         })},
+        {"translucent fill", fill(0.3, box)},
+        {"invisible fill", fill(0, box)},
+        {"half-pixel edge", fill(1, [](Graphics& g) { g.drawRect(10.5, 5, 60, 40); })},
+        {"with an outline", [](Graphics& g) {
+             g.lineStyle(3, 0);
+             g.beginFill(0);
+             g.drawRect(10, 5, 60, 40);
+             g.endFill();
+         }},
+        {"two rectangles", fill(1, [](Graphics& g) {
+             g.drawRect(10, 5, 30, 40);
+             g.drawRect(50, 5, 20, 40);
+         })},
+        {"slanted quadrilateral", fill(1, [](Graphics& g) {
+             g.moveTo(10, 5);
+             g.lineTo(70, 5);
+             g.lineTo(75, 45);
+             g.lineTo(10, 45);
+         })},
+    };
+    struct Placement {
+        const char* name;
+        double alpha;
+        bool tinted;
+        bool maskIsChild;
+        Matrix parent;
+    };
+    const Placement placements[] = {
+        {"plain", 1, false, true, {}},
+        {"half alpha", 0.5, false, true, {}},
+        {"tinted", 1, true, false, {}},
+        {"moved and scaled", 0.8, false, false, {2, 0, 0, 1, 3, 2}},
+        {"moved by a fraction", 1, false, true, {1, 0, 0, 1, 0.25, 0}},
+    };
+    const auto scene = [&](const Placement& p, const Draw& mask, bool throughChild) {
+        auto holder = Sprite::create();
+        holder->setTransformMatrix(p.parent);
+        auto view = Sprite::create();
+        view->addChild(rect({0, 0, 80, 60}, 0x0000FF));
+        auto ball = Shape::create();
+        ball->graphics().beginFill(0xFF0000, 0.6);
+        ball->graphics().drawCircle(68, 40, 9.3);
+        ball->graphics().endFill();
+        view->addChild(ball);
+        view->addChild(rect({5, 30, 20, 20}, 0x00FF00, 0.4));
+        view->setAlpha(p.alpha);
+        if (p.tinted) {
+            ColorTransform ct;
+            ct.setColor(0xCC3300);
+            view->setColorTransform(ct);
+        }
+        std::shared_ptr<Sprite> m = Sprite::create();
+        if (throughChild) {
+            auto inner = Shape::create();
+            mask(inner->graphics());
+            m->addChild(inner);
+        } else {
+            mask(m->graphics());
+        }
+        (p.maskIsChild ? *view : *holder).addChild(m);
+        holder->addChild(view);
+        view->setMask(m);
+        return holder;
+    };
+    for (const Placement& p : placements) {
+        for (const auto& [name, mask] : masks) {
+            auto direct = scene(p, mask, false);
+            stage.addChild(direct);
+            const Image clipped = app->renderFrame();
+            stage.removeChild(direct);
+            auto twin = scene(p, mask, true);
+            stage.addChild(twin);
+            const Image covered = app->renderFrame();
+            stage.removeChild(twin);
+            ASSERT_EQ(clipped.pixels, covered.pixels) << p.name << ", " << name;
+        }
+    }
+}
+
+// A masked, translucent group cached as a bitmap is blitted while it stays the same and drawn afresh when it, its
+// mask or its place changes: every frame equals the one drawn without the cache.
+TEST_F(Render, AGroupCachedAsABitmapDrawsAsItWouldUncached) {
+    auto view = Sprite::create();
+    auto clip = rect({4, 3, 90, 60}, 0x000000);
+    auto list = Sprite::create();
+    std::vector<std::shared_ptr<Shape>> rows;
+    for (int i = 0; i < 12; ++i) {
+        auto row = rect({0, 0, 70, 9}, i % 2 ? 0xFF0000 : 0x0000FF, i % 3 ? 1 : 0.5);
+        row->setY(i * 10);
+        row->setX(i * 2.5);
+        list->addChild(row);
+        rows.push_back(row);
+    }
+    rows[3]->setFilters({std::make_shared<GlowFilter>(0x00FF00, 1, 4, 4, 2)});
+    view->addChild(clip);
+    view->addChild(list);
+    view->setMask(clip);
+    view->setAlpha(0.9);
+    view->setCacheAsBitmap(true);
+    auto cover = Shape::create();
+    stage.addChild(view);
+    stage.addChild(cover);
+    const auto drawCover = [&](double w) {
+        cover->graphics().clear();
+        cover->graphics().lineStyle(1, 0x000000, 0.5);
+        cover->graphics().beginFill(0x0000FF, 0.3);
+        cover->graphics().drawRect(2, 2, w, 70);
+        cover->graphics().endFill();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"first", [] {}},
+        {"the cover grows", [&] { drawCover(100); }},
+        {"the cover grows again, the group kept", [&] { drawCover(101); }},
+        {"and again", [&] { drawCover(60); }},
+        {"a row moves", [&] { rows[2]->setX(30.5); }},
+        {"steady again", [&] { drawCover(99); }},
+        {"kept", [&] { drawCover(98); }},
+        {"a row is recoloured", [&] { rows[5]->graphics().clear(); }},
+        {"the mask moves", [&] { clip->setY(9.5); }},
+        {"kept", [&] { drawCover(97); }},
+        {"kept", [&] { drawCover(96); }},
+        {"the view moves a whole pixel", [&] { view->setX(3); }},
+        {"kept", [&] { drawCover(95); }},
+        {"the view moves by a fraction", [&] { view->setX(3.25); }},
+        {"kept", [&] { drawCover(94); }},
+        {"kept", [&] { drawCover(93); }},
+        {"the alpha changes", [&] { view->setAlpha(0.4); }},
+        {"kept", [&] { drawCover(92); }},
+        {"the glow changes", [&] { rows[3]->setFilters({std::make_shared<GlowFilter>(0xFF00FF, 1, 6, 6, 2)}); }},
+        {"kept", [&] { drawCover(91); }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        const Image incremental = app->renderFrame();
+        view->setCacheAsBitmap(false);
+        stage.addDamage({0, 0, 120, 80});
+        const Image fresh = app->renderFrame();
+        view->setCacheAsBitmap(true);
+        ASSERT_EQ(incremental.pixels, fresh.pixels) << name;
+        // Drawn again over the kept raster, after one more frame with nothing changed in the group.
+        stage.addDamage({0, 0, 120, 80});
+        ASSERT_EQ(app->renderFrame().pixels, fresh.pixels) << name << ", redrawn";
+    }
+}
