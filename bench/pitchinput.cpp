@@ -2,7 +2,8 @@
 // tools, loaded from a drill) on the headless stage: the time of one pointer move while a selection rectangle
 // spans all of them ("rectangle") and while all of them are dragged ("drag"), each with the next frame's render.
 // Target for both: at most 8 ms per move (a quarter of the 33 ms frame). Baseline: one frame that redraws the
-// whole stage with the same objects, nothing moved.
+// whole stage with the same objects, nothing moved, the field and objects drawn afresh rather than from the bitmap
+// the canvas keeps of them while they stay the same.
 #include "constants/ManifestResources.h"
 #include "drill/DrillData.h"
 #include "editor/pitch/PitchArea.h"
@@ -99,6 +100,8 @@ void BM_DragMove(benchmark::State& state) {
 
 void BM_FullRedrawBaseline(benchmark::State& state) {
     Pitch p;
+    // The field and objects' layer (the canvas's first child) is cached as a bitmap while it stays the same.
+    p.canvas->getChildAt(0)->setCacheAsBitmap(false);
     for (auto _ : state) {
         p.app->stage().addDamage({0, 0, 789, 592});
         p.app->runFrames(1);

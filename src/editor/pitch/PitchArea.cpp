@@ -66,6 +66,8 @@ void PitchArea::buildLayers() {
     pitchMask_->graphics().endFill();
     addChild(pitchMask_);
     pitchAreaGroup_->setMask(pitchMask_);
+    // While it stays the same (a selection rectangle drawn over it) the field and objects are blitted, not redrawn.
+    pitchAreaGroup_->setCacheAsBitmap(true);
 
     selectionArea_ = platform::Sprite::create();
     addChild(selectionArea_);
