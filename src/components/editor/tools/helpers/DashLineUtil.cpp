@@ -26,13 +26,18 @@ void pushCurve(std::vector<int>& commands, std::vector<double>& data, double cx,
     data.insert(data.end(), {cx, cy, x, y});
 }
 
-// Distance from p to the segment a-b.
-double distanceToSegment(double px, double py, double ax, double ay, double bx, double by) {
+// Squared distance from p to the segment a-b.
+double squaredDistanceToSegment(double px, double py, double ax, double ay, double bx, double by) {
     const double vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
     const double ll = vx * vx + vy * vy;
     const double t = ll > 0 ? std::clamp((wx * vx + wy * vy) / ll, 0.0, 1.0) : 0.0;
-    return std::hypot(wx - t * vx, wy - t * vy);
+    const double dx = wx - t * vx, dy = wy - t * vy;
+    return dx * dx + dy * dy;
 }
+
+// Length of a step between two samples. Pitch coordinates are far from overflowing, so the plain root needs none of
+// hypot's care, at a fraction of its cost (it runs for every sample of a wave).
+double stepLength(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
 } // namespace
 
@@ -113,10 +118,10 @@ void DashLineUtil::addCurveCommands(std::vector<int>& commands, std::vector<doub
         platform::Point next = at(k);
         if (dashed) {
             const double before = drawDistance_;
-            drawDistance_ += std::hypot(next.x - dx_, next.y - dy_);
+            drawDistance_ += stepLength(next.x - dx_, next.y - dy_);
             if (drawDistance_ >= gap) {
                 drawDistance_ = before;
-                const auto over = [&] { return drawDistance_ + std::hypot(next.x - dx_, next.y - dy_) - gap; };
+                const auto over = [&] { return drawDistance_ + stepLength(next.x - dx_, next.y - dy_) - gap; };
                 int back = 0;
                 while (back < 10 && over() > 0) {
                     k -= direction * fine;
@@ -234,7 +239,7 @@ void DashLineUtil::thinSamples(std::vector<int>& commands, std::vector<double>& 
             if (!last) {
                 // Could the line from the anchor go on to sample j + 1 and still pass every sample from `from` to j?
                 for (std::size_t k = from; k <= j && !keep; ++k)
-                    keep = distanceToSegment(x(k), y(k), ax, ay, x(j + 1), y(j + 1)) > tolerance;
+                    keep = squaredDistanceToSegment(x(k), y(k), ax, ay, x(j + 1), y(j + 1)) > tolerance * tolerance;
             }
             if (!keep) continue;
             push(outCommands, outData, LINE, x(j), y(j));
@@ -256,6 +261,10 @@ void DashLineUtil::lineToWiggle(platform::Graphics& g, bool dashed, double lengt
     std::vector<double> data;
     push(commands, data, MOVE, bx, by);
     const int periods = halfWaves(std::hypot(ex - bx, ey - by), length);
+    // About one sample per step of the curve parameter, and a few more where dashes end.
+    const std::size_t expected = std::size_t(periods) * std::size_t(1.1 / PRECISION + 4) + 2;
+    commands.reserve(expected);
+    data.reserve(2 * expected);
     platform::Point o{bx, by};
     for (int i = 1; i <= periods; ++i) {
         const platform::Point p{bx + double(i) / periods * (ex - bx), by + double(i) / periods * (ey - by)};
