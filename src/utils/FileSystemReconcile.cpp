@@ -267,6 +267,27 @@ void FileSystem::journalUnknownItem(const FileSystemItemDataPtr& item) {
                                             database()->getLastCloudActionTimestamp2(path, true), cloudId, true);
                 return;
             }
+            // The same for a folder moved here before it was deleted, standing again at its cloud place: the
+            // deletion under its new name goes, and so does the removal it queued. Rows the deletion left under that
+            // name for items not on disk (a download pending then) go too: the cloud still has them here.
+            if (item->folder && !action) {
+                if (const auto moved = database()->getFileByMovedFromOrigin(path, true)) {
+                    const auto rows = database()->getCloudActions2(*moved, true);
+                    if (!rows.empty() && rows.back().folder && rows.back().action == CLOUD_ACTION_LOCAL_DELETED &&
+                        rows.back().cloudId != -1) {
+                        const auto deleted = rows.back();
+                        for (const auto& under : database()->getFilesFromFilePath(*moved, true)) {
+                            const auto left = database()->getCloudActions2(under, true);
+                            if (under == *moved || (!left.empty() && left.back().action != CLOUD_ACTION_LOCAL_DELETED &&
+                                                    !_fileSystem->doesItemExist(under)))
+                                database()->removeCloudAction2(under, false, true);
+                        }
+                        database()->addCloudAction3(path, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                                    deleted.timestamp.value_or(-1), deleted.cloudId, true);
+                        return;
+                    }
+                }
+            }
             // A document deleted here and written again under its name before the removal reached the cloud takes
             // the place of that cloud document (uploaded as a change) instead of standing beside it as a second one.
             if (!item->folder && action && cloudId != -1) {

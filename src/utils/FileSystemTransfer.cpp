@@ -260,6 +260,10 @@ void FileSystem::removeCloudQueue(int index) {
     {
         StoreBatch batch(*_fileSystem);
         journalPath = database()->getFileByCloudId(entry->folder, entry->cloudId, true);
+        // An item that stands again since the decision (a deleted folder a download restored) is not removed.
+        if (journalPath &&
+            database()->getLastCloudActionAction2(*journalPath, true) != CloudAction::CLOUD_ACTION_LOCAL_DELETED)
+            journalPath.reset();
     }
     if (!journalPath) return;
     _fileSystem->removeFromCloudBlocked(entry->filePath, entry->folder, entry->cloudId,

@@ -373,6 +373,29 @@ Case deletedOnBThenOnAWhileFetched(const char* name, const char* path, const cha
             }};
 }
 
+// B adds a document to a folder, and A renames the folder and deletes it while the document's download waits: the
+// download brings the folder back under its cloud name, and A takes it as that cloud folder, not as a second one.
+Case folderRenamedAndDeletedOnAWhileBAddsInIt(const char* name, const std::string& root, const char* document) {
+    return {name, [=](Harness& h) {
+                const std::int64_t id = h.createFolderB(root + "/F1");
+                h.settle();
+                ASSERT_TRUE(h.localTree().contains(root + "/F1"));
+                const std::string identity = "added";
+                h.createDocumentB(root + "/F1/" + document, documentText(document, identity, 1));
+                h.hold("download", scenario::target::DOWNLOAD, false);
+                h.kick();
+                ASSERT_TRUE(h.waitHeld("download"));
+                ASSERT_TRUE(h.renameA(root + "/F1", "F3"));
+                ASSERT_TRUE(h.deleteA(root + "/F3"));
+                h.release("download");
+                h.settle();
+                const Tree cloud = h.cloudTree();
+                EXPECT_EQ(markAt(cloud, root + "/F1/" + document), mark("added", 1)) << scenario::describe(cloud);
+                EXPECT_EQ(h.cloudIdOf(root + "/F1"), id) << "fssp.log of the settle:\n" << h.lastSettleLog();
+                EXPECT_EQ(markAt(h.localTree(), root + "/F1/" + document), mark("added", 1));
+            }};
+}
+
 // A renames a document and deletes it while B's edit of it is on its way: B's later edit stands, and brings the
 // document back here, under either name, instead of A's rename failing every session for want of its text.
 Case renamedAndDeletedOnAEditedOnB(const char* name, const std::string& root, const std::string& file,
@@ -567,6 +590,9 @@ const Case kBothSides[] = {
     renamedOnBDeletedOnA("FolderRenamedOnBDeletedOnA", "Cones", "Bibs", "Bibs"),
     renamedOnBDeletedOnA("FolderWithContentsRenamedOnBDeletedOnA", "Warm-ups", "Bibs", "Bibs/Rondo.drl"),
     renamedOnBDeletedOnA("DrillRenamedOnBDeletedOnA", "Finishing.drl", "Shooting.drl", "Shooting.drl"),
+    folderRenamedAndDeletedOnAWhileBAddsInIt("SessionFolderRenamedAndDeletedOnAWhileBAddsASessionInIt", "Sessions",
+                                             "t.ses"),
+    folderRenamedAndDeletedOnAWhileBAddsInIt("DrillFolderRenamedAndDeletedOnAWhileBAddsADrillInIt", "Drills", "t.drl"),
     deletedOnBThenOnAWhileFetched("SessionDeletedOnBThenOnAWhileTheChangesAreFetched", "Sessions/Monday.ses",
                                   scenario::target::SESSION_CHANGES),
     deletedOnBThenOnAWhileFetched("DrillDeletedOnBThenOnAWhileTheChangesAreFetched", "Drills/Finishing.drl",
