@@ -140,12 +140,14 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     const auto journalPath = database()->getFileByCloudId(false, action->cloudId);
     if (!journalPath) return true;
     const auto cloudItem = getCloudItem(origin);
-    if (!cloudItem || cloudItem->folder || cloudItem->cloudId != action->cloudId) return true;
+    if (cloudItem && (cloudItem->folder || cloudItem->cloudId != action->cloudId)) return true;
     const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath);
     // A row waiting for a download holds the cloud's time, not that of the copy here: the file's own stamp tells.
     const bool awaitingDownload = database()->getLastCloudActionAction2(*journalPath) ==
                                   FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED;
-    const std::int64_t cloud = cloudItem->cloudTimestamp;
+    // Not in this session's listing: a row waiting for a download still says the cloud holds a newer text, and when.
+    if (!cloudItem && !awaitingDownload) return true;
+    const std::int64_t cloud = cloudItem ? cloudItem->cloudTimestamp : synced;
     const std::int64_t exact = quietNanos(*journalPath);
     if ((cloud <= synced && !awaitingDownload) || exact == -1) return true;
     const std::int64_t seconds = FileSystemNativeExtensions::secondsOf(exact);

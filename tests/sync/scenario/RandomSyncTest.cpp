@@ -72,10 +72,11 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // A's folder move was answered as done in a malformed reply but never made, and the folder stayed in the cloud
 // unknown to A once B made one of its name at the move's destination. In 2580789291, after a failed upload, the
 // listing cache served the sessions root as holding one made-up folder, and A's new session never went up. In
-// 476355568 A deleted a folder and made one of its name while the service failed: the cloud kept both.
+// 476355568 A deleted a folder and made one of its name while the service failed: the cloud kept both. In 1645276818
+// A renamed a session whose download of B's edit had failed, the listing not at hand: the rename sent A's older text.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
-                                 2580789291, 476355568};
+                                 2580789291, 476355568, 1645276818};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
