@@ -238,12 +238,12 @@ struct FilteredImage {
     int offsetX = 0, offsetY = 0;
 };
 
-// The subtree drawn with key into an image of the region's size, then each filter applied.
-FilteredImage filterSubtree(cairo_t* cr, DisplayObject& o, const Matrix& key, const PixelRect& region,
-                            const DrawState& st, const ColorTransform& ct, DisplayObject* mask) {
+// The subtree drawn with key into a new image of the region's size, its group finished (mask, colour, blend).
+cairo_surface_t* subtreeImage(DisplayObject& o, const Matrix& key, const PixelRect& region, cairo_antialias_t antialias,
+                              const DrawState& st, const ColorTransform& ct, DisplayObject* mask) {
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height);
     cairo_t* off = cairo_create(image);
-    cairo_set_antialias(off, cairo_get_antialias(cr));
+    cairo_set_antialias(off, antialias);
     DrawState inner = st;
     inner.cull = nullptr;
     const Matrix shifted = Matrix::multiply(key, Matrix{1, 0, 0, 1, -double(region.x), -double(region.y)});
@@ -255,7 +255,13 @@ FilteredImage filterSubtree(cairo_t* cr, DisplayObject& o, const Matrix& key, co
     cairo_paint(off);
     cairo_pattern_destroy(finished);
     cairo_destroy(off);
-    FilteredImage out{image};
+    return image;
+}
+
+// The subtree drawn with key into an image of the region's size, then each filter applied.
+FilteredImage filterSubtree(cairo_t* cr, DisplayObject& o, const Matrix& key, const PixelRect& region,
+                            const DrawState& st, const ColorTransform& ct, DisplayObject* mask) {
+    FilteredImage out{subtreeImage(o, key, region, cairo_get_antialias(cr), st, ct, mask)};
     for (const auto& f : o.filterList()) {
         int dx = 0, dy = 0;
         cairo_surface_flush(out.image);
@@ -393,21 +399,7 @@ bool drawKeptGroup(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawSta
             rc.groupSeen = now;
             return false;
         }
-        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height);
-        cairo_t* off = cairo_create(image);
-        cairo_set_antialias(off, now.antialias);
-        DrawState inner = st;
-        inner.cull = nullptr;
-        const Matrix shifted =
-            Matrix::multiply(now.matrix, Matrix{1, 0, 0, 1, -double(now.region.x), -double(now.region.y)});
-        cairo_push_group(off);
-        drawContent(off, o, shifted, inner);
-        cairo_pattern_t* finished = finishGroup(off, o, shifted, inner, cairo_pop_group(off), ct, mask);
-        cairo_set_source(off, finished);
-        cairo_set_operator(off, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(off);
-        cairo_pattern_destroy(finished);
-        cairo_destroy(off);
+        cairo_surface_t* image = subtreeImage(o, now.matrix, now.region, now.antialias, st, ct, mask);
         cairo_surface_flush(image);
         kept.store(image);
         rc.groupKey = now;
