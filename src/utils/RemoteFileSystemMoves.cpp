@@ -4,6 +4,7 @@
 #include "api/API.h"
 #include "api/APIFormType.h"
 #include "utils/Error.h"
+#include "utils/FileSystemCloudAction.h"
 
 namespace utils {
 
@@ -227,7 +228,15 @@ void RemoteFileSystem::moveAccepted(const Move& move, const Json& reply, const M
             return;
         }
         const std::string name = move.name;
-        if (!_cloudDatabase->addCloudAction2(row->filePath, folder, row->action, std::nullopt, cloudTime, move.cloudId, true)) {
+        // A document's move sends no text: the cloud's text at the move's time may be another device's edit made
+        // just before, so a row this device's upload brought in step no longer vouches for it and the cloud's next
+        // listing of the move is fetched and compared. A rename sends the text here, which the cloud then holds.
+        using enum FileSystemCloudAction;
+        const bool textUnknown = move.document() && !move.rename() &&
+                                 row->action == cloudActionToString(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
+        const std::string action = textUnknown ? cloudActionToString(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN)
+                                               : row->action;
+        if (!_cloudDatabase->addCloudAction2(row->filePath, folder, action, std::nullopt, cloudTime, move.cloudId, true)) {
             log(name + "(): addCloudAction2(): failed: " + (folder ? move.newPath : row->filePath));
         }
         if (move.temporary && !_cloudDatabase->setCloudActionMovedFromOrigin2(row->filePath, move.newPath, move.newPath, true)) {

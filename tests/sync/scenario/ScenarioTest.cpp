@@ -490,6 +490,29 @@ Case editedThenMovedOnA(const char* name, const std::string& file, const std::st
             }};
 }
 
+// B edits a drill, and A moves it into a folder in that second or the next one (its engines stopped): the move
+// sends no text and the cloud then lists the drill at the move's time, which must not make A's older copy pass for
+// B's edit. An edit A makes after B's is the later text and goes up.
+Case editedOnBThenMovedOnA(const char* name, bool sameSecond, bool editOnA) {
+    return {name, [=](Harness& h) {
+                h.stopA();
+                if (sameSecond) h.stopClock();
+                h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+                if (!sameSecond) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+                if (editOnA) {
+                    ASSERT_TRUE(h.bareStore("Drills")->saveXML("Finishing.drl", documentText("Finishing.drl", "finishing", 3)));
+                }
+                ASSERT_TRUE(h.bareStore("Drills")->moveItem("Finishing.drl", "Cones"));
+                h.settle();
+                if (sameSecond) h.runClock();
+                const auto kept = mark("finishing", editOnA ? 3 : 2);
+                EXPECT_EQ(markAt(h.cloudTree(), "Drills/Cones/Finishing.drl"), kept)
+                    << "fssp.log of the settle:\n" << h.lastSettleLog();
+                EXPECT_EQ(markAt(h.localTree(), "Drills/Cones/Finishing.drl"), kept)
+                    << "fssp.log of the settle:\n" << h.lastSettleLog();
+            }};
+}
+
 const Case kBothSides[] = {
     // The name written into the session's text by renames away and back is older than B's edit, which stands.
     {"SessionRenamedAwayAndBackOnAEditedOnB", [](Harness& h) {
@@ -566,6 +589,9 @@ const Case kBothSides[] = {
                        false),
     editedThenMovedOnA("EditOnAEditOnBThenFolderRenameOnA", "Drills/Warm-ups/Rondo.drl", "Drills/Warm-ups", true, true),
     editedThenMovedOnA("EditOnAThenMoveOnA", "Drills/Finishing.drl", "Drills/Cones", false, false),
+    editedOnBThenMovedOnA("EditOnBThenMoveOnA", false, false),
+    editedOnBThenMovedOnA("EditOnBThenMoveOnAInItsSecond", true, false),
+    editedOnBThenMovedOnA("EditOnBEditOnAThenMoveOnA", false, true),
     {"EditAndRenameOnAAfterEditOnB", [](Harness& h) {
          h.stopA();
          h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
