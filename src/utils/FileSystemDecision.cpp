@@ -475,6 +475,8 @@ void FileSystem::getIncrementalCloudUpdates() {
         std::lock_guard lock(sinkMutex);
         received.push_back(change);
         _fileSystem->resetFolder(parentOf(change->filePath));
+        // A move leaves the item's old folder cached with it under its old path.
+        _fileSystem->resetFolderHolding(change->cloudId, change->folder);
     };
     // On every way out: the replay has ended, and what this fetch decided is known to the next session.
     struct Finish {

@@ -108,6 +108,8 @@ public:
     virtual void markOpened(const std::string& itemPath) = 0;
     virtual void resetAllCache() = 0;
     virtual void resetFolder(const std::string& itemPath) = 0;
+    // Drops the cached listing of the folder that held the item with that cloud id, wherever it was.
+    virtual void resetFolderHolding(std::int64_t cloudId, bool folder) = 0;
 };
 
 } // namespace utils

@@ -267,6 +267,10 @@ void RemoteFileSystem::resetAllCache() {
 
 void RemoteFileSystem::resetFolder(const std::string& folderPath) { _cache->resetFolder(folderPath); }
 
+void RemoteFileSystem::resetFolderHolding(std::int64_t cloudId, bool folder) {
+    _cache->resetFolderHolding(cloudId, folder);
+}
+
 void RemoteFileSystem::removeIdsCacheFromStore(const std::string& rootName) {
     const auto store = store::Store::get_instance();
     store->remove("cloud.root");

@@ -124,6 +124,7 @@ public:
     void resetCache(bool all = false);
     void resetAllCache();
     void resetFolder(const std::string& folderPath);
+    void resetFolderHolding(std::int64_t cloudId, bool folder);
     static void removeIdsCacheFromStore(const std::string& rootName);
 
     // " [RFS] " lines in "sfs.log".

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace utils {
@@ -325,6 +326,30 @@ void RemoteFileSystemCache::resetFolder(const std::string& path) {
         return saveCache("Folder content removed from cache: \"" + path + "\"");
     }
     resetCache("Reset filder error: \"" + path + "\", reset all cache");
+}
+
+// An item the cloud changed may no longer be where the cache holds it: the folder that held it goes, with the
+// item's subtree under its old paths, or a listing by the item's id would hand out its children under those paths.
+void RemoteFileSystemCache::resetFolderHolding(std::int64_t cloudId, bool folder) {
+    const auto held = lock();
+    if (cloudId == -1 || !read(*_itemsFile, _itemsRoot)) return;
+    FileSystemItemDataPtr record;
+    const std::function<void(const FileSystemItemDataPtr&)> search = [&](const FileSystemItemDataPtr& at) {
+        const auto children = at->get_children();
+        if (!children) return;
+        for (const auto& child : *children) {
+            if (record) return;
+            if (child->cloudId == cloudId && child->folder == folder) record = child;
+            else if (child->folder) search(child);
+        }
+    };
+    search(_itemsRoot);
+    if (!record) return;
+    const auto parent = record->get_parent();
+    if (!parent || parent == _itemsRoot) return resetCache("Reset cache for a changed item at the top");
+    parent->expanded = false;
+    parent->set_children(nullptr);
+    saveCache("Folder content removed from cache: \"" + parent->filePath + "\"");
 }
 
 void RemoteFileSystemCache::resetCache(const std::optional<std::string>& message, bool readyMade) {

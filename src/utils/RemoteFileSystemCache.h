@@ -43,6 +43,7 @@ public:
     void moveRenameItem(std::int64_t cloudId, std::int64_t newParentId, const std::optional<std::string>& newName);
     void deleteFromCache(const std::string& path);
     void resetFolder(const std::string& path);
+    void resetFolderHolding(std::int64_t cloudId, bool folder);
     void resetCache(const std::optional<std::string>& message = std::nullopt, bool readyMade = false);
     void invalidate();
 

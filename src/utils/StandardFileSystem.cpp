@@ -968,6 +968,10 @@ void StandardFileSystem::resetFolder(const std::string& itemPath) {
     _rfs->resetFolder(itemPath);
 }
 
+void StandardFileSystem::resetFolderHolding(std::int64_t cloudId, bool folder) {
+    _rfs->resetFolderHolding(cloudId, folder);
+}
+
 void StandardFileSystem::resetAllCacheForFolder(const std::string& cloudParentFolder) {
     RemoteFileSystemCache(cloudParentFolder).resetCache(std::nullopt, true);
     RemoteFileSystem::removeIdsCacheFromStore(cloudParentFolder);

@@ -66,6 +66,7 @@ public:
     void markOpened(const std::string& itemPath) override { return inner->markOpened(itemPath); }
     void resetAllCache() override { return inner->resetAllCache(); }
     void resetFolder(const std::string& itemPath) override { return inner->resetFolder(itemPath); }
+    void resetFolderHolding(std::int64_t cloudId, bool folder) override { return inner->resetFolderHolding(cloudId, folder); }
     std::shared_ptr<utils::FileSystemInterface> inner;
 };
 

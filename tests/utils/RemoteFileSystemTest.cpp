@@ -156,6 +156,11 @@ TEST_F(RemoteFileSystemTest, ListingCacheOperations) {
         {"delete not cached", [&] { cache.deleteFromCache("Z"); }, {"A", "d.drl"}, {"A/e.drl"}, true},
         {"reset folder", [&] { cache.resetFolder("A"); }, {"A", "d.drl"}, {"(none)"}, true},
         {"reset the root", [&] { cache.resetFolder(""); }, {"(none)"}, {"(none)"}, false},
+        // Found by cloud id and kind wherever the cache holds the item, as after a move in the cloud.
+        {"reset the folder holding e", [&] { cache.resetFolderHolding(4, false); }, {"A", "d.drl"}, {"(none)"}, true},
+        {"reset the folder holding A", [&] { cache.resetFolderHolding(2, true); }, {"(none)"}, {"(none)"}, false},
+        {"reset the folder holding a folder of e's id", [&] { cache.resetFolderHolding(4, true); }, {"A", "d.drl"},
+         {"A/e.drl"}, true},
         // The walk to A makes the root's record anew: the root is listed again, not served as holding A alone.
         {"subfolder listed after a reset",
          [&] {

@@ -546,6 +546,23 @@ const Case kBothSides[] = {
          h.settle();
          EXPECT_EQ(markAt(h.localTree(), "Drills/Finishing.drl"), mark("finishing", 2));
      }},
+    // A has a cached listing of Attack; B moves Attack into a folder made after it and A saves a drill into Attack's
+    // subfolder before A's next session. The listing of Attack where it is now must not come from that cache, whose
+    // items still carry their old paths: the subfolder was not found, went up again as new each session, and the
+    // drill never went up.
+    {"FolderListedHereMovedOnBThenDrillSavedInItOnA", [](Harness& h) {
+         h.createFolderB("Drills/Attack");
+         h.createFolderB("Drills/Attack/Wide");
+         h.createFolderB("Drills/Zones");
+         h.settle();
+         ASSERT_TRUE(h.saveA("Drills/Attack/Wide/Cross.drl", documentText("Cross.drl", "cross", 1)));
+         h.settle();
+         h.moveB("Drills/Attack", "Drills/Zones");
+         ASSERT_TRUE(h.saveA("Drills/Attack/Wide/Overlap.drl", documentText("Overlap.drl", "overlap", 1)));
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Zones/Attack/Wide/Overlap.drl"), mark("overlap", 1))
+             << "fssp.log of the settle:\n" << h.lastSettleLog();
+     }},
     {"FolderMovedOnEachSide", [](Harness& h) {
          h.stopA();
          ASSERT_TRUE(h.bareStore("Drills")->moveItem("Warm-ups", "Cones"));
