@@ -131,6 +131,30 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
     return copy;
 }
 
+std::shared_ptr<BitmapData> BitmapData::shareForReading() const {
+    if (!ready())
+        return nullptr;
+    cairo_surface_flush(surface_);
+    // A surface of its own over the same memory: whatever cairo does with one surface leaves the other alone.
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(cairo_image_surface_get_data(surface_), CAIRO_FORMAT_ARGB32, width_,
+                                            height_, cairo_image_surface_get_stride(surface_));
+    static cairo_user_data_key_t sharedPixels;
+    cairo_surface_t* owner = cairo_surface_reference(surface_);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &sharedPixels, owner,
+                                    [](void* p) { cairo_surface_destroy(static_cast<cairo_surface_t*>(p)); }) !=
+            CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        cairo_surface_destroy(owner);
+        throw std::bad_alloc();
+    }
+    std::shared_ptr<BitmapData> view(new BitmapData(Deferred{}, width_, height_, transparent_));
+    view->surface_ = surface;
+    view->version_ = version_;
+    return view;
+}
+
 Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor) const {
     if (!ready())
         return {};

@@ -65,6 +65,10 @@ public:
     // Replaces the pixels (no blending).
     void fillRect(const Rectangle& rect, uint32_t argb);
     std::shared_ptr<BitmapData> clone() const;
+    // A second bitmap over these same pixels, to read them on another thread without a copy: it holds its own
+    // reference to them, so a dispose of this one meanwhile frees nothing. Neither is drawn into while both live.
+    // Made on the main thread; null once disposed.
+    std::shared_ptr<BitmapData> shareForReading() const;
     void lock() {}
     void unlock() {}
     // Bounds of the pixels whose (argb & mask) == color (findColor) or != color.

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 using platform::BitmapData;
 using platform::ColorTransform;
@@ -90,6 +92,30 @@ TEST(BitmapData, DisposedBitmapIsInert) {
     EXPECT_EQ(b.clone(), nullptr);
     other->draw(b);  // drawing a disposed bitmap draws nothing
     EXPECT_EQ(other->getPixel32(0, 0), 0xFFFF0000u);
+}
+
+// A bitmap shared for reading (a preview encoded on a worker) reads the very pixels without a copy and keeps them
+// when the original is disposed meanwhile.
+TEST(BitmapData, SharedForReadingKeepsThePixelsOfADisposedOriginal) {
+    for (const bool transparent : {true, false}) {
+        auto original = std::make_shared<BitmapData>(64, 32, transparent, 0x80336699);
+        original->fillRect({8, 4, 16, 8}, 0xFFFF0000);
+        const auto png = original->encode(original->rect(), platform::PngOptions{.fastCompression = true});
+        const auto shared = original->shareForReading();
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(cairo_image_surface_get_data(shared->surface()), cairo_image_surface_get_data(original->surface()));
+        EXPECT_EQ(shared->transparent(), transparent);
+        original->dispose();
+        original.reset();
+        std::vector<uint8_t> encoded;
+        std::thread([&] { encoded = shared->encode(shared->rect(), platform::PngOptions{.fastCompression = true}); })
+            .join();
+        EXPECT_TRUE(encoded == png) << transparent;
+        EXPECT_EQ(shared->getPixel32(10, 5), 0xFFFF0000u);
+    }
+    BitmapData gone(4, 4);
+    gone.dispose();
+    EXPECT_EQ(gone.shareForReading(), nullptr);
 }
 
 TEST(BitmapData, DeferredPixelsAreMadeOnceWhenFirstUsed) {

@@ -287,6 +287,10 @@ void DrillPitchImageCache::onHeartBeat() {
     }
 }
 
+void DrillPitchImageCache::keepAsPreview(const std::string& path) {
+    if (m_bitmapDataMap.contains(path)) m_loaderMap[path] = true;
+}
+
 void DrillPitchImageCache::remove(const std::string& path) {
     m_loaderMap.erase(path);
     loaderOfPath_.erase(path);

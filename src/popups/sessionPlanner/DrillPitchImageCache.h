@@ -71,6 +71,9 @@ public:
     const std::map<std::string, std::int32_t>& getCachedImages() const { return m_cachedImages; }
     void markImageAsAlive(const std::string& path) { m_cachedImages[path] = ALIVE; }
     void markImageForDeletion(const std::string& path) { m_cachedImages[path] = MARKED; }
+    // The drawn picture of `path` is being written as its PNG: the file will hold this very picture, which then
+    // stands for it instead of being replaced by the file decoded again. Nothing when no picture is cached.
+    void keepAsPreview(const std::string& path);
     // Drops the key everywhere and disposes its picture, even one handed out.
     void remove(const std::string& path);
     void removeAll();

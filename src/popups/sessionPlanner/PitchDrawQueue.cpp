@@ -36,11 +36,13 @@ struct Job {
     int band = 0;
 };
 
-// The preview is encoded and written by its own thread from a copy of the picture (the cache may dispose the picture
-// itself meanwhile) while the next drill is loaded and drawn.
+// The preview is encoded and written by its own thread straight from the picture's memory, shared for reading (the
+// cache may dispose the picture itself meanwhile), while the next drill is loaded and drawn.
 struct Writing {
     std::function<void()> done;
     std::shared_ptr<std::atomic<bool>> written;
+    // Dropped on the main thread once the writer has been joined.
+    std::shared_ptr<const platform::BitmapData> pixels;
     std::unique_ptr<platform::Thread> writer;
 };
 
@@ -51,7 +53,7 @@ constexpr int kBands = 3;
 
 struct Queue {
     std::deque<Job> jobs;
-    // In the order started; each holds its copy of the picture until written.
+    // In the order started; each holds the picture's pixels until written.
     std::deque<Writing> writing;
     // Off the stage: it only carries the frame listener while there is work.
     std::shared_ptr<platform::Sprite> ticker;
@@ -73,20 +75,22 @@ std::optional<Writing> startWriting(DrillVOModel& entry) {
         platform::trace(": saveCachedPNGS: no picture: " + path);
         return std::nullopt;
     }
-    std::shared_ptr<platform::BitmapData> copy = bitmap->clone();
+    std::shared_ptr<const platform::BitmapData> pixels = bitmap->shareForReading();
+    if (!pixels) return std::nullopt;
+    // The PNG is this picture without loss (it is opaque): decoding it again would only hold a second picture.
+    DrillPitchImageCache::get_instance()->keepAsPreview(path);
     auto written = std::make_shared<std::atomic<bool>>(false);
-    auto writer = std::make_unique<platform::Thread>("preview write", [copy, path, written]() mutable {
+    auto writer = std::make_unique<platform::Thread>("preview write", [picture = pixels.get(), path, written] {
         try {
-            drill::DrillData::savePNGToFile(*copy, "", path);
+            drill::DrillData::savePNGToFile(*picture, "", path);
         } catch (const std::exception& e) {
             platform::trace(std::string(": saveCachedPNGS: not written: ") + e.what());
         }
-        copy.reset();
-        // The copy and the encoder's buffers were freed in this thread's own heap, which keeps them otherwise.
+        // The encoder's buffers were freed in this thread's own heap, which keeps them otherwise.
         malloc_trim(0);
         written->store(true);
     });
-    return Writing{{}, written, std::move(writer)};
+    return Writing{{}, written, std::move(pixels), std::move(writer)};
 }
 
 void releaseCanvas(Job& job) {

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <span>
 #include <set>
 #include <thread>
 
@@ -30,8 +32,8 @@ protected:
     }
 
     // Runs frames (pictures are drawn a step per frame, previews decoded on a worker) until done.
-    bool waitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000; ++i) {
+    bool waitFor(const std::function<bool()>& done, int frames = 2000) {
+        for (int i = 0; i < frames; ++i) {
             app->runFrames(1);
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -197,11 +199,21 @@ TEST_F(DrillVOModelTest, PicturesAreDrawnAStepPerFrameAndEachPreviewWrittenOnce)
                             [](const std::string& t) { return t.find(": savePNGToFile: ") != std::string::npos; }),
               std::ptrdiff_t(paths.size()));
 
-    // The file holds the picture the cache shows.
+    // The file holds the picture the cache shows, which stays the drawn one: decoding the file gives every pixel of
+    // it, so it is not decoded again.
     const std::string preview = DrillVOModel::getFullPath("a.drl");
-    const auto& drawn = *lib.cache->getBitmapDataMap().at(preview);
-    const auto expected = drawn.encode(drawn.rect(), platform::PngOptions{.fastCompression = true});
-    EXPECT_TRUE(drill_test::readText(preview) == std::string(expected.begin(), expected.end()));
+    const auto drawn = lib.cache->getBitmapDataMap().at(preview);
+    const auto expected = drawn->encode(drawn->rect(), platform::PngOptions{.fastCompression = true});
+    const std::string written = drill_test::readText(preview);
+    EXPECT_TRUE(written == std::string(expected.begin(), expected.end()));
+    const auto decoded = platform::decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
+    ASSERT_NE(decoded, nullptr);
+    const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(drawn->surface())) * drawn->height();
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(decoded->surface()),
+                          cairo_image_surface_get_data(drawn->surface()), bytes),
+              0);
+    EXPECT_TRUE(model->allDrillVOLoaded()); // would start the decode
+    EXPECT_FALSE(waitFor([&] { return lib.cache->getBitmapData(preview) != drawn; }, 100));
     for (const auto& path : paths) EXPECT_TRUE(std::filesystem::exists(DrillVOModel::getFullPath(path))) << path;
 }
 
