@@ -4,9 +4,10 @@
 //   each prints the time from deserialize to allDrillVOLoaded (targets 400 ms and 3 s) and the longest main-thread
 //   step meanwhile (target 40 ms). Beside them, the baseline: the twelve previews read and decoded in a plain loop.
 //   The last lines give the peak resident memory of a load with the twelve previews (target 120 MB) and of one
-//   without, above the idle stage.
+//   without, above the idle stage, then of one without above an idle editor canvas.
 #include "drill/DrillData.h"
 #include "editor/pitch/PitchArea.h"
+#include "editor/pitch/PitchAreaFieldCache.h"
 #include "editor/pitch/StandardPitchObjects.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
@@ -25,6 +26,8 @@
 #include "MedianReporter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -180,9 +183,12 @@ int main(int argc, char** argv) {
     auto& l = lib();
     // Peak memory of a load, the peak reset first: with the twelve previews in Cache (plain pictures written
     // beforehand, so nothing has been drawn in this process yet), then without.
-    const platform::BitmapData blank(ss::DrillPitchImageCache::PICTURE_WIDTH, ss::DrillPitchImageCache::PICTURE_HEIGHT,
-                                     false, 0xFF2E7D32);
-    const auto png = blank.encode(blank.rect(), platform::PngOptions{.fastCompression = true});
+    // The plain picture is freed before measuring: it is the bench's, not the load's.
+    const auto png = [] {
+        const platform::BitmapData blank(ss::DrillPitchImageCache::PICTURE_WIDTH,
+                                         ss::DrillPitchImageCache::PICTURE_HEIGHT, false, 0xFF2E7D32);
+        return blank.encode(blank.rect(), platform::PngOptions{.fastCompression = true});
+    }();
     for (int i = 0; i < kDrills; ++i) {
         const std::string name = "Week " + std::to_string(i % 3) + "/Drill " + std::to_string(i) + ".drl";
         std::ofstream(ss::DrillVOModel::getFullPath(name), std::ios::binary)
@@ -195,11 +201,30 @@ int main(int argc, char** argv) {
     std::ofstream("/proc/self/clear_refs") << "5";
     l.load();
     const double peakWithout = memoryMB("VmHWM:") - l.idleMB;
+    // The same load above an idle editor: a canvas with its default settings shown on the stage, so that its field,
+    // the backdrop and the drawing code are there before. The drills show another view of the field, composed
+    // afresh: the fields of the loads before are dropped.
+    l.cache->removeAll();
+    editor::pitch::PitchAreaFieldCache::getInstance().clear();
+    auto editorCanvas = editor::pitch::PitchArea::create();
+    l.app->stage().addChild(editorCanvas);
+    l.app->runFrames(3);
+    malloc_trim(0);
+    const double idleEditorMB = memoryMB("VmRSS:");
+    l.dropPreviews();
+    std::ofstream("/proc/self/clear_refs") << "5";
+    l.load();
+    const double peakAboveEditor = memoryMB("VmHWM:") - idleEditorMB;
+    l.app->stage().removeChild(editorCanvas);
+    editorCanvas->cleanup();
+    editorCanvas.reset();
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("peak resident memory of a load with the twelve previews: %.1f MB above the idle stage (target 120 MB)\n",
                 peakWith);
     std::printf("peak resident memory of a load without previews: %.1f MB above the idle stage\n", peakWithout);
+    std::printf("peak resident memory of a load without previews: %.1f MB above an idle editor canvas\n",
+                peakAboveEditor);
     benchmark::Shutdown();
     return 0;
 }
