@@ -58,7 +58,9 @@ void paintLevel(cairo_t* cr, cairo_surface_t* src, const BitmapData& data) {
 
 struct Bitmap::Levels {
     uint64_t version = 0;
-    std::vector<cairo_surface_t*> surfaces;
+    // Made down to the smallest one drawn from so far (an off-screen render at half size needs only the first):
+    // shared levels grow in place, on the main thread.
+    mutable std::vector<cairo_surface_t*> surfaces;
     Levels() = default;
     Levels(const Levels&) = delete;
     Levels& operator=(const Levels&) = delete;
@@ -151,12 +153,6 @@ void Bitmap::buildPyramid() {
     }
     auto levels = std::make_shared<Levels>();
     levels->version = data_->version();
-    cairo_surface_t* level = surface;
-    while (cairo_image_surface_get_width(level) > 1 || cairo_image_surface_get_height(level) > 1) {
-        level = halve(level);
-        levels->surfaces.push_back(level);
-        if (cairo_image_surface_get_width(level) <= 16 && cairo_image_surface_get_height(level) <= 16) break;
-    }
     pyramid_ = levels;
     if (!sharesLevels_) return;
     auto* kept = new Kept(std::move(levels));
@@ -171,7 +167,18 @@ cairo_surface_t* Bitmap::levelFor(double scaleX, double scaleY, double& levelSca
     levelScale = 1;
     if (std::max(scaleX, scaleY) >= 0.5) return best;
     buildPyramid();
-    for (cairo_surface_t* level : pyramid_->surfaces) {
+    auto& levels = pyramid_->surfaces;
+    for (std::size_t i = 0;; ++i) {
+        if (i == levels.size()) {
+            // The next halving, made only when it is to be drawn from; the last is at most 16 × 16.
+            const int w = cairo_image_surface_get_width(best), h = cairo_image_surface_get_height(best);
+            if ((w <= 1 && h <= 1) || (i > 0 && w <= 16 && h <= 16)) break;
+            if (double(std::max(1, w / 2)) / data_->width() < scaleX ||
+                double(std::max(1, h / 2)) / data_->height() < scaleY)
+                break;
+            levels.push_back(halve(best));
+        }
+        cairo_surface_t* level = levels[i];
         const double s = double(cairo_image_surface_get_width(level)) / data_->width();
         const double sy = double(cairo_image_surface_get_height(level)) / data_->height();
         if (s < scaleX || sy < scaleY) break;

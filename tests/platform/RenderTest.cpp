@@ -245,6 +245,29 @@ TEST_F(Render, BitmapsSharingMipLevelsDrawAsABitmapOfItsOwnAndFollowChanges) {
     for (int x : {5, 25, 65}) EXPECT_EQ(pixelAt(img, x, 5), kBlue) << x;
 }
 
+// Levels are made down to the smallest one drawn from so far: levels shared by a bitmap drawn large are added to
+// when another draws the data smaller, and draw as levels of its own would.
+TEST_F(Render, SharedMipLevelsAreAddedToForASmallerScale) {
+    auto data = std::make_shared<BitmapData>(128, 64, false, 0xFF00FF00);
+    data->fillRect({0, 0, 40, 64}, 0xFFFF0000);
+    data->fillRect({50, 10, 30, 30}, 0xFF0000FF);
+    for (const double scale : {0.4, 0.1, 0.3}) { // one level, then three, then the first of them again
+        stage.removeChildren();
+        for (const bool shares : {false, true}) {
+            auto b = Bitmap::create(data, "auto", true);
+            b->setSharesMipLevels(shares);
+            b->setScaleX(scale);
+            b->setScaleY(scale);
+            b->setY(shares ? 40 : 0);
+            stage.addChild(b);
+        }
+        const Image img = app->renderFrame();
+        for (int y = 0; y < 26; ++y)
+            for (int x = 0; x < 52; ++x)
+                ASSERT_EQ(pixelAt(img, x, y + 40), pixelAt(img, x, y)) << scale << " at " << x << "," << y;
+    }
+}
+
 TEST_F(Render, SceneMatchesGolden) {
     auto frame = Sprite::create();
     frame->graphics().lineStyle(2, 0x1E5AA8);
