@@ -23,7 +23,7 @@ namespace popups::sessionPlanner {
 
 namespace {
 
-enum class Step { Load, Place, Draw, Save };
+enum class Step { Load, Draw, Save };
 
 struct Job {
     std::weak_ptr<DrillVOModel> entry;
@@ -99,9 +99,9 @@ void releaseCanvas(Job& job) {
     job.picture.reset();
 }
 
-// One step of the front job, each in a frame of its own: the canvas made; the drill placed on it; the picture made,
-// drawn a band of rows per frame, then put into the cache and the canvas released; the preview's writing started (once
-// a writer is free).
+// One step of the front job, each in a frame of its own: the canvas made and the drill placed on it; the picture
+// made, drawn a band of rows per frame, then put into the cache and the canvas released; the preview's writing started
+// (once a writer is free).
 // True when the job is finished.
 bool runStep(Job& job, Queue& q) {
     const auto entry = job.entry.lock();
@@ -114,10 +114,6 @@ bool runStep(Job& job, Queue& q) {
         if (cache->cacheDrillPitch(path)) return true;
         platform::trace(": cachePitchArea: " + entry->path + ", " + path);
         job.canvas = editor::pitch::PitchArea::create();
-        job.step = Step::Place;
-        return false;
-    case Step::Place:
-        // The longest step: kept apart from making the canvas.
         job.canvas->setDrillDataX(*entry->drillData);
         job.step = Step::Draw;
         return false;
