@@ -86,6 +86,12 @@ void DisplayObject::setVisible(bool v) {
     invalidate();
 }
 
+void DisplayObject::setDragged(bool v) {
+    if (v == dragged_) return;
+    dragged_ = v;
+    invalidate();
+}
+
 void DisplayObject::setColorTransform(const ColorTransform& ct) {
     if (ct == colorTransform_) return;
     colorTransform_ = ct;

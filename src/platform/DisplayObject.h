@@ -55,6 +55,11 @@ public:
     void setName(std::string n) { name_ = std::move(n); }
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
     void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
+    // Set on siblings that move together (a drag): each run of consecutive dragged siblings is drawn on screen as
+    // one image, as a group would be, and a move of the whole run by whole device pixels blits that image again.
+    // Setting or clearing it redraws the object.
+    bool dragged() const { return dragged_; }
+    void setDragged(bool v);
     // Stored only; everything is drawn "normal".
     const std::string& blendMode() const { return blendMode_; }
     void setBlendMode(std::string m) { blendMode_ = std::move(m); }
@@ -173,6 +178,7 @@ private:
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true;
     bool cacheAsBitmap_ = false;
+    bool dragged_ = false;
     bool skewed_ = false;
     Matrix skewMatrix_;
     std::string name_;

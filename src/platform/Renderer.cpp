@@ -10,6 +10,7 @@
 #include <cmath>
 #include <list>
 #include <optional>
+#include <span>
 
 namespace platform {
 
@@ -44,13 +45,31 @@ struct GroupKey {
     bool operator==(const GroupKey&) const = default;
 };
 
-// Per-object rasters: the own vector content, the filtered subtree, and a group kept as a bitmap.
+// A dragged sibling as its run's image holds it: the device matrix is taken relative to the run's whole-pixel base.
+struct RunMember {
+    const DisplayObject* object = nullptr;
+    uint64_t version = 0;
+    bool shown = false;
+    Matrix matrix;
+};
+
+// The image of a run of dragged siblings and what it was drawn for.
+struct DraggedRun {
+    CachedRaster raster;
+    std::vector<RunMember> members;
+    PixelRect region; // relative to the base
+    cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+};
+
+// Per-object rasters: the own vector content, the filtered subtree, a group kept as a bitmap, and a container's
+// runs of dragged children.
 struct RenderCache {
     CachedRaster content;
     CachedRaster filtered;
     CachedRaster group;
     GroupKey groupKey;  // what `group` holds
     GroupKey groupSeen; // what the group was when last drawn
+    std::vector<std::unique_ptr<DraggedRun>> runs;
 };
 
 namespace {
@@ -160,6 +179,10 @@ bool drawCachedContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const Dra
     return true;
 }
 
+void drawDraggedRun(cairo_t* cr, DisplayObject& parent, std::span<const std::shared_ptr<DisplayObject>> run,
+                    const Matrix& m, const DrawState& st, std::size_t index);
+void drawChildren(cairo_t* cr, DisplayObjectContainer& o, const Matrix& m, const DrawState& st);
+
 // Own content, then the children.
 void drawContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st) {
     if (st.plan) {
@@ -174,8 +197,24 @@ void drawContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState
         o.renderOwnContent(ctx);
         cairo_restore(cr);
     }
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
-        for (const auto& child : c->children()) drawNode(cr, *child, m, st);
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o)) drawChildren(cr, *c, m, st);
+}
+
+// Children in order; each run of dragged ones as one image.
+void drawChildren(cairo_t* cr, DisplayObjectContainer& o, const Matrix& m, const DrawState& st) {
+    const auto& children = o.children();
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < children.size();) {
+        if (!children[i]->dragged() || st.offscreen || st.plan) {
+            drawNode(cr, *children[i++], m, st);
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < children.size() && children[end]->dragged()) ++end;
+        drawDraggedRun(cr, o, std::span(children).subspan(i, end - i), m, st, runs++);
+        i = end;
+    }
+    if (o.renderCache && o.renderCache->runs.size() > runs) o.renderCache->runs.resize(runs);
 }
 
 // A mask's colour and alpha do not matter, only where it draws: scale its alpha so the most opaque pixel is full
@@ -328,6 +367,94 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
     if (once) cairo_surface_destroy(shown.image);
+}
+
+Rectangle withFilterReach(const DisplayObject& o, Rectangle deviceRect, double deviceScale);
+
+// Device area a subtree draws into: its geometry and its filters' reach.
+Rectangle drawnReach(const DisplayObject& o, const Matrix& m, double deviceScale) {
+    if (!o.visible() || o.isMask() || o.isHitArea()) return {};
+    Rectangle r = m.transformRect(o.ownContentBounds(true));
+    if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (const auto& child : c->children())
+            r = r.unionWith(drawnReach(*child, Matrix::multiply(child->localMatrix(), m), deviceScale));
+    return r.isEmpty() ? r : withFilterReach(o, r, deviceScale);
+}
+
+bool sameRunMember(const RunMember& a, const RunMember& b) {
+    // The moves of a drag add rounding noise far below what a pixel shows.
+    constexpr double kSlack = 1e-6;
+    return a.object == b.object && a.version == b.version && a.shown == b.shown && a.matrix.a == b.matrix.a &&
+           a.matrix.b == b.matrix.b && a.matrix.c == b.matrix.c && a.matrix.d == b.matrix.d &&
+           std::abs(a.matrix.tx - b.matrix.tx) < kSlack && std::abs(a.matrix.ty - b.matrix.ty) < kSlack;
+}
+
+// A run of dragged siblings is drawn whole into one image, as a group, and that image is blitted: while the run
+// only moves by whole device pixels (a drag) the image is blitted again instead of drawing every sibling. The
+// image does not depend on where the run stands, so a frame drawn from a kept image equals one drawn afresh.
+void drawDraggedRun(cairo_t* cr, DisplayObject& parent, std::span<const std::shared_ptr<DisplayObject>> run,
+                    const Matrix& m, const DrawState& st, std::size_t index) {
+    if (st.cull && std::none_of(run.begin(), run.end(),
+                                [&](const auto& c) { return c->renderedBounds.intersects(*st.cull); }))
+        return;
+    constexpr double kSlack = 1e-6;
+    const Matrix first = Matrix::multiply(run.front()->localMatrix(), m);
+    const double baseX = std::floor(first.tx + kSlack), baseY = std::floor(first.ty + kSlack);
+    std::vector<RunMember> members;
+    members.reserve(run.size());
+    for (const auto& c : run) {
+        RunMember member{c.get(), c->subtreeVersion(),
+                         c->visible() && !c->isMask() && !c->isHitArea() && c->alpha() > 0,
+                         Matrix::multiply(c->localMatrix(), m)};
+        member.matrix.tx -= baseX;
+        member.matrix.ty -= baseY;
+        members.push_back(member);
+    }
+    if (!parent.renderCache) parent.renderCache = std::make_shared<RenderCache>();
+    auto& runs = parent.renderCache->runs;
+    if (runs.size() <= index) runs.resize(index + 1);
+    if (!runs[index]) runs[index] = std::make_unique<DraggedRun>();
+    DraggedRun& kept = *runs[index];
+    const cairo_antialias_t antialias = cairo_get_antialias(cr);
+    const bool same = kept.raster.image && kept.antialias == antialias &&
+                      std::equal(members.begin(), members.end(), kept.members.begin(), kept.members.end(),
+                                 sameRunMember);
+    if (!same) {
+        kept.raster.reset();
+        Rectangle reach;
+        for (std::size_t i = 0; i < run.size(); ++i)
+            if (members[i].shown) reach = reach.unionWith(drawnReach(*run[i], members[i].matrix, st.deviceScale));
+        if (reach.isEmpty()) return;
+        reach.inflate(2, 2);
+        const PixelRect region = roundOut(reach);
+        if (region.width > 4096 || region.height > 4096) {
+            // Too large to keep: drawn child by child.
+            kept.members.clear();
+            for (const auto& c : run) drawNode(cr, *c, m, st);
+            return;
+        }
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height);
+        cairo_t* off = cairo_create(image);
+        cairo_set_antialias(off, antialias);
+        DrawState inner = st;
+        inner.cull = nullptr;
+        inner.limit = {0, 0, double(region.width), double(region.height)};
+        inner.limit.inflate(256, 256);
+        const Matrix shifted = Matrix::multiply(m, Matrix{1, 0, 0, 1, -(baseX + region.x), -(baseY + region.y)});
+        for (const auto& c : run) drawNode(off, *c, shifted, inner);
+        cairo_destroy(off);
+        cairo_surface_flush(image);
+        kept.raster.store(image);
+        kept.members = std::move(members);
+        kept.region = region;
+        kept.antialias = antialias;
+    }
+    kept.raster.touch();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, kept.raster.image, baseX + kept.region.x, baseY + kept.region.y);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 // boundsUnder(m, true) for a group that only clips: a child placed without rotation or skew is measured from its
@@ -662,7 +789,7 @@ std::vector<PixelRect> StageRenderer::render() {
     st.limit.inflate(256, 256);
     Matrix device;
     device.scale(scale_, scale_);
-    for (const auto& child : stage_.children()) drawNode(cr, *child, device, st);
+    drawChildren(cr, stage_, device, st);
     cairo_destroy(cr);
     cairo_surface_flush(buffer_);
     return rects;

@@ -8,6 +8,7 @@
 #include "platform/SymbolLayer.h"
 #include "platform/RenderContext.h"
 #include "support/Box.h"
+#include "support/FreshFrame.h"
 #include "support/ImageMatch.h"
 
 #include <gtest/gtest.h>
@@ -619,5 +620,67 @@ TEST_F(Render, AGroupCachedAsABitmapDrawsAsItWouldUncached) {
         // Drawn again over the kept raster, after one more frame with nothing changed in the group.
         stage.addDamage({0, 0, 120, 80});
         ASSERT_EQ(app->renderFrame().pixels, fresh.pixels) << name << ", redrawn";
+    }
+}
+
+// Dragged siblings are drawn from one image per run of them; whatever the drag does to them, each frame equals
+// the frame drawn afresh, and once the drag ends the frame is the one drawn child by child again.
+TEST_F(Render, DraggedSiblingsDrawAsAFreshFrameWouldDrawThem) {
+    stage.addChild(rect({0, 0, 120, 80}, 0x808080));
+    auto holder = Sprite::create();
+    stage.addChild(holder);
+    auto piece = Sprite::create();
+    piece->addChild(rect({0, 0, 16, 12}, 0x00FF00, 0.7));
+    piece->addChild(rect({6.5, 4.25, 14, 10}, 0xFF00FF, 0.5));
+    piece->getChildAt(1)->setFilters({std::make_shared<GlowFilter>(0x000000, 0.8, 4, 4, 2)});
+    piece->setX(20);
+    piece->setY(15);
+    auto glowing = rect({40.5, 30, 12, 12}, 0xFFFF00, 0.8);
+    glowing->setFilters({std::make_shared<GlowFilter>(0x0000FF, 1, 6, 6, 2)});
+    const std::vector<std::shared_ptr<DisplayObject>> children = {
+        rect({10, 10, 30, 20}, 0xFF0000, 0.6), piece, rect({25.5, 20.25, 20, 14}, 0x00FFFF, 0.5),
+        rect({35, 12, 18, 30}, 0x0000FF, 0.5), glowing, rect({60, 40, 10, 10}, 0x000000)};
+    for (const auto& c : children) holder->addChild(c);
+    // Two runs, with a sibling that stays between them.
+    const std::vector<std::shared_ptr<DisplayObject>> dragged = {children[1], children[2], children[4], children[5]};
+    const auto drag = [&](double dx, double dy) {
+        for (const auto& d : dragged) {
+            d->setX(d->x() + dx);
+            d->setY(d->y() + dy);
+        }
+    };
+    const auto recolour = [&](uint32_t rgb) {
+        auto& g = static_cast<Shape&>(*children[2]).graphics();
+        g.clear();
+        g.beginFill(rgb, 0.5);
+        g.drawRect(25.5, 20.25, 20, 14);
+        g.endFill();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"nothing dragged yet", [] {}},
+        {"the drag starts", [&] { for (const auto& d : dragged) d->setDragged(true); }},
+        {"a whole pixel", [&] { drag(1, 0); }},
+        {"whole pixels again", [&] { drag(-3, 2); }},
+        {"over the sibling between", [&] { drag(8, -3); }},
+        {"a fraction", [&] { drag(0.5, 0.25); }},
+        {"whole pixels after the fraction", [&] { drag(2, 1); }},
+        {"mostly off the stage", [&] { drag(-70, 0); }},
+        {"back in", [&] { drag(70, 0); }},
+        {"a member recoloured", [&] { recolour(0xFF8000); }},
+        {"a member hidden", [&] { children[4]->setVisible(false); }},
+        {"moved while hidden", [&] { drag(1, 1); }},
+        {"shown again", [&] { children[4]->setVisible(true); }},
+        {"the parent moves", [&] { holder->setX(holder->x() + 2); }},
+        {"the parent scales", [&] { holder->setScaleX(1.25); }},
+        {"one member is no longer dragged", [&] { children[5]->setDragged(false); }},
+        {"the drag ends", [&] { for (const auto& d : dragged) d->setDragged(false); }},
+        {"a move after the drag", [&] { drag(1, 0); }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        const Image incremental = app->renderFrame();
+        ASSERT_TRUE(incremental.pixels == test_support::freshFrame(*app).pixels) << name;
+        stage.addDamage({0, 0, 120, 80});
+        ASSERT_TRUE(app->renderFrame().pixels == incremental.pixels) << name << ", redrawn from the kept images";
     }
 }

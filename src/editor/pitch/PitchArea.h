@@ -259,6 +259,7 @@ private:
 
     void onFigureMouseDown(platform::MouseEvent& event);
     void startMovingSelectedObjects(platform::MouseEvent& event);
+    void markDragged();
     void stopMovingSelectedObjects(platform::MouseEvent& event);
     void onStageRelease(platform::MouseEvent& event);
     void endPointerGesture();
@@ -304,6 +305,8 @@ private:
     std::function<void(bool, bool)> playerSelectedCallback_;
     std::weak_ptr<PitchAreaOwner> owner_;
     std::map<const PitchItem*, DragState> dragStates_;
+    // What a running drag moves, drawn as one image until the drag ends.
+    std::vector<std::weak_ptr<platform::DisplayObject>> draggedDisplays_;
     platform::Point selectedObjectMousePos_;
     platform::Point selectedObjectPos_;
     bool allowMultiGroup_ = false;

@@ -113,6 +113,7 @@ void PitchArea::startMovingIndividualObject() {
 }
 
 void PitchArea::startMovingSelectedObjects(platform::MouseEvent&) {
+    if (draggedDisplays_.empty()) markDragged();
     const platform::Point pointer = groupPointer();
     const double x = pointer.x - selectedObjectMousePos_.x, y = pointer.y - selectedObjectMousePos_.y;
     setPitchObjectPosition(currentPitchObject_, {x, y});
@@ -125,6 +126,22 @@ void PitchArea::startMovingSelectedObjects(platform::MouseEvent&) {
         if (!it->second.originalPosition) it->second.originalPosition = o->recordPosition();
         const platform::Point start = *it->second.initialPointForDrag;
         setPitchObjectPosition(o, {start.x + dx, start.y + dy});
+    }
+}
+
+// The objects the drag moves: the one pressed and the unlocked selected ones.
+void PitchArea::markDragged() {
+    const auto mark = [this](const Item& o) {
+        if (!o || o->get_locked()) return;
+        const auto d = o->displayObject();
+        d->setDragged(true);
+        draggedDisplays_.push_back(d);
+    };
+    mark(currentPitchObject_);
+    if (!selectedPitchObjects_) return;
+    for (const auto& o : *selectedPitchObjects_) {
+        const auto it = dragStates_.find(o.get());
+        if (o != currentPitchObject_ && it != dragStates_.end() && it->second.initialPointForDrag) mark(o);
     }
 }
 
@@ -149,6 +166,9 @@ void PitchArea::stopMovingSelectedObjects(platform::MouseEvent&) {
 }
 
 void PitchArea::removeStageEvents() {
+    for (const auto& d : draggedDisplays_)
+        if (const auto display = d.lock()) display->setDragged(false);
+    draggedDisplays_.clear();
     if (auto* s = stage()) {
         s->removeEventListener(platform::MouseEvent::MOUSE_MOVE,
                                platform::listener(this, &PitchArea::startMovingSelectedObjects));

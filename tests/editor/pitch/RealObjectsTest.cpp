@@ -14,6 +14,7 @@
 #include "editor/pitch/PitchObjectItem.h"
 #include "editor/pitch/StandardPitchObjects.h"
 #include "platform/Image.h"
+#include "support/FreshFrame.h"
 #include "platform/Xml.h"
 
 #include <algorithm>
@@ -111,6 +112,66 @@ TEST_F(RealObjectsTest, APictureDrawnInBandsOfRowsIsTheOneDrawnAtOnce) {
         EXPECT_LE(largest, 1);
         EXPECT_LT(differing, std::size_t(1576 * 1182 * 4 / 1000));
     }
+}
+
+// While objects are dragged (here every other one, so that objects which stay lie between them) each frame is the
+// one a fresh frame shows. It differs from the objects drawn one by one only by the rounding of drawing the dragged
+// ones as one image, and after the release it is that drawing again.
+TEST_F(RealObjectsTest, ADragShowsWhatAFreshFrameShows) {
+    std::ifstream in(std::string(VELLORA_FIXTURES_DIR) + "/drl/full-a.drl");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto doc = platform::parseXml(text.str());
+    canvas->setDrillDataX(*drill::DrillData::loadXml(doc.document_element(), "full"));
+    const auto objects = canvas->pitchObjects();
+    ASSERT_GE(objects.size(), 10u);
+    // Pressed on the middle of a figure, selected last so that the press drags the selection.
+    std::size_t p = 0;
+    while (p < objects.size() && objects[p]->get_type() != "player") p += 2;
+    ASSERT_LT(p, objects.size());
+    const auto pressed = objects[p];
+    for (std::size_t i = 0; i < objects.size(); i += 2)
+        if (i != p) canvas->selectObject(objects[i]);
+    canvas->selectObject(pressed);
+    // A scaled bitmap's first drawing gives way to its resampled copy only where something draws it again (a glow's
+    // kept image holds the first one): start from a frame drawn with the resampled copies throughout.
+    app->runFrames(1);
+    app->renderFrame();
+    test_support::freshFrame(*app, false);
+    std::vector<platform::Point> start;
+    for (const auto& o : objects) start.push_back({o->displayObject()->x(), o->displayObject()->y()});
+    const platform::Rectangle figure = pressed->get_baseMc()->getBounds(&app->stage());
+    const platform::Point at{std::round(figure.x + figure.width / 2), std::round(figure.y + figure.height / 2)};
+    app->input().mouseDown(at.x, at.y);
+    ASSERT_EQ(canvas->currentPitchObject(), pressed);
+    platform::Image dragged;
+    for (const platform::Point step : {platform::Point{3, 0}, {3, 2}, {-20, 15}, {40, -30}, {41, -30}}) {
+        app->input().mouseMove(at.x + step.x, at.y + step.y);
+        app->runFrames(1);
+        dragged = app->renderFrame();
+        ASSERT_TRUE(dragged.pixels == test_support::freshFrame(*app).pixels) << step.x << ", " << step.y;
+    }
+    const double dx = pressed->displayObject()->x() - start[p].x, dy = pressed->displayObject()->y() - start[p].y;
+    ASSERT_GT(std::abs(dx) + std::abs(dy), 1);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const auto d = objects[i]->displayObject();
+        const bool moves = i % 2 == 0 && !objects[i]->get_locked();
+        EXPECT_EQ(d->dragged(), moves) << i;
+        EXPECT_NEAR(d->x() - start[i].x, moves ? dx : 0, 1e-9) << i;
+        EXPECT_NEAR(d->y() - start[i].y, moves ? dy : 0, 1e-9) << i;
+    }
+    app->input().mouseUp(at.x + 41, at.y - 30);
+    app->runFrames(1);
+    const platform::Image released = app->renderFrame();
+    EXPECT_TRUE(released.pixels == test_support::freshFrame(*app).pixels);
+    for (const auto& o : objects) EXPECT_FALSE(o->displayObject()->dragged());
+    // Only where translucent edges of dragged objects overlap does a channel round the other way.
+    int largest = 0;
+    for (std::size_t i = 0; i < released.pixels.size(); ++i)
+        for (const int shift : {0, 8, 16, 24})
+            largest = std::max(largest, std::abs(int((released.pixels[i] >> shift) & 0xFF) -
+                                                 int((dragged.pixels[i] >> shift) & 0xFF)));
+    EXPECT_LE(largest, 1);
 }
 
 TEST_F(RealObjectsTest, ColourKeysTakeOnlyTheirPlayerTypeAndEveryOtherObject) {
