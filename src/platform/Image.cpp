@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -15,6 +16,23 @@ Image Image::fromSurface(cairo_surface_t* surface) {
     const int stride = cairo_image_surface_get_stride(surface);
     const bool opaque = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
     const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (opaque && stride == img.width * 4) {
+        // Every frame of a headless stage comes through here: one copy, then the alpha set four pixels at a time.
+        const auto* first = reinterpret_cast<const uint32_t*>(data);
+        img.pixels.assign(first, first + size_t(img.width) * size_t(img.height));
+        using Four = uint32_t __attribute__((vector_size(16)));
+        const Four alpha = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+        uint32_t* p = img.pixels.data();
+        const size_t n = img.pixels.size(), whole = n - n % 4;
+        for (size_t i = 0; i < whole; i += 4) {
+            Four v;
+            std::memcpy(&v, p + i, sizeof v);
+            v |= alpha;
+            std::memcpy(p + i, &v, sizeof v);
+        }
+        for (size_t i = whole; i < n; ++i) p[i] |= 0xFF000000u;
+        return img;
+    }
     img.pixels.resize(size_t(img.width) * size_t(img.height));
     for (int y = 0; y < img.height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
