@@ -164,12 +164,14 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
         const auto rows = database()->getCloudActions2(*journalPath, true);
         if (!rows.empty() && rows.back().cloudId == action->cloudId && quietNanos(*journalPath) == exact &&
             _fileSystem->saveXML(*journalPath, *text, action->cloudId, seconds, cloud)) {
-            // The save journals an edit; the row is the synced, moved one it was, at the cloud's time.
+            // The save journals an edit; the row is the synced, moved one it was, at the cloud's time. Its marks
+            // are set again, not passed as a new move: that would drop the row now at the moved-from path (a
+            // deletion kept there, whose removal must still go up).
             const auto& row = rows.back();
             written = database()->addCloudAction2(*journalPath, false,
                                                   FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
-                                                  row.filePathMovedFrom, cloud, action->cloudId, true) &&
-                      (!row.filePathMovedFromOrigin ||
+                                                  std::nullopt, cloud, action->cloudId, true) &&
+                      ((!row.filePathMovedFrom && !row.filePathMovedFromOrigin) ||
                        database()->setCloudActionMovedFromOrigin2(*journalPath, row.filePathMovedFrom,
                                                                   row.filePathMovedFromOrigin, true));
         }

@@ -405,6 +405,11 @@ private:
         StoreBatch batch(store_);
         const auto path = db_.getFileByCloudId(c.folder, c.cloudId, true);
         if (!path) return;
+        // Deleted here too: gone on both sides, so the row goes. What stands at the path now is another item.
+        if (!c.folder && db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_DELETED) {
+            db_.removeCloudAction2(*path, false, true);
+            return;
+        }
         const std::int64_t exact = fs_.quietNanos(*path);
         const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
         const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) &&

@@ -403,8 +403,10 @@ void Harness::hold(const std::string& name, const std::string& targetRegex, bool
 }
 
 bool Harness::waitHeld(const std::string& name) {
-    return waitFor([&] { return fake().control("GET", "/faults/held").contains(name); });
+    return waitFor([&] { return isHeld(name); });
 }
+
+bool Harness::isHeld(const std::string& name) { return fake().control("GET", "/faults/held").contains(name); }
 
 void Harness::release(const std::string& name) { fake().control("POST", "/faults/release", {{"name", name}}); }
 

@@ -128,6 +128,7 @@ public:
     // Holds the next request whose target matches until released; `after`: the service handles it first.
     void hold(const std::string& name, const std::string& targetRegex, bool after);
     bool waitHeld(const std::string& name);
+    bool isHeld(const std::string& name);
     void release(const std::string& name);
     // Recorded requests whose request line starts with `method` and whose target matches the regex.
     int countRequests(const std::string& method, const std::string& targetRegex);

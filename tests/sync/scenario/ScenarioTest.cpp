@@ -881,6 +881,44 @@ const Case kInterrupted[] = {
      }},
     folderDeletedAndMadeAgain("EmptyFolderDeletedAndMadeAgainWhileTheServiceFails", "Drills/Cones"),
     folderDeletedAndMadeAgain("FolderWithADrillDeletedAndMadeAgainWhileTheServiceFails", "Drills/Warm-ups"),
+    // A deletes a drill and gives another the freed name while that one waits for a download of the other device's
+    // edit: the deleted one leaves the cloud and the renamed one takes its name there, with the other device's text.
+    {"DrillAwaitingADownloadRenamedToTheNameOfADeletedOne", [](Harness& h) {
+         ASSERT_TRUE(h.saveA("Drills/Cone.drl", documentText("Cone.drl", "cone", 1)));
+         h.settle();
+         h.fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+                  {"path", scenario::target::DOWNLOAD}, {"times", -1}});
+         h.editB("Drills/Cone.drl", documentText("Cone.drl", "cone", 2));
+         const std::size_t before = h.fssp().size();
+         h.kick();
+         ASSERT_TRUE(h.waitFor([&] { return h.sessionEnded(h.fssp().substr(before), "Drills", false); }));
+         h.stopA();
+         h.clearFaults();
+         ASSERT_TRUE(h.bareStore("Drills")->deleteItem("Finishing.drl"));
+         ASSERT_TRUE(h.bareStore("Drills")->renameItem("Cone.drl", "Finishing.drl"));
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("cone", 2)) << h.lastSettleLog();
+     }},
+    // Both devices delete a drill, and a new one is written here under its name while the session that notices the
+    // cloud's removal is under way (held at a listing after its decisions, when it makes one). That removal was of
+    // the old drill, gone here already: the new one stays.
+    {"DrillDeletedOnBothSidesThenWrittenAgainDuringTheSession", [](Harness& h) {
+         h.stopA();
+         ASSERT_TRUE(h.bareStore("Drills")->deleteItem("Finishing.drl"));
+         h.deleteB("Drills/Finishing.drl");
+         h.hold("listing", scenario::target::LISTING, false);
+         const std::size_t before = h.fssp().size();
+         h.kick();
+         ASSERT_TRUE(h.waitFor([&] {
+             const std::string log = h.fssp().substr(before);
+             return h.isHeld("listing") || h.sessionEnded(log, "Drills", false) || h.sessionEnded(log, "Drills", true);
+         }));
+         h.writeBehind("Drills/Finishing.drl", documentText("Finishing.drl", "again", 1));
+         h.release("listing");
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Finishing.drl"), mark("again", 1)) << h.lastSettleLog();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("again", 1));
+     }},
     {"DownloadCutMidBody", [](Harness& h) {
          h.fault({{"action", "truncate"}, {"path", "/getXml"}});
          h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2) + std::string(4000, ' '));
