@@ -2,8 +2,78 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace platform {
+
+namespace {
+// Registrations come and go by the thousand when a long list is rebuilt: their blocks are kept per thread for the
+// next ones instead of going through the general allocator each time. One list, one block size: only the
+// registrations use it. Under the address sanitizer a kept block is poisoned, so that using a freed one is caught.
+#if defined(__SANITIZE_ADDRESS__)
+void poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+void poison(void*, std::size_t) {}
+void unpoison(void*, std::size_t) {}
+#endif
+struct FreeBlock {
+    FreeBlock* next;
+};
+constexpr std::size_t kKeptBlocks = 16384;
+thread_local FreeBlock* freeBlocks = nullptr;
+thread_local std::size_t freeBlockCount = 0;
+thread_local bool blocksDrained = false;  // the thread is ending: blocks go straight back
+thread_local std::size_t blockSize = 0;  // the one size kept
+struct DrainBlocks {
+    bool armed = false;
+    ~DrainBlocks() {
+        blocksDrained = true;
+        while (freeBlocks) {
+            FreeBlock* b = freeBlocks;
+            unpoison(b, blockSize);
+            freeBlocks = b->next;
+            ::operator delete(b);
+        }
+        freeBlockCount = 0;
+    }
+};
+thread_local DrainBlocks drainBlocks;
+
+template <class T> struct Pooled {
+    static_assert(sizeof(T) >= sizeof(FreeBlock) && alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    using value_type = T;
+    Pooled() = default;
+    template <class U> Pooled(const Pooled<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n == 1 && freeBlocks) {
+            FreeBlock* b = freeBlocks;
+            unpoison(b, sizeof(T));
+            freeBlocks = b->next;
+            --freeBlockCount;
+            return reinterpret_cast<T*>(b);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n == 1 && !blocksDrained && freeBlockCount < kKeptBlocks) {
+            drainBlocks.armed = true;  // made in this thread now, so it drains the list when the thread ends
+            blockSize = sizeof(T);
+            auto* b = reinterpret_cast<FreeBlock*>(p);
+            b->next = freeBlocks;
+            freeBlocks = b;
+            ++freeBlockCount;
+            poison(b, sizeof(T));
+            return;
+        }
+        ::operator delete(p);
+    }
+    template <class U> bool operator==(const Pooled<U>&) const noexcept { return true; }
+};
+} // namespace
 
 namespace detail {
 ListenerId freshListenerId() {
@@ -12,65 +82,48 @@ ListenerId freshListenerId() {
 }
 } // namespace detail
 
-EventDispatcher::TypeList* EventDispatcher::find(const std::string& type) const {
-    for (TypeList& t : listeners_)
-        if (t.type == type) return &t;
-    return nullptr;
-}
-
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener, bool useCapture,
                                              int priority, bool) {
-    prune(type);
-    TypeList* entry = find(type);
-    if (!entry) {
-        // Room for a few types at once: growing one at a time reallocated the list per type.
-        if (listeners_.capacity() == 0) listeners_.reserve(4);
-        entry = &listeners_.emplace_back(TypeList{type, {}});
-    }
-    auto& list = entry->list;
-    const bool exists = std::any_of(list.begin(), list.end(), [&](const auto& r) {
-        return r->capture == useCapture && r->listener.id() == listener.id();
+    prune();
+    const bool exists = std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& r) {
+        return r->capture == useCapture && r->type == type && r->listener.id() == listener.id();
     });
     if (exists) return listener.id();
-    auto reg = std::make_shared<Registration>(Registration{std::move(listener), useCapture, priority});
+    auto reg = std::allocate_shared<Registration>(Pooled<Registration>(),
+                                                  Registration{type, std::move(listener), useCapture, priority});
     ListenerId id = reg->listener.id();
-    // Higher priority first, then registration order.
-    auto pos = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r->priority < priority; });
-    list.insert(pos, std::move(reg));
+    // Room for a few at once: growing one at a time reallocated the list per registration.
+    if (listeners_.capacity() == 0) listeners_.reserve(4);
+    // Before the first of the type with a lower priority; a type's order is all that counts.
+    auto pos = std::find_if(listeners_.begin(), listeners_.end(),
+                            [&](const auto& r) { return r->type == type && r->priority < priority; });
+    listeners_.insert(pos, std::move(reg));
     listenerAdded(type);
     return id;
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const ListenerId& id, bool useCapture) {
-    TypeList* entry = find(type);
-    if (!entry) return;
-    auto& list = entry->list;
-    for (auto r = list.begin(); r != list.end(); ++r) {
-        if ((*r)->capture == useCapture && (*r)->listener.id() == id) {
+    for (auto r = listeners_.begin(); r != listeners_.end(); ++r) {
+        if ((*r)->capture == useCapture && (*r)->type == type && (*r)->listener.id() == id) {
             (*r)->removed = true;
-            list.erase(r);
-            break;
+            listeners_.erase(r);
+            return;
         }
     }
-    if (list.empty()) listeners_.erase(listeners_.begin() + (entry - listeners_.data()));
 }
 
-void EventDispatcher::prune(const std::string& type) const {
-    TypeList* entry = find(type);
-    if (!entry) return;
-    std::erase_if(entry->list, [](const auto& r) { return !r->live(); });
-    if (entry->list.empty()) listeners_.erase(listeners_.begin() + (entry - listeners_.data()));
+void EventDispatcher::prune() const {
+    std::erase_if(listeners_, [](const auto& r) { return !r->live(); });
 }
 
+// Asked of every object a long list's stage announcement walks: dead registrations are passed over, not erased.
 bool EventDispatcher::hasEventListener(const std::string& type) const {
-    prune(type);
-    return find(type) != nullptr;
+    return std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& r) { return r->type == type && r->live(); });
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type, bool capture) const {
-    prune(type);
-    const TypeList* entry = find(type);
-    return entry && std::any_of(entry->list.begin(), entry->list.end(), [&](const auto& r) { return r->capture == capture; });
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [&](const auto& r) { return r->capture == capture && r->type == type && r->live(); });
 }
 
 bool EventDispatcher::hearsUnbubbled(const std::string& type) const {
@@ -88,10 +141,8 @@ bool EventDispatcher::willTrigger(const std::string& type) const {
 
 EventDispatcher::Snapshot EventDispatcher::snapshot(const std::string& type, bool capture) const {
     Snapshot out;
-    const TypeList* entry = find(type);
-    if (!entry) return out;
-    for (const auto& r : entry->list)
-        if (r->capture == capture && r->live()) out.push_back(r);
+    for (const auto& r : listeners_)
+        if (r->capture == capture && r->type == type && r->live()) out.push_back(r);
     return out;
 }
 

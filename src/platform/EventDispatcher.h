@@ -56,6 +56,7 @@ protected:
 private:
     friend class FrameBroadcast;
     struct Registration {
+        std::string type;
         Listener listener;
         bool capture;
         int priority;
@@ -63,19 +64,15 @@ private:
         bool live() const { return !removed && !(listener.tracked() && listener.life().expired()); }
     };
     using Snapshot = std::vector<std::shared_ptr<Registration>>;
-    struct TypeList {
-        std::string type;
-        Snapshot list;
-    };
 
-    // An object listens for a few types: a short list searched in order beats a tree of nodes to allocate.
-    TypeList* find(const std::string& type) const;
     Snapshot snapshot(const std::string& type, bool capture) const;
     // Runs a snapshot of this object's listeners at the given phase; false once propagation was stopped.
     bool deliver(Event& event, EventPhase phase, const Snapshot& list);
-    void prune(const std::string& type) const;
+    void prune() const;
 
-    mutable std::vector<TypeList> listeners_;
+    // Every registration of every type in one short list, each type's in dispatch order (higher priority first,
+    // then registration order): an object listens for a few types, and a list per type cost an allocation each.
+    mutable std::vector<std::shared_ptr<Registration>> listeners_;
 };
 
 } // namespace platform
