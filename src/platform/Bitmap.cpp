@@ -70,7 +70,7 @@ struct Bitmap::Levels {
 };
 
 std::shared_ptr<Bitmap> Bitmap::create(std::shared_ptr<BitmapData> data, std::string pixelSnapping, bool smoothing) {
-    auto b = std::shared_ptr<Bitmap>(new Bitmap());
+    auto b = makeDisplayObject<Bitmap>();
     b->data_ = std::move(data);
     b->pixelSnapping_ = std::move(pixelSnapping);
     b->smoothing_ = smoothing;

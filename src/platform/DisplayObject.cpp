@@ -13,9 +13,18 @@
 namespace platform {
 
 namespace {
-std::string nextInstanceName() {
+uint64_t nextInstanceSerial() {
     static std::atomic<uint64_t> counter{0};
-    return "instance" + std::to_string(++counter);
+    return ++counter;
+}
+
+// An only moved child's local matrix multiplied by m, written out: the same operations as building the matrix
+// and multiplying (so the same values, signed zeros included), without the calls. Most children are only moved.
+Matrix movedUnder(double x, double y, const Matrix& m) {
+    x = 0.0 + x;
+    y = 0.0 + y;
+    return {m.a + 0.0 * m.c, m.b + 0.0 * m.d, 0.0 * m.a + m.c, 0.0 * m.b + m.d, x * m.a + y * m.c + m.tx,
+            x * m.b + y * m.d + m.ty};
 }
 
 double normaliseDegrees(double d) {
@@ -27,7 +36,12 @@ double normaliseDegrees(double d) {
 }
 } // namespace
 
-DisplayObject::DisplayObject() : name_(nextInstanceName()) {}
+DisplayObject::DisplayObject() : serial_(nextInstanceSerial()) {}
+
+void DisplayObject::nameBySerial() const {
+    name_ = "instance" + std::to_string(serial_);
+    named_ = true;
+}
 
 DisplayObject::~DisplayObject() = default;
 
@@ -229,8 +243,10 @@ Rectangle DisplayObject::walkBounds(const Matrix& m, bool withStrokes, bool* tra
                 kept = false;
                 continue;
             }
-            r = r.unionWith(
-                child->walkBounds(Matrix::multiply(child->localMatrix(), m), withStrokes, &kept, &anyFilter));
+            const DisplayObject& o = *child;
+            const bool moved = !o.skewed_ && o.rotation_ == 0 && o.scaleX_ == 1 && o.scaleY_ == 1;
+            const Matrix placed = moved ? movedUnder(o.x_, o.y_, m) : Matrix::multiply(o.localMatrix(), m);
+            r = r.unionWith(child->walkBounds(placed, withStrokes, &kept, &anyFilter));
         }
     }
     if (auto mk = mask_.lock()) {

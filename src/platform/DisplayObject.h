@@ -19,8 +19,29 @@ class Stage;
 struct RenderContext;
 struct RenderCache;
 
+namespace detail {
+// Allocates a display object and its shared count together (std::allocate_shared), also through a protected
+// constructor: the classes befriend it. A long list's row is several objects; each saves an allocation.
+template <class T> struct OneBlock {
+    using value_type = T;
+    OneBlock() = default;
+    template <class U> OneBlock(const OneBlock<U>&) noexcept {}
+    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+    template <class U, class... A> void construct(U* p, A&&... args) { ::new (static_cast<void*>(p)) U(std::forward<A>(args)...); }
+    template <class U> bool operator==(const OneBlock<U>&) const noexcept { return true; }
+};
+} // namespace detail
+
+// The create() functions' way to build a display class with a PLATFORM_CLASS line.
+template <class T, class... A> std::shared_ptr<T> makeDisplayObject(A&&... args) {
+    return std::allocate_shared<T>(detail::OneBlock<T>(), std::forward<A>(args)...);
+}
+
 // Declares a display class's short name (put it first in the class body; it leaves the section public).
 #define PLATFORM_CLASS(Name)                                                                                          \
+    template <class> friend struct ::platform::detail::OneBlock;                                                       \
+                                                                                                                      \
 public:                                                                                                               \
     std::string_view className() const override { return #Name; }
 
@@ -51,8 +72,14 @@ public:
     void setAlpha(double v);
     bool visible() const { return visible_; }
     void setVisible(bool v);
-    const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& name() const {
+        if (!named_) nameBySerial();
+        return name_;
+    }
+    void setName(std::string n) {
+        name_ = std::move(n);
+        named_ = true;
+    }
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
     void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
     // Set on siblings that move together (a drag): each run of consecutive dragged siblings is drawn on screen as
@@ -174,6 +201,8 @@ private:
     std::optional<Rectangle> walkHitReach(bool& tracked) const;
     bool insideMask(double localX, double localY) const;
     void setTransformFields(double x, double y, double sx, double sy, double rot);
+    // The default "instanceN" name, written when first asked: most objects are never asked.
+    void nameBySerial() const;
 
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true;
@@ -181,7 +210,9 @@ private:
     bool dragged_ = false;
     bool skewed_ = false;
     Matrix skewMatrix_;
-    std::string name_;
+    mutable std::string name_;
+    mutable bool named_ = false;
+    uint64_t serial_;
     std::string blendMode_ = "normal";
     ColorTransform colorTransform_;
     std::vector<std::shared_ptr<const BitmapFilter>> filters_;

@@ -63,7 +63,7 @@ void announce(const std::shared_ptr<DisplayObject>& subtree, const char* type, b
 } // namespace
 
 std::shared_ptr<DisplayObjectContainer> DisplayObjectContainer::create() {
-    return std::shared_ptr<DisplayObjectContainer>(new DisplayObjectContainer());
+    return makeDisplayObject<DisplayObjectContainer>();
 }
 
 DisplayObjectContainer::~DisplayObjectContainer() {

@@ -16,7 +16,7 @@ std::vector<PlayingEntry>& playingClips() {
 }
 } // namespace
 
-std::shared_ptr<MovieClip> MovieClip::create() { return std::shared_ptr<MovieClip>(new MovieClip()); }
+std::shared_ptr<MovieClip> MovieClip::create() { return makeDisplayObject<MovieClip>(); }
 
 MovieClip::~MovieClip() {
     std::erase_if(playingClips(), [this](const PlayingEntry& e) { return e.clip == this; });

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-std::shared_ptr<Shape> Shape::create() { return std::shared_ptr<Shape>(new Shape()); }
+std::shared_ptr<Shape> Shape::create() { return makeDisplayObject<Shape>(); }
 
 Shape::Shape() {
     graphics_.setChangeListener([this] { invalidateContent(); });

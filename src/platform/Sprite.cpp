@@ -5,7 +5,7 @@
 
 namespace platform {
 
-std::shared_ptr<Sprite> Sprite::create() { return std::shared_ptr<Sprite>(new Sprite()); }
+std::shared_ptr<Sprite> Sprite::create() { return makeDisplayObject<Sprite>(); }
 
 Sprite::Sprite() {
     graphics_.setChangeListener([this] { invalidateContent(); });

@@ -80,7 +80,7 @@ bool sameRuns(const std::vector<TextRun>& a, const std::vector<TextRun>& b) {
 } // namespace
 
 std::shared_ptr<TextField> TextField::create() {
-    std::shared_ptr<TextField> field(new TextField());
+    auto field = makeDisplayObject<TextField>();
     field->init();
     return field;
 }

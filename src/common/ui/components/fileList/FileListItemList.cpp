@@ -23,25 +23,25 @@ std::shared_ptr<FileListItemList> FileListItemList::create(std::shared_ptr<FileL
                                                            double boxWidth, bool fixedFileSearch,
                                                            utils::FileSystemItemDataPtr itemData, double indentX,
                                                            bool allowMove) {
-    return std::shared_ptr<FileListItemList>(new FileListItemList(std::move(assets), std::move(fileSystem), boxWidth,
-                                                                  fixedFileSearch, std::move(itemData), indentX,
-                                                                  allowMove));
+    return platform::makeDisplayObject<FileListItemList>(std::move(assets), std::move(fileSystem), boxWidth,
+                                                         fixedFileSearch, std::move(itemData), indentX, allowMove);
 }
 
 std::shared_ptr<FileListItemListSimple>
 FileListItemListSimple::create(std::shared_ptr<FileListAssets> assets, std::shared_ptr<utils::FileSystemInterface> fs,
                                double boxWidth, bool fixedFileSearch, utils::FileSystemItemDataPtr itemData,
                                double indentX, bool allowMove) {
-    return std::shared_ptr<FileListItemListSimple>(new FileListItemListSimple(
-        std::move(assets), std::move(fs), boxWidth, fixedFileSearch, std::move(itemData), indentX, allowMove));
+    return platform::makeDisplayObject<FileListItemListSimple>(std::move(assets), std::move(fs), boxWidth,
+                                                               fixedFileSearch, std::move(itemData), indentX, allowMove);
 }
 
 std::shared_ptr<FileListItemListCheckBox>
 FileListItemListCheckBox::create(std::shared_ptr<FileListAssets> assets, std::shared_ptr<utils::FileSystemInterface> fs,
                                  double boxWidth, bool fixedFileSearch, utils::FileSystemItemDataPtr itemData,
                                  double indentX, bool allowMove) {
-    return std::shared_ptr<FileListItemListCheckBox>(new FileListItemListCheckBox(
-        std::move(assets), std::move(fs), boxWidth, fixedFileSearch, std::move(itemData), indentX, allowMove));
+    return platform::makeDisplayObject<FileListItemListCheckBox>(std::move(assets), std::move(fs), boxWidth,
+                                                                 fixedFileSearch, std::move(itemData), indentX,
+                                                                 allowMove);
 }
 
 FileListItemList::FileListItemList(std::shared_ptr<FileListAssets> assets,
