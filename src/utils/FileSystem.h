@@ -220,6 +220,7 @@ public:
     void applyRowAction(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
     void applySyncedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
     void pendingDownload(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+    void folderMadeForDownload(const CloudFileRecord& row);
     void cleanUpLocalOnlyRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
 
     // ---- local tree walk, upload selection and item queries

@@ -158,6 +158,7 @@ void FileSystem::applyRowAction(const CloudFileRecord& row, const FileSystemItem
         return;
     case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED:
         if (item && !item->folder && row.cloudId != -1) pendingDownload(row, item);
+        if (item && item->folder && row.cloudId != -1) folderMadeForDownload(row);
         log("updateCloudActionsByDatabase: CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED: ", path, item != nullptr,
             item.get());
         return;
@@ -188,6 +189,18 @@ void FileSystem::pendingDownload(const CloudFileRecord& row, const FileSystemIte
     auto entry = makeEntry(cloud, FileSystemNativeExtensions::secondsOf(exact), false, item->filePath, row.cloudId);
     entry->modifiedNanos = exact;
     pushToDownloadQueue(entry);
+}
+
+// A cloud folder waiting for its download whose place holds a folder (the coach made one of its name since): that
+// folder is the cloud folder, in step with it.
+void FileSystem::folderMadeForDownload(const CloudFileRecord& row) {
+    StoreBatch batch(*_fileSystem);
+    const auto rows = database()->getCloudActions2(row.filePath, true);
+    if (rows.empty() || !rows.back().folder || rows.back().cloudId != row.cloudId ||
+        rows.back().action != CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED || !_fileSystem->doesFolderExist(row.filePath))
+        return; // changed meanwhile; the next session sees the new state
+    database()->addCloudAction3(row.filePath, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                rows.back().timestamp.value_or(-1), row.cloudId, true);
 }
 
 void FileSystem::applySyncedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {

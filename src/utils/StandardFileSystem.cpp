@@ -500,13 +500,12 @@ bool StandardFileSystem::createFolderItem(const std::string& itemPath, std::int6
         return false;
     }
     JournalBatch batch(_cloudDatabase.get(), false);
-    // A folder deleted here whose removal has not reached the cloud keeps its row: made again under its name, it is
-    // that cloud folder again (the engine takes it so). A new row would drop the removal, and the folder go up as a
-    // second cloud folder of the name beside the old one.
+    // A folder the journal knows as a cloud folder keeps its row: made under its name, it is that cloud folder (the
+    // engine takes it so), whether deleted here before the removal reached the cloud or not brought down yet. A new
+    // row would drop the removal or the download, and the folder go up as a second cloud folder of the name.
     if (cloudId == -1) {
-        const auto deleted = _cloudDatabase->lastRow(itemPath, true);
-        if (deleted && deleted->folder && deleted->action == StoreJournal::LOCAL_DELETED && deleted->cloudId != -1)
-            return true;
+        const auto row = _cloudDatabase->lastRow(itemPath, true);
+        if (row && row->folder && row->cloudId != -1) return true;
     }
     if (!_cloudDatabase->addCloudAction2(itemPath, true, StoreJournal::LOCAL_UPDATED, std::nullopt, cloudTimestamp,
                                          cloudId, true))

@@ -9,13 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -766,6 +769,37 @@ const Case kNamePairs[] = {
          EXPECT_EQ(h.cloudIdOf("Drills/Warm-ups/Cones (1)"), idB);
      }},
     aUploadsLater("FolderUploadedByAAfterBMadeOne", true),
+    // A session that removes a drill B deleted leaves the download of B's new folder to the next one; A makes a
+    // folder of that name in between: it is B's folder, not a second one beside it.
+    {"FolderMadeOnAWhileBsOfItsNameWaitsForItsDownload", [](Harness& h) {
+         const auto idB = h.createFolderB("Drills/Pitch");
+         h.deleteB("Drills/Finishing.drl");
+         // A's fetch comes a second later: the time it stores is past both changes, which are not listed again.
+         const double changed = std::floor(h.serviceNow());
+         ASSERT_TRUE(h.waitFor([&] { return h.serviceNow() >= changed + 1; }));
+         auto& timing = utils::FileSystem::timing();
+         const double pause = std::exchange(timing.pause, 0.5);   // the removal's phase outlasts the hold's arming
+         const std::size_t from = h.fssp().size();
+         {
+             // Its own fetch, not folder changes a Sessions session kept for it (those may be older than B's).
+             Harness::SessionsHeld held(h);
+             std::lock_guard lock(utils::FileSystem::_cacheMutex);
+             utils::FileSystem::_cacheForDrills.clear();
+             utils::FileSystem::_cacheForDrillsTimestamp.reset();
+             h.storeA("Drills").set_needsSync(true);
+         }
+         ASSERT_TRUE(h.waitFor([&] { return h.fssp().find("remove local items: 1", from) != std::string::npos; }));
+         // The next session finds the folder's row with nothing here and looks for the folder in the cloud.
+         h.hold("listing", scenario::target::LISTING, false);
+         ASSERT_TRUE(h.waitHeld("listing"));
+         timing.pause = pause;
+         ASSERT_FALSE(h.localTree().contains("Drills/Pitch")) << scenario::describe(h.localTree());
+         ASSERT_TRUE(h.createFolderA("Drills/Pitch"));
+         h.release("listing");
+         h.settle();
+         EXPECT_EQ(h.cloudIdOf("Drills/Pitch"), idB);
+         EXPECT_FALSE(h.cloudTree().contains("Drills/Pitch (1)")) << scenario::describe(h.cloudTree());
+     }},
     aUploadsLater("DrillUploadedByAAfterBMadeOne", false),
     // The rename that parts them is cut off once: the session fails, the next one parts them.
     {"RenameDroppedWhilePartingFolders", [](Harness& h) {
