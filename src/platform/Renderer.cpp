@@ -381,9 +381,20 @@ Rectangle drawnReach(const DisplayObject& o, const Matrix& m, double deviceScale
     return r.isEmpty() ? r : withFilterReach(o, r, deviceScale);
 }
 
+// The moves of a drag add rounding noise far below what a pixel shows.
+constexpr double kDragSlack = 1e-6;
+
+// A kept image painted at whole device pixels, whatever the matrix in force.
+void blitKept(cairo_t* cr, cairo_surface_t* image, double x, double y, double alpha = 1) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, image, x, y);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
 bool sameRunMember(const RunMember& a, const RunMember& b) {
-    // The moves of a drag add rounding noise far below what a pixel shows.
-    constexpr double kSlack = 1e-6;
+    constexpr double kSlack = kDragSlack;
     return a.object == b.object && a.version == b.version && a.shown == b.shown && a.matrix.a == b.matrix.a &&
            a.matrix.b == b.matrix.b && a.matrix.c == b.matrix.c && a.matrix.d == b.matrix.d &&
            std::abs(a.matrix.tx - b.matrix.tx) < kSlack && std::abs(a.matrix.ty - b.matrix.ty) < kSlack;
@@ -397,7 +408,7 @@ void drawDraggedRun(cairo_t* cr, DisplayObject& parent, std::span<const std::sha
     if (st.cull && std::none_of(run.begin(), run.end(),
                                 [&](const auto& c) { return c->renderedBounds.intersects(*st.cull); }))
         return;
-    constexpr double kSlack = 1e-6;
+    constexpr double kSlack = kDragSlack;
     const Matrix first = Matrix::multiply(run.front()->localMatrix(), m);
     const double baseX = std::floor(first.tx + kSlack), baseY = std::floor(first.ty + kSlack);
     std::vector<RunMember> members;
@@ -450,11 +461,7 @@ void drawDraggedRun(cairo_t* cr, DisplayObject& parent, std::span<const std::sha
         kept.antialias = antialias;
     }
     kept.raster.touch();
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, kept.raster.image, baseX + kept.region.x, baseY + kept.region.y);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    blitKept(cr, kept.raster.image, baseX + kept.region.x, baseY + kept.region.y);
 }
 
 // boundsUnder(m, true) for a group that only clips: a child placed without rotation or skew is measured from its
@@ -532,11 +539,7 @@ bool drawKeptGroup(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawSta
         rc.groupKey = now;
     }
     kept.touch();
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, kept.image, baseX + now.region.x, baseY + now.region.y);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_restore(cr);
+    blitKept(cr, kept.image, baseX + now.region.x, baseY + now.region.y, alpha);
     return true;
 }
 
