@@ -31,8 +31,9 @@ mkdir -p "$work/home" "$work/hand"
 HOME="$work/home" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_VIDEODRIVER=x11 "$demo" "$work/hand" >"$work/app.log" 2>&1 &
 app=$!
 win=""
+# The title is "Vellora" until the application names its version in it.
 for _ in $(seq 200); do
-  win=$(xdotool search --name '^Vellora$' 2>/dev/null | head -1 || true)
+  win=$(xdotool search --name '^Vellora( [0-9.]*)?$' 2>/dev/null | head -1 || true)
   [ -n "$win" ] && break
   sleep 0.1
 done
