@@ -181,14 +181,22 @@ public:
         return kept;
     }
 
-    // While local moves wait for the cloud, a removal there of a folder one of them lands in is decided at once:
-    // the move could never be made, and every later session would try it again.
+    // While local moves wait for the cloud, a removal there of a folder one of them lands in, or of a document one
+    // of them moves, is decided at once: the move could never be made, and every later session would try it again.
+    // Such a document loses its move first, so it is removed as an unchanged one, or goes up again as a new one.
     void decideRemovedDestinations(const Changes& changes) {
         const auto moved = db_.getMovedFromCloudActions();
         for (const auto& c : changes) {
-            if (c->action != Kind::DELETED || !c->folder) continue;
-            const auto path = db_.getFileByCloudId(true, c->cloudId);
+            if (c->action != Kind::DELETED) continue;
+            const auto path = db_.getFileByCloudId(c->folder, c->cloudId);
             if (!path) continue;
+            if (!c->folder) {
+                const bool itsMove = std::any_of(moved.begin(), moved.end(), [&](const auto& row) {
+                    return !row.folder && row.filePath == *path;
+                });
+                if (itsMove && db_.setCloudActionMovedFromOrigin2(*path, std::nullopt, std::nullopt)) deleted(*c);
+                continue;
+            }
             const std::string prefix = *path + "/";
             if (std::any_of(moved.begin(), moved.end(), [&](const auto& row) { return row.filePath.starts_with(prefix); }))
                 deleted(*c);
@@ -531,9 +539,13 @@ void FileSystem::getIncrementalCloudUpdates() {
         decision.prepareMissingFolders(changes);
         decision.restoreDeletedDestinations();
     } else if (hasMoveActions() || hasMovedFromCloudActions()) {
-        // Local moves the cloud has not seen yet go first; the changes wait for the next fetch.
+        // Local moves the cloud has not seen yet go first; the changes wait for the next fetch. When the removals
+        // decided now leave no move waiting and nothing to remove here, the rest is decided at once.
         decision.decideRemovedDestinations(changes);
-        _allChangesDecided = changes.empty();
+        if (_removeLocalItemDataQueue.empty() && !hasMoveActions() && !hasMovedFromCloudActions())
+            _allChangesDecided = decision.decideAll(changes);
+        else
+            _allChangesDecided = changes.empty();
     } else {
         _allChangesDecided = decision.decideAll(changes);
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <chrono>
@@ -734,6 +735,30 @@ Case aUploadsLater(const char* name, bool folder) {
             }};
 }
 
+// B deletes a session and gives another one its name before A's next fetch. A's copy, moved aside to make room, is
+// never renamed in the cloud (where it is gone): unchanged here, it goes with B's deletion; edited here (A's engine
+// stopped meanwhile), it goes up again beside B's, and each device's text stands.
+Case sessionDeletedOnBAndAnotherRenamedToItsName(const char* name, bool editedOnA) {
+    return {name, [editedOnA](Harness& h) {
+                h.createDocumentB("Sessions/Tuesday.ses", documentText("Tuesday.ses", "tuesday", 1));
+                h.settle();
+                if (editedOnA) {
+                    h.stopA();
+                    h.writeBehind("Sessions/Monday.ses", documentText("Monday.ses", "monday", 2));
+                }
+                h.deleteB("Sessions/Monday.ses");
+                h.renameB("Sessions/Tuesday.ses", "Monday.ses");
+                h.settle();
+                const Tree local = h.localTree();
+                std::vector<std::optional<std::pair<std::string, int>>> sessions;
+                for (const auto& [path, item] : local)
+                    if (path.starts_with("Sessions/")) sessions.push_back(markAt(local, path));
+                EXPECT_EQ(markAt(local, "Sessions/Monday.ses"), mark("tuesday", 1)) << scenario::describe(local);
+                EXPECT_EQ(sessions.size(), editedOnA ? 2u : 1u) << scenario::describe(local);
+                EXPECT_EQ(std::count(sessions.begin(), sessions.end(), mark("monday", 2)), editedOnA ? 1 : 0);
+            }};
+}
+
 const Case kNamePairs[] = {
     {"FolderMadeOnBWhereASyncedOne", [](Harness& h) {
          const auto idA = h.cloudIdOf("Drills/Warm-ups");
@@ -808,6 +833,8 @@ const Case kNamePairs[] = {
          h.settle();
          EXPECT_TRUE(h.localTree().contains("Drills/Cones (1)")) << scenario::describe(h.localTree());
      }},
+    sessionDeletedOnBAndAnotherRenamedToItsName("SessionDeletedOnBAndAnotherRenamedToItsName", false),
+    sessionDeletedOnBAndAnotherRenamedToItsName("SessionEditedOnADeletedOnBAndAnotherRenamedToItsName", true),
 };
 
 // ---- interrupted transfers
