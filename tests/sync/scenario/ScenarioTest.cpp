@@ -199,6 +199,16 @@ const Case kOnA[] = {
          expectMovedInPlace(h, "Drills/Warm-ups", "Drills/Openers", id);
          EXPECT_EQ(h.cloudIdOf("Drills/Openers/Rondo.drl"), drill);
      }},
+    // The session sends the folder's rename first and leaves the drill's removal to the next one, which then finds
+    // the drill stamped with the rename's time in the cloud: that is this device's own rename, not a later edit.
+    {"FolderRenamedThenDrillInItDeleted", [](Harness& h) {
+         h.stopA();
+         ASSERT_TRUE(h.bareStore("Drills")->renameItem("Warm-ups", "Openers"));
+         ASSERT_TRUE(h.bareStore("Drills")->deleteItem("Openers/Rondo.drl"));
+         h.settle();
+         EXPECT_FALSE(h.cloudTree().contains("Drills/Openers/Rondo.drl")) << "fssp.log of the settle:\n" << h.lastSettleLog();
+         EXPECT_FALSE(h.localTree().contains("Drills/Openers/Rondo.drl"));
+     }},
     {"MoveFolderWithContents", [](Harness& h) {
          const auto id = h.cloudIdOf("Drills/Warm-ups");
          ASSERT_TRUE(h.moveA("Drills/Warm-ups", "Drills/Cones"));
