@@ -39,9 +39,6 @@ cairo_surface_t* halve(cairo_surface_t* src) {
     cairo_destroy(cr);
     return out;
 }
-// Where sharing bitmaps keep the levels: with the data's surface, so they go with it.
-cairo_user_data_key_t sharedLevelsKey;
-
 // A level of the data drawn where the data goes, bilinear.
 void paintLevel(cairo_t* cr, cairo_surface_t* src, const BitmapData& data) {
     const double lsx = double(cairo_image_surface_get_width(src)) / data.width();
@@ -61,6 +58,8 @@ struct Bitmap::Levels {
     // Made down to the smallest one drawn from so far (an off-screen render at half size needs only the first):
     // shared levels grow in place, on the main thread.
     mutable std::vector<cairo_surface_t*> surfaces;
+    // Whether a sharing bitmap drew the data itself.
+    mutable bool fullSizeDrawn = false;
     Levels() = default;
     Levels(const Levels&) = delete;
     Levels& operator=(const Levels&) = delete;
@@ -142,41 +141,53 @@ bool Bitmap::hitTestContent(double x, double y) const { return contentBounds(fal
 
 void Bitmap::buildPyramid() {
     if (pyramid_) return;
-    cairo_surface_t* const surface = data_->surface();
-    using Kept = std::shared_ptr<const Levels>;
+    // Sharing bitmaps keep the levels with the data, so they go with it and outlive a release of its pixels.
     if (sharesLevels_) {
-        const auto* kept = static_cast<const Kept*>(cairo_surface_get_user_data(surface, &sharedLevelsKey));
-        if (kept && (*kept)->version == data_->version()) {
-            pyramid_ = *kept;
+        auto kept = std::static_pointer_cast<const Levels>(data_->sharedLevels_);
+        if (kept && kept->version == data_->version()) {
+            pyramid_ = std::move(kept);
             return;
         }
     }
     auto levels = std::make_shared<Levels>();
     levels->version = data_->version();
     pyramid_ = levels;
-    if (!sharesLevels_) return;
-    auto* kept = new Kept(std::move(levels));
-    if (cairo_surface_set_user_data(surface, &sharedLevelsKey, kept, [](void* p) { delete static_cast<Kept*>(p); }) !=
-        CAIRO_STATUS_SUCCESS)
-        delete kept;
+    if (sharesLevels_) data_->sharedLevels_ = std::move(levels);
+}
+
+cairo_surface_t* Bitmap::fullSize() {
+    if (sharesLevels_) {
+        buildPyramid();
+        pyramid_->fullSizeDrawn = true;
+    }
+    return data_->surface();
+}
+
+bool Bitmap::releaseFullSize(BitmapData& data) {
+    const auto levels = std::static_pointer_cast<const Levels>(data.sharedLevels_);
+    if (!levels || levels->version != data.version() || levels->surfaces.empty() || levels->fullSizeDrawn)
+        return false;
+    return data.releasePixels();
 }
 
 cairo_surface_t* Bitmap::levelFor(double scaleX, double scaleY, double& levelScale) {
-    // The smallest level still at least as large as the target.
-    cairo_surface_t* best = data_->surface();
+    // The smallest level still at least as large as the target; the data's own pixels are not asked for while a
+    // level stands for them.
     levelScale = 1;
-    if (std::max(scaleX, scaleY) >= 0.5) return best;
+    if (std::max(scaleX, scaleY) >= 0.5) return fullSize();
     buildPyramid();
     auto& levels = pyramid_->surfaces;
+    cairo_surface_t* best = nullptr; // the data itself
     for (std::size_t i = 0;; ++i) {
         if (i == levels.size()) {
             // The next halving, made only when it is to be drawn from; the last is at most 16 × 16.
-            const int w = cairo_image_surface_get_width(best), h = cairo_image_surface_get_height(best);
+            const int w = best ? cairo_image_surface_get_width(best) : data_->width();
+            const int h = best ? cairo_image_surface_get_height(best) : data_->height();
             if ((w <= 1 && h <= 1) || (i > 0 && w <= 16 && h <= 16)) break;
             if (double(std::max(1, w / 2)) / data_->width() < scaleX ||
                 double(std::max(1, h / 2)) / data_->height() < scaleY)
                 break;
-            levels.push_back(halve(best));
+            levels.push_back(halve(best ? best : data_->surface()));
         }
         cairo_surface_t* level = levels[i];
         const double s = double(cairo_image_surface_get_width(level)) / data_->width();
@@ -185,7 +196,7 @@ cairo_surface_t* Bitmap::levelFor(double scaleX, double scaleY, double& levelSca
         best = level;
         levelScale = s;
     }
-    return best;
+    return best ? best : fullSize();
 }
 
 cairo_surface_t* Bitmap::resample(int width, int height) {
@@ -255,7 +266,7 @@ void Bitmap::renderContent(RenderContext& ctx) {
         }
         return;
     }
-    cairo_set_source_surface(cr, data_->surface(), 0, 0);
+    cairo_set_source_surface(cr, fullSize(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_rectangle(cr, 0, 0, data_->width(), data_->height());
     cairo_fill(cr);

@@ -33,6 +33,10 @@ class Bitmap : public DisplayObject {
 
     // The frame loop: bitmaps whose data changed since they were drawn redraw.
     static void checkDataVersions();
+    // Frees the full-size pixels of remakeable data (BitmapData::remakeable) that bitmaps sharing mip levels have
+    // drawn from smaller levels only: those levels stay and are drawn from as before, and a draw at full size makes
+    // the pixels again, kept from then on. False when nothing was freed.
+    static bool releaseFullSize(BitmapData& data);
 
 protected:
     Bitmap();
@@ -49,6 +53,8 @@ private:
     bool hasPixels() const { return data_ && !data_->disposed() && data_->width() > 0; }
     void dropCaches();
     void buildPyramid();
+    // The data itself, noted as drawn at full size.
+    cairo_surface_t* fullSize();
     cairo_surface_t* levelFor(double scaleX, double scaleY, double& levelScale);
     void drawScaled(cairo_t* cr, const cairo_matrix_t& m);
     cairo_surface_t* resample(int width, int height);

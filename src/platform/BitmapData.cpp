@@ -44,6 +44,23 @@ std::shared_ptr<BitmapData> BitmapData::deferred(int width, int height, bool tra
     return bitmap;
 }
 
+std::shared_ptr<BitmapData> BitmapData::remakeable(int width, int height, bool transparent, uint32_t fillARGB,
+                                                   std::function<void(BitmapData&)> paint) {
+    auto bitmap = deferred(width, height, transparent, fillARGB, std::move(paint));
+    bitmap->remakeable_ = true;
+    return bitmap;
+}
+
+bool BitmapData::releasePixels() {
+    if (!surface_ || !remake_ || version_ != madeVersion_)
+        return false;
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+    paint_ = std::move(remake_);
+    remake_ = nullptr;
+    return true;
+}
+
 void BitmapData::allocate() {
     // Pixels of our own, left uninitialised: the fill writes each of them once (cairo's own buffer is zeroed
     // first, which doubles the cost of a large bitmap).
@@ -64,13 +81,28 @@ void BitmapData::allocate() {
 
 bool BitmapData::materialize() const {
     auto& self = const_cast<BitmapData&>(*this);
-    const auto paint = std::move(self.paint_);
+    auto paint = std::move(self.paint_);
     self.paint_ = nullptr;
     const uint64_t version = version_;
     self.allocate();
     self.fillRect(rect(), fill_);
-    paint(self);
+    try {
+        paint(self);
+    } catch (...) {
+        // A remakeable bitmap stays as it was: no half-made pixels, the paint kept for the next use.
+        if (remakeable_) {
+            cairo_surface_destroy(self.surface_);
+            self.surface_ = nullptr;
+            self.paint_ = std::move(paint);
+            self.version_ = version;
+        }
+        throw;
+    }
     self.version_ = version;
+    if (remakeable_) {
+        remake_ = std::move(paint);
+        madeVersion_ = version;
+    }
     return surface_ != nullptr;
 }
 
@@ -180,6 +212,8 @@ void BitmapData::dispose() {
     if (disposed())
         return;
     paint_ = nullptr;
+    remake_ = nullptr;
+    sharedLevels_.reset();
     if (surface_)
         cairo_surface_destroy(surface_);
     surface_ = nullptr;

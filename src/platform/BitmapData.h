@@ -45,6 +45,10 @@ public:
     // whenever it runs; the version stays as it was, as if they had been there from the start. Same throws.
     static std::shared_ptr<BitmapData> deferred(int width, int height, bool transparent, uint32_t fillARGB,
                                                 std::function<void(BitmapData&)> paint);
+    // Deferred pixels that can be let go again: releasePixels frees them while they are unchanged since made, and
+    // the next use makes them again with the same paint.
+    static std::shared_ptr<BitmapData> remakeable(int width, int height, bool transparent, uint32_t fillARGB,
+                                                  std::function<void(BitmapData&)> paint);
     ~BitmapData();
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
@@ -74,6 +78,10 @@ public:
     // Bounds of the pixels whose (argb & mask) == color (findColor) or != color.
     Rectangle getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor = true) const;
     void dispose();
+    // Frees the pixels of a remakeable bitmap while they are as made (see remakeable); false when it keeps them.
+    bool releasePixels();
+    // Whether the pixels are in memory now (deferred or released ones are not).
+    bool pixelsMade() const { return surface_ != nullptr; }
     void releaseSoftwareCopy() {}
 
     // Renders source into this bitmap, source-over. matrix maps source space to pixels; clipRect (pixels) limits
@@ -123,6 +131,13 @@ private:
     // Deferred pixels: how to make them, until they are made.
     mutable std::function<void(BitmapData&)> paint_;
     uint32_t fill_ = 0;
+    // A remakeable bitmap's paint while its pixels are made, and their version then.
+    mutable std::function<void(BitmapData&)> remake_;
+    bool remakeable_ = false;
+    mutable uint64_t madeVersion_ = 0;
+    // The mip levels that bitmaps sharing them keep for these pixels (platform::Bitmap): they outlive a release.
+    friend class Bitmap;
+    mutable std::shared_ptr<const void> sharedLevels_;
 };
 
 // PNG (every colour type, 16-bit, palette, interlaced), JPEG (grey, RGB, CMYK) or GIF (first frame). The

@@ -181,6 +181,61 @@ TEST(BitmapData, DeferredPixelsAreMadeOnceWhenFirstUsed) {
     EXPECT_THROW(BitmapData::deferred(0, 3, true, 0, nullptr), std::invalid_argument);
 }
 
+// Remakeable pixels are let go only while they are as the paint made them, and made again the same on next use.
+TEST(BitmapData, RemakeablePixelsAreLetGoOnlyWhileAsMade) {
+    int paints = 0;
+    const auto paint = [&](BitmapData& b) {
+        ++paints;
+        b.fillRect({1, 1, 2, 1}, 0xFF112233);
+    };
+    const struct {
+        const char* name;
+        std::function<void(BitmapData&)> before;
+        bool released;
+    } cases[] = {
+        {"as made", [](BitmapData& b) { b.getPixel32(0, 0); }, true},
+        {"never made", [](BitmapData&) {}, false},
+        {"changed", [](BitmapData& b) { b.setPixel32(0, 0, 0xFF000000); }, false},
+        {"disposed", [](BitmapData& b) { b.dispose(); }, false},
+        {"released already", [](BitmapData& b) { b.getPixel32(0, 0); b.releasePixels(); }, false},
+    };
+    for (const auto& c : cases) {
+        paints = 0;
+        auto b = BitmapData::remakeable(4, 3, true, 0x80FFFFFF, paint);
+        c.before(*b);
+        const int painted = paints;
+        const uint64_t version = b->version();
+        EXPECT_EQ(b->releasePixels(), c.released) << c.name;
+        if (!c.released) continue;
+        EXPECT_FALSE(b->pixelsMade()) << c.name;
+        EXPECT_FALSE(b->disposed()) << c.name;
+        EXPECT_EQ(b->width(), 4) << c.name;
+        EXPECT_EQ(b->getPixel32(1, 1), 0xFF112233u) << c.name;
+        EXPECT_EQ(b->getPixel32(3, 2), 0x80FFFFFFu) << c.name;
+        EXPECT_EQ(paints, painted + 1) << c.name;
+        EXPECT_EQ(b->version(), version) << c.name;
+        EXPECT_TRUE(b->releasePixels()) << c.name; // made again, as made again
+    }
+    // A plain deferred bitmap keeps what it made; a bitmap shared for reading keeps its pixels through a release.
+    auto deferred = BitmapData::deferred(4, 3, true, 0, paint);
+    deferred->getPixel32(0, 0);
+    EXPECT_FALSE(deferred->releasePixels());
+    auto remade = BitmapData::remakeable(4, 3, true, 0, paint);
+    const auto shared = remade->shareForReading();
+    EXPECT_TRUE(remade->releasePixels());
+    EXPECT_EQ(shared->getPixel32(1, 1), 0xFF112233u);
+    // A paint that fails leaves no pixels and is tried again on next use.
+    bool fail = true;
+    auto failing = BitmapData::remakeable(4, 3, true, 0, [&](BitmapData& b) {
+        if (fail) throw std::runtime_error("no file");
+        b.fillRect(b.rect(), 0xFF445566);
+    });
+    EXPECT_THROW(failing->getPixel32(0, 0), std::runtime_error);
+    EXPECT_FALSE(failing->pixelsMade());
+    fail = false;
+    EXPECT_EQ(failing->getPixel32(0, 0), 0xFF445566u);
+}
+
 TEST(BitmapData, CopyPixelsReplacesOrMergesAndClips) {
     BitmapData src(4, 4, true, 0x80FF0000);
     struct Case {

@@ -269,6 +269,46 @@ TEST_F(Render, SharedMipLevelsAreAddedToForASmallerScale) {
     }
 }
 
+// Full-size pixels drawn from smaller levels only can be let go: the shared levels stay and draw as before, and a
+// draw at full size makes the pixels again, which are kept from then on.
+TEST_F(Render, SharedLevelsOutliveTheReleaseOfPixelsDrawnOnlySmaller) {
+    int paints = 0;
+    const auto paint = [&paints](BitmapData& b) {
+        ++paints;
+        b.fillRect({0, 0, 40, 64}, 0xFFFF0000);
+        b.fillRect({50, 10, 30, 30}, 0xFF0000FF);
+    };
+    auto data = BitmapData::remakeable(128, 64, false, 0xFF00FF00, paint);
+    const auto reference = std::make_shared<BitmapData>(128, 64, false, 0xFF00FF00);
+    paint(*reference);
+    const auto drawn = [&](const std::shared_ptr<BitmapData>& d, double scale) {
+        auto b = Bitmap::create(d, "auto", true);
+        b->setSharesMipLevels(true);
+        return renderAlone(*b, 128, 64, Matrix{scale, 0, 0, scale, 0, 0}, true);
+    };
+    const auto same = [](const Image& a, const Image& b) {
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 128; ++x)
+                if (pixelAt(a, x, y) != pixelAt(b, x, y)) return false;
+        return true;
+    };
+    EXPECT_FALSE(Bitmap::releaseFullSize(*data)); // no level yet
+    const Image small = drawn(data, 0.3);
+    paints = 0;
+    ASSERT_TRUE(Bitmap::releaseFullSize(*data));
+    EXPECT_FALSE(data->pixelsMade());
+    EXPECT_TRUE(same(drawn(data, 0.3), small));
+    EXPECT_TRUE(same(drawn(data, 0.2), drawn(reference, 0.2))); // a smaller level, made from the kept one
+    EXPECT_EQ(paints, 0);
+    EXPECT_TRUE(same(drawn(data, 0.8), drawn(reference, 0.8)));
+    EXPECT_EQ(paints, 1);
+    EXPECT_FALSE(Bitmap::releaseFullSize(*data));
+    // Levels a bitmap of its own made are not shared: nothing stands for the pixels.
+    auto own = BitmapData::remakeable(128, 64, false, 0xFF00FF00, paint);
+    renderAlone(*Bitmap::create(own, "auto", true), 128, 64, Matrix{0.3, 0, 0, 0.3, 0, 0}, true);
+    EXPECT_FALSE(Bitmap::releaseFullSize(*own));
+}
+
 TEST_F(Render, SceneMatchesGolden) {
     auto frame = Sprite::create();
     frame->graphics().lineStyle(2, 0x1E5AA8);

@@ -92,18 +92,22 @@ std::string cacheKeyOf(const std::string& root, const FieldGeometry& geometry, c
 }
 
 // Reads only the field files and the kept backdrop, so it may run on any thread; each layer is decoded into the
-// memory of the one before. Without a view, the base alone.
+// memory of the one before. Without a view, the base alone. Composed at once; the same files make the same
+// pixels, so they are composed again if let go (PitchAreaFieldCache::releaseUnshown).
 std::shared_ptr<platform::BitmapData> composeField(const std::string& root, int width, int height,
                                                    const std::optional<FieldEntry>& entry,
                                                    const FieldSettings& settings) {
-    FieldImageReader reader;
-    const auto load = [&](const std::string& name) -> CairoSurface {
-        if (name == FieldCompositor::BLUE_FILE) return loadBackdrop(root);
-        return entry ? traceMissing(reader.read(fieldPath(root, name)), name) : nullptr;
+    const auto paint = [root, entry, settings](platform::BitmapData& b) {
+        FieldImageReader reader;
+        const auto load = [&](const std::string& name) -> CairoSurface {
+            if (name == FieldCompositor::BLUE_FILE) return loadBackdrop(root);
+            return entry ? traceMissing(reader.read(fieldPath(root, name)), name) : nullptr;
+        };
+        FieldCompositor::composeInto(b.surface(), entry.value_or(FieldEntry{}), settings, load);
+        cairo_surface_mark_dirty(b.surface());
     };
-    auto image = std::make_shared<platform::BitmapData>(width, height, true, 0);
-    FieldCompositor::composeInto(image->surface(), entry.value_or(FieldEntry{}), settings, load);
-    cairo_surface_mark_dirty(image->surface());
+    auto image = platform::BitmapData::remakeable(width, height, true, 0, paint);
+    image->surface();
     return image;
 }
 
@@ -141,7 +145,13 @@ std::shared_ptr<PitchAreaField> PitchAreaField::create(std::shared_ptr<PitchSett
     return field;
 }
 
-PitchAreaField::~PitchAreaField() { scheduled_.cancel(); }
+PitchAreaField::~PitchAreaField() {
+    scheduled_.cancel();
+    if (!image_) return;
+    image_.reset();
+    bitmap_->setBitmapData(nullptr);
+    PitchAreaFieldCache::releaseUnshown();
+}
 
 void PitchAreaField::init(std::shared_ptr<PitchSettings> settings) {
     settings_ = std::move(settings);
@@ -198,11 +208,13 @@ void PitchAreaField::compose() {
         cache.store(key, image);
         malloc_trim(0);
     }
+    const bool replaced = image_ && image_ != image;
     image_ = std::move(image);
     bitmap_->setBitmapData(image_);
     bitmap_->setSmoothing(true);
     bitmap_->setScaleX(SHOWN_WIDTH / geometry_.width);
     bitmap_->setScaleY(SHOWN_HEIGHT / geometry_.height);
+    if (replaced) PitchAreaFieldCache::releaseUnshown();
 }
 
 platform::Point PitchAreaField::getPosition(const std::string& name) const {

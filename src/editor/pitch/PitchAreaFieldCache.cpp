@@ -1,5 +1,6 @@
 #include "editor/pitch/PitchAreaFieldCache.h"
 
+#include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 
 #include <chrono>
@@ -10,11 +11,22 @@ namespace {
 
 std::size_t bytesOf(const platform::BitmapData& image) { return std::size_t(image.width()) * image.height() * 4; }
 
+// Canvases held by other statics may go after the cache.
+bool cacheGone = false;
+
 } // namespace
 
 PitchAreaFieldCache& PitchAreaFieldCache::getInstance() {
     static PitchAreaFieldCache instance;
     return instance;
+}
+
+PitchAreaFieldCache::~PitchAreaFieldCache() { cacheGone = true; }
+
+void PitchAreaFieldCache::releaseUnshown() {
+    if (cacheGone) return;
+    for (const auto& entry : getInstance().entries_)
+        if (entry.second.use_count() == 1) platform::Bitmap::releaseFullSize(*entry.second);
 }
 
 std::shared_ptr<platform::BitmapData> PitchAreaFieldCache::find(const std::string& key) {

@@ -38,6 +38,10 @@ public:
     // Whether the key is kept or being composed.
     bool holds(const std::string& key) const;
     void clear();
+    // A kept field that no canvas shows any more and that was drawn from its smaller levels only keeps just those
+    // (an off-screen picture or the editor at its usual zoom draws from them); drawn at full size, it is composed
+    // again. Called as a canvas lets go of its field; nothing once the cache is gone (the program's end).
+    static void releaseUnshown();
 
     // Fields kept and fields being composed.
     std::size_t size() const { return entries_.size() + pending_.size(); }
@@ -45,6 +49,7 @@ public:
 
 private:
     PitchAreaFieldCache() = default;
+    ~PitchAreaFieldCache();
 
     using Entry = std::pair<std::string, std::shared_ptr<platform::BitmapData>>;
     std::list<Entry> entries_; // most recently used first

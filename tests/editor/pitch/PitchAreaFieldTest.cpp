@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using editor::pitch::PitchAreaField;
 using editor::pitch::PitchSettings;
@@ -241,4 +242,46 @@ TEST_F(PitchAreaFieldTest, AFieldPreparedAheadIsTheOneACanvasShows) {
     ASSERT_NE(image, composed);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(image->getPixel32(x, y), composed->getPixel32(x, y)) << x << "," << y;
+}
+
+// A kept field that no canvas shows any more and that was only drawn smaller than half its size keeps just the
+// levels it was drawn from; a canvas that shows it again draws the same from them, and at full size composes it
+// again, kept from then on. A field still shown, or never drawn small, keeps its pixels.
+TEST_F(PitchAreaFieldTest, AFieldNoCanvasShowsKeepsOnlyTheLevelsItWasDrawnFrom) {
+    // The 40 × 30 field shows at 789 × 592: at a hundredth of that it is drawn from its second level.
+    const auto drawn = [](PitchAreaField& field, double scale) {
+        field.flush();
+        platform::BitmapData out(12, 10, true, 0);
+        out.draw(field, platform::Matrix{scale, 0, 0, scale, 0, 0}, nullptr, "normal", nullptr, true);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) pixels.push_back(out.getPixel32(x, y));
+        return pixels;
+    };
+    auto first = fieldWith("vertical");
+    platform::BitmapData* const image = first->composedImage().get();
+    const auto small = drawn(*first, 0.01);
+    auto second = fieldWith("vertical");
+    second->flush();
+    first.reset();
+    EXPECT_TRUE(image->pixelsMade());
+    second.reset();
+    EXPECT_FALSE(image->pixelsMade());
+
+    auto again = fieldWith("vertical");
+    EXPECT_EQ(again->composedImage().get(), image);
+    EXPECT_EQ(drawn(*again, 0.01), small);
+    EXPECT_FALSE(image->pixelsMade());
+    drawn(*again, 1);
+    EXPECT_TRUE(image->pixelsMade());
+    EXPECT_TRUE(near(probe(*again).pitch, 0xFF31B600));
+    EXPECT_TRUE(near(probe(*again).lines, 0xFF000000));
+    again.reset();
+    EXPECT_TRUE(image->pixelsMade());
+
+    auto unshown = fieldWith("horizontal");
+    platform::BitmapData* const composed = unshown->composedImage().get();
+    unshown.reset();
+    EXPECT_TRUE(composed->pixelsMade());
+    EXPECT_EQ(cache.size(), 2u);
 }
