@@ -4,7 +4,7 @@
 //   each prints the time from deserialize to allDrillVOLoaded (targets 400 ms and 3 s) and the longest main-thread
 //   step meanwhile (target 40 ms). Beside them, the baseline: the twelve previews read and decoded in a plain loop.
 //   The last lines give the peak resident memory of a load with the twelve previews (target 120 MB) and of one
-//   without, above the idle stage, then of one without above an idle editor canvas.
+//   without, above the idle stage, then of one without above an idle editor canvas (target 120 MB).
 #include "drill/DrillData.h"
 #include "editor/pitch/PitchArea.h"
 #include "editor/pitch/PitchAreaFieldCache.h"
@@ -223,7 +223,8 @@ int main(int argc, char** argv) {
     std::printf("peak resident memory of a load with the twelve previews: %.1f MB above the idle stage (target 120 MB)\n",
                 peakWith);
     std::printf("peak resident memory of a load without previews: %.1f MB above the idle stage\n", peakWithout);
-    std::printf("peak resident memory of a load without previews: %.1f MB above an idle editor canvas\n",
+    std::printf("peak resident memory of a load without previews: %.1f MB above an idle editor canvas"
+                " (target 120 MB)\n",
                 peakAboveEditor);
     benchmark::Shutdown();
     return 0;
