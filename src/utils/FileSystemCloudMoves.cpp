@@ -62,6 +62,10 @@ void deletionsTakeMoveTime(FileSystem& engine, const P& folder) {
         if (row.action != FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1 ||
             row.filePathMovedFrom || row.filePathMovedFromOrigin || row.timestamp.value_or(-1) >= moved)
             continue;
+        // Changed there after the row, before the move: that change, not the move, is what the next session sees.
+        if (const auto changed = engine._fetchedChangeTimes.find({row.folder, row.cloudId});
+            changed != engine._fetchedChangeTimes.end() && changed->second > row.timestamp.value_or(-1))
+            continue;
         if (!database->addCloudAction2(path, row.folder, row.action, std::nullopt, moved, row.cloudId, true))
             trace(here("FileSystem", "deletionsTakeMoveTime"), "failed: " + path);
     }

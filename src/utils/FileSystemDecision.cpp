@@ -534,6 +534,10 @@ void FileSystem::getIncrementalCloudUpdates() {
     const Changes changes = decision.foundAgain(latestInOrder(std::move(received), serverNowSeconds()));
     if (cancelled()) return;
 
+    for (const auto& c : changes) {
+        auto& latest = _fetchedChangeTimes[{c->folder, c->cloudId}];
+        latest = std::max(latest, c->cloudTimestamp);
+    }
     decision.findCloudMoves(changes);
     if (!_moveLocalItems.empty()) {
         decision.prepareMissingFolders(changes);

@@ -560,6 +560,20 @@ const Case kBothSides[] = {
          h.settle();
          EXPECT_EQ(markAt(h.localTree(), "Drills/Finishing.drl"), mark("finishing", 2));
      }},
+    // The same when A also renames the drill's folder: the cloud stamps the folder's contents with the rename's
+    // time, which must not hide B's earlier edit.
+    {"UnsyncedEditOnBSurvivesLaterDeleteOnAInAFolderARenamed", [](Harness& h) {
+         h.stopA();
+         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+         h.editB("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 2));
+         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+         ASSERT_TRUE(h.bareStore("Drills")->renameItem("Warm-ups", "Openers"));
+         ASSERT_TRUE(h.bareStore("Drills")->deleteItem("Openers/Rondo.drl"));
+         h.settle();
+         const Tree local = h.localTree();
+         EXPECT_EQ(markAt(local, "Drills/Openers/Rondo.drl"), mark("rondo", 2))
+             << scenario::describe(local) << "fssp.log of the settle:\n" << h.lastSettleLog();
+     }},
     // A has a cached listing of Attack; B moves Attack into a folder made after it and A saves a drill into Attack's
     // subfolder before A's next session. The listing of Attack where it is now must not come from that cache, whose
     // items still carry their old paths: the subfolder was not found, went up again as new each session, and the
