@@ -75,16 +75,21 @@ FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change
     };
     const auto listed = listCloudFolderNow(getPathToItem(path));
     if (!listed) return failed();
-    bool linkedThere = false, changeThere = false;
+    bool linkedThere = false, linkedRenamedHere = false, changeThere = false;
     std::set<std::string> taken;
     for (const auto& item : *listed) {
         taken.insert(StoreDisk::lower(getItemName(item->filePath)));
-        if (item->filePath != path || item->folder != change.folder) continue;
+        if (item->folder != change.folder) continue;
+        // Under another name in this folder: the journal's row is this device's rename, not sent yet.
+        if (item->filePath != path) {
+            linkedRenamedHere = linkedRenamedHere || item->cloudId == linked;
+            continue;
+        }
         linkedThere = linkedThere || item->cloudId == linked;
         changeThere = changeThere || item->cloudId == change.cloudId;
     }
     // The linked item is gone from there: the change takes the name as the decision's rules say.
-    if (!linkedThere) return NamePair::NONE;
+    if (!linkedThere && !linkedRenamedHere) return NamePair::NONE;
     // The change is out of date: the next fetch brings the item's later change.
     if (!changeThere) {
         ++_namePairs;

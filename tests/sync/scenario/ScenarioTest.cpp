@@ -859,6 +859,22 @@ const Case kNamePairs[] = {
      }},
     sessionDeletedOnBAndAnotherRenamedToItsName("SessionDeletedOnBAndAnotherRenamedToItsName", false),
     sessionDeletedOnBAndAnotherRenamedToItsName("SessionEditedOnADeletedOnBAndAnotherRenamedToItsName", true),
+    // A renames a session and edits it (the rename then goes up with the text) onto a name B has just taken: both
+    // stay, the old name leaves the cloud, and B's later item takes the copy name.
+    {"SessionRenamedAndEditedOnAOntoANameBMade", [](Harness& h) {
+         const auto idA = h.cloudIdOf("Sessions/Monday.ses");
+         h.stopA();
+         ASSERT_TRUE(h.bareStore("Sessions")->renameItem("Monday.ses", "Friday.ses"));
+         ASSERT_TRUE(h.bareStore("Sessions")->saveXML("Friday.ses", documentText("Friday.ses", "monday", 2)));
+         const auto idB = h.createDocumentB("Sessions/Friday.ses", documentText("Friday.ses", "friday-b", 1));
+         h.settle();
+         const Tree local = h.localTree();
+         EXPECT_EQ(markAt(local, "Sessions/Friday.ses"), mark("monday", 2)) << scenario::describe(local);
+         EXPECT_EQ(markAt(local, "Sessions/Friday (1).ses"), mark("friday-b", 1)) << scenario::describe(local);
+         EXPECT_FALSE(h.cloudTree().contains("Sessions/Monday.ses")) << scenario::describe(h.cloudTree());
+         EXPECT_EQ(h.cloudIdOf("Sessions/Friday.ses"), idA);
+         EXPECT_EQ(h.cloudIdOf("Sessions/Friday (1).ses"), idB);
+     }},
 };
 
 // ---- interrupted transfers
