@@ -84,10 +84,15 @@ void BM_RectangleMove(benchmark::State& state) {
 void BM_DragMove(benchmark::State& state) {
     Pitch p;
     for (const auto& o : p.canvas->pitchObjects()) p.canvas->selectObject(o);
+    // The selection is on screen before the press, as it is for a coach; the first move starts the drag.
+    p.app->runFrames(1);
+    p.app->renderFrame();
     const auto first = p.canvas->pitchObjects().front()->displayObject();
     const auto at = first->localToGlobal({0, 0});
     auto& input = p.app->input();
     input.mouseDown(at.x, at.y);
+    p.app->runFrames(1);
+    p.app->renderFrame();
     int i = 0;
     for (auto _ : state) {
         input.mouseMove(at.x + (i++ % 2 ? 3 : -3), at.y);
