@@ -1,6 +1,7 @@
 #include "platform/DisplayObjectContainer.h"
 
 #include "platform/ClassCast.h"
+#include "platform/Renderer.h"
 #include "platform/Stage.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
 }
 
 void DisplayObjectContainer::detach(DisplayObject* child) {
-    if (Stage* s = stage()) s->addDamage(child->renderedBounds);
+    if (Stage* s = stage()) s->addDamage(drawnArea(*child));
     // What this subtree measures and draws changed; a mask leaving shows its owner differently.
     for (DisplayObject* o = this; o; o = o->parent_) ++o->subtreeVersion_;
     if (auto owner = child->maskOf_.lock()) owner->invalidate();

@@ -1,5 +1,6 @@
 #include "platform/Renderer.h"
 
+#include "platform/ClassCast.h"
 #include "platform/DisplayObjectContainer.h"
 #include "platform/RenderContext.h"
 #include "platform/Stage.h"
@@ -61,8 +62,54 @@ struct DraggedRun {
     cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
 };
 
+// Where the areas a bounds walk tested against the ancestors' masks lie, as far as "every one meets the masks'
+// area" depends on it: the largest left and top edges and the smallest right and bottom ones.
+struct TestedReach {
+    double maxLeft = -INFINITY, maxTop = -INFINITY, minRight = INFINITY, minBottom = INFINITY;
+    void add(const Rectangle& r) {
+        maxLeft = std::max(maxLeft, r.x);
+        maxTop = std::max(maxTop, r.y);
+        minRight = std::min(minRight, r.right());
+        minBottom = std::min(minBottom, r.bottom());
+    }
+    void add(const TestedReach& t) {
+        maxLeft = std::max(maxLeft, t.maxLeft);
+        maxTop = std::max(maxTop, t.maxTop);
+        minRight = std::min(minRight, t.minRight);
+        minBottom = std::min(minBottom, t.minBottom);
+    }
+    TestedReach moved(double dx, double dy) const { return {maxLeft + dx, maxTop + dy, minRight + dx, minBottom + dy}; }
+    // Every tested area overlaps `clip` by more than a measuring walk's rounding could take away.
+    bool allMeet(const Rectangle& clip) const {
+        constexpr double kMargin = 1e-6;
+        return maxLeft < clip.right() - kMargin && minRight > clip.x + kMargin && maxTop < clip.bottom() - kMargin &&
+               minBottom > clip.y + kMargin;
+    }
+};
+
+// What a bounds walk met below a node: whether a mask cut what was recorded (a child left out, or a mask of its
+// own), and the areas it tested against the ancestors' masks.
+struct WalkNotes {
+    bool cut = false;
+    TestedReach tested;
+};
+
+// A dragged subtree's last bounds walk: whether it can be moved instead of measured (no mask cut it), the
+// version, device scale and matrix it was measured under, whether within the ancestors' masks, the area it
+// recorded on the subtree's root and the areas it tested; and the moves since then not yet recorded below the root.
+struct WalkedBounds {
+    bool valid = false;
+    uint64_t version = 0;
+    double scale = 0;
+    bool clipped = false;
+    Matrix matrix;
+    Rectangle recorded;
+    TestedReach tested;
+    double owedX = 0, owedY = 0;
+};
+
 // Per-object rasters: the own vector content, the filtered subtree, a group kept as a bitmap, and a container's
-// runs of dragged children.
+// runs of dragged children; and a dragged object's last bounds walk.
 struct RenderCache {
     CachedRaster content;
     CachedRaster filtered;
@@ -70,6 +117,7 @@ struct RenderCache {
     GroupKey groupKey;  // what `group` holds
     GroupKey groupSeen; // what the group was when last drawn
     std::vector<std::unique_ptr<DraggedRun>> runs;
+    WalkedBounds walked;
 };
 
 namespace {
@@ -181,12 +229,13 @@ bool drawCachedContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const Dra
 
 void drawDraggedRun(cairo_t* cr, DisplayObject& parent, std::span<const std::shared_ptr<DisplayObject>> run,
                     const Matrix& m, const DrawState& st, std::size_t index);
+void settle(DisplayObject& o);
 void drawChildren(cairo_t* cr, DisplayObjectContainer& o, const Matrix& m, const DrawState& st);
 
 // Own content, then the children.
 void drawContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st) {
     if (st.plan) {
-        if (auto* symbol = dynamic_cast<SymbolLayer*>(&o)) {
+        if (auto* symbol = detail::classCast<SymbolLayer>(&o)) {
             const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
             st.plan->want(*symbol->layer(), cm);
         }
@@ -197,7 +246,7 @@ void drawContent(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState
         o.renderOwnContent(ctx);
         cairo_restore(cr);
     }
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o)) drawChildren(cr, *c, m, st);
+    if (auto* c = detail::classCast<DisplayObjectContainer>(&o)) drawChildren(cr, *c, m, st);
 }
 
 // Children in order; each run of dragged ones as one image.
@@ -272,6 +321,15 @@ cairo_pattern_t* finishGroup(cairo_t* cr, DisplayObject& o, const Matrix& m, con
     return cairo_pop_group(cr);
 }
 
+// The moves of a drag add rounding noise far below what a pixel shows: a dragged run's image draws its members
+// under matrices that differ from the on-screen ones in the last bits.
+constexpr double kDragSlack = 1e-6;
+
+bool sameUpToDragSlack(const Matrix& a, const Matrix& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && std::abs(a.tx - b.tx) < kDragSlack &&
+           std::abs(a.ty - b.ty) < kDragSlack;
+}
+
 struct FilteredImage {
     cairo_surface_t* image = nullptr;
     int offsetX = 0, offsetY = 0;
@@ -336,8 +394,8 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
     FilteredImage shown{cache.image, cache.offsetX, cache.offsetY};
     // An off-screen render the cache does not hold leaves the screen's image in place and frees its own at once.
     bool once = false;
-    const bool stale =
-        !cache.image || cache.version != o.subtreeVersion() || !(cache.matrix == key) || !(cache.region == region);
+    const bool stale = !cache.image || cache.version != o.subtreeVersion() || !sameUpToDragSlack(cache.matrix, key) ||
+                       !(cache.region == region);
     if (st.plan) {
         // The subtree's symbols as filterSubtree draws them.
         if (stale) {
@@ -375,14 +433,11 @@ Rectangle withFilterReach(const DisplayObject& o, Rectangle deviceRect, double d
 Rectangle drawnReach(const DisplayObject& o, const Matrix& m, double deviceScale) {
     if (!o.visible() || o.isMask() || o.isHitArea()) return {};
     Rectangle r = m.transformRect(o.ownContentBounds(true));
-    if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+    if (const auto* c = detail::classCast<const DisplayObjectContainer>(&o))
         for (const auto& child : c->children())
             r = r.unionWith(drawnReach(*child, Matrix::multiply(child->localMatrix(), m), deviceScale));
     return r.isEmpty() ? r : withFilterReach(o, r, deviceScale);
 }
-
-// The moves of a drag add rounding noise far below what a pixel shows.
-constexpr double kDragSlack = 1e-6;
 
 // A kept image painted at whole device pixels, whatever the matrix in force.
 void blitKept(cairo_t* cr, cairo_surface_t* image, double x, double y, double alpha = 1) {
@@ -394,10 +449,8 @@ void blitKept(cairo_t* cr, cairo_surface_t* image, double x, double y, double al
 }
 
 bool sameRunMember(const RunMember& a, const RunMember& b) {
-    constexpr double kSlack = kDragSlack;
-    return a.object == b.object && a.version == b.version && a.shown == b.shown && a.matrix.a == b.matrix.a &&
-           a.matrix.b == b.matrix.b && a.matrix.c == b.matrix.c && a.matrix.d == b.matrix.d &&
-           std::abs(a.matrix.tx - b.matrix.tx) < kSlack && std::abs(a.matrix.ty - b.matrix.ty) < kSlack;
+    return a.object == b.object && a.version == b.version && a.shown == b.shown &&
+           sameUpToDragSlack(a.matrix, b.matrix);
 }
 
 // A run of dragged siblings is drawn whole into one image, as a group, and that image is blitted: while the run
@@ -441,7 +494,10 @@ void drawDraggedRun(cairo_t* cr, DisplayObject& parent, std::span<const std::sha
         if (region.width > 4096 || region.height > 4096) {
             // Too large to keep: drawn child by child.
             kept.members.clear();
-            for (const auto& c : run) drawNode(cr, *c, m, st);
+            for (const auto& c : run) {
+                settle(*c);
+                drawNode(cr, *c, m, st);
+            }
             return;
         }
         cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height);
@@ -470,11 +526,11 @@ void drawDraggedRun(cairo_t* cr, DisplayObject& parent, std::span<const std::sha
 Rectangle clipBounds(const DisplayObject& o, const Matrix& m) {
     constexpr int kManyChildren = 8;
     Rectangle r = m.transformRect(o.ownContentBounds(true));
-    if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+    if (const auto* c = detail::classCast<const DisplayObjectContainer>(&o)) {
         for (const auto& child : c->children()) {
             if (child->isMask() || child->isHitArea()) continue;
             const Matrix cm = Matrix::multiply(child->localMatrix(), m);
-            const auto* inner = dynamic_cast<const DisplayObjectContainer*>(child.get());
+            const auto* inner = detail::classCast<const DisplayObjectContainer>(child.get());
             const bool many = inner && inner->numChildren() > kManyChildren;
             r = r.unionWith(cm.b == 0 && cm.c == 0 && !many ? cm.transformRect(child->ownSpaceBounds(true))
                                                             : clipBounds(*child, cm));
@@ -490,7 +546,7 @@ Rectangle clipBounds(const DisplayObject& o, const Matrix& m) {
 // The device pixels a mask covers when it is one filled rectangle with whole-pixel edges, placed without rotation
 // or a fractional offset: its coverage is then full inside and none outside, so clipping to it draws the same.
 std::optional<Rectangle> wholePixelMaskBox(const DisplayObject& masked, const DisplayObject& mask, const Matrix& m) {
-    if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(&mask); c && c->numChildren() > 0)
+    if (const auto* c = detail::classCast<const DisplayObjectContainer>(&mask); c && c->numChildren() > 0)
         return std::nullopt;
     const auto rect = mask.ownFilledRectangle();
     if (!rect) return std::nullopt;
@@ -598,7 +654,7 @@ Rectangle withFilterReach(const DisplayObject& o, Rectangle deviceRect, double d
 std::optional<Rectangle> maskClip(const DisplayObject& o) {
     const auto mk = o.mask();
     if (!mk) return std::nullopt;
-    if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(mk.get()); c && c->numChildren() > 0)
+    if (const auto* c = detail::classCast<const DisplayObjectContainer>(mk.get()); c && c->numChildren() > 0)
         return std::nullopt;
     bool placedAbove = false;
     for (const DisplayObject* p = &o; p && !placedAbove; p = p->parent()) placedAbove = mk->parent() == p;
@@ -616,17 +672,70 @@ std::optional<Rectangle> ancestorClip(const DisplayObject& o) {
     return clip;
 }
 
+void shift(Rectangle& r, double dx, double dy) {
+    if (r.isEmpty()) return;
+    r.x += dx;
+    r.y += dy;
+}
+
+// Every area recorded below o, moved by (dx, dy).
+void shiftBelow(DisplayObject& o, double dx, double dy) {
+    if (auto* c = detail::classCast<DisplayObjectContainer>(&o))
+        for (const auto& child : c->children()) {
+            shift(child->renderedBounds, dx, dy);
+            shiftBelow(*child, dx, dy);
+        }
+}
+
+// A dragged object records its moves on its own area only; the areas below it are brought up to date when
+// something is about to read them.
+void settle(DisplayObject& o) {
+    if (!o.renderCache) return;
+    WalkedBounds& w = o.renderCache->walked;
+    if (w.owedX == 0 && w.owedY == 0) return;
+    shiftBelow(o, w.owedX, w.owedY);
+    w.owedX = w.owedY = 0;
+}
+
+void settleAncestors(const DisplayObject& o) {
+    for (DisplayObject* p = o.parent(); p; p = p->parent()) settle(*p);
+}
+
 // Stage-space bounds of a subtree as it will be drawn; records them on every node for culling and damage.
 // A child wholly outside `clip` (what the ancestors' masks let through) shows nothing: it is not measured and
 // records no area, until it, an ancestor or that mask changes.
-Rectangle updateBounds(DisplayObject& o, const Matrix& m, double scale, std::optional<Rectangle> clip) {
+Rectangle updateBounds(DisplayObject& o, const Matrix& m, double scale, std::optional<Rectangle> clip,
+                       WalkNotes* notes = nullptr) {
     if (!o.visible() || o.isMask() || o.isHitArea()) {
         o.renderedBounds = {};
         return {};
     }
+    // A dragged subtree that has only moved since its last walk covers the same areas moved by as much, as long
+    // as no mask inside it cut them and every area tested against the ancestors' masks meets them, then and now:
+    // its own area is moved instead of measured again, and the move is owed to the areas below it.
+    if (o.dragged() && o.renderCache) {
+        WalkedBounds& w = o.renderCache->walked;
+        const double dx = m.tx - w.matrix.tx, dy = m.ty - w.matrix.ty;
+        if (w.valid && w.version == o.subtreeVersion() && w.scale == scale && w.recorded == o.renderedBounds &&
+            w.matrix.a == m.a && w.matrix.b == m.b && w.matrix.c == m.c && w.matrix.d == m.d &&
+            w.clipped == clip.has_value() && (!clip || w.tested.moved(dx, dy).allMeet(*clip))) {
+            shift(o.renderedBounds, dx, dy);
+            w.owedX += dx;
+            w.owedY += dy;
+            w.matrix = m;
+            w.recorded = o.renderedBounds;
+            w.tested = w.tested.moved(dx, dy);
+            if (notes) notes->tested.add(w.tested);
+            return o.renderedBounds;
+        }
+    }
+    WalkNotes below;
     Rectangle r = m.transformRect(o.ownContentBounds(true));
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o)) {
-        if (const auto own = maskClip(o)) clip = clip ? clip->intersection(*own) : *own;
+    if (auto* c = detail::classCast<DisplayObjectContainer>(&o)) {
+        if (const auto own = maskClip(o)) {
+            clip = clip ? clip->intersection(*own) : *own;
+            below.cut = true;
+        }
         for (const auto& child : c->children()) {
             const Matrix cm = Matrix::multiply(child->localMatrix(), m);
             if (clip) {
@@ -635,10 +744,12 @@ Rectangle updateBounds(DisplayObject& o, const Matrix& m, double scale, std::opt
                 reach.inflate(2, 2);
                 if (!filtered && !reach.intersects(*clip)) {
                     child->renderedBounds = {};
+                    below.cut = true;
                     continue;
                 }
+                below.tested.add(reach);
             }
-            r = r.unionWith(updateBounds(*child, cm, scale, clip));
+            r = r.unionWith(updateBounds(*child, cm, scale, clip, &below));
         }
     }
     if (!r.isEmpty() && !o.filterList().empty()) {
@@ -648,6 +759,17 @@ Rectangle updateBounds(DisplayObject& o, const Matrix& m, double scale, std::opt
     // Antialiased edges reach one pixel beyond the geometry.
     if (!r.isEmpty()) r.inflate(1, 1);
     o.renderedBounds = r;
+    // The walk recorded every area below that counts: nothing is owed any more.
+    if (o.dragged()) {
+        if (!o.renderCache) o.renderCache = std::make_shared<RenderCache>();
+        o.renderCache->walked = {!below.cut, o.subtreeVersion(), scale, clip.has_value(), m, r, below.tested};
+    } else if (o.renderCache) {
+        o.renderCache->walked = {};
+    }
+    if (notes) {
+        notes->cut = notes->cut || below.cut;
+        notes->tested.add(below.tested);
+    }
     return r;
 }
 
@@ -658,6 +780,13 @@ bool underHiddenAncestor(const DisplayObject& o) {
 }
 
 } // namespace
+
+Rectangle drawnArea(const DisplayObject& o) {
+    Rectangle r = o.renderedBounds;
+    for (const DisplayObject* p = o.parent(); p; p = p->parent())
+        if (p->renderCache) shift(r, p->renderCache->walked.owedX, p->renderCache->walked.owedY);
+    return r;
+}
 
 void renderDisplayObject(cairo_t* cr, DisplayObject& obj, const Matrix& m, bool smoothing) {
     cairo_save(cr);
@@ -724,6 +853,7 @@ std::vector<Rectangle> StageRenderer::collectDamage() {
             o->renderedBounds = {};
             continue;
         }
+        settleAncestors(*o);
         damage.push_back(o->renderedBounds);
         const Rectangle now = updateBounds(*o, o->concatenatedMatrix(), scale_, ancestorClip(*o));
         damage.push_back(now);

@@ -20,6 +20,10 @@ struct PixelRect {
 // flag are ignored; everything below it applies. m maps obj's local space to cr's user space.
 void renderDisplayObject(cairo_t* cr, DisplayObject& obj, const Matrix& m, bool smoothing);
 
+// The stage area o covered when last drawn: its renderedBounds with the moves of dragged ancestors not yet
+// recorded on it.
+Rectangle drawnArea(const DisplayObject& o);
+
 // Keeps a back buffer of the stage and redraws only what changed since the previous frame.
 class StageRenderer {
 public:

@@ -696,6 +696,15 @@ TEST_F(Render, DraggedSiblingsDrawAsAFreshFrameWouldDrawThem) {
         g.drawRect(25.5, 20.25, 20, 14);
         g.endFill();
     };
+    const auto shrinkPart = [&] {
+        auto& g = static_cast<Shape&>(*piece->getChildAt(0)).graphics();
+        g.clear();
+        g.beginFill(0x00FF00, 0.7);
+        g.drawRect(0, 0, 5, 4);
+        g.endFill();
+    };
+    std::shared_ptr<DisplayObject> takenOut;
+    const auto mask = rect({38, 0, 82, 80}, 0x000000);
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"nothing dragged yet", [] {}},
         {"the drag starts", [&] { for (const auto& d : dragged) d->setDragged(true); }},
@@ -704,12 +713,36 @@ TEST_F(Render, DraggedSiblingsDrawAsAFreshFrameWouldDrawThem) {
         {"over the sibling between", [&] { drag(8, -3); }},
         {"a fraction", [&] { drag(0.5, 0.25); }},
         {"whole pixels after the fraction", [&] { drag(2, 1); }},
+        {"a part of a member shrinks", shrinkPart},
+        {"moved after it shrank", [&] { drag(1, 0); }},
+        {"moved again", [&] { drag(6, 4); }},
+        {"a part of a member is taken out", [&] { takenOut = piece->removeChildAt(1); }},
+        {"and put back", [&] { piece->addChildAt(takenOut, 1); }},
         {"mostly off the stage", [&] { drag(-70, 0); }},
         {"back in", [&] { drag(70, 0); }},
         {"a member recoloured", [&] { recolour(0xFF8000); }},
         {"a member hidden", [&] { children[4]->setVisible(false); }},
         {"moved while hidden", [&] { drag(1, 1); }},
         {"shown again", [&] { children[4]->setVisible(true); }},
+        {"the parent is masked", [&] {
+             stage.addChild(mask);
+             holder->setMask(mask);
+         }},
+        {"a part wholly outside the mask", [&] { drag(-10, 0); }},
+        {"that part reaches further out", [&] {
+             auto& g = static_cast<Shape&>(*piece->getChildAt(0)).graphics();
+             g.clear();
+             g.beginFill(0x00FF00, 0.7);
+             g.drawRect(-14, 0, 6, 4);
+             g.endFill();
+         }},
+        {"moved with it outside", [&] { drag(-1, 0); }},
+        {"back inside the mask", [&] { drag(26, 0); }},
+        {"inside it", [&] { drag(1, 0); }},
+        {"the mask is taken off", [&] {
+             holder->setMask(nullptr);
+             stage.removeChild(mask);
+         }},
         {"the parent moves", [&] { holder->setX(holder->x() + 2); }},
         {"the parent scales", [&] { holder->setScaleX(1.25); }},
         {"one member is no longer dragged", [&] { children[5]->setDragged(false); }},
