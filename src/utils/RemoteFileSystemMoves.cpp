@@ -5,6 +5,7 @@
 #include "api/APIFormType.h"
 #include "utils/Error.h"
 #include "utils/FileSystemCloudAction.h"
+#include "utils/FileSystemNativeExtensions.h"
 
 namespace utils {
 
@@ -232,8 +233,9 @@ void RemoteFileSystem::moveAccepted(const Move& move, const Json& reply, const M
         // just before, so a row this device's upload brought in step no longer vouches for it and the cloud's next
         // listing of the move is fetched and compared. A rename sends the text here, which the cloud then holds.
         using enum FileSystemCloudAction;
-        const bool textUnknown = move.document() && !move.rename() &&
-                                 row->action == cloudActionToString(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
+        const bool noText = move.document() && !move.rename();
+        const bool textUnknown =
+            noText && row->action == cloudActionToString(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
         const std::string action = textUnknown ? cloudActionToString(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN)
                                                : row->action;
         if (!_cloudDatabase->addCloudAction2(row->filePath, folder, action, std::nullopt, cloudTime, move.cloudId, true)) {
@@ -242,7 +244,14 @@ void RemoteFileSystem::moveAccepted(const Move& move, const Json& reply, const M
         if (move.temporary && !_cloudDatabase->setCloudActionMovedFromOrigin2(row->filePath, move.newPath, move.newPath, true)) {
             log(name + "(): setCloudActionMovedFromOrigin2(): failed: " + row->filePath);
         }
-        if (move.document()) {
+        // Nor does it stamp the file as the cloud's text unless the file still carries the journal's time to the
+        // nanosecond, or the journal holds a save here that goes up anyway: a save it has not seen yet keeps its own
+        // time, so the next session finds it instead of taking the cloud's older text for it.
+        const bool inStep = FileSystemNativeExtensions::isWholeSecond(move.localTime) &&
+                            FileSystemNativeExtensions::secondsOf(move.localTime) == row->timestamp;
+        const bool unseenSave =
+            noText && !inStep && row->action != cloudActionToString(CLOUD_ACTION_LOCAL_UPDATED);
+        if (move.document() && !unseenSave) {
             if (move.localTime == -1) {
                 log(name + "(): invalid timestamp: failed: " + row->filePath);
             } else if (!setTimestamp(row->filePath, move.localTime, cloudTime)) {

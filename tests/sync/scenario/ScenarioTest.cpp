@@ -1020,6 +1020,22 @@ const Case kInterrupted[] = {
          EXPECT_EQ(markAt(h.localTree(), "Drills/Finishing.drl"), mark("again", 1)) << h.lastSettleLog();
          EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), mark("again", 1));
      }},
+    // A moves a drill into a new folder (engines stopped) and edits it on disk while the session that sends the move
+    // waits for the folder's upload, after its look at the disk: the move sends no text, so it must not stamp the
+    // edited file as the cloud's. The edit goes up.
+    {"DrillEditedOnDiskWhileItsMoveWaitsForItsFolder", [](Harness& h) {
+         h.stopA();
+         ASSERT_TRUE(h.bareStore("Drills")->createFolderItem("Pitch"));
+         ASSERT_TRUE(h.bareStore("Drills")->moveItem("Finishing.drl", "Pitch"));
+         h.hold("folder", "^/api/fs$", false);
+         h.kick();
+         ASSERT_TRUE(h.waitHeld("folder"));
+         h.writeBehind("Drills/Pitch/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+         h.release("folder");
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Pitch/Finishing.drl"), mark("finishing", 2)) << h.lastSettleLog();
+         EXPECT_EQ(markAt(h.localTree(), "Drills/Pitch/Finishing.drl"), mark("finishing", 2));
+     }},
     {"DownloadCutMidBody", [](Harness& h) {
          h.fault({{"action", "truncate"}, {"path", "/getXml"}});
          h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2) + std::string(4000, ' '));
