@@ -6,6 +6,7 @@
 #include "platform/Stage.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <numbers>
@@ -35,6 +36,66 @@ double normaliseDegrees(double d) {
     return d;
 }
 } // namespace
+
+namespace detail {
+namespace {
+// Sizes in steps of 64 bytes up to 4 KB; a block always spans its whole step, so any kept block of a step fits
+// every object of that step. At most 32 MB are kept per thread. The address sanitizer gets every block from the
+// general allocator, so that a freed object's memory is not soon another live object and a late use is caught.
+constexpr std::size_t kStep = 64;
+constexpr std::size_t kSteps = 64;
+constexpr std::size_t kKeptBytes = std::size_t(32) << 20;
+struct KeptBlock {
+    KeptBlock* next;
+};
+thread_local std::array<KeptBlock*, kSteps> keptLists{};
+thread_local std::size_t keptBytes = 0;
+thread_local bool keptListsEnded = false;  // the thread is ending: blocks go straight back
+struct DrainKept {
+    bool armed = false;
+    ~DrainKept() {
+        keptListsEnded = true;
+        for (KeptBlock*& list : keptLists)
+            while (list) {
+                KeptBlock* b = list;
+                list = b->next;
+                ::operator delete(b);
+            }
+        keptBytes = 0;
+    }
+};
+thread_local DrainKept drainKept;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeep = false;
+#else
+constexpr bool kKeep = true;
+#endif
+} // namespace
+
+void* takeDisplayBlock(std::size_t bytes) {
+    const std::size_t step = (bytes + kStep - 1) / kStep;
+    if (!kKeep || step > kSteps) return ::operator new(bytes);
+    if (KeptBlock* b = keptLists[step - 1]) {
+        keptLists[step - 1] = b->next;
+        keptBytes -= step * kStep;
+        return b;
+    }
+    return ::operator new(step * kStep);
+}
+
+void keepDisplayBlock(void* p, std::size_t bytes) noexcept {
+    const std::size_t step = (bytes + kStep - 1) / kStep;
+    if (!kKeep || step > kSteps || keptListsEnded || keptBytes + step * kStep > kKeptBytes) {
+        ::operator delete(p);
+        return;
+    }
+    drainKept.armed = true;  // made in this thread now, so it empties the lists when the thread ends
+    auto* b = static_cast<KeptBlock*>(p);
+    b->next = keptLists[step - 1];
+    keptLists[step - 1] = b;
+    keptBytes += step * kStep;
+}
+} // namespace detail
 
 DisplayObject::DisplayObject() : serial_(nextInstanceSerial()) {}
 

@@ -20,14 +20,20 @@ struct RenderContext;
 struct RenderCache;
 
 namespace detail {
+// Blocks for display objects, kept per thread by size once freed and handed out again before asking the general
+// allocator: a rebuilt long list frees and makes thousands of objects of a few sizes at once.
+void* takeDisplayBlock(std::size_t bytes);
+void keepDisplayBlock(void* p, std::size_t bytes) noexcept;
+
 // Allocates a display object and its shared count together (std::allocate_shared), also through a protected
 // constructor: the classes befriend it. A long list's row is several objects; each saves an allocation.
 template <class T> struct OneBlock {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     using value_type = T;
     OneBlock() = default;
     template <class U> OneBlock(const OneBlock<U>&) noexcept {}
-    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
-    void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+    T* allocate(std::size_t n) { return static_cast<T*>(takeDisplayBlock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { keepDisplayBlock(p, n * sizeof(T)); }
     template <class U, class... A> void construct(U* p, A&&... args) { ::new (static_cast<void*>(p)) U(std::forward<A>(args)...); }
     template <class U> bool operator==(const OneBlock<U>&) const noexcept { return true; }
 };
