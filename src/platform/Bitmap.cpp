@@ -8,18 +8,10 @@
 namespace platform {
 
 namespace {
-struct LiveBitmap {
-    Bitmap* bitmap;
-    std::weak_ptr<void> life;
-};
-// An entry expires with its bitmap and is dropped in bulk later: erasing it at once made freeing n bitmaps cost n².
+// Linked through the bitmaps themselves: making and freeing one costs no allocation and no search.
 struct LiveBitmaps {
-    std::vector<LiveBitmap> all;
-    std::size_t freed = 0;
-    void compact() {
-        std::erase_if(all, [](const LiveBitmap& e) { return e.life.expired(); });
-        freed = 0;
-    }
+    Bitmap* first = nullptr;
+    Bitmap* last = nullptr;
 };
 LiveBitmaps& liveBitmaps() {
     static LiveBitmaps live;
@@ -79,22 +71,21 @@ std::shared_ptr<Bitmap> Bitmap::create(std::shared_ptr<BitmapData> data, std::st
 
 Bitmap::Bitmap() {
     auto& live = liveBitmaps();
-    if (live.freed > 256 && live.freed * 2 > live.all.size()) live.compact();
-    live.all.push_back({this, lifetime()});
+    prevLive_ = live.last;
+    (live.last ? live.last->nextLive_ : live.first) = this;
+    live.last = this;
 }
 
 Bitmap::~Bitmap() {
     dropCaches();
-    // The entry's life token goes with this object's base: from then on every walk skips it.
-    ++liveBitmaps().freed;
+    auto& live = liveBitmaps();
+    (prevLive_ ? prevLive_->nextLive_ : live.first) = nextLive_;
+    (nextLive_ ? nextLive_->prevLive_ : live.last) = prevLive_;
 }
 
 void Bitmap::checkDataVersions() {
-    auto& live = liveBitmaps();
-    if (live.freed > 0) live.compact();
-    for (const LiveBitmap& e : live.all) {
-        if (e.life.expired()) continue;
-        Bitmap& b = *e.bitmap;
+    for (Bitmap* p = liveBitmaps().first; p; p = p->nextLive_) {
+        Bitmap& b = *p;
         const uint64_t v = b.data_ ? b.data_->version() : 0;
         if (v != b.drawnVersion_ || (b.data_ && b.data_->disposed() && b.pyramid_)) {
             b.drawnVersion_ = v;

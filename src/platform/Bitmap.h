@@ -69,6 +69,9 @@ private:
     // The last smoothed device size asked for, and the resampled copy once it held still.
     int askedWidth_ = 0, askedHeight_ = 0;
     cairo_surface_t* resampled_ = nullptr;
+    // Every bitmap of the thread in creation order, for checkDataVersions.
+    Bitmap* prevLive_ = nullptr;
+    Bitmap* nextLive_ = nullptr;
 };
 
 } // namespace platform

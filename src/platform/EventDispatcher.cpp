@@ -85,45 +85,46 @@ ListenerId freshListenerId() {
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener, bool useCapture,
                                              int priority, bool) {
     prune();
-    const bool exists = std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& r) {
-        return r->capture == useCapture && r->type == type && r->listener.id() == listener.id();
+    const bool exists = std::any_of(listeners_.begin(), listeners_.end(), [&](const Entry& e) {
+        return e.capture == useCapture && e.type == type && e.reg->listener.id() == listener.id();
     });
     if (exists) return listener.id();
-    auto reg = std::allocate_shared<Registration>(Pooled<Registration>(),
-                                                  Registration{type, std::move(listener), useCapture, priority});
+    listener.settleLife(this);
+    auto reg = std::allocate_shared<Registration>(Pooled<Registration>(), Registration{std::move(listener), priority});
     ListenerId id = reg->listener.id();
     // Room for a few at once: growing one at a time reallocated the list per registration.
     if (listeners_.capacity() == 0) listeners_.reserve(4);
     // Before the first of the type with a lower priority; a type's order is all that counts.
     auto pos = std::find_if(listeners_.begin(), listeners_.end(),
-                            [&](const auto& r) { return r->type == type && r->priority < priority; });
-    listeners_.insert(pos, std::move(reg));
+                            [&](const Entry& e) { return e.type == type && e.reg->priority < priority; });
+    listeners_.insert(pos, Entry{type, useCapture, std::move(reg)});
     listenerAdded(type);
     return id;
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const ListenerId& id, bool useCapture) {
-    for (auto r = listeners_.begin(); r != listeners_.end(); ++r) {
-        if ((*r)->capture == useCapture && (*r)->type == type && (*r)->listener.id() == id) {
-            (*r)->removed = true;
-            listeners_.erase(r);
+    for (auto e = listeners_.begin(); e != listeners_.end(); ++e) {
+        if (e->capture == useCapture && e->type == type && e->reg->listener.id() == id) {
+            e->reg->removed = true;
+            listeners_.erase(e);
             return;
         }
     }
 }
 
 void EventDispatcher::prune() const {
-    std::erase_if(listeners_, [](const auto& r) { return !r->live(); });
+    std::erase_if(listeners_, [](const Entry& e) { return !e.reg->live(); });
 }
 
 // Asked of every object a long list's stage announcement walks: dead registrations are passed over, not erased.
 bool EventDispatcher::hasEventListener(const std::string& type) const {
-    return std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& r) { return r->type == type && r->live(); });
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [&](const Entry& e) { return e.type == type && e.reg->live(); });
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type, bool capture) const {
     return std::any_of(listeners_.begin(), listeners_.end(),
-                       [&](const auto& r) { return r->capture == capture && r->type == type && r->live(); });
+                       [&](const Entry& e) { return e.capture == capture && e.type == type && e.reg->live(); });
 }
 
 bool EventDispatcher::hearsUnbubbled(const std::string& type) const {
@@ -141,8 +142,8 @@ bool EventDispatcher::willTrigger(const std::string& type) const {
 
 EventDispatcher::Snapshot EventDispatcher::snapshot(const std::string& type, bool capture) const {
     Snapshot out;
-    for (const auto& r : listeners_)
-        if (r->capture == capture && r->type == type && r->live()) out.push_back(r);
+    for (const Entry& e : listeners_)
+        if (e.capture == capture && e.type == type && e.reg->live()) out.push_back(e.reg);
     return out;
 }
 

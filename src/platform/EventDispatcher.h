@@ -56,14 +56,19 @@ protected:
 private:
     friend class FrameBroadcast;
     struct Registration {
-        std::string type;
         Listener listener;
-        bool capture;
         int priority;
         bool removed = false;
         bool live() const { return !removed && !(listener.tracked() && listener.life().expired()); }
     };
     using Snapshot = std::vector<std::shared_ptr<Registration>>;
+    // The type and phase sit in the list itself: asking whether an object listens for a type reads no
+    // registration of another type.
+    struct Entry {
+        std::string type;
+        bool capture;
+        std::shared_ptr<Registration> reg;
+    };
 
     Snapshot snapshot(const std::string& type, bool capture) const;
     // Runs a snapshot of this object's listeners at the given phase; false once propagation was stopped.
@@ -72,7 +77,7 @@ private:
 
     // Every registration of every type in one short list, each type's in dispatch order (higher priority first,
     // then registration order): an object listens for a few types, and a list per type cost an allocation each.
-    mutable std::vector<std::shared_ptr<Registration>> listeners_;
+    mutable std::vector<Entry> listeners_;
 };
 
 } // namespace platform

@@ -14,16 +14,20 @@
 
 namespace platform {
 
-// Base of objects whose member-function listeners must stop running once the object is destroyed.
+// Base of objects whose member-function listeners must stop running once the object is destroyed. The token
+// that tells is made when first asked (on the thread that uses the object): most display objects never are.
 class Trackable {
 public:
-    Trackable() : life_(std::make_shared<char>()) {}
-    Trackable(const Trackable&) : Trackable() {}
+    Trackable() = default;
+    Trackable(const Trackable&) {}
     Trackable& operator=(const Trackable&) { return *this; }
-    std::weak_ptr<void> lifetime() const { return life_; }
+    std::weak_ptr<void> lifetime() const {
+        if (!life_) life_ = std::make_shared<char>();
+        return life_;
+    }
 
 private:
-    std::shared_ptr<char> life_;
+    mutable std::shared_ptr<char> life_;
 };
 
 // The identity of a registration: (object, key). Adding the same identity twice is a no-op.
@@ -73,6 +77,12 @@ public:
         member_.object = object;
         member_.invoke = &invokeMember<C, M>;
     }
+    // The same, its life token asked of `self` only when it is registered on another object (settleLife).
+    template <class C, class M>
+    Listener(ListenerId id, C* object, M method, const Trackable* self)
+        : Listener(std::move(id), object, method, std::weak_ptr<void>{}) {
+        self_ = self;
+    }
 
     // Wraps any callable taking nothing, an Event& or a reference to an Event subclass.
     template <class F> static Fn adapt(F&& f) {
@@ -99,6 +109,15 @@ public:
     }
     bool tracked() const { return tracked_; }
     const std::weak_ptr<void>& life() const { return life_; }
+    // Registered on `dispatcher`: a listener of that very object goes with its registration and needs no check.
+    void settleLife(const Trackable* dispatcher) {
+        if (!self_) return;
+        if (self_ == dispatcher)
+            tracked_ = false;
+        else
+            life_ = self_->lifetime();
+        self_ = nullptr;
+    }
 
 private:
     struct Member {
@@ -120,6 +139,7 @@ private:
     Fn fn_;
     Member member_;
     std::weak_ptr<void> life_;
+    const Trackable* self_ = nullptr;
     bool tracked_ = false;
 };
 
@@ -161,6 +181,15 @@ template <class T, class C>
 Listener listener(T* obj, void (C::*method)()) {
     C* target = obj;
     return Listener({obj, detail::memberKey(method)}, target, method, detail::lifetimeOf(obj));
+}
+
+// Member form for a listener an object registers on itself (the same identity as listener(obj, method)): the
+// registration goes with the object, so no life token is made for it.
+template <class T, class C, class E>
+    requires std::is_base_of_v<C, T> && std::is_base_of_v<Event, E> && std::is_base_of_v<Trackable, T>
+Listener selfListener(T* obj, void (C::*method)(E&)) {
+    C* target = obj;
+    return Listener({obj, detail::memberKey(method)}, target, method, static_cast<const Trackable*>(obj));
 }
 
 // Keyed form: identity = (owner, name), chosen by the caller.

@@ -162,6 +162,30 @@ TEST(EventDispatch, MemberListenerStopsWhenItsObjectDies) {
     d.dispatchEvent(Event("ping")); // must not touch the destroyed object
 }
 
+TEST(EventDispatch, SelfListenerIsTheMemberListenerAndTrackedOnOtherObjects) {
+    struct Pinger : EventDispatcher {
+        int n = 0;
+        void onPing(Event&) { ++n; }
+    };
+    // On its own object: the member form's identity, so adding that again or removing by it works on it.
+    Pinger p;
+    p.addEventListener("ping", selfListener(&p, &Pinger::onPing));
+    p.addEventListener("ping", listener(&p, &Pinger::onPing));
+    p.dispatchEvent(Event("ping"));
+    EXPECT_EQ(p.n, 1);
+    p.removeEventListener("ping", listener(&p, &Pinger::onPing));
+    EXPECT_FALSE(p.hasEventListener("ping"));
+    // On another object it stops once its own object is gone.
+    EventDispatcher d;
+    auto q = std::make_unique<Pinger>();
+    d.addEventListener("ping", selfListener(q.get(), &Pinger::onPing));
+    d.dispatchEvent(Event("ping"));
+    EXPECT_EQ(q->n, 1);
+    q.reset();
+    EXPECT_FALSE(d.hasEventListener("ping"));
+    d.dispatchEvent(Event("ping")); // must not touch the destroyed object
+}
+
 TEST(EventDispatch, MemberListenersAreOnePerObjectAndMemberFunction) {
     struct Left : Trackable {
         std::string* order = nullptr;

@@ -209,9 +209,17 @@ TEST_F(Render, BitmapShowsItsDataScaledAndFollowsVersionChanges) {
         EXPECT_EQ(pixelAt(img, frame + 17, 5), 0xFF00FF00) << frame;
         EXPECT_EQ(pixelAt(img, frame + 25, 5), kWhite) << frame;
     }
+    // Bitmaps made and freed around the shown one leave the frame's walk over every bitmap.
+    std::vector<std::shared_ptr<Bitmap>> around;
+    for (int i = 0; i < 3; ++i) around.push_back(Bitmap::create(data));
+    around.erase(around.begin());
+    around.pop_back();
     data->fillRect({0, 0, 40, 20}, 0xFF0000FF);
     EXPECT_EQ(pixelAt(app->renderFrame(), 5, 5), kBlue);
     EXPECT_EQ(bmp->width(), 20);
+    around.clear();
+    data->fillRect({0, 0, 40, 20}, 0xFFFF0000);
+    EXPECT_EQ(pixelAt(app->renderFrame(), 5, 5), kRed);
 }
 
 TEST_F(Render, BitmapsSharingMipLevelsDrawAsABitmapOfItsOwnAndFollowChanges) {

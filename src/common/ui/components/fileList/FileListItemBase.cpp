@@ -26,6 +26,7 @@
 namespace common::ui::components::fileList {
 
 using platform::listener;
+using platform::selfListener;
 using utils::FileSystemCloudAction;
 using utils::FileSystemItemDataType;
 
@@ -57,9 +58,10 @@ FileListItemBase::FileListItemBase(std::shared_ptr<FileListAssets> assets,
     : itemData(std::move(item)), _assets(std::move(assets)), _fileSystem(std::move(fileSystem)), _allowMove(allowMove) {
     setDoubleClickEnabled(true);
     setMouseChildren(true);
-    addEventListener(platform::MouseEvent::DOUBLE_CLICK, listener(this, &FileListItemBase::mouseDoubleClickHandler));
-    addEventListener(platform::MouseEvent::MOUSE_DOWN, listener(this, &FileListItemBase::mouseDownHandler));
-    addEventListener(platform::MouseEvent::CLICK, listener(this, &FileListItemBase::clickHandler));
+    addEventListener(platform::MouseEvent::DOUBLE_CLICK,
+                     selfListener(this, &FileListItemBase::mouseDoubleClickHandler));
+    addEventListener(platform::MouseEvent::MOUSE_DOWN, selfListener(this, &FileListItemBase::mouseDownHandler));
+    addEventListener(platform::MouseEvent::CLICK, selfListener(this, &FileListItemBase::clickHandler));
 }
 
 FileListItemBase::~FileListItemBase() = default;
