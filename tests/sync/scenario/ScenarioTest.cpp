@@ -870,7 +870,8 @@ const Case kNamePairs[] = {
          h.settle();
          const Tree local = h.localTree();
          EXPECT_EQ(markAt(local, "Sessions/Friday.ses"), mark("monday", 2)) << scenario::describe(local);
-         EXPECT_EQ(markAt(local, "Sessions/Friday (1).ses"), mark("friday-b", 1)) << scenario::describe(local);
+         EXPECT_EQ(markAt(local, "Sessions/Friday (1).ses"), mark("friday-b", 1))
+             << scenario::describe(local) << "fssp.log of the settle:\n" << h.lastSettleLog();
          EXPECT_FALSE(h.cloudTree().contains("Sessions/Monday.ses")) << scenario::describe(h.cloudTree());
          EXPECT_EQ(h.cloudIdOf("Sessions/Friday.ses"), idA);
          EXPECT_EQ(h.cloudIdOf("Sessions/Friday (1).ses"), idB);
