@@ -1,79 +1,11 @@
 #include "platform/EventDispatcher.h"
 
+#include "platform/DisplayObject.h"
+
 #include <algorithm>
 #include <atomic>
-#include <new>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace platform {
-
-namespace {
-// Registrations come and go by the thousand when a long list is rebuilt: their blocks are kept per thread for the
-// next ones instead of going through the general allocator each time. One list, one block size: only the
-// registrations use it. Under the address sanitizer a kept block is poisoned, so that using a freed one is caught.
-#if defined(__SANITIZE_ADDRESS__)
-void poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
-void unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
-#else
-void poison(void*, std::size_t) {}
-void unpoison(void*, std::size_t) {}
-#endif
-struct FreeBlock {
-    FreeBlock* next;
-};
-constexpr std::size_t kKeptBlocks = 16384;
-thread_local FreeBlock* freeBlocks = nullptr;
-thread_local std::size_t freeBlockCount = 0;
-thread_local bool blocksDrained = false;  // the thread is ending: blocks go straight back
-thread_local std::size_t blockSize = 0;  // the one size kept
-struct DrainBlocks {
-    bool armed = false;
-    ~DrainBlocks() {
-        blocksDrained = true;
-        while (freeBlocks) {
-            FreeBlock* b = freeBlocks;
-            unpoison(b, blockSize);
-            freeBlocks = b->next;
-            ::operator delete(b);
-        }
-        freeBlockCount = 0;
-    }
-};
-thread_local DrainBlocks drainBlocks;
-
-template <class T> struct Pooled {
-    static_assert(sizeof(T) >= sizeof(FreeBlock) && alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    using value_type = T;
-    Pooled() = default;
-    template <class U> Pooled(const Pooled<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-        if (n == 1 && freeBlocks) {
-            FreeBlock* b = freeBlocks;
-            unpoison(b, sizeof(T));
-            freeBlocks = b->next;
-            --freeBlockCount;
-            return reinterpret_cast<T*>(b);
-        }
-        return static_cast<T*>(::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) noexcept {
-        if (n == 1 && !blocksDrained && freeBlockCount < kKeptBlocks) {
-            drainBlocks.armed = true;  // made in this thread now, so it drains the list when the thread ends
-            blockSize = sizeof(T);
-            auto* b = reinterpret_cast<FreeBlock*>(p);
-            b->next = freeBlocks;
-            freeBlocks = b;
-            ++freeBlockCount;
-            poison(b, sizeof(T));
-            return;
-        }
-        ::operator delete(p);
-    }
-    template <class U> bool operator==(const Pooled<U>&) const noexcept { return true; }
-};
-} // namespace
 
 namespace detail {
 ListenerId freshListenerId() {
@@ -90,7 +22,10 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
     });
     if (exists) return listener.id();
     listener.settleLife(this);
-    auto reg = std::allocate_shared<Registration>(Pooled<Registration>(), Registration{std::move(listener), priority});
+    // Registrations come and go by the thousand when a long list is rebuilt: their blocks come from the same
+    // per-thread store as display objects'.
+    auto reg = std::allocate_shared<Registration>(detail::OneBlock<Registration>(),
+                                                  Registration{std::move(listener), priority});
     ListenerId id = reg->listener.id();
     // Room for a few at once: growing one at a time reallocated the list per registration.
     if (listeners_.capacity() == 0) listeners_.reserve(4);
