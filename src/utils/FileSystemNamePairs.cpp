@@ -62,10 +62,12 @@ FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change
             return NamePair::NONE;
         linked = row->cloudId;
     }
-    // The linked item changed in this reply too (deleted, moved): its own change decides.
+    // The linked item changed in this reply too (deleted, moved): its own change decides. Its creation listed again
+    // under another name is no move: the journal's row is this device's rename, not sent yet, and the listing tells.
     for (const auto& other : reply) {
         if (other->folder == change.folder && other->cloudId == linked &&
-            (other->action == IncrementalCloudItemInternalAction::DELETED || other->filePath != path))
+            (other->action == IncrementalCloudItemInternalAction::DELETED ||
+             (other->action == IncrementalCloudItemInternalAction::MODIFIED && other->filePath != path)))
             return NamePair::NONE;
     }
 

@@ -3,7 +3,9 @@
 
 #include "sync/scenario/Harness.h"
 
+#include "store/Store.h"
 #include "utils/CloudDatabase.h"
+#include "utils/DateUtils.h"
 #include "utils/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -759,6 +761,33 @@ Case aUploadsLater(const char* name, bool folder) {
             }};
 }
 
+// A renames a session and edits it (the rename then goes up with the text) onto a name B has just taken: both
+// stay, the old name leaves the cloud, and B's later item takes the copy name. When A's last fetch lay in the second
+// the session was made, A's next fetch lists its creation again, under the old name: that is no move in the cloud,
+// and B's session must not take the row of A's.
+Case sessionRenamedAndEditedOnAOntoANameBMade(const char* name, bool creationListedAgain) {
+    return {name, [creationListedAgain](Harness& h) {
+                const auto idA = h.cloudIdOf("Sessions/Monday.ses");
+                h.stopA();
+                if (creationListedAgain) {
+                    const auto made = h.cloudTree().at("Sessions/Monday.ses").time;
+                    store::Store::get_instance()->put("cloud.Sessions.timestamp",
+                                                      utils::DateUtils::toRFC3339(utils::DateUtils::dateFromUnix(made)));
+                }
+                ASSERT_TRUE(h.bareStore("Sessions")->renameItem("Monday.ses", "Friday.ses"));
+                ASSERT_TRUE(h.bareStore("Sessions")->saveXML("Friday.ses", documentText("Friday.ses", "monday", 2)));
+                const auto idB = h.createDocumentB("Sessions/Friday.ses", documentText("Friday.ses", "friday-b", 1));
+                h.settle();
+                const Tree local = h.localTree();
+                EXPECT_EQ(markAt(local, "Sessions/Friday.ses"), mark("monday", 2))
+                    << scenario::describe(local) << "fssp.log of the settle:\n" << h.lastSettleLog();
+                EXPECT_EQ(markAt(local, "Sessions/Friday (1).ses"), mark("friday-b", 1)) << scenario::describe(local);
+                EXPECT_FALSE(h.cloudTree().contains("Sessions/Monday.ses")) << scenario::describe(h.cloudTree());
+                EXPECT_EQ(h.cloudIdOf("Sessions/Friday.ses"), idA);
+                EXPECT_EQ(h.cloudIdOf("Sessions/Friday (1).ses"), idB);
+            }};
+}
+
 // B deletes a session and gives another one its name before A's next fetch. A's copy, moved aside to make room, is
 // never renamed in the cloud (where it is gone): unchanged here, it goes with B's deletion; edited here (A's engine
 // stopped meanwhile), it goes up again beside B's, and each device's text stands.
@@ -859,32 +888,18 @@ const Case kNamePairs[] = {
      }},
     sessionDeletedOnBAndAnotherRenamedToItsName("SessionDeletedOnBAndAnotherRenamedToItsName", false),
     sessionDeletedOnBAndAnotherRenamedToItsName("SessionEditedOnADeletedOnBAndAnotherRenamedToItsName", true),
-    // A renames a session and edits it (the rename then goes up with the text) onto a name B has just taken: both
-    // stay, the old name leaves the cloud, and B's later item takes the copy name.
-    {"SessionRenamedAndEditedOnAOntoANameBMade", [](Harness& h) {
-         const auto idA = h.cloudIdOf("Sessions/Monday.ses");
-         h.stopA();
-         ASSERT_TRUE(h.bareStore("Sessions")->renameItem("Monday.ses", "Friday.ses"));
-         ASSERT_TRUE(h.bareStore("Sessions")->saveXML("Friday.ses", documentText("Friday.ses", "monday", 2)));
-         const auto idB = h.createDocumentB("Sessions/Friday.ses", documentText("Friday.ses", "friday-b", 1));
-         h.settle();
-         const Tree local = h.localTree();
-         EXPECT_EQ(markAt(local, "Sessions/Friday.ses"), mark("monday", 2)) << scenario::describe(local);
-         EXPECT_EQ(markAt(local, "Sessions/Friday (1).ses"), mark("friday-b", 1))
-             << scenario::describe(local) << "fssp.log of the settle:\n" << h.lastSettleLog();
-         EXPECT_FALSE(h.cloudTree().contains("Sessions/Monday.ses")) << scenario::describe(h.cloudTree());
-         EXPECT_EQ(h.cloudIdOf("Sessions/Friday.ses"), idA);
-         EXPECT_EQ(h.cloudIdOf("Sessions/Friday (1).ses"), idB);
-     }},
+    sessionRenamedAndEditedOnAOntoANameBMade("SessionRenamedAndEditedOnAOntoANameBMade", false),
+    sessionRenamedAndEditedOnAOntoANameBMade("SessionRenamedAndEditedOnAOntoANameBMadeInItsCreationsSecond", true),
 };
 
 // ---- interrupted transfers
 
 // A new drill's upload is made but its answer lost, and the coach renames the drill before any later session: the
 // cloud's copy is renamed, not left as a second drill. The engine looks for it at once; when that listing fails too,
-// the next session finds it by its text.
-Case uploadAnswerLostThenRenamed(const char* name, bool listingFails) {
-    return {name, [listingFails](Harness& h) {
+// the next session finds it by its text. Edited too before that session (its fetch held meanwhile): it is found by
+// the text the lost upload sent from the place the cloud's copy stands at, and the edit goes up after the rename.
+Case uploadAnswerLostThenRenamed(const char* name, bool listingFails, bool editedToo = false) {
+    return {name, [listingFails, editedToo](Harness& h) {
                 auto& timing = utils::FileSystem::timing();
                 const auto retry = std::make_pair(timing.retryFirst, timing.retryMax);
                 timing.retryFirst = timing.retryMax = 600;   // the next session is the one the rename asks for
