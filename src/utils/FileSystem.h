@@ -348,6 +348,8 @@ public:
     std::int64_t quietNanos(const std::string& path) const;
     // Whether the document at an item path holds exactly this text.
     bool sameContent(const std::string& path, const std::string& text) const;
+    // The text of the document at an item path; nothing when it cannot be read.
+    std::optional<std::string> readText(const std::string& path) const;
     // A notice in the current dialog's notice row (text passed without a text key).
     static void notice(const std::string& english, double displayTime = 0.5);
     // A local-clock time (seconds) in server time, with the offset measured when this session read the server time.
@@ -385,6 +387,7 @@ public:
     // A new document's upload got no usable answer: fetches look for a copy the cloud may have made of it, until one
     // that began after it has decided all its changes.
     bool _uploadUnanswered = false;
+    std::map<std::string, std::string> _unansweredTexts;   // by the path it was sent from: the text it sent
     int _movesBack = 0;
     // Set by a cloud move's reply before its completion runs: the service answered and said no.
     bool _moveRefused = false;

@@ -263,6 +263,8 @@ private:
     // A new cloud document may be this device's own upload whose answer was lost, renamed or moved here before the
     // next session. A document here still waiting for its first upload with the very same text is that one: it
     // takes the cloud id and the cloud's copy is moved to its place, instead of coming down as a second document.
+    // Edited too since: the cloud's copy holds, to the byte, what the lost upload sent from that very place, and the
+    // one document here still waiting is where the coach took it; its text goes up after the move.
     // FAILED when its text could not be fetched: the session ends, before the document here goes up as a new one.
     enum class Own { LINKED, NOT_OURS, FAILED };
     Own ownUnansweredUpload(const IncrementalCloudItem& c) {
@@ -279,20 +281,25 @@ private:
         if (c.filePath.ends_with(".drl")) store_.getCloudDrillXMLBlocked2(c.filePath, c.cloudId, take);
         else store_.getCloudSessionXMLBlocked2(c.filePath, c.cloudId, take);
         if (!text) return Own::FAILED;
-        for (const auto& path : waiting) {
-            if (!fs_.sameContent(path, *text)) continue;
+        const auto link = [&](const std::string& path) {
             StoreBatch batch(store_);
             const auto rows = db_.getCloudActions2(path, true);
             if (rows.empty() || rows.back().cloudId != -1 || rows.back().action != CLOUD_ACTION_LOCAL_UPDATED ||
                 db_.getFileByCloudId(false, c.cloudId, true))
-                continue;
+                return false;
             db_.setFileCloudId(path, false, c.cloudId, true);
             db_.setCloudActionMovedFromOrigin2(path, c.filePath, c.filePath, true);
             batch.release();
             FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: OWN UPLOAD, MOVED HERE: " + path + " <- ", c.filePath,
                                      true, &c);
-            return Own::LINKED;
+            return true;
+        };
+        for (const auto& path : waiting) {
+            if (fs_.sameContent(path, *text) && link(path)) return Own::LINKED;
         }
+        const auto sent = fs_._unansweredTexts.find(c.filePath);
+        if (waiting.size() == 1 && sent != fs_._unansweredTexts.end() && sent->second == *text && link(waiting.front()))
+            return Own::LINKED;
         return Own::NOT_OURS;
     }
 
@@ -553,7 +560,10 @@ void FileSystem::getIncrementalCloudUpdates() {
     } else {
         _allChangesDecided = decision.decideAll(changes);
     }
-    if (_allChangesDecided && lookingForUnanswered) _uploadUnanswered = false;
+    if (_allChangesDecided && lookingForUnanswered) {
+        _uploadUnanswered = false;
+        _unansweredTexts.clear();
+    }
     trace(at(), "getIncrementalCloudUpdates(): done: ", timerSeconds() - start);
 }
 

@@ -69,7 +69,10 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
         if (!_uploadCheckRefused) {
             ++_uploadErrors;
             if (created) {
-                if (!entry->folder) _uploadUnanswered = true;
+                if (!entry->folder) {
+                    _uploadUnanswered = true;
+                    if (const auto text = readText(entry->filePath)) _unansweredTexts[entry->filePath] = *text;
+                }
                 adoptUnansweredUpload(entry);
             }
         }
@@ -181,12 +184,18 @@ void FileSystem::sessionDownloaded(const Entry& entry, const std::optional<std::
     drillDownloaded(entry, text);
 }
 
-bool FileSystem::sameContent(const std::string& path, const std::string& text) const {
+std::optional<std::string> FileSystem::readText(const std::string& path) const {
     const auto full = SafePath::join(_fileSystem->get_baseFolder(), path);
-    if (!full) return false;
+    if (!full) return std::nullopt;
     std::ifstream in(*full, std::ios::binary);
-    const std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return in.is_open() && !in.bad() && held == text;
+    std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.is_open() || in.bad()) return std::nullopt;
+    return held;
+}
+
+bool FileSystem::sameContent(const std::string& path, const std::string& text) const {
+    const auto held = readText(path);
+    return held && *held == text;
 }
 
 // Writes a downloaded document and its journal row in one batch, so no local save slips in between; false, with the

@@ -909,11 +909,18 @@ Case uploadAnswerLostThenRenamed(const char* name, bool listingFails, bool edite
                 ASSERT_TRUE(h.saveA("Drills/Cone.drl", documentText("Cone.drl", "cone", 1)));
                 ASSERT_TRUE(h.waitFor([&] { return h.sessionEnded(h.fssp().substr(from), "Drills", false); }));
                 std::tie(timing.retryFirst, timing.retryMax) = retry;
+                if (editedToo) h.hold("changes", scenario::target::DRILL_CHANGES, false);
                 ASSERT_TRUE(h.renameA("Drills/Cone.drl", "Gates.drl"));
+                if (editedToo) {
+                    ASSERT_TRUE(h.waitHeld("changes"));
+                    ASSERT_TRUE(h.saveA("Drills/Gates.drl", documentText("Gates.drl", "cone", 2)));
+                    h.release("changes");
+                }
                 h.settle();
                 const Tree cloud = h.cloudTree();
                 EXPECT_FALSE(cloud.contains("Drills/Cone.drl")) << scenario::describe(cloud) << h.lastSettleLog();
-                EXPECT_EQ(markAt(cloud, "Drills/Gates.drl"), mark("cone", 1));
+                EXPECT_EQ(markAt(cloud, "Drills/Gates.drl"), mark("cone", editedToo ? 2 : 1));
+                EXPECT_FALSE(h.localTree().contains("Drills/Cone.drl")) << scenario::describe(h.localTree());
             }};
 }
 
@@ -976,6 +983,7 @@ const Case kInterrupted[] = {
      }},
     uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamed", false),
     uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamedListingFailing", true),
+    uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamedAndEditedListingFailing", true, true),
     // A failed upload clears the listing cache and its folder is listed again at once: the cache must not then
     // hand out the root as holding that folder alone, or no upload into another folder would find its folder.
     {"UploadFailedThenSavedIntoAnotherFolder", [](Harness& h) {
