@@ -2,33 +2,199 @@
 
 #include "platform/Numbers.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace platform {
 namespace {
 
 constexpr double kTwo53 = 9007199254740992.0;
 
-// Whole doubles are written as integers ("3", not "3.0").
-void integralise(Json& v) {
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) <= kTwo53) v = static_cast<std::int64_t>(d);
-    } else if (v.is_structured()) {
-        for (auto& child : v) integralise(child);
+constexpr char kHex[] = "0123456789abcdef";
+
+// 0: copied as it is; 1: written as an escape; 2: first byte of a multi-byte sequence, or not UTF-8.
+constexpr std::array<std::uint8_t, 256> kByteKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (int c = 0; c < 0x20; ++c) kinds[c] = 1;
+    kinds['"'] = kinds['\\'] = 1;
+    for (int c = 0x80; c < 0x100; ++c) kinds[c] = 2;
+    return kinds;
+}();
+
+// The length of the well-formed UTF-8 sequence starting at s[i] (a byte >= 0x80), or 0: no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+std::size_t sequenceLength(std::string_view s, std::size_t i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned lead = at(0);
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
     }
+    if (s.size() - i < length || at(1) < low || at(1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if ((at(k) & 0xC0) != 0x80) return 0;
+    return length;
 }
 
-bool hasFloat(const Json& v) {
-    if (v.is_number_float()) return true;
-    if (!v.is_structured()) return false;
-    for (const auto& child : v)
-        if (hasFloat(child)) return true;
-    return false;
+// Where the run of bytes from s[i] that are copied as they are ends, eight at a time while none of the eight is a
+// control character, a quote, a backslash or a byte >= 0x80.
+std::size_t ordinaryRunEnd(std::string_view s, std::size_t i) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const auto hasZeroByte = [&](std::uint64_t w) { return (w - ones) & ~w & highs; };
+    for (; s.size() - i >= 8; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if ((w & highs) | ((w - 0x20 * ones) & ~w & highs) | hasZeroByte(w ^ ('"' * ones)) |
+            hasZeroByte(w ^ ('\\' * ones)))
+            break;
+    }
+    while (i < s.size() && kByteKinds[static_cast<unsigned char>(s[i])] == 0) ++i;
+    return i;
 }
 
-std::string dumpCompact(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
+// Writes compact JSON into one string, as the library's dump with raw UTF-8 and replaced invalid sequences would,
+// with whole doubles within +-2^53 as integers. The library's own writer decodes every byte of every text; this
+// one copies runs of ordinary bytes and leaves floating-point numbers and texts that are not UTF-8 to it.
+class CompactWriter {
+public:
+    explicit CompactWriter(std::string& out) : out_(out) {}
+
+    void value(const Json& v) {
+        switch (v.type()) {
+        case Json::value_t::object: {
+            out_ += '{';
+            bool first = true;
+            for (const auto& [name, member] : v.items()) {
+                if (!first) out_ += ',';
+                first = false;
+                text(name, nullptr);
+                out_ += ':';
+                value(member);
+            }
+            out_ += '}';
+            return;
+        }
+        case Json::value_t::array: {
+            out_ += '[';
+            bool first = true;
+            for (const auto& element : v) {
+                if (!first) out_ += ',';
+                first = false;
+                value(element);
+            }
+            out_ += ']';
+            return;
+        }
+        case Json::value_t::string:
+            text(v.get_ref<const std::string&>(), &v);
+            return;
+        case Json::value_t::boolean:
+            out_ += v.get<bool>() ? "true" : "false";
+            return;
+        case Json::value_t::null:
+            out_ += "null";
+            return;
+        case Json::value_t::number_integer:
+            integer(v.get<std::int64_t>());
+            return;
+        case Json::value_t::number_unsigned:
+            integer(v.get<std::uint64_t>());
+            return;
+        case Json::value_t::number_float: {
+            const double d = v.get<double>();
+            if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) <= kTwo53) {
+                integer(static_cast<std::int64_t>(d));
+                return;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        library().dump(v, false, false, 0);
+    }
+
+private:
+    using Serializer = nlohmann::detail::serializer<Json>;
+
+    template <class Integer>
+    void integer(Integer n) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        out_.append(digits, end);
+    }
+
+    // A member name has no value of its own: held is null for it.
+    void text(const std::string& s, const Json* held) {
+        const std::size_t start = out_.size();
+        out_ += '"';
+        std::size_t run = 0;
+        for (std::size_t i = ordinaryRunEnd(s, 0); i < s.size(); i = ordinaryRunEnd(s, i)) {
+            const auto byte = static_cast<unsigned char>(s[i]);
+            if (kByteKinds[byte] == 2) {
+                const std::size_t length = sequenceLength(s, i);
+                if (length == 0) {
+                    out_.resize(start);
+                    library().dump(held ? *held : Json(s), false, false, 0);
+                    return;
+                }
+                i += length;
+            } else {
+                out_.append(s, run, i - run);
+                escape(byte);
+                run = ++i;
+            }
+        }
+        out_.append(s, run, s.size() - run);
+        out_ += '"';
+    }
+
+    void escape(unsigned char c) {
+        const char* named = nullptr;
+        switch (c) {
+        case '\b': named = "\\b"; break;
+        case '\t': named = "\\t"; break;
+        case '\n': named = "\\n"; break;
+        case '\f': named = "\\f"; break;
+        case '\r': named = "\\r"; break;
+        case '"': named = "\\\""; break;
+        case '\\': named = "\\\\"; break;
+        default: break;
+        }
+        if (named) {
+            out_.append(named, 2);
+            return;
+        }
+        const char code[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+        out_.append(code, sizeof code);
+    }
+
+    Serializer& library() {
+        if (!library_)
+            library_.emplace(nlohmann::detail::output_adapter<char, std::string>(out_), ' ',
+                             Json::error_handler_t::replace);
+        return *library_;
+    }
+
+    std::string& out_;
+    std::optional<Serializer> library_;
+};
 
 // Truncation toward zero with out-of-range values saturated: never undefined behaviour.
 std::int64_t saturatingTrunc(double d) {
@@ -85,10 +251,9 @@ Json parseJson(std::string_view text, std::size_t maxBytes) {
 }
 
 std::string writeJson(const Json& value) {
-    if (!hasFloat(value)) return dumpCompact(value);
-    Json copy = value;
-    integralise(copy);
-    return dumpCompact(copy);
+    std::string out;
+    CompactWriter(out).value(value);
+    return out;
 }
 
 const Json& member(const Json& v, std::string_view key) {

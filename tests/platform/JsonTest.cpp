@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 using platform::Json;
 
@@ -22,6 +25,52 @@ TEST(Json, WriterIsCompactOrderedAndIntegralises) {
               R"({"zeta":3,"alpha":0.1,"big":1e+21,"neg":0,"nan":null,"inf":null,"list":[1.5,2,"é"],)"
               R"("edge":9007199254740992,"beyond":1.8014398509481984e+16})");
     EXPECT_EQ(platform::writeJson(Json("a\xff" "b")), "\"a\xEF\xBF\xBD" "b\"");
+}
+
+// The writer copies ordinary bytes in runs and checks UTF-8 itself; the library's own compact dump (raw UTF-8,
+// invalid sequences replaced) is the reference for every text, as a value and as a member name.
+TEST(Json, WriterWritesTextsAsTheLibraryDumpDoes) {
+    const auto reference = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    std::vector<std::string> texts = {
+        "", "plain", std::string("nul\0inside", 10), "\x01\x08\t\n\x0b\x0c\r\x1f\x7f", "\"quoted\" \\ back",
+        "\xc2\x80 \xdf\xbf \xe0\xa0\x80 \xef\xbf\xbf \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf",  // first and last of each length
+        "\xc0\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xed\x9f\xbf", "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80",
+        "\xf5\x80\x80\x80", "\xff", "\x80", "a\xbf\xbf" "b", "\xe2\x82", "\xe2\x82" "A", "\xf0\x9f\x98", "\xe2\x82\xac\xe2",
+        "ü\"\xff\n\xe2\x82\xac", std::string(600, 'x') + "\xff" + std::string(600, '\n'),
+    };
+    // Each special byte at each place around the eight-byte steps.
+    for (const char* special : {"\"", "\\", "\x1f", "\x7f", "\xc3\xa9", "\xe2\x82\xac", "\xc3", "\x80"})
+        for (std::size_t at = 0; at < 18; ++at) texts.push_back(std::string(at, 'a') + special + std::string(17 - at, 'b'));
+    // Random texts over bytes near every boundary above.
+    const unsigned char alphabet[] = {'a', ' ', '"', '\\', 0x00, 0x1f, 0x7f, 0x80, 0x9f, 0xa0, 0xbf, 0xc0, 0xc2,
+                                      0xdf, 0xe0, 0xed, 0xef, 0xf0, 0xf4, 0xf5, 0xff};
+    std::uint32_t seed = 12345;
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        for (std::size_t length = n % 23; length > 0; --length) {
+            seed = seed * 1664525u + 1013904223u;
+            text += static_cast<char>(alphabet[(seed >> 16) % sizeof alphabet]);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_EQ(platform::writeJson(Json(text)), reference(Json(text)));
+        Json object = Json::object();
+        object[text] = Json::array({text, 1});
+        object["after"] = text;
+        EXPECT_EQ(platform::writeJson(object), reference(object));
+    }
+}
+
+TEST(Json, WriterWritesEveryOtherKindAsTheLibraryDumpDoes) {
+    const Json v = Json::array({Json::object(), Json::array(), true, false, nullptr, 0, -1,
+                                std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                                std::numeric_limits<std::uint64_t>::max(), Json::object({{"a", Json::array({Json::object()})}}),
+                                Json::binary({1, 2, 3})});
+    EXPECT_EQ(platform::writeJson(v), v.dump(-1, ' ', false, Json::error_handler_t::replace));
+    EXPECT_EQ(platform::writeJson(Json::array({0.5, -2.0, 1e300, -0.0, 9007199254740993.0})),
+              "[0.5,-2,1e+300,0,9007199254740992]");
 }
 
 TEST(Json, ParserKeepsOrderAndLastDuplicateAtFirstPosition) {
