@@ -190,7 +190,7 @@ void Node::writeAttributes(ElementWriter& out) const {
         if (!planned.field) continue;
         Value value = planned.field->get(*this);
         if (isNull(value)) continue;
-        if (const auto text = planned.field->writer.write(std::move(value))) out.attribute(planned.xmlName.c_str(), *text);
+        if (const auto text = planned.field->writer.write(std::move(value))) out.attribute(planned.xmlName, *text);
     }
 }
 

@@ -51,7 +51,7 @@ public:
 
     void open(const char* name);
     // Before any content of the open element.
-    void attribute(const char* name, std::string_view value);
+    void attribute(std::string_view name, std::string_view value);
     // The text as CDATA, split inside each "]]>"; an element whose text is only white space closes itself.
     void cdata(std::string_view text);
     void close();

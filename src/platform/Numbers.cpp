@@ -1,7 +1,9 @@
 #include "platform/Numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
@@ -83,6 +85,75 @@ ShortText plainShortest(double value) {
     return out;
 }
 
+// The value as m / 10^k with a whole m below 10^15 (so at most 15 significant digits) for the smallest k tried
+// that reads back as the value: m and 10^k are exact, so the division is the value only when the decimal rounds to
+// it. Its digits are then what "%.15g" writes (see shortestAsG15), laid out plain as "%.15g" does between 1e-4 and
+// 1e15. Empty when no k is found; the general path decides then. Cheaper than finding the shortest digits.
+ShortText scaledDecimal(double value) {
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+    static constexpr auto whole = [] {
+        std::array<std::uint64_t, 20> p{};
+        p[0] = 1;
+        for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+        return p;
+    }();
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-4 && magnitude < 1e15)) return {};
+    for (int k = 1; k < 20; ++k) {
+        const double product = magnitude * powers[k];
+        if (product >= 1e15) return {};
+        // Rounded to the nearest whole number; a miss in the last place only fails the check below.
+        const auto m = static_cast<std::uint64_t>(product + 0.5);
+        if (static_cast<double>(m) / powers[k] != magnitude) continue;
+        std::uint64_t fraction = m % whole[k];
+        if (fraction == 0) return {};
+        int places = k;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+        ShortText out;
+        char* end = out.text;
+        if (value < 0) *end++ = '-';
+        end = std::to_chars(end, out.text + sizeof out.text, m / whole[k]).ptr;
+        *end++ = '.';
+        char* digitsEnd = end + places;
+        for (char* c = digitsEnd; c != end; fraction /= 10) *--c = static_cast<char>('0' + fraction % 10);
+        out.size = std::size_t(digitsEnd - out.text);
+        return out;
+    }
+    return {};
+}
+
+// A text that is only an optional '-', at most 15 digits and at most one point: the digits as a whole number m
+// and the places after the point k are exact in a double, so m / 10^k is one correctly rounded division, the value
+// strtod reads. Nullopt for anything else.
+std::optional<double> shortDecimal(std::string_view text) {
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
+                                        1e14, 1e15};
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    const bool negative = i == 1;
+    std::uint64_t m = 0;
+    int digits = 0, places = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) return std::nullopt;
+            m = m * 10 + std::uint64_t(c - '0');
+            places += point;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    const double value = static_cast<double>(m) / powers[places];
+    return negative ? -value : value;
+}
+
 // A plain decimal (optional '-', digits, point, exponent) read as strtod reads it; nullopt for anything else,
 // which then goes to strtod.
 std::optional<double> plainDecimal(std::string_view text) {
@@ -105,6 +176,7 @@ std::string formatNumber(double value) {
     if (value == 0) return "0";
     // A whole number below 1e15 is its integer digits in both forms.
     if (std::fabs(value) < 1e15 && std::trunc(value) == value) return formatInt(static_cast<std::int64_t>(value));
+    if (const auto scaled = scaledDecimal(value); scaled.size) return std::string(scaled.text, scaled.size);
     if (const auto plain = plainShortest(value); plain.size) return std::string(plain.text, plain.size);
     if (std::string shortest = shortestAsG15(value); !shortest.empty()) return shortest;
     char buf[64];
@@ -112,7 +184,10 @@ std::string formatNumber(double value) {
     return std::string(buf, res.ptr);
 }
 
-std::string formatInt(std::int64_t value) { return std::to_string(value); }
+std::string formatInt(std::int64_t value) {
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
 
 std::string formatColor(std::uint32_t rgb) {
     char buf[16];
@@ -141,6 +216,7 @@ std::optional<std::int32_t> parseInt(std::string_view text) {
 }
 
 std::optional<double> parseFloat(std::string_view text) {
+    if (const auto decimal = shortDecimal(text)) return decimal;
     if (const auto plain = plainDecimal(text)) return plain;
     const std::string copy(text); // strtod needs a terminated string
     char* end = nullptr;

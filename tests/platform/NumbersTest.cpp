@@ -68,12 +68,17 @@ namespace {
 // layouts, and random bit patterns.
 std::vector<double> sampleValues() {
     std::vector<double> values;
-    for (int k = -3000; k <= 3000; ++k) values.insert(values.end(), {k / 100.0, k / 1000.0, k / 7.0, k * 1e13});
+    for (int k = -3000; k <= 3000; ++k)
+        values.insert(values.end(), {k / 100.0, k / 1000.0, k / 7.0, k * 1e13, 5 + k * 0.9, k / 1e6 + 0.5, k * 1e-7,
+                                     k * 3.3e11 + 0.25, k / 1e9});
+    for (double edge : {1e-4, 1.0000000000000001e-4, 9.9999999999999e-5, 999999999999999.9, 99999999999999.98,
+                        0.1 + 0.2, 1 - 1e-15, 123456.7890123, 0.000123456789012345})
+        values.insert(values.end(), {edge, -edge, std::nextafter(edge, 0.0), std::nextafter(edge, 1e300)});
     for (int e = -12; e <= 22; ++e)
         for (double m : {1.0, 9.99999999999999, 9.999999999999999, 1.5, 123456789012345.0})
             values.insert(values.end(), {m * std::pow(10.0, e), -m * std::pow(10.0, e)});
     std::mt19937_64 bits(20261218);
-    while (values.size() < 40000) {
+    for (const std::size_t random = values.size() + 16000; values.size() < random;) {
         double d;
         const std::uint64_t b = bits();
         std::memcpy(&d, &b, sizeof d);
@@ -94,7 +99,10 @@ TEST(Numbers, FormatNumberIsPrintfFifteenDigits) {
 
 TEST(Numbers, ParseFloatReadsAsStrtod) {
     std::vector<std::string> texts{"+5", " 7", "\t-3.5", "0x1p3", "-0X10", "1e-400", "5.", "-.5e2", "1e", "1e+",
-                                   "-", ".", "-x", "00x1", "infinity", "-nan", "1.7976931348623159e308", "4.9e-324"};
+                                   "-", ".", "-x", "00x1", "infinity", "-nan", "1.7976931348623159e308", "4.9e-324",
+                                   "-0", "0.", "-.", "..5", "1.2.3", "12a", "5.-", "--1", "0000000000000001.5",
+                                   "123456789012345", "1234567890123456", "0.000000000000001", "-99999999999999.9",
+                                   "9007199254740993", "0.30000000000000004"};
     for (double v : sampleValues()) {
         char text[64];
         std::snprintf(text, sizeof text, "%.17g", v);
