@@ -71,12 +71,18 @@ std::string LineArcTool::get_pointsBezier() const {
 
 void LineArcTool::set_pointsBezier(const std::string& text) {
     const auto pieces = split(text, ',');
-    set_beginPointX(number(pieces, 0));
-    set_beginPointY(number(pieces, 1));
-    set_controlPointX(number(pieces, 2));
-    set_controlPointY(number(pieces, 3));
-    set_endPointX(number(pieces, 4));
-    set_endPointY(number(pieces, 5));
+    setCurvePoints(number(pieces, 0), number(pieces, 1), number(pieces, 2), number(pieces, 3), number(pieces, 4),
+                   number(pieces, 5));
+}
+
+void LineArcTool::setCurvePoints(double bx, double by, double cx, double cy, double ex, double ey) {
+    beginPointX = bx;
+    beginPointY = by;
+    controlPointX = cx;
+    controlPointY = cy;
+    endPointX = ex;
+    endPointY = ey;
+    redrawGraphics();
 }
 
 std::string LineArcTool::get_points() const {
@@ -148,12 +154,7 @@ void LineArcTool::calculateCurvePoints() {
 }
 
 void LineArcTool::drawCurve() {
-    set_beginPointX(points_[0]->x);
-    set_beginPointY(points_[0]->y);
-    set_controlPointX(points_[1]->x);
-    set_controlPointY(points_[1]->y);
-    set_endPointX(points_[2]->x);
-    set_endPointY(points_[2]->y);
+    setCurvePoints(points_[0]->x, points_[0]->y, points_[1]->x, points_[1]->y, points_[2]->x, points_[2]->y);
     strokeCurve();
 }
 

@@ -46,6 +46,8 @@ class LineArcTool : public LineToolBase {
 
 protected:
     LineArcTool() = default;
+    // All six at once, drawn once.
+    void setCurvePoints(double bx, double by, double cx, double cy, double ex, double ey);
     void init(std::shared_ptr<::editor::editor::data::ToolData> data);
     void initialize() override;
     void redrawGraphics() override;

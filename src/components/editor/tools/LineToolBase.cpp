@@ -124,10 +124,14 @@ std::string LineToolBase::endPointsText() const {
 void LineToolBase::setEndPointsText(const std::string& text) {
     const auto read = types::Points::fromString(text).points;
     const auto at = [&](std::size_t i) { return i < read.size() ? read[i] : platform::Point{NAN, NAN}; };
-    set_beginPointX(at(0).x);
-    set_beginPointY(at(0).y);
-    set_endPointX(at(1).x);
-    set_endPointY(at(1).y);
+    setEndPoints(at(0).x, at(0).y, at(1).x, at(1).y);
+}
+
+void LineToolBase::setEndPoints(double bx, double by, double ex, double ey) {
+    beginPointX = bx;
+    beginPointY = by;
+    endPointX = ex;
+    endPointY = ey;
     redrawGraphics();
 }
 

@@ -46,6 +46,8 @@ protected:
     // The two end points as the record's "points" text, and back (missing points read as NaN).
     std::string endPointsText() const;
     void setEndPointsText(const std::string& text);
+    // All four at once, drawn once.
+    void setEndPoints(double bx, double by, double ex, double ey);
     virtual void startDraw(platform::MouseEvent& e);
     virtual void moveDraw(platform::MouseEvent& /*e*/) {}
     virtual void stopDraw(platform::MouseEvent& e);
