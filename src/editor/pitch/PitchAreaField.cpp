@@ -55,11 +55,28 @@ CairoSurface loadBackdrop(const std::string& root) {
     return backdrop->kept ? CairoSurface(cairo_surface_reference(backdrop->kept.get())) : nullptr;
 }
 
+// Parsing the geometry is most of what making a canvas costs: the last one read is kept while the file's text is the
+// same. Never destroyed, like the backdrop.
+struct KeptGeometry {
+    std::mutex mutex;
+    std::optional<std::string> text;
+    FieldGeometry geometry;
+};
+
 FieldGeometry readGeometryFile() {
+    static auto* kept = new KeptGeometry;
     const auto text = platform::Assets::getText(std::string(PitchAreaField::FOLDER) + FieldGeometry::FILE_NAME);
     try {
         if (!text) throw std::runtime_error("missing");
-        return FieldGeometry::parse(*text);
+        {
+            std::lock_guard lock(kept->mutex);
+            if (kept->text == text) return kept->geometry;
+        }
+        FieldGeometry geometry = FieldGeometry::parse(*text);
+        std::lock_guard lock(kept->mutex);
+        kept->text = text;
+        kept->geometry = geometry;
+        return geometry;
     } catch (const std::exception& e) {
         utils::trace(utils::here("PitchAreaField", "readGeometry"), std::string("Pitch geometry unreadable: ") + e.what());
     }
