@@ -372,12 +372,27 @@ FilteredImage filterSubtree(cairo_t* cr, DisplayObject& o, const Matrix& key, co
     return out;
 }
 
-// A filtered subtree is drawn whole into its own image (filters need pixels beyond any clip), then filtered.
+Rectangle withFilterReach(const DisplayObject& o, Rectangle deviceRect, double deviceScale);
+
+// Whether a device area, with slack for rounding out to whole pixels, meets the clip of cr.
+bool meetsClip(cairo_t* cr, Rectangle area) {
+    double x0, y0, x1, y1;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_restore(cr);
+    area.inflate(2, 2);
+    return area.intersects({x0, y0, x1 - x0, y1 - y0});
+}
+
+// A filtered subtree is drawn whole into its own image (filters need pixels beyond any clip), then filtered; not
+// at all when nothing it paints, filters' reach included, can fall inside the clip (another band of a picture).
 void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawState& st, double alpha,
                   const ColorTransform& ct, DisplayObject* mask) {
     const Rectangle bounds = o.boundsUnder(m, true);
     PixelRect region = roundOut(bounds.intersection(st.limit));
     if (region.width <= 0 || region.height <= 0) return;
+    if (!meetsClip(cr, withFilterReach(o, bounds, st.deviceScale))) return;
     // Drawn whole and keyed by the matrix without its whole-pixel offset, a moved subtree reuses its filtered image.
     // One too large for that is drawn within the limit at its exact place.
     Matrix key = m;
@@ -426,8 +441,6 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
     cairo_restore(cr);
     if (once) cairo_surface_destroy(shown.image);
 }
-
-Rectangle withFilterReach(const DisplayObject& o, Rectangle deviceRect, double deviceScale);
 
 // Device area a subtree draws into: its geometry and its filters' reach.
 Rectangle drawnReach(const DisplayObject& o, const Matrix& m, double deviceScale) {

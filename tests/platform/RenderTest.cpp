@@ -177,6 +177,34 @@ TEST_F(Render, AMovedGlowLooksAsIfDrawnThereAndNewSettingsShow) {
     EXPECT_GT((halo >> 8) & 255, (halo >> 16) & 255) << std::hex << halo; // greenish now
 }
 
+// A picture drawn off the stage in bands of rows equals one drawn whole: a glowing object outside a band whose glow
+// reaches into it is drawn there.
+TEST_F(Render, APictureDrawnInBandsShowsEveryGlowThatReachesIntoABand) {
+    auto root = Sprite::create();
+    for (const double y : {4.0, 31.0, 62.0}) {
+        auto s = rect({0, 0, 20, 14}, 0x0000FF);
+        s->setX(10 + y);
+        s->setY(y);
+        s->setFilters({std::make_shared<GlowFilter>(0xFF0000, 1, 12, 12, 2)});
+        root->addChild(s);
+    }
+    const Matrix m{1.5, 0, 0, 1.5, 0, 0};
+    BitmapData whole(160, 120, false, 0xFFFFFFFF), banded(160, 120, false, 0xFFFFFFFF);
+    whole.draw(*root, m);
+    for (const auto& [top, bottom] : std::vector<std::pair<int, int>>{{0, 37}, {37, 44}, {44, 85}, {85, 120}}) {
+        const Rectangle band{0, double(top), 160, double(bottom - top)};
+        banded.draw(*root, m, nullptr, "normal", &band);
+    }
+    // The band (37, 44) holds no object: only the glows of the first two reach into it.
+    bool glowInThinBand = false;
+    for (int y = 37; y < 44; ++y)
+        for (int x = 0; x < 160; ++x) glowInThinBand |= whole.getPixel32(x, y) != 0xFFFFFFFF;
+    ASSERT_TRUE(glowInThinBand);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            ASSERT_EQ(banded.getPixel32(x, y), whole.getPixel32(x, y)) << x << ", " << y;
+}
+
 TEST_F(Render, SubtreeRenderIgnoresTheObjectsOwnTransformAndEffects) {
     auto root = Sprite::create();
     root->setX(500);
