@@ -48,8 +48,9 @@ struct Writing {
 
 // Encoding a preview takes longer than placing and drawing the next drill: two are written at a time.
 constexpr std::size_t kWriters = 2;
-// Drawing a whole picture in one frame would take longer than any other step.
-constexpr int kBands = 3;
+// Drawing a whole picture in one frame would take longer than any other step, and its busiest rows (lines, glowing
+// objects) cost several times its quiet ones: in five bands the busiest takes about as long as placing a drill.
+constexpr int kBands = 5;
 
 struct Queue {
     std::deque<Job> jobs;
