@@ -16,28 +16,63 @@ ListenerId freshListenerId() {
 
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener, bool useCapture,
                                              int priority, bool) {
+    settleSelfListeners();
+    const Registration* reg = insert(type, listener, useCapture, priority);
+    if (!reg) return listener.id();
+    ListenerId id = reg->listener.id();
+    listenerAdded(type);
+    return id;
+}
+
+const EventDispatcher::Registration* EventDispatcher::insert(const std::string& type, Listener& listener,
+                                                             bool useCapture, int priority) {
     prune();
     const bool exists = std::any_of(listeners_.begin(), listeners_.end(), [&](const Entry& e) {
         return e.capture == useCapture && e.type == type && e.reg->listener.id() == listener.id();
     });
-    if (exists) return listener.id();
+    if (exists) return nullptr;
     listener.settleLife(this);
     // Registrations come and go by the thousand when a long list is rebuilt: their blocks come from the same
     // per-thread store as display objects'.
     auto reg = std::allocate_shared<Registration>(detail::OneBlock<Registration>(),
                                                   Registration{std::move(listener), priority});
-    ListenerId id = reg->listener.id();
+    const Registration* added = reg.get();
     // Room for a few at once: growing one at a time reallocated the list per registration.
     if (listeners_.capacity() == 0) listeners_.reserve(4);
     // Before the first of the type with a lower priority; a type's order is all that counts.
     auto pos = std::find_if(listeners_.begin(), listeners_.end(),
                             [&](const Entry& e) { return e.type == type && e.reg->priority < priority; });
     listeners_.insert(pos, Entry{type, useCapture, std::move(reg)});
-    listenerAdded(type);
-    return id;
+    return added;
+}
+
+void EventDispatcher::addSelfListeners(std::span<const SelfListenerEntry> entries) {
+    if (entries.empty()) return;
+    if (!listeners_.empty() || !selfTable_.empty()) {
+        for (const SelfListenerEntry& e : entries) addEventListener(e.type, e.make(*this));
+        return;
+    }
+    selfTable_ = entries;
+    for (const SelfListenerEntry& e : entries) listenerAdded(e.type);
+}
+
+void EventDispatcher::settleSelfListeners() const {
+    if (selfTable_.empty()) return;
+    const auto entries = selfTable_;
+    selfTable_ = {};
+    auto& self = const_cast<EventDispatcher&>(*this);
+    for (const SelfListenerEntry& e : entries) {
+        Listener l = e.make(self);
+        self.insert(e.type, l, false, 0);
+    }
+}
+
+bool EventDispatcher::selfTableHas(const std::string& type) const {
+    return std::any_of(selfTable_.begin(), selfTable_.end(), [&](const SelfListenerEntry& e) { return type == e.type; });
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const ListenerId& id, bool useCapture) {
+    settleSelfListeners();
     for (auto e = listeners_.begin(); e != listeners_.end(); ++e) {
         if (e->capture == useCapture && e->type == type && e->reg->listener.id() == id) {
             e->reg->removed = true;
@@ -53,11 +88,14 @@ void EventDispatcher::prune() const {
 
 // Asked of every object a long list's stage announcement walks: dead registrations are passed over, not erased.
 bool EventDispatcher::hasEventListener(const std::string& type) const {
+    // The table's listeners are on the object itself: never dead.
+    if (!selfTable_.empty()) return selfTableHas(type);
     return std::any_of(listeners_.begin(), listeners_.end(),
                        [&](const Entry& e) { return e.type == type && e.reg->live(); });
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type, bool capture) const {
+    if (!selfTable_.empty()) return !capture && selfTableHas(type);
     return std::any_of(listeners_.begin(), listeners_.end(),
                        [&](const Entry& e) { return e.capture == capture && e.type == type && e.reg->live(); });
 }
@@ -77,6 +115,10 @@ bool EventDispatcher::willTrigger(const std::string& type) const {
 
 EventDispatcher::Snapshot EventDispatcher::snapshot(const std::string& type, bool capture) const {
     Snapshot out;
+    if (!selfTable_.empty()) {
+        if (capture || !selfTableHas(type)) return out;
+        settleSelfListeners();
+    }
     for (const Entry& e : listeners_)
         if (e.capture == capture && e.type == type && e.reg->live()) out.push_back(e.reg);
     return out;

@@ -4,12 +4,21 @@
 #include "platform/Listener.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace platform {
 
+class EventDispatcher;
 class FrameBroadcast;
+
+// One of a class's listeners on its own objects, for EventDispatcher::addSelfListeners: the event type and how to
+// make the listener, selfListener(object, method), for a given object. Made by selfEntry.
+struct SelfListenerEntry {
+    const char* type;
+    Listener (*make)(EventDispatcher& self);
+};
 
 // Listener registry and capture/target/bubble dispatch. Stands alone or is the base of every display object.
 class EventDispatcher : public Trackable, public std::enable_shared_from_this<EventDispatcher> {
@@ -48,6 +57,13 @@ public:
     template <class T> std::shared_ptr<T> sharedAs() { return std::dynamic_pointer_cast<T>(shared_from_this()); }
 
 protected:
+    // Registers, in order, what addEventListener(entry.type, entry.make(*this)) would for each entry (target and
+    // bubbling phases, priority 0), from a table that outlives every object (a static one). While it is the object's
+    // only registration the table itself stands for them: they are made only once the object's listeners of one of
+    // its types are run or its listeners change. Objects made by the thousand and rarely pressed (a long list's rows)
+    // thus make none.
+    void addSelfListeners(std::span<const SelfListenerEntry> entries);
+
     // The next object up the propagation path (a display object's parent).
     virtual EventDispatcher* eventParent() const { return nullptr; }
     // Called after a registration for `type` was added.
@@ -70,6 +86,11 @@ private:
         std::shared_ptr<Registration> reg;
     };
 
+    // Adds the registration unless its identity is there for the type and phase already (null then).
+    const Registration* insert(const std::string& type, Listener& listener, bool useCapture, int priority);
+    // The table of addSelfListeners, made into registrations (then the list's first ones).
+    void settleSelfListeners() const;
+    bool selfTableHas(const std::string& type) const;
     Snapshot snapshot(const std::string& type, bool capture) const;
     // Runs a snapshot of this object's listeners at the given phase; false once propagation was stopped.
     bool deliver(Event& event, EventPhase phase, const Snapshot& list);
@@ -78,6 +99,13 @@ private:
     // Every registration of every type in one short list, each type's in dispatch order (higher priority first,
     // then registration order): an object listens for a few types, and a list per type cost an allocation each.
     mutable std::vector<Entry> listeners_;
+    // Set only while listeners_ is empty.
+    mutable std::span<const SelfListenerEntry> selfTable_;
 };
+
+// An entry of a self-listener table: `Method` of T, which derives from EventDispatcher (not virtually).
+template <class T, auto Method> constexpr SelfListenerEntry selfEntry(const char* type) {
+    return {type, [](EventDispatcher& self) { return selfListener(static_cast<T*>(&self), Method); }};
+}
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/EventLog.h"
+#include "platform/FrameBroadcast.h"
 #include "platform/MouseEvent.h"
+#include "platform/Sprite.h"
 #include "platform/Stage.h"
 #include "support/Box.h"
 
@@ -23,7 +25,94 @@ struct Tree {
     }
 };
 
+// Registers its three listeners as one table, as a long list's rows do.
+struct TableRow : Sprite {
+    PLATFORM_CLASS(TableRow)
+    static std::shared_ptr<TableRow> create(std::string* log) {
+        auto row = makeDisplayObject<TableRow>();
+        row->log = log;
+        return row;
+    }
+    std::string* log = nullptr;
+    void onDown(Event&) { *log += "d"; }
+    void onClick(Event&) { *log += "c"; }
+    void onFrame(Event&) { *log += "f"; }
+
+protected:
+    TableRow() {
+        static constexpr SelfListenerEntry own[] = {
+            selfEntry<TableRow, &TableRow::onDown>(MouseEvent::MOUSE_DOWN),
+            selfEntry<TableRow, &TableRow::onClick>(MouseEvent::CLICK),
+            selfEntry<TableRow, &TableRow::onFrame>(Event::ENTER_FRAME),
+        };
+        addSelfListeners(own);
+    }
+};
+
 } // namespace
+
+TEST(EventDispatch, SelfListenerTableActsAsItsRegistrations) {
+    std::string log;
+    auto parent = Sprite::create();
+    auto row = TableRow::create(&log);
+    parent->addChild(row);
+    // Asked about before anything made them: the table's types at the target phase only.
+    EXPECT_TRUE(row->hasEventListener(MouseEvent::CLICK));
+    EXPECT_FALSE(row->hasEventListener(MouseEvent::CLICK, true));
+    EXPECT_FALSE(row->hasEventListener("keyDown"));
+    EXPECT_TRUE(row->hearsUnbubbled(Event::ENTER_FRAME));
+    EXPECT_FALSE(parent->willTrigger("keyDown"));
+    // Its frame listener is enrolled like any other.
+    FrameBroadcast::instance().broadcast([](const std::function<void()>& deliver) { deliver(); });
+    EXPECT_EQ(log, "f");
+
+    // Each case on a fresh row, then "mouseDown" and "click" sent to it.
+    struct Case {
+        const char* name;
+        std::function<void(TableRow&, std::string&)> before;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"untouched", [](TableRow&, std::string&) {}, "dc"},
+        // Added later: after the table's at the same priority, before it at a higher one.
+        {"added later",
+         [](TableRow& r, std::string& out) {
+             r.addEventListener(MouseEvent::MOUSE_DOWN, listener(&r, "late", [&out] { out += "L"; }));
+             r.addEventListener(MouseEvent::MOUSE_DOWN, listener(&r, "first", [&out] { out += "F"; }), false, 1);
+         },
+         "FdLc"},
+        // The same identity again is no second registration; removing by it removes that one only.
+        {"again and removed",
+         [](TableRow& r, std::string&) {
+             r.addEventListener(MouseEvent::MOUSE_DOWN, listener(&r, &TableRow::onDown));
+             r.removeEventListener(MouseEvent::CLICK, listener(&r, &TableRow::onClick));
+         },
+         "d"},
+        {"removed untouched",
+         [](TableRow& r, std::string&) { r.removeEventListener(MouseEvent::MOUSE_DOWN, listener(&r, &TableRow::onDown)); },
+         "c"},
+        // A parent capturing the type hears it first; one that removes the row's listener stops it at once.
+        {"parent captures",
+         [](TableRow& r, std::string& out) {
+             r.parent()->addEventListener(MouseEvent::MOUSE_DOWN, [&out] { out += "P"; }, true);
+             r.parent()->addEventListener(MouseEvent::CLICK, [&r] {
+                 r.removeEventListener(MouseEvent::CLICK, listener(&r, &TableRow::onClick));
+             }, true);
+         },
+         "Pd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        auto box = Sprite::create();
+        auto r = TableRow::create(&out);
+        box->addChild(r);
+        c.before(*r, out);
+        r->dispatchEvent(Event(MouseEvent::MOUSE_DOWN, true));
+        r->dispatchEvent(Event(MouseEvent::CLICK, true));
+        EXPECT_EQ(out, c.expected);
+    }
+}
 
 TEST(EventDispatch, CaptureTargetBubbleAndCaptureNeverAtTarget) {
     Tree t;

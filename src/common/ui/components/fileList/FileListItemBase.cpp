@@ -26,7 +26,6 @@
 namespace common::ui::components::fileList {
 
 using platform::listener;
-using platform::selfListener;
 using utils::FileSystemCloudAction;
 using utils::FileSystemItemDataType;
 
@@ -58,10 +57,14 @@ FileListItemBase::FileListItemBase(std::shared_ptr<FileListAssets> assets,
     : itemData(std::move(item)), _assets(std::move(assets)), _fileSystem(std::move(fileSystem)), _allowMove(allowMove) {
     setDoubleClickEnabled(true);
     setMouseChildren(true);
-    addEventListener(platform::MouseEvent::DOUBLE_CLICK,
-                     selfListener(this, &FileListItemBase::mouseDoubleClickHandler));
-    addEventListener(platform::MouseEvent::MOUSE_DOWN, selfListener(this, &FileListItemBase::mouseDownHandler));
-    addEventListener(platform::MouseEvent::CLICK, selfListener(this, &FileListItemBase::clickHandler));
+    // Every row's same three, as one table: a long list makes no registrations for the rows never pressed.
+    using B = FileListItemBase;
+    static constexpr platform::SelfListenerEntry own[] = {
+        platform::selfEntry<B, &B::mouseDoubleClickHandler>(platform::MouseEvent::DOUBLE_CLICK),
+        platform::selfEntry<B, &B::mouseDownHandler>(platform::MouseEvent::MOUSE_DOWN),
+        platform::selfEntry<B, &B::clickHandler>(platform::MouseEvent::CLICK),
+    };
+    addSelfListeners(own);
 }
 
 FileListItemBase::~FileListItemBase() = default;
