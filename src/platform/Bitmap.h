@@ -42,8 +42,9 @@ protected:
     Bitmap();
     void renderContent(RenderContext& ctx) override;
     Rectangle contentBounds(bool withStrokes) const override;
-    // The data can be disposed of elsewhere; the bitmap hears of it at the next frame.
-    bool contentBoundsTracked() const override { return false; }
+    // The data can be disposed of elsewhere (the bitmap hears of it at the next frame): measured bounds hold until
+    // any bitmap data is.
+    BoundsHold contentBoundsHold() const override { return BoundsHold::Disposals; }
     bool hitTestContent(double x, double y) const override;
 
 private:

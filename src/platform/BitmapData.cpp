@@ -3,6 +3,7 @@
 #include "platform/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -81,10 +82,11 @@ void BitmapData::allocate() {
 
 bool BitmapData::materialize() const {
     auto& self = const_cast<BitmapData&>(*this);
+    // Before the paint is taken: a failed allocation leaves the data as it was, not disposed of unannounced.
+    self.allocate();
     auto paint = std::move(self.paint_);
     self.paint_ = nullptr;
     const uint64_t version = version_;
-    self.allocate();
     self.fillRect(rect(), fill_);
     try {
         paint(self);
@@ -208,9 +210,16 @@ Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool fin
     return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
 }
 
+namespace {
+std::atomic<uint64_t> disposalCount{0};
+} // namespace
+
+uint64_t BitmapData::disposals() { return disposalCount.load(std::memory_order_relaxed); }
+
 void BitmapData::dispose() {
     if (disposed())
         return;
+    disposalCount.fetch_add(1, std::memory_order_relaxed);
     paint_ = nullptr;
     remake_ = nullptr;
     sharedLevels_.reset();

@@ -78,6 +78,9 @@ public:
     // Bounds of the pixels whose (argb & mask) == color (findColor) or != color.
     Rectangle getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor = true) const;
     void dispose();
+    // Counts disposals of any bitmap data (of the only change to a bitmap data's size): measured bounds of bitmaps
+    // hold while it stands still.
+    static uint64_t disposals();
     // Frees the pixels of a remakeable bitmap while they are as made (see remakeable); false when it keeps them.
     bool releasePixels();
     // Whether the pixels are in memory now (deferred or released ones are not).

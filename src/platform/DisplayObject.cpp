@@ -1,5 +1,6 @@
 #include "platform/DisplayObject.h"
 
+#include "platform/BitmapData.h"
 #include "platform/ClassCast.h"
 #include "platform/DisplayObjectContainer.h"
 #include "platform/FrameBroadcast.h"
@@ -288,20 +289,29 @@ Rectangle DisplayObject::boundsUnder(const Matrix& m, bool withStrokes) const {
     return walkBounds(m, withStrokes, nullptr);
 }
 
-Rectangle DisplayObject::walkBounds(const Matrix& m, bool withStrokes, bool* tracked, bool* filtered) const {
-    // Kept only for subtrees whose every change bumps subtreeVersion: then the same matrix gives the same answer.
+bool DisplayObject::memoHolds(BoundsHold hold, uint64_t version, uint64_t disposals) const {
+    return hold != BoundsHold::Never && version == subtreeVersion_ &&
+           (hold == BoundsHold::Version || disposals == BitmapData::disposals());
+}
+
+Rectangle DisplayObject::walkBounds(const Matrix& m, bool withStrokes, BoundsHold* hold, bool* filtered) const {
+    // Kept for subtrees whose every change bumps subtreeVersion (or disposes of bitmap data): then the same matrix
+    // gives the same answer.
     WalkMemo& memo = lastWalk_[withStrokes ? 1 : 0];
-    if (memo.valid && memo.version == subtreeVersion_ && memo.matrix == m) {
+    if (memoHolds(memo.hold, memo.version, memo.disposals) && memo.matrix == m) {
         if (filtered && memo.filtered) *filtered = true;
+        if (hold) *hold = std::max(*hold, memo.hold);
         return memo.rect;
     }
-    bool kept = contentBoundsTracked() && !isMask() && !isHitArea() && mask_.expired();
+    const uint64_t disposals = BitmapData::disposals();
+    BoundsHold kept =
+        isMask() || isHitArea() || !mask_.expired() ? BoundsHold::Never : contentBoundsHold();
     bool anyFilter = !filters_.empty();
     Rectangle r = m.transformRect(contentBounds(withStrokes));
     if (const auto* c = detail::classCast<const DisplayObjectContainer>(this)) {
         for (const auto& child : c->children()) {
             if (child->isMask() || child->isHitArea()) {
-                kept = false;
+                kept = BoundsHold::Never;
                 continue;
             }
             const DisplayObject& o = *child;
@@ -315,38 +325,44 @@ Rectangle DisplayObject::walkBounds(const Matrix& m, bool withStrokes, bool* tra
         Matrix toMask = Matrix::multiply(mk->maskMatrix(), concatenatedMatrix().inverted());
         r = r.intersection(mk->boundsUnder(Matrix::multiply(toMask, m), true));
     }
-    memo = {kept, anyFilter, subtreeVersion_, m, r};
-    if (tracked && !kept) *tracked = false;
+    memo = {kept, anyFilter, subtreeVersion_, disposals, m, r};
+    if (hold) *hold = std::max(*hold, kept);
     if (filtered && anyFilter) *filtered = true;
     return r;
 }
 
 Rectangle DisplayObject::ownSpaceBounds(bool withStrokes, bool* filtered) const {
     BoundsMemo& memo = ownBounds_[withStrokes ? 1 : 0];
-    if (!(memo.valid && memo.version == subtreeVersion_)) {
-        bool tracked = true, anyFilter = false;
-        const Rectangle r = walkBounds(Matrix{}, withStrokes, &tracked, &anyFilter);
-        memo = {tracked, anyFilter, subtreeVersion_, r};
+    if (!memoHolds(memo.hold, memo.version, memo.disposals)) {
+        const uint64_t disposals = BitmapData::disposals();
+        BoundsHold hold = BoundsHold::Version;
+        bool anyFilter = false;
+        const Rectangle r = walkBounds(Matrix{}, withStrokes, &hold, &anyFilter);
+        memo = {hold, anyFilter, subtreeVersion_, disposals, r};
     }
     if (filtered) *filtered = memo.filtered;
     return memo.rect;
 }
 
 std::optional<Rectangle> DisplayObject::hitReach() const {
-    bool tracked = true;
-    return walkHitReach(tracked);
+    BoundsHold hold = BoundsHold::Version;
+    return walkHitReach(hold);
 }
 
 // Visibility, masks and the mouse flags only ever take hits away, so they are left out. A child that is a mask
 // or a hitArea now may stop being one without a new subtreeVersion: then nothing is kept.
-std::optional<Rectangle> DisplayObject::walkHitReach(bool& tracked) const {
-    if (hitReach_.valid && hitReach_.version == subtreeVersion_) return hitReach_.reach;
-    bool kept = contentBoundsTracked();
+std::optional<Rectangle> DisplayObject::walkHitReach(BoundsHold& hold) const {
+    if (memoHolds(hitReach_.hold, hitReach_.version, hitReach_.disposals)) {
+        hold = std::max(hold, hitReach_.hold);
+        return hitReach_.reach;
+    }
+    const uint64_t disposals = BitmapData::disposals();
+    BoundsHold kept = contentBoundsHold();
     std::optional<Rectangle> r = contentHitReach();
     if (const auto* c = detail::classCast<const DisplayObjectContainer>(this)) {
         for (const auto& child : c->children()) {
             if (child->isMask() || child->isHitArea()) {
-                kept = false;
+                kept = BoundsHold::Never;
                 continue;
             }
             const std::optional<Rectangle> below = child->walkHitReach(kept);
@@ -357,8 +373,8 @@ std::optional<Rectangle> DisplayObject::walkHitReach(bool& tracked) const {
             if (r) r = r->unionWith(child->localMatrix().transformRect(*below));
         }
     }
-    hitReach_ = {kept, subtreeVersion_, r};
-    tracked = tracked && kept;
+    hitReach_ = {kept, subtreeVersion_, disposals, r};
+    hold = std::max(hold, kept);
     return r;
 }
 

@@ -183,8 +183,11 @@ protected:
     virtual std::optional<Rectangle> contentFilledRectangle() const { return std::nullopt; }
     // Own content that the renderer may rasterise once and reuse until invalidateContent (vector drawings).
     virtual bool contentCacheable() const { return false; }
-    // False when contentBounds can change before invalidateContent says so (bitmap data shared with others).
-    virtual bool contentBoundsTracked() const { return true; }
+    // How long measured bounds hold: until the next subtreeVersion, or also only until bitmap data is disposed of
+    // anywhere (BitmapData::disposals), or not beyond the question. Ordered: a subtree holds as its shortest part.
+    enum class BoundsHold : uint8_t { Version, Disposals, Never };
+    // Disposals when contentBounds can change before invalidateContent says so (bitmap data shared with others).
+    virtual BoundsHold contentBoundsHold() const { return BoundsHold::Version; }
     // Own content changed: redraw and drop caches.
     void invalidateContent();
     // Appearance or placement changed: redraw the old and new areas.
@@ -201,10 +204,12 @@ private:
     friend class DisplayObjectContainer;
     friend class Sprite;
     Rectangle measure(const DisplayObject* targetSpace, bool withStrokes) const;
-    // boundsUnder; `tracked` (when given) turns false when the subtree's bounds can change without a new
-    // subtreeVersion (masks, hitArea objects, untracked content); `filtered` turns true at any filter.
-    Rectangle walkBounds(const Matrix& m, bool withStrokes, bool* tracked, bool* filtered = nullptr) const;
-    std::optional<Rectangle> walkHitReach(bool& tracked) const;
+    // boundsUnder; `hold` (when given) is raised to how long the subtree's bounds hold (Never for masks and hitArea
+    // objects); `filtered` turns true at any filter.
+    Rectangle walkBounds(const Matrix& m, bool withStrokes, BoundsHold* hold, bool* filtered = nullptr) const;
+    std::optional<Rectangle> walkHitReach(BoundsHold& hold) const;
+    // A memo made at `version` after `disposals` disposals of bitmap data still holds.
+    bool memoHolds(BoundsHold hold, uint64_t version, uint64_t disposals) const;
     bool insideMask(double localX, double localY) const;
     void setTransformFields(double x, double y, double sx, double sy, double rot);
     // The default "instanceN" name, written when first asked: most objects are never asked.
@@ -229,24 +234,27 @@ private:
     uint64_t contentVersion_ = 0;
     uint64_t subtreeVersion_ = 0;
     struct BoundsMemo {
-        bool valid = false;
+        BoundsHold hold = BoundsHold::Never;
         bool filtered = false;
         uint64_t version = 0;
+        uint64_t disposals = 0;
         Rectangle rect;
     };
     mutable BoundsMemo ownBounds_[2]; // without, with strokes
     // The last walk's answer and the matrix it was asked under: the same question again costs nothing.
     struct WalkMemo {
-        bool valid = false;
+        BoundsHold hold = BoundsHold::Never;
         bool filtered = false;
         uint64_t version = 0;
+        uint64_t disposals = 0;
         Matrix matrix;
         Rectangle rect;
     };
     mutable WalkMemo lastWalk_[2];
     struct ReachMemo {
-        bool valid = false;
+        BoundsHold hold = BoundsHold::Never;
         uint64_t version = 0;
+        uint64_t disposals = 0;
         std::optional<Rectangle> reach;
     };
     mutable ReachMemo hitReach_;

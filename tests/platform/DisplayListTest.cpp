@@ -240,13 +240,21 @@ TEST(DisplayList, KeptBoundsFollowEveryChangeBelow) {
     EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 10, 10}));
     other->setMask(nullptr);
     EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 25, 10}));
-    // A bitmap learns of disposed data only at the next frame; its holder is measured afresh meanwhile.
+    // A bitmap learns of disposed data only at the next frame; its holders are measured afresh meanwhile, also
+    // one whose answer was kept from before (asked again under the matrix it was measured under) and the reach.
     auto data = std::make_shared<BitmapData>(6, 6, true, 0xFF00FF00);
     auto picture = Bitmap::create(data);
     picture->setX(-6);
     p->addChild(picture);
+    auto outer = Box::create("outer");
+    outer->addChild(p);
     EXPECT_EQ(p->getBounds(nullptr), (Rectangle{-6, 0, 31, 10}));
+    EXPECT_EQ(outer->getBounds(nullptr), (Rectangle{-6, 0, 31, 10}));
+    EXPECT_EQ(p->hitReach().value_or(Rectangle{}), (Rectangle{-6, 0, 31, 10}));
+    EXPECT_EQ(outer->hitReach().value_or(Rectangle{}), (Rectangle{-6, 0, 31, 10}));
     data->dispose();
+    EXPECT_EQ(outer->getBounds(nullptr), (Rectangle{0, 0, 25, 10}));
+    EXPECT_EQ(outer->hitReach().value_or(Rectangle{}), (Rectangle{0, 0, 25, 10}));
     EXPECT_EQ(p->getBounds(nullptr), (Rectangle{0, 0, 25, 10}));
 }
 

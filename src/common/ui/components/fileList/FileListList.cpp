@@ -58,10 +58,11 @@ void FileListList::appendItem(const utils::FileSystemItemDataPtr& item, double i
     default:
         row = FileListItemList::create(_assets, _fileSystem, _boxWidth, fixedFileSearch, item, indentX, allowMove);
     }
-    // Rows stack where the ones above end; measuring the whole list per row would cost n² on long trees.
+    // Rows stack where the ones above end; measuring the whole list per row would cost n² on long trees. Measured
+    // once placed in the list, a row keeps its bounds for the list's own measuring.
+    addChild(row);
     row->setY(_nextY);
     _nextY += row->height();
-    addChild(row);
     _items->push_back(row);
     _itemsController.add(row);
 }
