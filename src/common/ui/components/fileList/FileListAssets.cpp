@@ -215,6 +215,19 @@ std::shared_ptr<platform::Bitmap> FileListAssets::createGridNewTagBitmap() const
     return bitmap;
 }
 
+int FileListAssets::rowTextHeight(const platform::TextFormat& format) const {
+    for (const auto& [measured, height] : _rowTextHeights)
+        if (measured == format) return height;
+    auto field = platform::TextField::create();
+    field->setDefaultTextFormat(format);
+    field->setSelectable(false);
+    field->setMultiline(false);
+    field->setText("Wj");
+    const int height = utils::TextUtil::calculateHeight(*field);
+    _rowTextHeights.emplace_back(format, height);
+    return height;
+}
+
 void FileListAssets::dispose() {
     for (Image* image :
          {&bdListFolderExpanded, &bdListFolderCollapsed, &bdListFolderIcon, &bdListTavescoFolderIcon,

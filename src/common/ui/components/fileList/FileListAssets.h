@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class BitmapData;
@@ -33,6 +35,8 @@ public:
     std::shared_ptr<platform::Bitmap> createGridNewTagBitmap() const;
     // Releases every image once.
     void dispose();
+    // The height of a row's one-line field in `format`, measured on "Wj" once per format.
+    int rowTextHeight(const platform::TextFormat& format) const;
 
     double totalScaleX = 2;
     double totalScaleY = 2;
@@ -51,6 +55,8 @@ public:
     platform::TextFormat fileNameTextFormat, dateTimeTextFormat, selectedFileNameTextFormat, selectedDateTimeTextFormat;
 
 private:
+    mutable std::vector<std::pair<platform::TextFormat, int>> _rowTextHeights;
+
     void makeGridFileImages();
     void makeDrawnImages(int width, std::uint32_t backgroundColor, std::uint32_t itemSelectionBackground);
 };

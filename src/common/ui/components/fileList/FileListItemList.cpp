@@ -60,8 +60,8 @@ std::shared_ptr<platform::TextField> FileListItemList::measuredField(const platf
     field->setDefaultTextFormat(format);
     field->setSelectable(false);
     field->setMultiline(false);
-    field->setText("Wj");
-    field->setHeight(utils::TextUtil::calculateHeight(*field));
+    // Every row's fields of a format measure the same: laying out "Wj" per field cost two layouts a row.
+    field->setHeight(_assets->rowTextHeight(format));
     field->setY((ROW_HEIGHT - field->height()) / 2 + 1);
     return field;
 }
