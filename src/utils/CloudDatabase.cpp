@@ -292,6 +292,11 @@ void CloudDatabase::openConnection() {
         // Cheap per-operation commits; a crash loses nothing, a power cut at most the last whole operations.
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
+        try {
+            exec(sql::DIGEST_TABLE);
+        } catch (const std::exception& e) {
+            log("CloudDatabase::createConnection(): no text digests: " + std::string(e.what()));
+        }
     }
     trace(here("CloudDatabase", "createConnection"),
           "CloudDatabase::createConnection(): cloud database connection: " + connectionText(connection_));
@@ -666,6 +671,29 @@ std::int64_t CloudDatabase::modificationTime(const std::string& filePath) const 
     struct stat st {};
     if (!file || ::stat(file->c_str(), &st) != 0) return 0;
     return static_cast<std::int64_t>(st.st_mtim.tv_sec);
+}
+
+std::optional<std::string> CloudDatabase::getTextDigest(std::int64_t cloudId, bool batch) {
+    if (cloudId == -1) return std::nullopt;
+    Locks locks(*this, batch);
+    try {
+        Statement st(*this, sql::DIGEST_BY_ID);
+        st.bind(1, cloudId);
+        if (st.step()) return st.text(0);
+    } catch (const std::exception& e) {
+        trace(here("CloudDatabase", "getTextDigest"), std::string("getTextDigest(): ") + e.what());
+    }
+    return std::nullopt;
+}
+
+void CloudDatabase::setTextDigest(std::int64_t cloudId, const std::string& digest, bool batch) {
+    if (cloudId == -1 || isReadOnly()) return;
+    Locks locks(*this, batch);
+    try {
+        Statement(*this, sql::SET_DIGEST).bind(1, cloudId).bind(2, digest).run();
+    } catch (const std::exception& e) {
+        trace(here("CloudDatabase", "setTextDigest"), std::string("setTextDigest(): ") + e.what());
+    }
 }
 
 void CloudDatabase::setFileCloudId(const std::string& filePath, bool folder, std::int64_t cloudId, bool batch) {

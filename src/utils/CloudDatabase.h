@@ -144,6 +144,12 @@ public:
     std::vector<std::string> getFilesFromFilePath(const std::string& path, bool batch = false);
     std::vector<CloudActionRecord> getMovedFromCloudActions(bool batch = false);
 
+    // The digest of a document's text as the engine saw it when it decided to bring the cloud's text down over it
+    // (by the document's cloud id). These two never count as journal errors: without a digest the engine goes by
+    // the file's time alone.
+    std::optional<std::string> getTextDigest(std::int64_t cloudId, bool batch = false);
+    void setTextDigest(std::int64_t cloudId, const std::string& digest, bool batch = false);
+
     void setFileCloudId(const std::string& filePath, bool folder, std::int64_t cloudId, bool batch = false);
     bool setCloudActionMovedFromOrigin2(const std::string& filePath, const std::optional<std::string>& movedFrom,
                                         const std::optional<std::string>& movedFromOrigin, bool batch = false);

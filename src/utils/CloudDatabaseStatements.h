@@ -64,6 +64,11 @@ inline constexpr const char* SET_IDS = "UPDATE files SET cloud_id = ?2, folder_c
 inline constexpr const char* SET_TIMESTAMP = "UPDATE files SET timestamp = ?2 WHERE filepath = ?1";
 inline constexpr const char* DELETE_WITHOUT_ID = "DELETE FROM files WHERE cloud_id IS NULL AND folder_cloud_id IS NULL";
 
+// The digests of document texts, by cloud id, beside the rows: made when a journal of the current layout opens.
+inline constexpr const char* DIGEST_TABLE = "CREATE TABLE IF NOT EXISTS text_digests (cloud_id INTEGER PRIMARY KEY, digest TEXT)";
+inline constexpr const char* DIGEST_BY_ID = "SELECT digest FROM text_digests WHERE cloud_id = ?1";
+inline constexpr const char* SET_DIGEST = "INSERT OR REPLACE INTO text_digests (cloud_id, digest) VALUES (?1, ?2)";
+
 #undef VL_RECORD_COLUMNS
 #undef VL_UNDER
 

@@ -350,6 +350,14 @@ public:
     bool sameContent(const std::string& path, const std::string& text) const;
     // The text of the document at an item path; nothing when it cannot be read.
     std::optional<std::string> readText(const std::string& path) const;
+    // The digest of a document's text, as the journal keeps it (SHA-256, hexadecimal).
+    static std::string textDigest(const std::string& text);
+    // A download decided now over the document at an item path may replace exactly the bytes it holds now: their
+    // digest goes into the journal under the document's cloud id.
+    void keepDownloadDigest(const std::string& path, std::int64_t cloudId, bool batch);
+    // Whether the document at an item path holds other bytes than when the download waiting for it was decided: a
+    // save since then, whatever its time (a whole second too). False when no digest was kept or nothing is there.
+    bool savedSinceDownloadDecided(const std::string& path, std::int64_t cloudId, bool batch) const;
     // A notice in the current dialog's notice row (text passed without a text key).
     static void notice(const std::string& english, double displayTime = 0.5);
     // A local-clock time (seconds) in server time, with the offset measured when this session read the server time.

@@ -180,7 +180,8 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     const std::int64_t exact = quietNanos(*journalPath);
     if ((cloud <= synced && !awaitingDownload) || exact == -1) return true;
     const std::int64_t seconds = FileSystemNativeExtensions::secondsOf(exact);
-    const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && (awaitingDownload || seconds == synced);
+    const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && (awaitingDownload || seconds == synced) &&
+                           !(awaitingDownload && savedSinceDownloadDecided(*journalPath, action->cloudId, false));
     if (!unchanged && toServerTime(seconds) >= cloud) return true;   // edited here later: the rename takes that text
 
     std::optional<std::string> text;

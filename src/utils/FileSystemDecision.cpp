@@ -363,9 +363,13 @@ private:
         }
         const std::int64_t exact = fs_.quietNanos(*path);
         const std::int64_t l = FileSystemNativeExtensions::secondsOf(exact);
-        const bool stamped = l == -1 || FileSystemNativeExtensions::isWholeSecond(exact);
         const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
         const auto action = db_.getLastCloudActionAction2(*path, true);
+        // A whole second is this system's stamp, unless a download waits and the bytes are no longer those its
+        // decision saw: then it is a save's time that happens to have no fraction.
+        const bool stamped = (l == -1 || FileSystemNativeExtensions::isWholeSecond(exact)) &&
+                             !(action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED &&
+                               fs_.savedSinceDownloadDecided(*path, c.cloudId, true));
         const std::int64_t cloud = c.cloudTimestamp;
         if (stamped && l == d && action != CLOUD_ACTION_LOCAL_UPDATED) {
             if (d == cloud && !sameSecondUnsettled(c, action)) return;
@@ -444,6 +448,8 @@ private:
     FileSystemCloudAction record(const std::string& path, FileSystemCloudAction action, std::int64_t timestamp,
                                  const IncrementalCloudItem& c) {
         db_.addCloudAction3(path, c.folder, action, timestamp, c.cloudId, true);
+        // What the download may replace: the bytes here now, not a save made after this decision.
+        if (action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED && !c.folder) fs_.keepDownloadDigest(path, c.cloudId, true);
         return action;
     }
 

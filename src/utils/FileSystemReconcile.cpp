@@ -168,17 +168,20 @@ void FileSystem::applyRowAction(const CloudFileRecord& row, const FileSystemItem
     }
 }
 
-// A download waiting since an earlier session meets the document as it is now. Saved here since this system last
-// wrote it (its time is no whole second), the save is weighed against the cloud's change: a save within that second
-// or later came after the decision to download and is kept, to be uploaded; an older one gives way as decided.
+// A download waiting since an earlier session meets the document as it is now. Holding other bytes than the
+// decision to download saw, it was saved here since and is kept, to be uploaded, whatever its time (a file system of
+// whole seconds, or a save on the second). Else saved here since this system last wrote it (its time is no whole
+// second), the save is weighed against the cloud's change: a save within that second or later came after the
+// decision to download and is kept; an older one gives way as decided.
 void FileSystem::pendingDownload(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
     const std::int64_t cloud = row.cloudTimestamp.value_or(-1);
     const std::int64_t exact = quietNanos(item->filePath);
     if (exact == -1) return;
-    if (!FileSystemNativeExtensions::isWholeSecond(exact) &&
-        toServerTime(FileSystemNativeExtensions::secondsOf(exact)) >= cloud) {
+    const bool savedSince = savedSinceDownloadDecided(item->filePath, row.cloudId, false);
+    if (savedSince || (!FileSystemNativeExtensions::isWholeSecond(exact) &&
+                       toServerTime(FileSystemNativeExtensions::secondsOf(exact)) >= cloud)) {
         StoreBatch batch(*_fileSystem);
-        if (quietNanos(item->filePath) != exact ||
+        if (quietNanos(item->filePath) != exact || savedSinceDownloadDecided(item->filePath, row.cloudId, true) != savedSince ||
             database()->getLastCloudActionAction2(item->filePath, true) != CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
             return; // changed meanwhile; the next session sees the new state
         database()->addCloudAction3(item->filePath, false, CLOUD_ACTION_LOCAL_UPDATED, -1, row.cloudId, true);

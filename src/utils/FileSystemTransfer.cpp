@@ -3,6 +3,8 @@
 #include "utils/FileSystemNativeExtensions.h"
 #include "utils/SafePath.h"
 
+#include <mbedtls/sha256.h>
+
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -198,6 +200,30 @@ bool FileSystem::sameContent(const std::string& path, const std::string& text) c
     return held && *held == text;
 }
 
+std::string FileSystem::textDigest(const std::string& text) {
+    unsigned char digest[32];
+    mbedtls_sha256_ret(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest, 0);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char b : digest) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+void FileSystem::keepDownloadDigest(const std::string& path, std::int64_t cloudId, bool batch) {
+    if (const auto held = readText(path); held && cloudId != -1)
+        database()->setTextDigest(cloudId, textDigest(*held), batch);
+}
+
+bool FileSystem::savedSinceDownloadDecided(const std::string& path, std::int64_t cloudId, bool batch) const {
+    const auto kept = database()->getTextDigest(cloudId, batch);
+    if (!kept || !_fileSystem->doesFileExist(path)) return false;
+    const auto held = readText(path);
+    return held && textDigest(*held) != *kept;
+}
+
 // Writes a downloaded document and its journal row in one batch, so no local save slips in between; false, with the
 // counter that holds back the stored server time, when nothing was written.
 bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
@@ -212,7 +238,10 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
     // The document as the decision to download saw it, to the nanosecond: a save since, even in the same second, is
     // the user's and is kept.
     const std::int64_t now = quietNanos(entry->filePath);
-    const bool savedSince = entry->modifiedNanos != -1 && now != entry->modifiedNanos;
+    // Nor may it replace other bytes than the decision saw: a file system of whole seconds, or a save on the second,
+    // leaves a time that tells nothing.
+    const bool savedSince = (entry->modifiedNanos != -1 && now != entry->modifiedNanos) ||
+                            (entry->timestamp != -1 && savedSinceDownloadDecided(entry->filePath, entry->cloudId, true));
     // Fetched again only to compare (a change within the second of the last sync): the same text changes nothing.
     const bool same = !appeared && !savedSince && now != -1 && now == entry->cloudTimestamp * 1000000000 &&
                       sameContent(entry->filePath, text);

@@ -1154,6 +1154,7 @@ struct LateEdit {
     const char* name;
     bool onDisk;     // behind the store's back, or saved through the store
     int second;      // the edit's second after the cloud's change
+    long nanos = 250000000;   // its fraction: none as a file system of whole seconds keeps it, or a save on the second
 };
 
 void PrintTo(const LateEdit& e, std::ostream* os) { *os << e.name; }
@@ -1178,8 +1179,8 @@ TEST_P(EditAfterFailedDownload, TheEditIsKeptAndUploaded) {
     const std::string text = documentText("Finishing.drl", "finishing", 3);
     if (edit.onDisk) writeBehind(path, text);
     else ASSERT_TRUE(bareStore("Drills")->saveXML(scenario::insideRoot(path), text));
-    // The save's own time, with its fraction, in the chosen second of the service's clock (not skewed here).
-    const timespec saved{cloudSecond + edit.second, 250000000};
+    // The save's own time in the chosen second of the service's clock (not skewed here).
+    const timespec saved{cloudSecond + edit.second, edit.nanos};
     const timespec times[2] = {saved, saved};
     ASSERT_EQ(::utimensat(AT_FDCWD, (library() + "/" + path).c_str(), times, 0), 0);
     settle();
@@ -1192,6 +1193,9 @@ const LateEdit kLateEdits[] = {
     {"OnDiskInTheNextSecond", true, 1},
     {"SavedInTheSameSecond", false, 0},
     {"SavedInTheNextSecond", false, 1},
+    {"OnDiskOnTheWholeSecond", true, 0, 0},
+    {"SavedOnTheWholeSecond", false, 0, 0},
+    {"OnDiskOnTheNextWholeSecond", true, 1, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, EditAfterFailedDownload, ::testing::ValuesIn(kLateEdits),
