@@ -197,6 +197,7 @@ private:
                   const MoveCallback& callback);
     void moveAccepted(const Move& move, const platform::Json& reply, const MoveCallback& callback);
     void moveFailed(bool refused, const MoveCallback& callback);
+    std::optional<bool> folderListedAt(const Move& move);
     bool renameDocumentBlocked(Move move, std::int64_t parentFolderId, const MoveCallback& callback);
     bool moveItemBlocked(Move move, const MoveCallback& callback);
     std::optional<std::string> localPath(const std::string& filePath, bool dropLeadingSlash = false) const;

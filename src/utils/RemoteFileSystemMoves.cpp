@@ -42,7 +42,48 @@ bool malformedSuccess(const Json& reply) {
     return false;
 }
 
+// A success with nothing but the flag: a folder move the service made may answer so, and so may one it never made.
+bool bareSuccess(const Json& reply) {
+    return member(reply, "Data").is_null() && member(reply, "LastModifiedDateUnix").is_null() &&
+           member(reply, "Id").is_null();
+}
+
 } // namespace
+
+// Whether the service lists the folder under its new name in the folder it was to go into: true or false from the
+// listing, nothing when the listing could not be had (then nothing is known either way).
+std::optional<bool> RemoteFileSystem::folderListedAt(const Move& move) {
+    std::optional<std::int64_t> parentId = move.newParentId;
+    if (!parentId) {
+        const auto slash = move.newPath.rfind('/');
+        if (slash == std::string::npos) {
+            parentId = cloudParentFolderId;
+        } else {
+            std::lock_guard lock(_mutationMutex);
+            JournalBatch batch(_cloudDatabase.get(), false);
+            const auto parent = _cloudDatabase->lastRow(move.newPath.substr(0, slash), true);
+            if (parent && parent->folder && parent->cloudId != -1) parentId = parent->cloudId;
+        }
+    }
+    if (!parentId || *parentId == -1) return std::nullopt;
+    const std::string name = move.newName ? *move.newName : lastPart(move.newPath);
+    std::optional<bool> listed;
+    const std::string id = std::to_string(*parentId);
+    send([&] { return api::API::folders.getFolderContent.prepareAPIRequest("GET", id)->goBlocked(); },
+         [&](const Json& reply) {
+             const Json& folders = member(member(reply, "Data"), "Folders");
+             if (!isSuccess(reply) || !folders.is_array()) return;
+             listed = false;
+             for (const auto& record : folders) {
+                 const Json& folderName = member(record, "FolderName");
+                 if (integer(member(record, "Id")) == move.cloudId && folderName.is_string() &&
+                     folderName.get<std::string>() == name)
+                     listed = true;
+             }
+         },
+         [](const Json&, int) {});
+    return listed;
+}
 
 bool RemoteFileSystem::renameCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath, bool temporary,
                                                 const MoveCallback& callback) {
@@ -195,6 +236,16 @@ bool RemoteFileSystem::sendMove(const Move& move, const std::function<std::share
              if (malformedSuccess(reply)) {
                  log(std::string(move.name) + "(): the reply is malformed: " + move.newPath);
                  return moveFailed(false, callback);
+             }
+             // A bare success says nothing of a folder's move: the service's listing tells whether it was made. Not
+             // made, or not known, it stays pending and goes again, as a move without an answer does.
+             if (move.kind == Kind::FOLDER && bareSuccess(reply)) {
+                 const auto listed = folderListedAt(move);
+                 if (listed != true) {
+                     log(std::string(move.name) + "(): a bare success, and the folder is " +
+                         (listed ? "not listed at " : "not known to be at ") + move.newPath);
+                     return moveFailed(false, callback);
+                 }
              }
              moveAccepted(move, reply, callback);
          },

@@ -16,7 +16,8 @@ namespace fake {
 // JSON form: {"action": ..., "path": regex on the target, "methods": [request methods it meets, default all],
 //             "index": request index, "front": name,
 //             "times": how often (default 1, -1 for ever), and the action's own members}.
-// Actions: "reply" {status, body, contentType, framing: "length"|"chunked"|"close"}; "raw" {bytes};
+// Actions: "reply" {status, body, contentType, framing: "length"|"chunked"|"close", served: the service handles the
+//          request first and only its reply is replaced}; "raw" {bytes};
 //          "dropBeforeStatus"; "dropAfterStatus"; "truncate"; "reset"; "stall"; "delay" (the service's reply);
 //          "trickle" {chunk, ms}; "hold" {name, after}: the request waits until the name is released (with
 //          "after" true the service handles it first and only the reply waits). Every action but the trickle waits

@@ -207,6 +207,7 @@ void TlsFront::handle(SSL* ssl, int fd) {
     if (action == "hold" && !holdAfter) faults_.hold(spec.value("name", std::string()));
     std::string response;
     if (action == "reply") {
+        if (spec.value("served", false)) forward(request);
         response = cannedReply(spec);
     } else if (action == "raw") {
         response = spec.value("bytes", std::string());

@@ -141,3 +141,46 @@ INSTANTIATE_TEST_SUITE_P(EveryRequest, Faults, ::testing::ValuesIn(matrix()),
                          });
 
 } // namespace
+
+namespace {
+
+// A folder move answered by nothing but {"Success":true}: the service may have made it (a move made may answer so)
+// or not. The journal takes the move as done only when the service's listing shows it; otherwise it goes again.
+struct BareMove {
+    const char* name;
+    bool served;   // the service made the move before the bare reply
+};
+
+void PrintTo(const BareMove& m, std::ostream* os) { *os << m.name; }
+
+class FolderMoveAnsweredBare : public Harness, public ::testing::WithParamInterface<BareMove> {};
+
+TEST_P(FolderMoveAnsweredBare, TheFolderEndsWhereTheCoachMovedItOnBothSides) {
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA("Drills/Cones"));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+    const std::int64_t id = cloudIdOf("Drills/Warm-ups");
+    Json spec = scenario::faultKinds()[7].spec;   // NoData: {"Success":true}
+    ASSERT_EQ(std::string(scenario::faultKinds()[7].name), "NoData");
+    spec["path"] = scenario::target::FOLDER_MOVE;
+    spec["served"] = GetParam().served;
+    fault(spec);
+    ASSERT_TRUE(moveA("Drills/Warm-ups", "Drills/Cones"));
+    settle();
+    expectConverged();
+    const Tree cloud = cloudTree();
+    EXPECT_FALSE(cloud.contains("Drills/Warm-ups")) << scenario::describe(cloud);
+    ASSERT_TRUE(cloud.contains("Drills/Cones/Warm-ups")) << scenario::describe(cloud);
+    EXPECT_EQ(cloud.at("Drills/Cones/Warm-ups").cloudId, id);
+    EXPECT_EQ(markAt(cloud, "Drills/Cones/Warm-ups/Rondo.drl"), std::make_pair(std::string("rondo"), 1));
+}
+
+const BareMove kBareMoves[] = {{"NotMade", false}, {"Made", true}};
+
+INSTANTIATE_TEST_SUITE_P(Replies, FolderMoveAnsweredBare, ::testing::ValuesIn(kBareMoves),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+} // namespace
