@@ -386,9 +386,6 @@ public:
     EntryList _removeLocalItemDataQueue;
     FileSystemItemDataPtr _removeItemFolderLast;
     std::map<std::string, FileSystemItemDataPtr> _cloudItems;
-    // The latest cloud time of each item this session's fetch found changed: a folder move's completion stamps a
-    // deletion under the folder with its own time only when the cloud did not change the item after the row.
-    std::map<std::pair<bool, std::int64_t>, std::int64_t> _fetchedChangeTimes;   // by folder flag and cloud id
     std::deque<Action> _actions;
     int _movesMissing = 0;
     int _namePairs = 0;   // cloud items of one name parted this session: a follow-up session fetches again

@@ -43,34 +43,6 @@ void raiseRemovals(FileSystem& engine, const P& origin, const P& previous) {
     if (origin != previous && origin) database->dispatchRemove(*origin);
 }
 
-// The cloud stamps what a folder holds with the time this device moved or renamed the folder. A deletion in it that
-// is still to go up takes that time, or the next session would take this device's own move for a later change
-// there and bring the deleted item back. A row with move marks has its cloud item elsewhere, untouched: it stays.
-void deletionsTakeMoveTime(FileSystem& engine, const P& folder) {
-    if (!folder) return;
-    const auto database = engine.database();
-    StoreBatch batch(*engine._fileSystem);
-    // The folder's row holds the move's cloud time, unless it waits for an upload (then it holds the disk's time).
-    const auto own = database->getCloudActions2(*folder, true);
-    if (own.empty() || own.back().action == FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED) return;
-    const std::int64_t moved = own.back().timestamp.value_or(-1);
-    if (moved == -1) return;
-    for (const std::string& path : database->getFilesFromFilePath(*folder, true)) {
-        const auto rows = database->getCloudActions2(path, true);
-        if (path == *folder || rows.empty()) continue;
-        const auto& row = rows.back();
-        if (row.action != FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1 ||
-            row.filePathMovedFrom || row.filePathMovedFromOrigin || row.timestamp.value_or(-1) >= moved)
-            continue;
-        // Changed there after the row, before the move: that change, not the move, is what the next session sees.
-        if (const auto changed = engine._fetchedChangeTimes.find({row.folder, row.cloudId});
-            changed != engine._fetchedChangeTimes.end() && changed->second > row.timestamp.value_or(-1))
-            continue;
-        if (!database->addCloudAction2(path, row.folder, row.action, std::nullopt, moved, row.cloudId, true))
-            trace(here("FileSystem", "deletionsTakeMoveTime"), "failed: " + path);
-    }
-}
-
 void announce(FileSystem& engine, const P& path) {
     if (path) engine.dispatchParentsUpload(engine.getCloudItem(path));
 }
@@ -81,7 +53,6 @@ void completeMove(FileSystem& engine, const char* label, const CloudMoveActionPt
                   bool success, const P& announced) {
     FileSystem::_log(label, action->filePathMovedFromOrigin, success, "");
     if (!success) return moveFailed(engine, action);
-    if (action->folder) deletionsTakeMoveTime(engine, paths.current);
     forget(engine, paths);
     raiseRemovals(engine, paths.origin, paths.previous);
     announce(engine, announced);
@@ -255,7 +226,6 @@ void FileSystem::folderRenamed(const CloudMoveActionPtr& action, const P& origin
                                const P& current, bool success) {
     _log("RENAME FOLDER", action->filePathMovedFromOrigin, success, "");
     if (!success) return moveFailed(*this, action);
-    deletionsTakeMoveTime(*this, current);
     if (current) removeCloudItem(*current);
     announce(*this, current);
     forget(*this, {origin, previous, std::nullopt});

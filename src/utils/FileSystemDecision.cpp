@@ -249,7 +249,7 @@ private:
                 }
                 if (own == Own::LINKED) return true;
             }
-            cloudOnly(c, known);
+            cloudOnly(c, known, changes);
         } else if (!known && fs_.partNamePair(c, changes) != FileSystem::NamePair::NONE) {
             return false;
         } else if (c.folder) {
@@ -303,19 +303,23 @@ private:
         return Own::NOT_OURS;
     }
 
-    void cloudOnly(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known) {
+    void cloudOnly(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
+                   const Changes& changes) {
         if (!known) {
             db_.addCloudAction2(c.filePath, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
                                 c.cloudTimestamp, c.cloudId);
             fs_.pushToDownloadQueue(FileSystem::makeEntry(c));
         } else {
-            // Deleted here, changed there: the later of the two stands.
+            // Deleted here, changed there: the later of the two stands. The deletion keeps the time of the last
+            // sync; a document's listing at the time its folder moved is no change of its text (this device's own
+            // move included), but an edit before it in the reply is, however close to the move it came.
             StoreBatch batch(store_);
             if (db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) != CLOUD_ACTION_LOCAL_DELETED) return;
             const auto path = db_.getFileByCloudId(c.folder, c.cloudId, true);
             if (!path) return;
             const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
-            if (d != -1 && d < c.cloudTimestamp) {
+            const std::int64_t changed = c.folder ? c.cloudTimestamp : textTime(c, changes);
+            if (d != -1 && d < changed) {
                 // Renamed or moved there: the row goes to the cloud's place, where the listing finds the item (at the
                 // old path it would find nothing and forget it). What a folder held here goes along. A row moved here
                 // and not yet in the cloud names the cloud's place as its origin: it stays, with its move marks.
@@ -547,10 +551,6 @@ void FileSystem::getIncrementalCloudUpdates() {
     const Changes changes = decision.foundAgain(latestInOrder(std::move(received), serverNowSeconds()));
     if (cancelled()) return;
 
-    for (const auto& c : changes) {
-        auto& latest = _fetchedChangeTimes[{c->folder, c->cloudId}];
-        latest = std::max(latest, c->cloudTimestamp);
-    }
     decision.findCloudMoves(changes);
     if (!_moveLocalItems.empty()) {
         decision.prepareMissingFolders(changes);

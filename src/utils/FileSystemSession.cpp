@@ -73,7 +73,6 @@ void traceStep(const char* text) { trace(here("FileSystem", "startActions"), tex
 void FileSystem::startActions() {
     traceStep("startActions(): init");
     _cloudItems.clear();
-    _fetchedChangeTimes.clear();
     const auto go = [this](auto&& step) {
         if (_cancelled) return false;
         step();

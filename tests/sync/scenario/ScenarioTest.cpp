@@ -1201,6 +1201,48 @@ const LateEdit kLateEdits[] = {
 INSTANTIATE_TEST_SUITE_P(Edits, EditAfterFailedDownload, ::testing::ValuesIn(kLateEdits),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// ---- an edit B makes while A's folder rename is on its way, to a drill A deleted in that folder
+
+// A's fetch has looked at the cloud and the rename waits at the service when B edits the drill: the cloud then lists
+// the edit with the rename's time. An edit A never saw wins over A's deletion, as it does without the rename.
+struct DeleteAndRename {
+    const char* name;
+    bool deleteFirst;   // the drill deleted before the folder's rename, or after it
+};
+
+void PrintTo(const DeleteAndRename& d, std::ostream* os) { *os << d.name; }
+
+class EditDuringFolderRename : public Harness, public ::testing::WithParamInterface<DeleteAndRename> {};
+
+TEST_P(EditDuringFolderRename, TheEditStandsOverTheDeletion) {
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    stopA();
+    const auto store = bareStore("Drills");
+    if (GetParam().deleteFirst) {
+        ASSERT_TRUE(store->deleteItem("Warm-ups/Rondo.drl"));
+        ASSERT_TRUE(store->renameItem("Warm-ups", "Openers"));
+    } else {
+        ASSERT_TRUE(store->renameItem("Warm-ups", "Openers"));
+        ASSERT_TRUE(store->deleteItem("Openers/Rondo.drl"));
+    }
+    fault({{"action", "hold"}, {"name", "rename"}, {"path", "^/api/fs$"}, {"methods", {"PATCH"}}, {"after", false}});
+    kick();
+    ASSERT_TRUE(waitHeld("rename")) << "the rename never went up; fssp.log:\n" << fssp();
+    editB("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 2));
+    release("rename");
+    settle();
+    expectConverged();
+    EXPECT_EQ(markAt(localTree(), "Drills/Openers/Rondo.drl"), mark("rondo", 2))
+        << scenario::describe(localTree()) << "fssp.log of the settle:\n" << lastSettleLog();
+    EXPECT_EQ(markAt(cloudTree(), "Drills/Openers/Rondo.drl"), mark("rondo", 2));
+}
+
+const DeleteAndRename kDeleteAndRename[] = {{"DeletedAfterTheRename", false}, {"DeletedBeforeTheRename", true}};
+
+INSTANTIATE_TEST_SUITE_P(Orders, EditDuringFolderRename, ::testing::ValuesIn(kDeleteAndRename),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
