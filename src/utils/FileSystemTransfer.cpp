@@ -201,8 +201,19 @@ bool FileSystem::sameContent(const std::string& path, const std::string& text) c
 }
 
 std::string FileSystem::textDigest(const std::string& text) {
+    // A session's rename writes its new name into the document: that is no edit of its text.
+    std::string content = text;
+    std::size_t root = content.find('<');
+    while (root != std::string::npos && content.compare(root, 2, "<?") == 0) root = content.find('<', root + 1);
+    if (root != std::string::npos && content.compare(root, 9, "<session ") == 0) {
+        const std::size_t end = content.find('>', root);
+        const std::size_t name = content.find(" name=\"", root);
+        const std::size_t close = name == std::string::npos ? name : content.find('"', name + 7);
+        if (end != std::string::npos && name < end && close != std::string::npos && close < end)
+            content.erase(name, close + 1 - name);
+    }
     unsigned char digest[32];
-    mbedtls_sha256_ret(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest, 0);
+    mbedtls_sha256_ret(reinterpret_cast<const unsigned char*>(content.data()), content.size(), digest, 0);
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     for (const unsigned char b : digest) {

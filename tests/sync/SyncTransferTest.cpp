@@ -15,6 +15,23 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// A session's rename writes its new name into the document and changes nothing else: the digest a pending download
+// compares does not see it. Any other byte, in a drill or in a session, is an edit.
+TEST(SyncTextDigest, ASessionsNameIsNoPartOfItsTextAnyOtherByteIs) {
+    const std::string session = R"(<session version="4" name="Monday" layout="0"><notes/></session>)";
+    const std::pair<std::string, bool> cases[] = {
+        {R"(<session version="4" name="Tuesday" layout="0"><notes/></session>)", true},
+        {R"(<?xml version="1.0"?><session version="4" name="Friday" layout="0"><notes/></session>)", false},
+        {R"(<session version="4" name="Monday" layout="1"><notes/></session>)", false},
+        {R"(<session version="4" name="Monday" layout="0"><notes name="x"/></session>)", false},
+    };
+    for (const auto& [other, same] : cases)
+        EXPECT_EQ(FileSystem::textDigest(other) == FileSystem::textDigest(session), same) << other;
+    EXPECT_EQ(FileSystem::textDigest(R"(<?xml version="1.0"?><session name="A"/>)"),
+              FileSystem::textDigest(R"(<?xml version="1.0"?><session name="B"/>)"));
+    EXPECT_NE(FileSystem::textDigest(R"(<dril name="A"/>)"), FileSystem::textDigest(R"(<dril name="B"/>)"));
+}
+
 TEST_F(SyncTransfer, UploadsCreateNewItemsAndReplaceChangedOnes) {
     ASSERT_TRUE(store().createFolderItem("A"));
     for (const char* path : {"A/x.drl", "A/y.drl", "t1.drl", "t2.drl"}) ASSERT_TRUE(store().saveXML(path, drill(path)));
