@@ -113,6 +113,19 @@ public:
         }
     }
 
+    // The folder moves of the reply whose very time the journal holds for the folder already: this device's own
+    // (its completion recorded the cloud's time) or one it brought down before. Read before anything is decided.
+    void noteKnownFolderMoves(const Changes& changes) {
+        for (const auto& c : changes) {
+            if (!c->folder || c->action != Kind::MODIFIED) continue;
+            const auto path = db_.getFileByCloudId(true, c->cloudId);
+            if (!path) continue;
+            const auto rows = db_.getCloudActions2(*path);
+            if (!rows.empty() && isSynced(rows.back().action) && rows.back().timestamp == c->cloudTimestamp)
+                knownFolderMoves_.insert({c->cloudId, c->cloudTimestamp});
+        }
+    }
+
     // While items move, only the folders that exist nowhere here are prepared (the moves may need them).
     void prepareMissingFolders(const Changes& changes) {
         for (const auto& c : changes) {
@@ -311,14 +324,14 @@ private:
             fs_.pushToDownloadQueue(FileSystem::makeEntry(c));
         } else {
             // Deleted here, changed there: the later of the two stands. The deletion keeps the time of the last
-            // sync; a document's listing at the time its folder moved is no change of its text (this device's own
-            // move included), but an edit before it in the reply is, however close to the move it came.
+            // sync; a document's listing at the time of a folder move this device already knew (its own among them)
+            // is no change, but an edit before it in the reply is, however close to the move it came.
             StoreBatch batch(store_);
             if (db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) != CLOUD_ACTION_LOCAL_DELETED) return;
             const auto path = db_.getFileByCloudId(c.folder, c.cloudId, true);
             if (!path) return;
             const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
-            const std::int64_t changed = c.folder ? c.cloudTimestamp : textTime(c, changes);
+            const std::int64_t changed = c.folder ? c.cloudTimestamp : textTimeOverKnownMoves(c, changes);
             if (d != -1 && d < changed) {
                 // Renamed or moved there: the row goes to the cloud's place, where the listing finds the item (at the
                 // old path it would find nothing and forget it). What a folder held here goes along. A row moved here
@@ -414,6 +427,19 @@ private:
         return c.firstTimestamp == t ? -1 : std::max(c.firstTimestamp, c.textTimestamp);
     }
 
+    // A document listed only because a folder above it moved, in a move the journal already held before this
+    // fetch: its text is as old as its change before that in the reply, or older than the reply (-1).
+    std::int64_t textTimeOverKnownMoves(const IncrementalCloudItem& c, const Changes& changes) const {
+        const std::int64_t t = c.cloudTimestamp;
+        if (c.changesInItsSecond != 1 || c.textTimestamp == t) return t;
+        const bool known = std::any_of(changes.begin(), changes.end(), [&](const auto& f) {
+            return f->folder && f->action == Kind::MODIFIED && f->cloudTimestamp == t &&
+                   c.filePath.starts_with(f->filePath + "/") && knownFolderMoves_.contains({f->cloudId, t});
+        });
+        if (!known) return t;
+        return c.firstTimestamp == t ? -1 : std::max(c.firstTimestamp, c.textTimestamp);
+    }
+
     // Cloud times have whole seconds: a change another device made within the second in which this device last
     // brought the document in step carries the very time the journal holds. A reply lists every change from a whole
     // second on, so an upload of this device that is the item's only change in its second is this device's own;
@@ -460,6 +486,7 @@ private:
     FileSystem& fs_;
     CloudDatabase& db_;
     FileSystemInterface& store_;
+    std::set<std::pair<std::int64_t, std::int64_t>> knownFolderMoves_;   // by cloud id and time
 };
 
 bool startsWithFolder(const std::string& path, const std::optional<std::string>& folder) {
@@ -551,6 +578,7 @@ void FileSystem::getIncrementalCloudUpdates() {
     const Changes changes = decision.foundAgain(latestInOrder(std::move(received), serverNowSeconds()));
     if (cancelled()) return;
 
+    decision.noteKnownFolderMoves(changes);
     decision.findCloudMoves(changes);
     if (!_moveLocalItems.empty()) {
         decision.prepareMissingFolders(changes);
