@@ -291,14 +291,12 @@ void RandomSync::apply(int index, const Step& step) {
         const scenario::FaultKind& kind = scenario::faultKinds()[std::size_t(step.fault)];
         scenario::Json spec = kind.spec;
         spec["path"] = kTargets[step.target];
-        // A removal made answers a success without data, and a folder move made may answer a bare success: the same
-        // reply to one not made would be a service claiming what it did not do, which no client can tell.
+        // A removal made answers a success without data: the same reply to one not made would be a service claiming
+        // what it did not do, which no client can tell. A folder move answered by a bare success is checked against
+        // the service's listing, so that reply may come whether the move was made or not.
         if (kind.dataless) spec["methods"] = {"GET", "POST", "PUT", "PATCH"};
-        const bool claimsAMove = kind.bare && std::string_view(kTargets[step.target]) == scenario::target::FOLDER_MOVE;
-        if (!claimsAMove) {
-            fault(spec);
-            done += std::string(", fault ") + kind.name + " on " + kTargets[step.target];
-        }
+        fault(spec);
+        done += std::string(", fault ") + kind.name + " on " + kTargets[step.target];
     }
     done += ", " + std::to_string(step.sessions) + " session(s)";
     log_ += "  " + std::to_string(index) + ": " + done + "\n";
