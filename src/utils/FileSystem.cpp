@@ -320,7 +320,7 @@ void FileSystem::drain() {
 
 void FileSystem::resetSessionState() {
     _actions.clear();
-    _movesMissing = _movesBack = _uploadErrors = _downloadErrors = _downloadLocalMoves = _namePairs = 0;
+    _movesMissing = _movesBack = _uploadErrors = _downloadErrors = _downloadLocalMoves = _namePairs = _foldersBehind = 0;
     _previousServerTimestamp.reset();
     _localRootFolderItemData = nullptr;
     _moveActions.clear();
@@ -508,7 +508,8 @@ void FileSystem::endSession(bool success) {
     // the follow-up fetches them instead of sparing that reply, or they would wait for an unrelated session.
     if (!_moveActions.empty()) _lastFetchDecided = false;
     const bool workLeft = !_removeLocalItemDataQueue.empty() || !_moveActions.empty() || !_moveLocalItems.empty() ||
-                          _movesMissing > 0 || _movesBack > 0 || _downloadLocalMoves > 0 || _namePairs > 0;
+                          _movesMissing > 0 || _movesBack > 0 || _downloadLocalMoves > 0 || _namePairs > 0 ||
+                          _foldersBehind > 0;
     if (workLeft && !failure) {
         _fileSystem->set_needsSync(true);
         _fileSystem->set_needsResync(true);

@@ -389,6 +389,10 @@ public:
     std::deque<Action> _actions;
     int _movesMissing = 0;
     int _namePairs = 0;   // cloud items of one name parted this session: a follow-up session fetches again
+    // This session's folder changes are the list the other root's fetch kept, older than its document changes: a new
+    // document in a folder known nowhere here waits for a follow-up session, which fetches both lists afresh.
+    bool _foldersFromOtherRoot = false;
+    int _foldersBehind = 0;
     // A new document's upload got no usable answer: fetches look for a copy the cloud may have made of it, until one
     // that began after it has decided all its changes.
     bool _uploadUnanswered = false;

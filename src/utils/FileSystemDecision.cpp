@@ -254,6 +254,15 @@ private:
         const auto known = db_.getLastCloudActionByCloudId(c.folder, c.cloudId);
         const bool here = c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath);
         if ((!known || *known == CLOUD_ACTION_LOCAL_DELETED) && !here) {
+            // New in a folder known nowhere here, which the folder list (the other root's, older than this reply)
+            // does not bring either: that folder is here under another name it took since. Brought down now, the
+            // item would make a second folder of the new name, which goes up as another cloud folder; the rest of
+            // the reply waits for a follow-up session with a folder list of its own.
+            if (!known && fs_._foldersFromOtherRoot && !parentKnown(c, changes)) {
+                ++fs_._foldersBehind;
+                FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: FOLDER LIST BEHIND: ", c.filePath, true, &c);
+                return false;
+            }
             if (!known && !c.folder && fs_._uploadUnanswered) {
                 const Own own = ownUnansweredUpload(c);
                 if (own == Own::FAILED) {
@@ -271,6 +280,14 @@ private:
             fileOnBothSides(c, known, changes);
         }
         return true;
+    }
+
+    bool parentKnown(const IncrementalCloudItem& c, const Changes& changes) {
+        const std::string parent = parentOf(c.filePath);
+        return parent.empty() || store_.doesFolderExist(parent) || db_.hasFile(parent, true) ||
+               std::any_of(changes.begin(), changes.end(), [&](const auto& f) {
+                   return f->folder && f->action != Kind::DELETED && f->filePath == parent;
+               });
     }
 
     // A new cloud document may be this device's own upload whose answer was lost, renamed or moved here before the
@@ -512,6 +529,7 @@ void FileSystem::getIncrementalCloudUpdates() {
     auto& fetchRecord = root == "Drills" ? _usedServerTimestampReceivedTimeForDrills
                                          : _usedServerTimestampReceivedTimeForSessions;
     _allChangesDecided = false;
+    _foldersFromOtherRoot = false;
     _sessionServerTime.reset();
     if (!_followUpSession) _lastFetchDecided = false;
     // A failed session asks again at once; a follow-up never waits for the throttle.

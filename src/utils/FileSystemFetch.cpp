@@ -162,6 +162,7 @@ public:
         std::unique_lock lock(FileSystem::_cacheMutex);
         // What the other root kept for this one starts at this root's stored time: a full comparison asks itself.
         if (fs_._previousServerTimestamp == own.timestamp && !fs_._comparingFully) {
+            fs_._foldersFromOtherRoot = true;
             std::vector<Json> items = std::move(own.items);
             // Changes made since the other root's fetch are in no reply yet: its next fetch brings them for both.
             if (!own.serverTime || !fs_._sessionServerTime || *own.serverTime < *fs_._sessionServerTime)

@@ -1243,6 +1243,33 @@ const DeleteAndRename kDeleteAndRename[] = {{"DeletedAfterTheRename", false}, {"
 INSTANTIATE_TEST_SUITE_P(Orders, EditDuringFolderRename, ::testing::ValuesIn(kDeleteAndRename),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// ---- a drill B adds to a folder it renamed, fetched beside the folder list the other root kept from before
+
+// The sessions root's fetch lists the folder changes of both roots and keeps the drills' part, which the drills
+// session then takes; B renames a folder and adds a drill to it while that session's own drill changes are on their
+// way. The drill lands in the renamed folder, not in a second folder of its name beside it for good.
+using FolderListBehind = Harness;
+
+TEST_F(FolderListBehind, ADrillAddedToAFolderRenamedSinceLandsInThatFolder) {
+    ASSERT_TRUE(createFolderA("Drills/Cones"));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    const std::int64_t cones = cloudIdOf("Drills/Cones");
+    createFolderB("Drills/Bibs");   // a folder change for the drills root, which asks it for a session
+    hold("drills", scenario::target::DRILL_CHANGES, false);
+    storeA("Sessions").set_needsSync(true);
+    ASSERT_TRUE(waitHeld("drills")) << "no drills session took the kept folder list; fssp.log:\n" << fssp();
+    renameB("Drills/Cones", "Openers");
+    createDocumentB("Drills/Openers/Cone.drl", documentText("Cone.drl", "cone", 1));
+    release("drills");
+    settle();
+    expectConverged();
+    const Tree local = localTree(), cloud = cloudTree();
+    EXPECT_EQ(markAt(local, "Drills/Openers/Cone.drl"), mark("cone", 1)) << scenario::describe(local);
+    EXPECT_EQ(cloud.contains("Drills/Openers") ? cloud.at("Drills/Openers").cloudId : -1, cones) << scenario::describe(cloud);
+    EXPECT_TRUE(local.contains("Drills/Bibs"));
+}
+
 INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
