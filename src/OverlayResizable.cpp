@@ -37,12 +37,12 @@ void OverlayResizable::showAsyncMask(double depth) {
 
 void OverlayResizable::hideAsyncMask(double depth) {
     if (depth == 1000) {
+        // No dialog is left to guard: the fading sheet is only seen, so a click right after the close reaches the
+        // control under the pointer instead of vanishing in the mask.
+        setTakesInput(*asyncMask_, false);
         std::weak_ptr<platform::Sprite> weak = asyncMask_;
         platform::Tween::to(asyncMask_, FADE_SECONDS, {{"alpha", 0}}, true)
             .autoVisible(false)
-            .onUpdate([weak] {
-                if (auto mask = weak.lock(); mask && mask->alpha() < 0.5) setTakesInput(*mask, false);
-            })
             .onComplete([weak] {
                 if (auto mask = weak.lock()) mask->setVisible(false);
             });

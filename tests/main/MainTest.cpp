@@ -183,7 +183,7 @@ TEST_F(MainTest, ClosingTheTopDialogMovesTheMaskWithoutAFade) {
     EXPECT_TRUE(main->get_overlayBackdrop()->visible());
 }
 
-TEST_F(MainTest, MaskFadesInOverOneSecondAndReleasesClicksHalfwayOut) {
+TEST_F(MainTest, MaskFadesInOverOneSecondAndLetsClicksThroughAsSoonAsTheLastDialogCloses) {
     int sceneClicks = 0;
     const auto scene = box();
     scene->addEventListener(platform::MouseEvent::CLICK, [&] { ++sceneClicks; });
@@ -198,17 +198,27 @@ TEST_F(MainTest, MaskFadesInOverOneSecondAndReleasesClicksHalfwayOut) {
     app->input().click(50, 50);
     EXPECT_EQ(sceneClicks, 0);
 
+    // The first click after the close, while the sheet still shows dark, reaches the scene beneath.
     main->removePopup(dialog);
-    app->runFrames(1); // alpha 2^(-10k) is still above 0.5 in the first 0.1 s
+    app->runFrames(1);
+    EXPECT_GT(mask()->alpha(), 0.5);
     app->input().click(50, 50);
-    EXPECT_EQ(sceneClicks, 0);
+    EXPECT_EQ(sceneClicks, 1);
     app->advance(200);
     EXPECT_LT(mask()->alpha(), 0.5);
     EXPECT_TRUE(mask()->visible());
     app->input().click(50, 50);
-    EXPECT_EQ(sceneClicks, 1);
+    EXPECT_EQ(sceneClicks, 2);
     app->advance(1000);
     EXPECT_FALSE(mask()->visible());
+
+    // A dialog opened during the fade takes the clicks again.
+    main->addPopup(dialog, 2);
+    main->removePopup(dialog);
+    main->addPopup(dialog, 2);
+    app->runFrames(1);
+    app->input().click(50, 50);
+    EXPECT_EQ(sceneClicks, 2);
 }
 
 TEST_F(MainTest, OverlayChildrenDimAndUndimTheScene) {
