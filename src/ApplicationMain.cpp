@@ -40,6 +40,7 @@
 #include "utils/LogFile.h"
 #include "utils/PreloadFileSystem.h"
 
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -249,6 +250,11 @@ bool ApplicationMain::lockLibrary() {
 }
 
 int ApplicationMain::create(const Json& config, const std::vector<std::string>& args) {
+    // A start that cannot show its window leaves the library alone: nobody could see or close what it opened.
+    if (const auto missing = platform::Application::missingDisplay(windowAttributes(config, {}))) {
+        std::fprintf(stderr, "vellora: cannot open the window: %s\n", missing->c_str());
+        return EXIT_NO_DISPLAY;
+    }
     // Without a home folder there is no safe place for the library: refuse before anything opens.
     settings::ApplicationSettings::homeFolder();
     // One process per library, before any store, journal or log opens: a second one leaves every file alone.
@@ -350,6 +356,29 @@ void ApplicationMain::connectServices() {
         });
 }
 
+std::string ApplicationMain::usage() {
+    return "Usage: vellora [--NAME=VALUE ...]\n"
+           "Opens the Vellora window on the drill library in ~/Documents/Vellora.\n"
+           "\n"
+           "  --help          print this text and exit\n"
+           "  --version       print the version and exit\n"
+           "  --NAME=VALUE    a window attribute for this start: width, height, frameRate, background,\n"
+           "                  antialiasing, resizable, allowHighDPI, fullscreen, maximized, hidden,\n"
+           "                  borderless, alwaysOnTop, vsync, title\n";
+}
+
 int ApplicationMain::main(int argc, char** argv) {
-    return create(nullptr, std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage().c_str(), stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("%s %s\n", platform::Application::meta("name").value_or("Vellora").c_str(),
+                        platform::Application::meta("version").value_or("").c_str());
+            return 0;
+        }
+    }
+    return create(nullptr, args);
 }

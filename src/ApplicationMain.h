@@ -13,9 +13,14 @@ class DocumentClass;
 class ApplicationMain {
 public:
     // Runs the program with the command line's "--name=value" overrides; returns the event loop's exit code.
+    // --help and --version print and return 0 without opening anything.
     static int main(int argc, char** argv);
     // The exit code of a start that found its library held by another process.
     static constexpr int EXIT_LIBRARY_IN_USE = 3;
+    // The exit code of a start with no display to show the window on.
+    static constexpr int EXIT_NO_DISPLAY = 4;
+    // What --help prints.
+    static std::string usage();
     // Takes the library's process lock; false, after a message naming the reason, when another process holds it.
     static bool lockLibrary();
     // config: attribute overrides (a record; null for none). Returns the exit code.

@@ -37,6 +37,11 @@ std::shared_ptr<Application> Application::create(const WindowAttributes& attribu
 
 Application* Application::current() { return g_current; }
 
+std::optional<std::string> Application::missingDisplay(const WindowAttributes& a) {
+    const bool headless = a.backend ? *a.backend == BackendKind::Headless : headlessFromEnvironment();
+    return headless ? std::nullopt : SdlBackend::missingDisplay();
+}
+
 Application::Application(const WindowAttributes& a)
     : headless_(a.backend ? *a.backend == BackendKind::Headless : headlessFromEnvironment()) {
     g_current = this;

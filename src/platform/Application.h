@@ -50,6 +50,8 @@ public:
     static std::shared_ptr<Application> create(const WindowAttributes& attributes = {});
     // The running application (null when none).
     static Application* current();
+    // Why create() with these attributes could show no window (no display server for the real window), or nothing.
+    static std::optional<std::string> missingDisplay(const WindowAttributes& attributes = {});
     ~Application() override;
 
     Stage& stage() { return *stage_; }

@@ -45,6 +45,18 @@ SdlBackend::SdlBackend(const WindowAttributes& a) {
     SDL_StopTextInput();
 }
 
+std::optional<std::string> SdlBackend::missingDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string(SDL_GetError());
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Without a display server SDL falls back to drivers that draw nowhere: only a caller who names one gets it.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool nowhere = driver == "offscreen" || driver == "dummy";
+    if (nowhere && !(asked && std::string(asked).find(driver) != std::string::npos))
+        return std::string("no display server to show the window on (DISPLAY and WAYLAND_DISPLAY reach none)");
+    return std::nullopt;
+}
+
 SdlBackend::~SdlBackend() {
     for (SDL_Cursor* c : cursors_)
         if (c) SDL_FreeCursor(c);

@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <array>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -15,6 +17,8 @@ class SdlBackend : public Backend {
 public:
     explicit SdlBackend(const WindowAttributes& attributes);
     ~SdlBackend() override;
+    // Why no window could be shown (no display server), or nothing when one can.
+    static std::optional<std::string> missingDisplay();
 
     void wait(int timeoutMs, std::vector<InputEvent>& out) override;
     void wake() override;
