@@ -106,6 +106,24 @@ TEST_F(PlayersSection, KitPicksTintThePreviewAndWriteTheDefaultsOnlyWhileNoPlaye
     EXPECT_EQ(outfield.nameTextField()->text(), "name") << "the placeholder after a deselection";
 }
 
+// First opening, before any player was placed or selected: each preview wears the kit its dots show, in the
+// figure the record's gender chooses, and the records are only read.
+TEST_F(PlayersSection, PreviewsWearTheirDefaultsFromTheFirstOpening) {
+    for (const auto& group : {section->playerOptionsGroup, section->goalkeeperOptionsGroup}) {
+        SCOPED_TRACE(group->getOptionsPlayerType());
+        const auto before = *group->getDefaults();
+        for (const char* part : {"shirt", "shorts", "socks", "skin"}) {
+            SCOPED_TRACE(part);
+            EXPECT_EQ(tintOf(*group, part == std::string("skin") ? "skin_1" : part),
+                      group->dot(part).colorPicker()->get_color());
+        }
+        EXPECT_EQ(*group->getDefaults(), before);
+    }
+    const auto& figure = *section->playerOptionsGroup->currentFigure();
+    EXPECT_GT(pixelsOf(figure, section->playerOptionsGroup->dot("shirt").colorPicker()->get_color()), 20)
+        << "the shirt shows in its colour on the screen";
+}
+
 TEST_F(PlayersSection, StripeTogglesActAsAGroupExceptForGoalkeepers) {
     auto& outfield = *section->playerOptionsGroup;
     clickOn(*outfield.stripeToggle(PlayerSettingDefaults::SHIRT_V_STRIPES));

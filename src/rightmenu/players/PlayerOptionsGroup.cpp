@@ -253,6 +253,10 @@ void PlayerOptionsGroup::onAddedToStage() {
     addEventListener(RightPanelEvent::CHANGE_OBJECT_COLOR,
                      platform::listener(this, &PlayerOptionsGroup::onPlayerColorChange));
     showHideStripes(PlayerSettingDefaults::SHIRT_NO_STRIPES);
+    // The figure wears the kit its colour dots show from the start, not only once a player was placed; the record
+    // is read, not written.
+    const auto record = getDefaults();
+    updatePlayerLookouts(drill::toInt(::components::editor::valueOf(*record, "gender")), nullptr, false);
 }
 
 void PlayerOptionsGroup::tint(const char* partName, std::uint32_t color) {
