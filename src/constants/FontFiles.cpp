@@ -57,6 +57,13 @@ const std::array<FontFiles::Entry, 22>& FontFiles::all() {
     return table;
 }
 
+std::optional<std::pair<double, double>> FontFiles::originalLineMetrics(const std::string& name) {
+    // The printed-page previews set negative leadings for the tall line box of Arial Unicode MS (2189 and 555 of
+    // 2048 units); Liberation Sans's shorter one (1854 and 434) would put their lines over each other.
+    if (name.starts_with("Arial Unicode MS")) return std::pair{2189.0 / 2048, 555.0 / 2048};
+    return std::nullopt;
+}
+
 std::string FontFiles::flatName(const std::string& file) {
     std::string flat;
     for (const unsigned char c : file)

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace constants {
 
@@ -26,6 +27,9 @@ public:
     };
 
     static const std::array<Entry, 22>& all();
+    // The ascender and descender (in em) of the face a registered name stands for, where its stand-in's differ
+    // enough to move the designed lines: none for the others.
+    static std::optional<std::pair<double, double>> originalLineMetrics(const std::string& name);
     // "fonts/Myriad Pro Bold.ttf" -> "fonts_myriad_pro_bold_ttf": lower case, anything but letters and digits "_".
     static std::string flatName(const std::string& file);
     // The description found by class name: "__ASSET__" (asset-level) or "__ASSET__TARVIK__" (text-level) followed

@@ -29,8 +29,12 @@ void registerFonts(const std::string& rootPath) {
             platform::trace("Font file missing: " + path + " (\"" + font.name + "\" uses the default font)");
             continue;
         }
-        if (!platform::FontRegistry::registerFont(font.name, path, font.faceIndex))
+        if (!platform::FontRegistry::registerFont(font.name, path, font.faceIndex)) {
             platform::trace("Font file unreadable: " + path + " (\"" + font.name + "\" uses the default font)");
+            continue;
+        }
+        if (const auto metrics = FontFiles::originalLineMetrics(font.name))
+            platform::FontRegistry::setLineMetrics(font.name, metrics->first, metrics->second);
     }
 }
 

@@ -191,6 +191,18 @@ bool FontRegistry::registerFont(const std::string& name, const std::string& path
     return face != nullptr;
 }
 
+bool FontRegistry::setLineMetrics(const std::string& name, double ascenderEm, double descenderEm) {
+    bool found = false;
+    for (Face* face : registry().registered) {
+        if (face->name != name)
+            continue;
+        face->metrics.ascender = ascenderEm * face->metrics.unitsPerEm;
+        face->metrics.descender = descenderEm * face->metrics.unitsPerEm;
+        found = true;
+    }
+    return found;
+}
+
 std::vector<std::string> FontRegistry::names() {
     std::vector<std::string> out;
     for (const Face* f : registry().registered)

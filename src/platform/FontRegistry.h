@@ -35,6 +35,9 @@ public:
     // Files face faceIndex of the font file under name (a relative path is taken from the program folder).
     // False when the file has no such face.
     static bool registerFont(const std::string& name, const std::string& path, int faceIndex = 0);
+    // The faces registered under name lay their lines out with these ascender and descender (in em) instead of
+    // their file's. False when no face has that name.
+    static bool setLineMetrics(const std::string& name, double ascenderEm, double descenderEm);
     // Registered names in registration order.
     static std::vector<std::string> names();
     // A format's font (registered name, full path or file name) with bold/italic resolved through the registered
