@@ -27,6 +27,7 @@ using platform::listener;
 namespace {
 
 constexpr double kFieldSize = 100;
+constexpr double kFootGap = 6;
 constexpr double kPictureWidth = DrillPitchImageCache::PICTURE_WIDTH;
 constexpr double kPictureHeight = DrillPitchImageCache::PICTURE_HEIGHT;
 
@@ -82,6 +83,11 @@ double firstLineWidth(const platform::TextField& field) {
 }
 
 double textHeight(const platform::TextField& field) { return utils::TextUtil::calculateHeight(field); }
+
+// The text height without the format's leading after the last line: what a field needs to end on a box edge.
+double inkHeight(const platform::TextField& field) {
+    return textHeight(field) - field.defaultTextFormat().leading.value_or(0);
+}
 
 std::string boldLabel(const std::string& text) { return "<b>" + utils::StringUtil::escapeHtml(text) + "</b> "; }
 
@@ -162,8 +168,10 @@ std::shared_ptr<platform::Sprite> SessionPDFPagePreview::drawLeftInfo(double y) 
         valueField->setHtmlText(utils::StringUtil::escapeHtml(value));
         labelField->setX(right ? half - labelField->width() : 8);
         valueField->setX(labelField->x() + firstLineWidth(*labelField));
-        labelField->setY(bottom ? BOX_HEIGHT - textHeight(*labelField) : 0);
-        valueField->setY(bottom ? BOX_HEIGHT - textHeight(*valueField) : 0);
+        // The second row ends at the box's bottom edge; counting the labels' trailing leading would lift it
+        // onto the first.
+        labelField->setY(bottom ? BOX_HEIGHT - inkHeight(*labelField) : 0);
+        valueField->setY(bottom ? BOX_HEIGHT - inkHeight(*valueField) : 0);
         box->addChild(labelField);
         box->addChild(valueField);
     };
@@ -224,6 +232,9 @@ void SessionPDFPagePreview::drawCreatedUsing() {
     field->setText(LanguageManager::t("Created using Quenlin Vellora", "198"));
     field->setX(MARGIN);
     field->setY(pageHeight - textHeight(*field) - 8);
+    // As tall as its line, so that descenders are not cut off.
+    field->setHeight(textHeight(*field));
+    createdUsing_ = field;
     addChild(field);
 }
 
@@ -239,6 +250,15 @@ void SessionPDFPagePreview::drawPageNum() {
     field->setX(pageWidth - firstLineWidth(*field) - 8 - 10);
     field->setY(pageHeight - textHeight(*field) - 8);
     addChild(field);
+    // The foot line ends before the page number instead of running under it.
+    if (createdUsing_) {
+        const double room = field->x() - kFootGap - createdUsing_->x();
+        createdUsing_->setWidth(std::max(room, 0.0));
+        if (firstLineWidth(*createdUsing_) > room - 4) {
+            const std::string whole = createdUsing_->text();
+            utils::TextUtil::cutAndSet(*createdUsing_, whole);
+        }
+    }
 }
 
 platform::TextFormat SessionPDFPagePreview::getHeaderTextFormat() const {

@@ -81,6 +81,8 @@ class SessionPDFPagePreview : public platform::Sprite {
     double DRILLVO_MARGIN = 0;
     std::shared_ptr<DrillVODrop> drillVODrop;
     std::shared_ptr<platform::DisplayObject> logo;
+    // The foot line, cut before the page number once that is placed.
+    std::shared_ptr<platform::TextField> createdUsing_;
     std::shared_ptr<common::ui::components::pdf::CoachDetails> coachDetails;
 
     // One drawn drill: the entry it was drawn for and its picture area.

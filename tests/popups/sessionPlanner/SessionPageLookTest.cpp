@@ -6,7 +6,9 @@
 #include "popups/sessionPlanner/RightPopup.h"
 #include "popups/sessionPlanner/SessionModel.h"
 #include "support/ImageMatch.h"
+#include "platform/TextField.h"
 #include "utils/CustomImages.h"
+#include "utils/TextUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,71 @@ TEST_F(SessionPageLookTest, EveryLayoutInEnglishAndGerman) {
                                        {"153", "Weiterentwicklung"}});
     for (const char* layout : {"1", "2", "3", "4"}) render(layout, std::string("session_page_de_") + layout);
     render("2", "session_page_de_chooser", true);
+}
+
+// The page's text field whose text starts with `start`, searched depth first.
+std::shared_ptr<platform::TextField> fieldStarting(const platform::DisplayObjectContainer& root,
+                                                   const std::string& start) {
+    for (int i = 0; i < root.numChildren(); ++i) {
+        const auto child = root.getChildAt(i);
+        if (const auto field = std::dynamic_pointer_cast<platform::TextField>(child))
+            if (field->text().starts_with(start)) return field;
+        if (const auto inner = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(child))
+            if (auto found = fieldStarting(*inner, start)) return found;
+    }
+    return nullptr;
+}
+
+// Where a field's lines end below its top, and where its first line's ink ends to the right, in its parent.
+double linesBottom(const platform::TextField& field) {
+    double bottom = field.y() + 2;
+    for (int i = 0; i < field.numLines(); ++i) {
+        const auto m = field.getLineMetrics(i);
+        bottom += m.ascent + m.descent + (i + 1 < field.numLines() ? m.leading : 0);
+    }
+    return bottom;
+}
+
+// The header's second row stays below its first and inside the 25-pixel box; the foot line shows whole and ends
+// before the page number, at every layout and in a long-text language.
+TEST_F(SessionPageLookTest, HeaderRowsAndFootLineKeepApart) {
+    for (const char* language : {"en", "de"}) {
+        const bool de = std::string(language) == "de";
+        // The built-in foot line, and its German.
+        const uitest::Translations texts(
+            language, {{"218", de ? "Datum:" : "Date:"},
+                       {"220", de ? "Uhrzeit:" : "Time:"},
+                       {"222", de ? "Dauer:" : "Duration:"},
+                       {"189", de ? "Seite" : "Page"},
+                       {"198", de ? "Erstellt mit Quenlin Vellora | © 2023 Vellora Coaching Software Ltd. Alle Rechte "
+                                    "vorbehalten."
+                                  : "Created using Quenlin Vellora | © 2023 Vellora Coaching Software Ltd. All rights "
+                                    "reserved."}});
+        for (const char* layout : {"1", "4"}) {
+            SCOPED_TRACE(std::string(language) + " layout " + layout);
+            auto popup = show(RightPopup::create(470, 600), 5, 5);
+            popup->onLogoLoaded(nullptr);
+            model->layout = layout;
+            popup->updateFromModel(model);
+            app->advance(3 * DrillPitchImageCache::POLL_MS);
+            const auto& preview = std::string(layout) == "1" ? popup->sessionPDFPreview1 : popup->sessionPDFPreview4;
+            ASSERT_FALSE(preview->pages.empty());
+            const auto& page = *preview->pages.at(0);
+            const auto date = fieldStarting(page, de ? "Datum:" : "Date:");
+            const auto time = fieldStarting(page, de ? "Uhrzeit:" : "Time:");
+            ASSERT_TRUE(date && time);
+            EXPECT_GE(time->y() + 2, linesBottom(*date)) << "the second row is drawn over the first";
+            EXPECT_LE(linesBottom(*time), 25) << "the second row leaves its box";
+            const auto foot = fieldStarting(page, de ? "Erstellt" : "Created");
+            const auto number = fieldStarting(page, de ? "Seite" : "Page");
+            ASSERT_TRUE(foot && number);
+            EXPECT_GE(foot->height(), utils::TextUtil::calculateHeight(*foot)) << "the foot line is cut";
+            EXPECT_LE(foot->x() + 2 + foot->getLineMetrics(0).width, number->x())
+                << "the foot line runs under the page number";
+            frame(std::string("session_page_apart_") + language + "_" + layout);
+            stage.removeChild(popup);
+        }
+    }
 }
 
 } // namespace
