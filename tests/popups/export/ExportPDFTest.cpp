@@ -166,6 +166,30 @@ TEST_F(ExportPDFTest, AFailedLoadClosesTheDialogAndTellsTheCoach) {
 
 // The dialog with each choice; VELLORA_KEEP_IMAGES=1 writes /tmp/export_pdf_*.png at a large and the smallest
 // window, in English and German.
+// At the window's smallest size the dialog, its page and its options stand inside the window, and the page inside
+// the dialog's frame.
+TEST_F(ExportPDFTest, TheDialogFitsTheSmallestWindow) {
+    openEditor();
+    lib.putDrill("Rondo.drl");
+    input.resize(1080, 670);
+    frames(1);
+    const auto popup = openPdf("Rondo.drl");
+    build(popup->container());
+    frames(1);
+    const auto box = popup->get_contentBox()->getBounds(&stage);
+    const auto page = popup->container()->preview()->getBounds(&stage);
+    const auto options = popup->container()->options()->getBounds(&stage);
+    for (const auto& [name, b] : {std::pair{"content", box}, std::pair{"page", page}, std::pair{"options", options}}) {
+        SCOPED_TRACE(name);
+        EXPECT_GE(b.y, 0);
+        EXPECT_LE(b.bottom(), 670);
+    }
+    EXPECT_LE(options.bottom(), box.bottom() + 0.5) << "the options run past the dialog's frame";
+    EXPECT_GE(options.y, box.y - 0.5);
+    popups().closePopup(popup);
+    frames(1);
+}
+
 TEST_F(ExportPDFTest, TheDialogAsTheCoachSeesIt) {
     if (!std::getenv("VELLORA_KEEP_IMAGES")) GTEST_SKIP() << "pictures only on request";
     openEditor();

@@ -16,6 +16,9 @@ void ExportPDFPopup::init(const std::string& path) {
     Options options;
     options.closable = false;
     options.showFooter = false;
+    // No title and no close box: an empty header bar would only take 29 pixels from the 650 the page and options
+    // need, pushing them past the frame and, at the smallest window, past its bottom edge.
+    options.showHeader = false;
     Popup::init(PANEL_WIDTH, PANEL_HEIGHT, std::move(options));
     _container = ExportPDFContainer::create(path, PANEL_WIDTH, PANEL_HEIGHT);
     if (!get_contentBox()) throw std::logic_error("Context box not created");
