@@ -10,7 +10,11 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
+
+#include <sanitizer/asan_interface.h>
 
 namespace platform {
 
@@ -41,8 +45,9 @@ double normaliseDegrees(double d) {
 namespace detail {
 namespace {
 // Sizes in steps of 64 bytes up to 4 KB; a block always spans its whole step, so any kept block of a step fits
-// every object of that step. At most 32 MB are kept per thread. The address sanitizer gets every block from the
-// general allocator, so that a freed object's memory is not soon another live object and a late use is caught.
+// every object of that step. At most 32 MB are kept per thread. Under the address sanitizer a kept block is
+// poisoned until it is handed out again, and the unused tail of a handed-out block stays poisoned, so a late use
+// of a freed object or a write past its end is caught as it would be with the general allocator.
 constexpr std::size_t kStep = 64;
 constexpr std::size_t kSteps = 64;
 constexpr std::size_t kKeptBytes = std::size_t(32) << 20;
@@ -52,49 +57,68 @@ struct KeptBlock {
 thread_local std::array<KeptBlock*, kSteps> keptLists{};
 thread_local std::size_t keptBytes = 0;
 thread_local bool keptListsEnded = false;  // the thread is ending: blocks go straight back
+
+void releaseBlock(void* p, std::size_t bytes) noexcept {
+    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+    ::operator delete(p);
+}
+
 struct DrainKept {
     bool armed = false;
     ~DrainKept() {
         keptListsEnded = true;
-        for (KeptBlock*& list : keptLists)
-            while (list) {
-                KeptBlock* b = list;
-                list = b->next;
-                ::operator delete(b);
+        for (std::size_t i = 0; i < kSteps; ++i)
+            while (KeptBlock* b = keptLists[i]) {
+                ASAN_UNPOISON_MEMORY_REGION(b, sizeof(KeptBlock));
+                keptLists[i] = b->next;
+                releaseBlock(b, (i + 1) * kStep);
             }
         keptBytes = 0;
     }
 };
 thread_local DrainKept drainKept;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeep = false;
-#else
-constexpr bool kKeep = true;
-#endif
 } // namespace
 
 void* takeDisplayBlock(std::size_t bytes) {
     const std::size_t step = (bytes + kStep - 1) / kStep;
-    if (!kKeep || step > kSteps) return ::operator new(bytes);
-    if (KeptBlock* b = keptLists[step - 1]) {
+    if (step > kSteps) return ::operator new(bytes);
+    KeptBlock* b = keptLists[step - 1];
+    if (b) {
+        ASAN_UNPOISON_MEMORY_REGION(b, step * kStep);
         keptLists[step - 1] = b->next;
         keptBytes -= step * kStep;
-        return b;
+    } else {
+        b = static_cast<KeptBlock*>(::operator new(step * kStep));
     }
-    return ::operator new(step * kStep);
+    ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(b) + bytes, step * kStep - bytes);
+    return b;
 }
 
 void keepDisplayBlock(void* p, std::size_t bytes) noexcept {
     const std::size_t step = (bytes + kStep - 1) / kStep;
-    if (!kKeep || step > kSteps || keptListsEnded || keptBytes + step * kStep > kKeptBytes) {
+    if (step > kSteps) {
         ::operator delete(p);
         return;
     }
+    if (keptListsEnded || keptBytes + step * kStep > kKeptBytes) {
+        releaseBlock(p, step * kStep);
+        return;
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    // A kept block is poisoned: one that is freed again would be handed out twice.
+    if (__asan_address_is_poisoned(p)) {
+        std::fprintf(stderr, "display block freed twice: %p\n", p);
+        __sanitizer_print_stack_trace();
+        std::abort();
+    }
+#endif
     drainKept.armed = true;  // made in this thread now, so it empties the lists when the thread ends
+    ASAN_UNPOISON_MEMORY_REGION(p, step * kStep);
     auto* b = static_cast<KeptBlock*>(p);
     b->next = keptLists[step - 1];
     keptLists[step - 1] = b;
     keptBytes += step * kStep;
+    ASAN_POISON_MEMORY_REGION(b, step * kStep);
 }
 } // namespace detail
 

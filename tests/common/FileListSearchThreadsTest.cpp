@@ -4,6 +4,8 @@
 #include "common/ui/components/fileList/FileListSearch.h"
 #include "common/ui/components/fileList/FileListSelect.h"
 
+#include <chrono>
+
 using namespace filelisttest;
 
 namespace {
@@ -55,12 +57,14 @@ TEST_F(FileListTest, SearchWhileTheTreeIsReadEveryFrame) {
         for (int d = 0; d < 50; ++d) drill("Folder " + std::to_string(f) + "/Sub/drill " + std::to_string(d) + ".drl");
     Parts parts(store, stage);
     parts.search->set_search(std::string("drill 1"));
-    int frames = 0;
+    // Frames run back to back on the fake clock, so a bound on their number would be a bound on the walk's time
+    // that depends on the build's speed: the bound is the wall clock's, far beyond any walk's.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     do {
         app->runFrames(1);
         parts.seen = parts.countMatches();
-        ++frames;
-    } while (store->isSearching() && frames < 5000);
+    } while (store->isSearching() && std::chrono::steady_clock::now() < deadline);
+    ASSERT_FALSE(store->isSearching());
     app->runFrames(2);
     // "drill 1" and "drill 10" to "drill 19" in each of the 40 folders.
     EXPECT_EQ(store->getNewSearchItemsCount(), 40 * 11);

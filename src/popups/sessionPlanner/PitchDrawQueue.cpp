@@ -14,6 +14,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -200,5 +201,10 @@ void PitchDrawQueue::add(const std::shared_ptr<DrillVOModel>& entry, std::functi
 }
 
 std::size_t PitchDrawQueue::pending() { return queue().jobs.size() + queue().writing.size(); }
+
+bool PitchDrawQueue::writing() {
+    const auto& w = queue().writing;
+    return std::any_of(w.begin(), w.end(), [](const Writing& each) { return !each.written->load(); });
+}
 
 } // namespace popups::sessionPlanner

@@ -21,6 +21,8 @@ public:
     static void add(const std::shared_ptr<DrillVOModel>& entry, std::function<void()> done);
     // Drills added and not yet finished.
     static std::size_t pending();
+    // True while a preview's worker is still writing it (its drill finishes in the first frame after that).
+    static bool writing();
 };
 
 } // namespace popups::sessionPlanner

@@ -1,5 +1,6 @@
 #include "../PopupStage.h"
 #include "SessionLibrary.h"
+#include "support/ScopedHook.h"
 
 #include "LoadView.h"
 #include "common/Translations.h"
@@ -20,6 +21,7 @@
 #include "popups/sessionPlanner/CreateSessionPrintOptions.h"
 #include "popups/sessionPlanner/CreateSessionRight.h"
 #include "popups/sessionPlanner/CreateSessionSaveToPDF.h"
+#include "popups/sessionPlanner/PitchDrawQueue.h"
 #include "popups/sessionPlanner/SavedSessions.h"
 #include "popups/sessionPlanner/SessionDuration.h"
 #include "popups/sessionPlanner/SessionLoader.h"
@@ -34,9 +36,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -82,9 +86,14 @@ struct PlannerTest : popuptest::PopupStage {
     std::shared_ptr<SessionPlanner> make(std::shared_ptr<SessionModel> model = nullptr) {
         return SessionPlanner::create({lib.drills, lib.sessions}, [this] { ++ready; }, std::move(model));
     }
+    // Frames run back to back on the fake clock while a preview is written by a worker in real time: the clock is
+    // held while a write runs, or the loader's wait for its drills would end (in fake time) before any write did.
     bool until(const std::function<bool()>& done, int frameCount = 300) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int i = 0; i < frameCount; ++i) {
             if (done()) return true;
+            while (PitchDrawQueue::writing() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             frames(1);
         }
         return done();
@@ -661,12 +670,13 @@ TEST_F(PlannerTest, SavedPopupChoices) {
     popup = saved();
     ASSERT_TRUE(popup);
     std::vector<std::string> shown;
-    SavedSessions::setSessionShower([&](const auto& model) { shown.push_back(model->name); });
+    const auto hook = testsupport::ScopedHook::viaSetter(
+        &SavedSessions::setSessionShower,
+        SavedSessions::SessionShower([&](const auto& model) { shown.push_back(model->name); }));
     click(*popup->openSessionButton, 10, 10);
     EXPECT_EQ(popups().currentPopup(), popup) << "the popup stays until the session is read";
     ASSERT_TRUE(until([&] { return !shown.empty(); }, 100));
     frames(3);
-    SavedSessions::setSessionShower(nullptr);
     EXPECT_EQ(shown, std::vector<std::string>{"Week 2"});
     EXPECT_FALSE(popups().currentPopup()) << "the saved popup and then the planner closed";
 }
