@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <thread>
 #include <vector>
@@ -30,9 +31,11 @@ TEST(ToastThreads, EveryToastFromEveryWorkerShowsOnceInItsThreadsOrder) {
             }
         });
     }
-    // The main thread drains while the workers post.
+    // The main thread drains while the workers post. Frames on the fake clock take no real time, so the wait for
+    // the workers is bounded by the wall clock, not by a number of frames.
     std::size_t shown = 0;
-    for (int frame = 0; frame < 1000 && shown < kThreads * kEach; ++frame) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (shown < kThreads * kEach && std::chrono::steady_clock::now() < deadline) {
         app->advance(33);
         const auto now = board->toasts().size();
         EXPECT_LE(now - shown, 1u) << "at most one toast a frame";

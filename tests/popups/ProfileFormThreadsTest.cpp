@@ -231,6 +231,8 @@ TEST_F(ProfileFormThreads, SavingChecksTheFirstNameSendsTheBodyAndRenamesTheHead
     // The same names again: neither the name nor the signed-in flag is put.
     save({{"firstname", "Ann"}, {"lastname", "Lee"}});
     EXPECT_EQ(takeStoreEvents("profileButton.name"), std::vector<std::string>{});
+    // A sent profile drops the cached account and fetches it again after the mask has gone.
+    waitFor([&] { return store().has(ProfileForm::KEY_ACCOUNT); });
     // A refusal in a 200 reply is a failure: nothing is stored.
     replyOnce("UpdateProfile", 200,
               {{"Success", false}, {"Notifications", Json::array({{{"Title", "Profile"}, {"Details", "Refused"}}})}});
