@@ -367,6 +367,46 @@ TEST_F(LineTools, CurvesAreFittedToTheDrawnPathAndBentByTheirControlCircle) {
     EXPECT_EQ(rebuilt->get_points(), *r->points);
 }
 
+// In a window larger than the scene the canvas is scaled up: the control circle still bends the curve and leaves
+// the rest where it is. A straight stroke gives a straight curve from its start to its end.
+TEST_F(LineTools, TheControlCircleBendsAtAnyScaleAndAStraightStrokeStaysStraight) {
+    for (const double scale : {1.0, 1.6, 2.0}) {
+        SCOPED_TRACE(scale);
+        canvas->setScaleX(scale);
+        canvas->setScaleY(scale);
+        auto r = lineRecord();
+        r->type = ToolData::TYPE_ARC_LINE;
+        r->pointsBezier = "0,0,50,40,100,0";
+        r->points = "0,0,50,40,100,0";
+        auto arc = place(LineArcTool::create(r), 60, 40);
+        arc->set_isSelected(true);
+        app->renderFrame();
+        const auto circle = arc->controlCircle->localToGlobal({0, 0});
+        app->input().mouseDown(circle.x, circle.y);
+        app->input().mouseMove(circle.x, circle.y + 10 * scale);
+        app->input().mouseMove(circle.x, circle.y + 20 * scale);
+        app->input().mouseUp(circle.x, circle.y + 20 * scale);
+        EXPECT_EQ(*r->pointsBezier, "0,0,50,60,100,0") << "the control point follows the pointer";
+        EXPECT_EQ(arc->x(), 60) << "the arrow itself stays";
+        EXPECT_EQ(arc->y(), 40);
+        canvas->removeChild(arc);
+    }
+    canvas->setScaleX(1);
+    canvas->setScaleY(1);
+
+    auto r = lineRecord();
+    r->type = ToolData::TYPE_ARC_LINE;
+    auto arc = place(LineArcTool::create(r), 300, 300);
+    base::PitchObject::drawingLineModeOn = [] { return true; };
+    arc->startDrawing();
+    app->input().mouseDown(50, 60);
+    for (int x = 60; x <= 150; x += 10) app->input().mouseMove(x, 60);
+    app->input().mouseUp(150, 60);
+    base::PitchObject::drawingLineModeOn = [] { return false; };
+    EXPECT_EQ(*r->pointsBezier, "0,0,50,0,100,0") << "the control point halfway, not past the end";
+    EXPECT_NEAR(arc->tip->rotation(), 0, 1) << "the head points on along the stroke";
+}
+
 TEST_F(LineTools, AClickDrawsACollapsedCurveAndOddRecordsNeverCrash) {
     auto r = lineRecord();
     r->type = ToolData::TYPE_ARC_LINE_DASHED;

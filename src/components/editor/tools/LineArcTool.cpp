@@ -9,6 +9,11 @@
 
 namespace components::editor::tools {
 
+namespace {
+// How far from its chord a drawn stroke must stray to count as bent, in pixels.
+constexpr double kStraightStroke = 1;
+} // namespace
+
 using helpers::DashLineUtil;
 using platform::MouseEvent;
 using platform::Point;
@@ -145,6 +150,9 @@ void LineArcTool::calculateCurvePoints() {
                 control = {-2 * (0.25 * first->x + 0.25 * last->x - s.x), -2 * (0.25 * first->y + 0.25 * last->y - s.y)};
             }
         }
+        // A stroke that never leaves its chord by a pixel is straight: a sample chosen by rounding noise, near an
+        // end, would throw the curve past its end and turn the head back.
+        if (!closed && best < kStraightStroke) control = {(first->x + last->x) * 0.5, (first->y + last->y) * 0.5};
         points_ = {first, std::make_shared<Point>(control), last};
     } else {
         const Point start = samples.empty() ? Point{0, 0} : *samples.front();
