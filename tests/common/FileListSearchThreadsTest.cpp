@@ -78,7 +78,8 @@ TEST_F(FileListTest, ClosingOneListLeavesAnothersSearch) {
     Parts idle(store, stage), searcher(store, stage);
     searcher.search->set_search(std::string("dri"));
     auto cancels = [&] {
-        return std::count_if(traces.begin(), traces.end(),
+        const auto lines = traceLines();
+        return std::count_if(lines.begin(), lines.end(),
                              [](const std::string& line) { return line.find("cancelSearch(): init") != std::string::npos; });
     };
     const auto before = cancels();

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,20 @@ struct UiStage : ::testing::Test {
     qv::signals::XSignalManager signals;
     common::keyboard::XKeyboardManager hub{signals};
     std::vector<std::string> traces;
+    std::mutex tracesMutex;
 
     UiStage() {
         useBuildFonts();
         hub.setup(stage);
-        platform::setTraceSink([this](const std::string& line) { traces.push_back(line); });
+        platform::setTraceSink([this](const std::string& line) {
+            std::lock_guard lock(tracesMutex);
+            traces.push_back(line);
+        });
+    }
+    // The lines so far, for a test whose workers may still be tracing.
+    std::vector<std::string> traceLines() {
+        std::lock_guard lock(tracesMutex);
+        return traces;
     }
     ~UiStage() override {
         platform::setTraceSink({});
