@@ -31,7 +31,7 @@ xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; e
 # SDL loads and unloads the X11 extension libraries itself, so leaks inside them have no symbols to suppress:
 # leak checking belongs to the unit tests, this test checks the window.
 mkdir -p "$work/home"
-start_app() {
+launch_app() {
   HOME="$work/home" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_VIDEODRIVER=x11 "$exe" >"$work/app.log" 2>&1 &
   app=$!
   win=""
@@ -41,13 +41,18 @@ start_app() {
     sleep 0.1
   done
 }
+# The server on a busy machine can refuse a client (the program then says "x11 not available" and ends before it
+# touches anything); one more start tells that apart from a real fault.
+start_app() {
+  launch_app
+  if [ -z "$win" ] && grep -q "x11 not available" "$work/app.log"; then
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    sleep 1
+    launch_app
+  fi
+}
 start_app
-# A fresh server on a busy machine can refuse the first client; one more start tells that apart from a real fault.
-if [ -z "$win" ] && grep -q "x11 not available" "$work/app.log"; then
-  kill "$app" 2>/dev/null || true
-  sleep 1
-  start_app
-fi
 [ -n "$win" ] || { echo "window did not appear"; cat "$work/app.log"; exit 1; }
 sleep 1
 
