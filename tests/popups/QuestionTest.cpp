@@ -4,6 +4,7 @@
 #include "popups/alerts/Alert.h"
 
 #include "PopupStage.h"
+#include "common/ui/components/form/RoundedTextInput.h"
 #include "common/ui/Label.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
@@ -208,6 +209,54 @@ TEST_F(QuestionTest, AQuestionOpenedFromAnInputsEnterTakesTheNextKeys) {
     EXPECT_EQ(completes, 1) << "the covered input hears nothing more";
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(popups().currentPopup(), nullptr);
+}
+
+// Enter in a form input whose "complete" asks a question: that Enter is the question's reason, never its answer.
+// Each box waits for a key of its own; the next Enter or Escape answers as usual.
+TEST_F(QuestionTest, TheEnterThatOpensAQuestionFromAnInputDoesNotAnswerIt) {
+    using common::ui::components::form::RoundedTextInput;
+    struct Case {
+        const char* name;
+        bool overwrite;
+        int answerKey;
+        int callbacks;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {{"save question, then Enter", false, 13, 1, {}},
+                          {"save question, then Escape", false, 27, 0, {}},
+                          {"overwrite question, then Enter", true, 13, 0, {OverwriteFileAlert::yesAction()}},
+                          {"overwrite question, then Escape", true, 27, 0, {OverwriteFileAlert::noAction()}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto input = RoundedTextInput::create();
+        main->sceneLayer->addChild(input);
+        int callbacks = 0;
+        std::vector<std::string> heard;
+        std::shared_ptr<popups::Popup> box;
+        input->addEventListener(platform::Event::COMPLETE, [&] {
+            if (c.overwrite) {
+                box = OverwriteFileAlert::create("Save", "Warm-up.drl");
+                popups().showPopup(box);
+                box->addEventListener(popups::PopupEvent::ACTION,
+                                      [&](popups::PopupEvent& e) { heard.push_back(e.action); });
+            } else {
+                box = SaveFileAlert::create([&] { ++callbacks; });
+                popups().showPopup(box);
+            }
+        });
+        stage.setFocus(input->textField());
+        key(13);
+        frames(3);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(popups().currentPopup(), box) << "still asking";
+        EXPECT_EQ(callbacks, 0);
+        EXPECT_TRUE(heard.empty());
+        key(c.answerKey);
+        EXPECT_EQ(popups().currentPopup(), nullptr);
+        EXPECT_EQ(callbacks, c.callbacks);
+        EXPECT_EQ(heard, c.heard);
+        main->sceneLayer->removeChild(input);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Stage;
@@ -33,6 +34,9 @@ public:
     void setup(platform::Stage& stage);
     // Stops listening and drops the signal with all its listeners.
     void cleanup();
+    // Fires keyDownSignal for a press that reached the stage. A press goes only to the listeners registered before
+    // it began and with the input focus it began on: a dialog shown while the press is handled (an input's Enter
+    // opening a question) does not take the same press as its answer.
     void onKeyDown(platform::Event& event);
     // Ids count from 1; an unknown id changes nothing.
     std::int32_t addKeyDownListener(std::function<void(int, Focus)> listener);
@@ -49,7 +53,15 @@ public:
     std::weak_ptr<platform::DisplayObject> currentInputFocus;
 
 private:
+    // What a press found when it began, taken before any other listener of the stage or the focus has run.
+    struct Press {
+        std::int32_t lastListener = 0;
+        Focus focus;
+    };
+    void onKeyPressBegins(platform::Event& event);
+
     qv::signals::XSignalManager& signalManager_;
+    std::optional<Press> press_;
     platform::Stage* stage_ = nullptr;
     XKeyboardManager* previous_ = nullptr;
     static inline XKeyboardManager* instance_ = nullptr;

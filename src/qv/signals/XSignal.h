@@ -43,8 +43,15 @@ public:
 
     // Walks the ids present at the start: a listener added meanwhile waits for the next fire, one removed before its
     // turn is skipped. A throwing listener ends the fire and the error reaches the caller.
-    void fireSignal(const Args&... args) {
+    void fireSignal(const Args&... args) { fireSignalUpTo(m_id, args...); }
+
+    // The newest id handed out so far (0 before the first listener).
+    int32_t lastId() const { return m_id; }
+
+    // As fireSignal, but only listeners whose id is at most `lastId`: those added before that point.
+    void fireSignalUpTo(int32_t lastId, const Args&... args) {
         for (const int32_t id : snapshotIds()) {
+            if (id > lastId) break;
             const auto it = m_listeners.find(id);
             if (it == m_listeners.end()) continue;
             const auto listener = it->second; // kept alive should it remove itself
