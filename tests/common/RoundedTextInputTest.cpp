@@ -160,6 +160,7 @@ TEST_F(RoundedTextInputTest, FocusLockIsFreedWhenAFocusedInputGoesAway) {
     input.keyDown(SDLK_RETURN);
     EXPECT_EQ(XFocusManager::lockFocusCount, 0);
     EXPECT_FALSE(box->get_activated());
+    EXPECT_EQ(hub.get_currentInputFocus(), nullptr) << "nothing held the focus before";
 
     // Disposed by an owner that built it with autoDispose false.
     auto owned = shown(RoundedTextInput::create(300, 35, "left", std::nullopt, 2, false));
@@ -168,6 +169,25 @@ TEST_F(RoundedTextInputTest, FocusLockIsFreedWhenAFocusedInputGoesAway) {
     owned->dispose();
     EXPECT_EQ(XFocusManager::lockFocusCount, 0);
     EXPECT_FALSE(owned->get_activated());
+    EXPECT_EQ(hub.get_currentInputFocus(), nullptr) << "nothing held the focus before";
+    EXPECT_EQ(stage.focus(), nullptr) << "typing no longer reaches the disposed field";
+}
+
+// What held the input focus before a focused input gets it back when the input goes; nothing disposed keeps it.
+TEST_F(RoundedTextInputTest, ADisposedInputGivesTheFocusBackToWhatHeldItBefore) {
+    const auto holder = platform::Sprite::create();
+    stage.addChild(holder);
+    for (const bool heldBefore : {false, true}) {
+        SCOPED_TRACE(heldBefore ? "held before" : "nothing held it");
+        hub.set_currentInputFocus(heldBefore ? holder : nullptr);
+        auto owned = shown(RoundedTextInput::create(300, 35, "left", std::nullopt, 2, false));
+        focusOn(*owned);
+        ASSERT_EQ(hub.get_currentInputFocus(), owned->textField());
+        owned->dispose();
+        EXPECT_EQ(hub.get_currentInputFocus(), heldBefore ? holder : nullptr);
+        EXPECT_NE(stage.focus(), owned->textField().get());
+        stage.removeChild(owned);
+    }
 }
 
 TEST_F(RoundedTextInputTest, CompactUsesTheSmallerFont) {

@@ -25,6 +25,7 @@ XFocusManager::~XFocusManager() {
 
 void XFocusManager::pushCurrentInputFocus() {
     m_prevInputFocus = hub().get_currentInputFocus();
+    m_pushed = true;
 }
 
 void XFocusManager::addFocusChangeListener(std::function<void(Focus)> listener) {
@@ -105,13 +106,18 @@ void XFocusManager::detachHooks() {
 }
 
 void XFocusManager::cleanup() {
+    const auto current = hub().get_currentInputFocus();
+    const bool heldHere = current && isReceiver(current);
     removeAllKeyDownListeners();
     detachHooks();
     removeAllFocusReceivers();
     m_focusChangeSignal->removeAllListeners();
     signalManager_->removeXSignal(m_focusChangeSignal);
-    // A pushed focus that has been destroyed reads as none and is not restored.
+    // A pushed focus that has been destroyed reads as none and is not restored. With nothing to give back, a
+    // receiver of this manager does not keep the focus it is being cleaned up from.
     if (auto previous = m_prevInputFocus.lock()) hub().set_currentInputFocus(previous);
+    else if (m_pushed && heldHere) hub().set_currentInputFocus(nullptr);
+    m_pushed = false;
 }
 
 void XFocusManager::setCurrentInputFocus(const Focus& focus,

@@ -76,6 +76,8 @@ private:
     std::shared_ptr<qv::signals::XSignal<Focus>> m_focusChangeSignal;
     std::string m_name;
     std::weak_ptr<platform::DisplayObject> m_prevInputFocus;
+    // pushCurrentInputFocus ran since the last cleanup (the focus it remembered may have been none).
+    bool m_pushed = false;
     std::shared_ptr<XKeyboardManager::KeyDownSignal> keySignal_;
     qv::signals::XSignalManager* signalManager_;
 };

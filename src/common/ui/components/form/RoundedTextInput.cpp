@@ -9,6 +9,7 @@
 #include "platform/KeyboardEvent.h"
 #include "platform/MovieClip.h"
 #include "platform/MouseEvent.h"
+#include "platform/Stage.h"
 #include "utils/TextUtil.h"
 #include "utils/Validation.h"
 
@@ -277,9 +278,10 @@ void RoundedTextInput::removeEventListeners() {
 }
 
 void RoundedTextInput::dispose() {
-    // A focused input going away must not leave focus locked and its manager hooked to it.
+    // A focused input going away must not leave focus locked and its manager hooked to it, nor keep the keys.
     leaveFocus();
     removeEventListeners();
+    if (auto* stage = textField_->stage(); stage && stage->focus() == textField_.get()) stage->setFocus(nullptr);
 }
 
 void RoundedTextInput::leaveFocus() {
