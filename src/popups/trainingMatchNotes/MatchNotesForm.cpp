@@ -218,7 +218,8 @@ void MatchNotesForm::saveToDrillData(const std::shared_ptr<drill::DrillData>& dr
     const auto textIn = [this](const FormGroupCompact& group) { return input(group).textField()->text(); };
     trace(": title: ", textIn(*_titleForm));
     setTextOf(match.title, "title", textIn(*_titleForm));
-    match.date = dateChanged_ || storedDate_.empty() ? dateControl().datePicker()->get_date() : storedDate_;
+    // An untouched date goes back as stored, an empty one included: opening and saving changes nothing.
+    match.date = dateChanged_ ? dateControl().datePicker()->get_date() : storedDate_;
     trace(": date: ", match.date);
     const auto time = timeControl().getValueByIndex();
     match.hour = unlistedTime_[0].value_or(std::max(time[0], 0));

@@ -206,8 +206,8 @@ void TrainingNotesForm::saveToDrillData(const std::shared_ptr<drill::DrillData>&
     const std::string title = titleInput().textField()->text();
     trace(": title: ", title);
     setTextOf(node.title, "title", title);
-    const std::string date =
-        dateChanged_ || storedDate_.empty() ? dateControl().datePicker()->get_date() : storedDate_;
+    // An untouched date goes back as stored, an empty one included: opening and saving changes nothing.
+    const std::string date = dateChanged_ ? dateControl().datePicker()->get_date() : storedDate_;
     trace(": date: ", date);
     node.date = date;
     const auto time = timeControl().getValueByIndex();

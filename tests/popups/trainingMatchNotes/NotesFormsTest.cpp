@@ -28,7 +28,7 @@ const char* kDamaged = R"(<?xml version="1.0" encoding="utf-8"?>
 </notes></dril>)";
 
 // Every field loads from the open drill and saves back; unlisted numbers of a damaged file survive a Save, an
-// empty date shows and saves as today, a date the picker cannot read is kept.
+// empty date shows today but is saved back empty, a date the picker cannot read is kept.
 TEST_F(NotesFormsTest, FieldsRoundTripAndDamagedValuesSurvive) {
     openNotesEditor();
     {
@@ -62,7 +62,7 @@ TEST_F(NotesFormsTest, FieldsRoundTripAndDamagedValuesSurvive) {
     EXPECT_EQ(training.playersNo, 31);
     EXPECT_EQ(training.hour, 40);
     EXPECT_EQ(training.min, -3);
-    EXPECT_FALSE(training.date.empty()) << "an empty date is today's";
+    EXPECT_EQ(training.date, "") << "an untouched empty date stays empty";
     const auto& match = openMatch();
     EXPECT_EQ(match.date, "not a date");
     EXPECT_EQ(match.hour, 2);

@@ -125,6 +125,33 @@ TEST_F(TrainingMatchNotesTest, CancelChangesNothingAndAnUntouchedSaveKeepsTheByt
     EXPECT_EQ(notesEditor->marks, 0) << "nothing changed, nothing marked";
 }
 
+// Empty dates show today in the pickers, but an untouched Save writes them back empty: the drill's bytes stay.
+TEST_F(TrainingMatchNotesTest, AnUntouchedSaveKeepsEmptyDatesEmpty) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> blanked;
+    };
+    const Case cases[] = {{"training date empty", {"05/Jan/2025"}},
+                          {"match date empty", {"6/Jan/2025"}},
+                          {"both empty", {"05/Jan/2025", "6/Jan/2025"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = drill_test::fixture("full-a.drl");
+        for (const auto& date : c.blanked) {
+            const auto at = text.find("date=\"" + date + "\"");
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, date.size() + 7, "date=\"\"");
+        }
+        openNotesEditor("", text);
+        const std::string before = notesXml();
+        const auto popup = openNotes();
+        EXPECT_FALSE(trainingForm(*popup)->dateControl().datePicker()->get_date().empty()) << "today is shown";
+        press(*popup, "save");
+        EXPECT_EQ(notesXml(), before);
+        EXPECT_EQ(notesEditor->marks, 0) << "nothing changed, nothing marked";
+    }
+}
+
 // Signed out or offline: the login-required alert over the notes, and no request.
 TEST_F(TrainingMatchNotesTest, SaveToPdfSignedOutOrOfflineShowsTheAlert) {
     openNotesEditor();
