@@ -634,6 +634,11 @@ void Editor::showDropZoom(const std::shared_ptr<editor::bottom::Zoom>& zoom) {
 }
 
 void Editor::removeDropZoom() {
+    closeDropZoom();
+    markChangedIfDifferent();
+}
+
+void Editor::closeDropZoom() {
     disablePanning();
     auto main = Main::get_instance();
     if (!main) return;
@@ -642,7 +647,6 @@ void Editor::removeDropZoom() {
     overlay->removeEventListener(SliderEvent::ZOOM_CHANGE, platform::listener(this, &Editor::onPitchZoomChange));
     overlay->removeEventListener(SliderEvent::SLIDER_ACCEPT, platform::listener(this, &Editor::onPitchZoomAccept));
     overlay->removeEventListener(SliderEvent::SLIDER_REJECT, platform::listener(this, &Editor::onPitchZoomReject));
-    markChangedIfDifferent();
 }
 
 void Editor::allowPanning() { pitchArea_->set_allowPanning(true); }
@@ -656,8 +660,13 @@ void Editor::onPitchZoomChange(platform::Event& event) {
 void Editor::onPitchZoomAccept(platform::Event&) { removeDropZoom(); }
 
 void Editor::onPitchZoomReject(platform::Event&) {
-    pitchArea_->resetZoomAndPan();
-    removeDropZoom();
+    // The pan position is read from the animated view: compared mid-way it differs from the saved drill, so the
+    // change check waits until the zoom has settled back.
+    const std::weak_ptr<platform::EventDispatcher> weak = weak_from_this();
+    pitchArea_->resetZoomAndPan([weak] {
+        if (const auto self = std::static_pointer_cast<Editor>(weak.lock())) self->markChangedIfDifferent();
+    });
+    closeDropZoom();
 }
 
 // Only a thumbnail of the picker counts as a pick; other menu buttons in dialogs are theirs.

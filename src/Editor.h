@@ -143,6 +143,8 @@ public:
     void onPitchDropIconButtonClick(platform::Event& event);
     void showDropZoom(const std::shared_ptr<editor::bottom::Zoom>& zoom) override;
     void removeDropZoom() override;
+    // removeDropZoom without its change check.
+    void closeDropZoom();
     void allowPanning() override;
     void disablePanning();
     void onPitchZoomChange(platform::Event& event);

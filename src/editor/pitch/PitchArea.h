@@ -22,6 +22,10 @@
 #include <variant>
 #include <vector>
 
+namespace platform {
+class TweenHandle;
+}
+
 namespace drill {
 class DrillData;
 class Node;
@@ -184,8 +188,9 @@ class PitchArea : public common::Resizable {
     void enforcePlacementRules(double zoom);
     bool contentPointInView(std::optional<double> x, std::optional<double> y, double zoom) const;
     void storeBeforeZoomAction();
-    // Animates back to what storeBeforeZoomAction kept; nothing when nothing is kept.
-    void resetZoomAndPan();
+    // Animates back to what storeBeforeZoomAction kept; nothing when nothing is kept. `settled` runs once the view
+    // is back (at once when nothing is kept), not when a newer zoom takes the animation over.
+    void resetZoomAndPan(std::function<void()> settled = {});
     bool get_allowPanning() const { return allowPanning_; }
     void set_allowPanning(bool value) { allowPanning_ = value; }
     bool get_isPanning() const { return isPanning_; }
@@ -284,7 +289,7 @@ private:
     bool holds(const Item& object) const;
     platform::Point zoomTopLeft(double zoom) const;
     void applyGroupTransform(double zoom);
-    void tweenGroup(double zoom);
+    platform::TweenHandle tweenGroup(double zoom);
     void loadPlayers(const drill::DrillData& drill);
     void loadEquipmentAndTools(const drill::DrillData& drill);
     void showView(int frame);

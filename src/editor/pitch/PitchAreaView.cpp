@@ -150,8 +150,8 @@ void PitchArea::applyGroupTransform(double zoom) {
     pitchAreaGroup_->setY(contentTopLeft_.y);
 }
 
-void PitchArea::tweenGroup(double zoom) {
-    platform::Tween::to(pitchAreaGroup_, ZOOM_SECONDS,
+platform::TweenHandle PitchArea::tweenGroup(double zoom) {
+    return platform::Tween::to(pitchAreaGroup_, ZOOM_SECONDS,
                         {{"x", contentTopLeft_.x}, {"y", contentTopLeft_.y}, {"scaleX", zoom}, {"scaleY", zoom}});
 }
 
@@ -197,15 +197,19 @@ void PitchArea::storeBeforeZoomAction() {
     beforeZoomStore_ = ZoomStore{get_fieldZoom(), pitchAreaGroup_->x(), pitchAreaGroup_->y()};
 }
 
-void PitchArea::resetZoomAndPan() {
-    if (!beforeZoomStore_) return;
+void PitchArea::resetZoomAndPan(std::function<void()> settled) {
+    if (!beforeZoomStore_) {
+        if (settled) settled();
+        return;
+    }
     const double z = beforeZoomStore_->fieldZoom;
     settings_->fieldZoom = z;
     fieldZoom_ = z;
     contentTopLeft_ = {beforeZoomStore_->x, beforeZoomStore_->y};
     enforcePlacementRules(z);
     updatePanCentre();
-    tweenGroup(z);
+    auto tween = tweenGroup(z);
+    if (settled) tween.onComplete(std::move(settled));
     beforeZoomStore_.reset();
 }
 

@@ -51,6 +51,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <csignal>
 #include <random>
 #include <thread>
@@ -735,6 +736,41 @@ TEST_F(EditorTest, ZoomDropEndsByAcceptRejectOrASecondClick) {
         EXPECT_DOUBLE_EQ(pitch.get_fieldZoom(), c.kept ? 1.5 : 1.0);
         editor->markChangedIfDifferent();
         EXPECT_EQ(editor->hasUnsavedChanges(), c.kept);
+    }
+}
+
+// A rejected zoom animates back to the drill's own zoom and pan; once it has settled the drill is as saved, whatever
+// its zoom: Save stays off and New does not ask. No change check is run by hand here.
+TEST_F(EditorTest, ARejectedZoomLeavesAnOpenedDrillUnchanged) {
+    using common::ui::events::SliderEvent;
+    const struct {
+        const char* name;
+        const char* settings;
+    } cases[] = {{"zoom 1", ""},
+                 {"zoom 1.5, panned", R"( fieldZoom="1.5" panZoomCompXPos="-120" panZoomCompYPos="-60")"},
+                 {"zoom 2.5", R"( fieldZoom="2.5" panZoomCompXPos="-400" panZoomCompYPos="-300")"}};
+    const auto& bottom = *editor->get_bottom();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("zoomed") + std::to_string(&c - cases) + ".drl";
+        std::ofstream(drills + "/" + name) << R"(<?xml version="1.0" encoding="utf-8"?><dril field="1")" << c.settings
+                                           << "/>";
+        editor->newDocument();
+        ASSERT_TRUE(editor->open(store, name));
+        app->runFrames(4);
+        ASSERT_FALSE(editor->hasUnsavedChanges());
+        const double zoomAsOpened = editor->get_pitchArea()->get_fieldZoom();
+        MenuButtonEvent click(MenuButtonEvent::CLICK, "zoom");
+        bottom.zoomButton()->dispatchEvent(click);
+        SliderEvent change(SliderEvent::ZOOM_CHANGE, 2.9);
+        bottom.zoom()->dispatchEvent(change);
+        app->runFrames(10);
+        SliderEvent reject(SliderEvent::SLIDER_REJECT, 0);
+        bottom.zoom()->dispatchEvent(reject);
+        app->runFrames(40);
+        EXPECT_DOUBLE_EQ(editor->get_pitchArea()->get_fieldZoom(), zoomAsOpened);
+        EXPECT_FALSE(editor->hasUnsavedChanges());
+        EXPECT_FALSE(saveEnabled());
     }
 }
 
