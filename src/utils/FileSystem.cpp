@@ -209,17 +209,24 @@ void FileSystem::closeFileSystems(bool stopRequestQueue, bool resetCaches) {
     trace(here_(), "closeFileSystems(): done");
 }
 
-void FileSystem::deleteFileSystems() {
+void FileSystem::deletePreviousAccount() {
     auto& all = engines();
     std::lock_guard lock(all.lock);
-    trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): init");
+    deleteFileSystems();
     // The next account must use nothing of this one: listing caches, folder ids and stored server times go too.
-    closeFileSystems(false, true);
     const auto settings = store::Store::get_instance();
     for (const char* root : {kSessions, kDrills}) {
         StandardFileSystem::resetAllCacheForFolder(root);
         settings->remove(timestampKey(root));
     }
+}
+
+void FileSystem::deleteFileSystems() {
+    auto& all = engines();
+    std::lock_guard lock(all.lock);
+    trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): init");
+    // Journals and local tree caches only: the cloud listing caches stay (the reset of local data keeps them).
+    closeFileSystems();
     namespace fs = std::filesystem;
     for (const char* root : {kSessions, kDrills}) {
         const std::string path = CloudDatabase::getDatabaseFileName(root);

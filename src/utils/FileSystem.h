@@ -128,7 +128,11 @@ public:
     // root: changes fetched for it are waiting). Nothing when the root has no store.
     static void askForSession(const std::string& root);
     static void closeFileSystems(bool stopRequestQueue = false, bool resetCaches = false);
+    // Closes both stores, then deletes both roots' journals and local tree caches.
     static void deleteFileSystems();
+    // deleteFileSystems, and what ties the library to the signed-in account: the cloud listing caches, the stored
+    // cloud folder ids and server times. For a change of user.
+    static void deletePreviousAccount();
 
     // True while a session (or a local-only update) of either root runs. Read every frame by the dialogs.
     static std::atomic<bool> syncing;

@@ -1,6 +1,7 @@
 #include "SyncFixture.h"
 
 #include "api/API.h"
+#include "popups/help/LocalDataReset.h"
 #include "store/Store.h"
 #include "utils/CloudDatabase.h"
 #include "utils/RemoteFileSystem.h"
@@ -203,10 +204,16 @@ TEST_F(SyncCycle, DeleteRemovesJournalsWithCompanionsAndLocalCachesSkippingMissi
     ASSERT_TRUE(exists("FileSystem-Drills-Local.ser"));
     ASSERT_TRUE(exists("FileSystem-Drills.db-wal")); // the open journal's companions
     ASSERT_FALSE(exists("FileSystem-Sessions.db"));
+    const std::vector<std::string> listings{"FileSystem-Drills-Remote.ser", "FileSystem-Drills-ReadyMade.ser",
+                                            "FileSystem-Sessions-Remote.ser"};
+    for (const auto& name : listings) put(name, "a cloud listing");
+    store::Store::get_instance()->put("cloud.Drills.timestamp", "2026-01-01T00:00:00Z");
     FileSystem::deleteFileSystems();
     for (const char* name : {"FileSystem-Drills.db", "FileSystem-Drills.db-wal", "FileSystem-Drills.db-shm",
                              "FileSystem-Drills-Local.ser", "FileSystem-Sessions.db", "FileSystem-Sessions-Local.ser"})
         EXPECT_FALSE(exists(name)) << name;
+    for (const auto& name : listings) EXPECT_TRUE(exists(name)) << name << ": not this call's to delete";
+    EXPECT_TRUE(store::Store::get_instance()->getString("cloud.Drills.timestamp").has_value());
     EXPECT_NE(traceAt("deleteFileSystems(): deleting " + db), -1);
     EXPECT_EQ(traceAt("deleteFileSystems(): deleting " + utils::CloudDatabase::getDatabaseFileName("Sessions")), -1);
     EXPECT_TRUE(utils::CloudDatabase::getInstance("Drills")->getFiles().empty());
@@ -221,11 +228,12 @@ TEST_F(SyncCycle, AfterAUserSwitchNothingOfThePreviousAccountIsUsed) {
     store::Store::get_instance()->put("cloud.Drills.timestamp", "2026-01-01T00:00:00Z");
     put("FileSystem-Drills-Remote.ser", "listing of the first account");
 
-    FileSystem::deleteFileSystems();
+    FileSystem::deletePreviousAccount();
     const auto settings = store::Store::get_instance();
     for (const char* key : {"cloud.root", "cloud.Drills.root", "cloud.Drills.owner", "cloud.Drills.timestamp"})
         EXPECT_FALSE(settings->getString(key).has_value()) << key;
     EXPECT_FALSE(exists("FileSystem-Drills-Remote.ser"));
+    for (const char* name : {"FileSystem-Drills.db", "FileSystem-Drills-Local.ser"}) EXPECT_FALSE(exists(name)) << name;
 
     api::API::logout();
     login("second@example.com");
@@ -233,6 +241,34 @@ TEST_F(SyncCycle, AfterAUserSwitchNothingOfThePreviousAccountIsUsed) {
     ASSERT_TRUE(waitUntil([&] { return cloudKnown(after); }));
     EXPECT_NE(after->get_cloudParentFolderId(), firstFolder);
     EXPECT_EQ(folderLookups(), 1u);
+}
+
+// "Restart App" while signed in, with the stores running and a sign-out that drops the stores' caches when it
+// closes them (as the program's does): the journals and local tree caches go, the cloud listing caches stay.
+TEST_F(SyncCycle, TheResetOfLocalDataKeepsTheCloudListingCaches) {
+    login();
+    const auto drills = FileSystem::getDrillsFileSystem();
+    ASSERT_TRUE(waitUntil([&] { return cloudKnown(drills); }));
+    ASSERT_TRUE(waitIdle(FileSystem::engineOf("Drills")));
+    const std::vector<std::string> listings{"FileSystem-Drills-Remote.ser", "FileSystem-Drills-ReadyMade.ser",
+                                            "FileSystem-Sessions-Remote.ser", "FileSystem-Sessions-ReadyMade.ser"};
+    for (const auto& name : listings) put(name, "a cloud listing");
+    struct Restore {
+        api::ClientServices saved = api::API::services();
+        ~Restore() {
+            api::API::setServices(saved);
+            store::Store::get_instance()->resumeWritingForTests();
+        }
+    } restore;
+    auto services = restore.saved;
+    services.closeFileSystems = [] { FileSystem::closeFileSystems(false, true); };
+    api::API::setServices(services);
+
+    const auto outcome = popups::help::LocalDataReset::run();
+    EXPECT_FALSE(outcome.notRun.has_value());
+    EXPECT_TRUE(outcome.left.empty());
+    for (const char* name : {"FileSystem-Drills.db", "FileSystem-Drills-Local.ser"}) EXPECT_FALSE(exists(name)) << name;
+    for (const auto& name : listings) EXPECT_TRUE(exists(name)) << name;
 }
 
 TEST_F(SyncCycle, ARootWhoseJournalOpenedReadOnlyHasNoSessions) {

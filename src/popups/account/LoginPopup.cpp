@@ -24,7 +24,8 @@ using texts::t;
 
 bool signInRunning = false;
 
-// The previous coach's local synchronisation state; the journals and tree caches go with deleteFileSystems.
+// The previous coach's local synchronisation state; the journals, tree caches and cloud listing caches go with
+// deletePreviousAccount.
 constexpr const char* kPreviousUserKeys[] = {"filesystem.drills.cloud", "filesystem.sessions.cloud",
                                              "cloud.drills.timestamp",  "cloud.sessions.timestamp",
                                              "last_file_path",          "last_file_path_save"};
@@ -86,7 +87,7 @@ void wipePreviousUserIfChanged(std::int64_t id) {
     if (!stored.present) return;
     if (stored.id && (*stored.id == api::API::USERID_NOTLOGGEDIN || *stored.id == id)) return;
     platform::trace("login(): Removing old user data ");
-    utils::FileSystem::deleteFileSystems();
+    utils::FileSystem::deletePreviousAccount();
     for (const char* key : kPreviousUserKeys) store::Store::get_instance()->remove(key);
 }
 

@@ -80,9 +80,11 @@ LocalDataReset::Outcome LocalDataReset::run() {
     }
     platform::trace("deleteCache(): Logging out");
     try {
+        // The stores are shut before the sign-out, which would drop their cloud listing caches with them: the reset
+        // keeps those. Nothing of theirs is deleted before they are shut.
+        if (const auto cancelPreload = api::API::services().cancelPreload) cancelPreload();
+        utils::FileSystem::closeFileSystems();
         api::API::logout();
-        // The stores must be shut before anything of theirs is deleted; deleteFileSystems closes them again.
-        utils::FileSystem::closeFileSystems(false, true);
     } catch (const std::exception& e) {
         platform::trace(std::string("deleteCache(): signing out failed: ") + e.what());
         outcome.notRun = e.what();

@@ -533,8 +533,11 @@ struct ResetTest : HelpPages {
     const std::vector<std::string> resetFiles{"FileSystem-Sessions.db", "FileSystem-Drills.db",
                                               "FileSystem-Sessions-Local.ser", "FileSystem-Drills-Local.ser", "uid",
                                               "store.json"};
-    const std::vector<std::string> keptFiles{"Drills/Warm-up.drl", "Sessions/Tuesday.ses", "Cache/pic.png", "api.log",
-                                             "FileSystem-Drills-v1.db"};
+    const std::vector<std::string> keptFiles{"Drills/Warm-up.drl",           "Sessions/Tuesday.ses",
+                                             "Cache/pic.png",                "api.log",
+                                             "FileSystem-Drills-v1.db",      "FileSystem-Drills-Remote.ser",
+                                             "FileSystem-Sessions-Remote.ser", "FileSystem-Drills-ReadyMade.ser",
+                                             "FileSystem-Sessions-ReadyMade.ser"};
     std::shared_ptr<HelpMain> page;
 
     ResetTest() {
