@@ -79,8 +79,13 @@ private:
         dialog::Answer answer = dialog::Cancel{};
         if (response == GTK_RESPONSE_ACCEPT) {
             gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native));
-            if (path) answer = dialog::Accept{path};
-            else answer = dialog::Fail{"the chosen location is not a local file"};
+            if (path) {
+                answer = dialog::Accept{path};
+            } else {
+                gchar* uri = gtk_file_chooser_get_uri(GTK_FILE_CHOOSER(native));
+                answer = dialog::Fail{"the chosen location is not a local file", uri ? uri : ""};
+                g_free(uri);
+            }
             g_free(path);
         }
         g_object_unref(native);

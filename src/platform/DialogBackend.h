@@ -31,6 +31,8 @@ struct Accept {
 struct Cancel {};
 struct Fail {
     std::string reason;
+    // The location the chooser named, when it named one (a location that is no local file is given as its URI).
+    std::string path = {};
 };
 using Answer = std::variant<Accept, Cancel, Fail>;
 

@@ -76,7 +76,10 @@ void FileDialog::answered(const dialog::Answer& answer) {
     stopPumping();
     const std::string bytes = std::move(pendingBytes_);
     pendingBytes_.clear();
+    // A failure names the file it concerns through failedPath() when the chooser named one; path() stays.
+    failedPath_.clear();
     if (const auto* fail = std::get_if<dialog::Fail>(&answer)) {
+        failedPath_ = fail->path;
         dispatchEvent(IoErrorEvent(IoErrorEvent::IO_ERROR, fail->reason));
         return;
     }
@@ -89,6 +92,7 @@ void FileDialog::answered(const dialog::Answer& answer) {
         // The chooser already confirmed any overwrite.
         const auto written = writeFileAtomic(accept->path, bytes);
         if (!written) {
+            failedPath_ = accept->path;
             dispatchEvent(IoErrorEvent(IoErrorEvent::IO_ERROR, written.error));
             return;
         }

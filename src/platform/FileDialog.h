@@ -31,6 +31,9 @@ public:
     bool isOpen() const { return open_; }
 
     const std::string& path() const { return path_; }
+    // The file the last answer's "ioError" concerns (a failed write, or the location a failing chooser named);
+    // empty when it named none. A failure leaves path() as it was.
+    const std::string& failedPath() const { return failedPath_; }
     std::string name() const;
     std::uint64_t size() const;
     bool exists() const;
@@ -47,6 +50,7 @@ private:
     std::string startFolder(const std::string& startPath) const;
 
     std::string path_;
+    std::string failedPath_;
     std::string data_;
     std::string pendingBytes_;
     dialog::Request::Kind kind_ = dialog::Request::Kind::Open;

@@ -78,11 +78,10 @@ void PDFWaitPopup::completeHandler(platform::Event& event) {
     Popup::showNativeFileDialogAsyncMask();
     const std::weak_ptr<utils::CreatePDF> weak = client;
     offerBytesToSave(std::string(client->pdfByteArray.view()), DEFAULT_FILE_NAME,
-                     [weak](const std::optional<std::string>& failure) {
+                     [weak](const std::optional<SaveFailure>& failure) {
                          if (const auto owner = weak.lock()) owner->pdfByteArray.clear();
                          if (failure)
-                             showStop(LanguageManager::t("The PDF could not be saved.") + "<br>" +
-                                      utils::StringUtil::escapeHtml(*failure));
+                             showStop(saveFailureMessage(LanguageManager::t("The PDF could not be saved."), *failure));
                      });
 }
 

@@ -6,10 +6,21 @@
 
 namespace popups {
 
+// Why bytes offered for saving were not saved: the reason, and the file the save dialog tried to write when it
+// named one (empty when the dialog itself failed before naming a file).
+struct SaveFailure {
+    std::string reason;
+    std::string path;
+};
+
 // Offers bytes in the native save dialog under a suggested name. The dialog holds itself only weakly, so it is kept
-// here until it answers; then the file-dialog mask goes and `answered` gets nothing (saved or cancelled) or the
-// reason the write failed.
+// here until it answers; then the file-dialog mask goes and `answered` gets nothing (saved or cancelled) or why the
+// write failed.
 void offerBytesToSave(std::string bytes, const std::string& suggestedName,
-                      std::function<void(const std::optional<std::string>& failure)> answered);
+                      std::function<void(const std::optional<SaveFailure>& failure)> answered);
+
+// The HTML message of a stop alert for a failed save: the headline, the file and the folder it was to be written
+// in (when known), then the reason. Every value is escaped.
+std::string saveFailureMessage(const std::string& headline, const SaveFailure& failure);
 
 } // namespace popups

@@ -123,6 +123,7 @@ TEST_F(FileDialogTest, SaveBytesWritesAtomicallyOrReports) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_TRUE(events[1].starts_with("ioError:") && events[1].find("a.jpg") != std::string::npos) << events[1];
     EXPECT_EQ(d->path(), target.string()) << "a failed save does not move the dialog's file";
+    EXPECT_EQ(d->failedPath(), (dir_ / "missing" / "a.jpg").string()) << "but names the file it could not write";
 }
 
 TEST_F(FileDialogTest, DialogDestroyedWhileOpenRaisesNothing) {

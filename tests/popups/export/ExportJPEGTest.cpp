@@ -125,7 +125,7 @@ TEST_F(ExportJPEGTest, CancelAndEscapeCloseWithoutExporting) {
 }
 
 // Save and Enter hand the bytes to the save dialog and close the export while the dialog is still open; whatever
-// the dialog answers afterwards, the mask goes, and a failed write is told.
+// the dialog answers afterwards, the mask goes, and a failed write is told, naming the file and its folder.
 TEST_F(ExportJPEGTest, SaveOffersTheImageAndTheMaskGoesOnEveryAnswer) {
     openEditor();
     lib.putDrill("Rondo.drl");
@@ -141,10 +141,13 @@ TEST_F(ExportJPEGTest, SaveOffersTheImageAndTheMaskGoesOnEveryAnswer) {
         platform::dialog::Answer answer;
         bool written;
         bool alert;
+        std::string folder = {};
     };
+    const std::string missing = lib.library + "/gone";
     const std::vector<Case> cases{{false, platform::dialog::Accept{target}, true, false},
                                   {true, platform::dialog::Cancel{}, false, false},
-                                  {true, platform::dialog::Fail{"No space left on device: " + target}, false, true}};
+                                  {true, platform::dialog::Fail{"No space left on device", target}, false, true, lib.library},
+                                  {false, platform::dialog::Accept{missing + "/out.jpg"}, false, true, missing}};
     for (const auto& c : cases) {
         std::filesystem::remove(target);
         platform::ScriptedDialogs::reset();
@@ -172,7 +175,11 @@ TEST_F(ExportJPEGTest, SaveOffersTheImageAndTheMaskGoesOnEveryAnswer) {
         const auto alert = stopAlert();
         EXPECT_EQ(alert != nullptr, c.alert);
         if (alert) {
-            EXPECT_NE(captionsIn(*alert).find("No space left on device"), std::string::npos) << captionsIn(*alert);
+            const std::string text = captionsIn(*alert);
+            EXPECT_NE(text.find(c.folder == lib.library ? "No space left on device" : "No such file"), std::string::npos)
+                << text;
+            EXPECT_NE(text.find("File: out.jpg"), std::string::npos) << text;
+            EXPECT_NE(text.find("Folder: " + c.folder), std::string::npos) << text;
             popups().closePopup(alert);
         }
     }

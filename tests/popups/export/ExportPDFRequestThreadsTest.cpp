@@ -214,7 +214,9 @@ TEST_F(ExportPDFWaitPopup, FailuresAndCancelEndWithoutAFile) {
         case SERVICE_FAILS:
             fake().addFault({{"action", "reply"}, {"status", 500}, {"body", "down"}, {"front", "pdf"}});
             break;
-        case WRITE_FAILS: platform::ScriptedDialogs::push(platform::dialog::Fail{"disk full"}); break;
+        case WRITE_FAILS:
+            platform::ScriptedDialogs::push(platform::dialog::Fail{"disk full", library() + "/Full.pdf"});
+            break;
         case DISMISSED: platform::ScriptedDialogs::push(platform::dialog::Cancel{}); break;
         case CANCEL_DURING_LOOKUP:
             fake().addFault({{"action", "hold"}, {"path", "GetUserInfo"}, {"name", "lookup"}});
@@ -242,6 +244,10 @@ TEST_F(ExportPDFWaitPopup, FailuresAndCancelEndWithoutAFile) {
         EXPECT_EQ(alert != nullptr, !std::string(c.alert).empty());
         if (alert) {
             EXPECT_NE(texts(*alert).find(c.alert), std::string::npos) << texts(*alert);
+            if (c.kind == WRITE_FAILS) {
+                EXPECT_NE(texts(*alert).find("File: Full.pdf"), std::string::npos) << texts(*alert);
+                EXPECT_NE(texts(*alert).find("Folder: " + library()), std::string::npos) << texts(*alert);
+            }
             popups().closePopup(alert);
         }
         EXPECT_TRUE(masks.empty() || masks.back() == "hidden");

@@ -363,7 +363,7 @@ TEST_F(SessionPDFWaitPopup, APdfReplyIsOfferedAsUntitledAndTheBytesGoAfterTheAns
     };
     const Case cases[] = {{platform::dialog::Accept{target}, true, ""},
                           {platform::dialog::Cancel{}, false, ""},
-                          {platform::dialog::Fail{"No space left on device: " + target}, false, "No space left"}};
+                          {platform::dialog::Fail{"No space left on device", target}, false, "No space left"}};
     for (const auto& c : cases) {
         std::filesystem::remove(target);
         platform::ScriptedDialogs::reset();
@@ -385,7 +385,11 @@ TEST_F(SessionPDFWaitPopup, APdfReplyIsOfferedAsUntitledAndTheBytesGoAfterTheAns
         }
         const auto alert = takeStopAlert();
         EXPECT_EQ(alert.empty(), c.alert.empty()) << alert;
-        if (!c.alert.empty()) EXPECT_NE(alert.find(c.alert), std::string::npos) << alert;
+        if (!c.alert.empty()) {
+            EXPECT_NE(alert.find(c.alert), std::string::npos) << alert;
+            EXPECT_NE(alert.find("File: Session.pdf"), std::string::npos) << alert;
+            EXPECT_NE(alert.find("Folder: " + library()), std::string::npos) << alert;
+        }
         EXPECT_TRUE(plannerActions.empty());
     }
 }

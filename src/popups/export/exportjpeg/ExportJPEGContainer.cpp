@@ -54,10 +54,9 @@ void showStop(const std::string& message) {
 
 void offerBytes(std::string bytes) {
     offerBytesToSave(std::move(bytes), ExportJPEGContainer::DEFAULT_FILE_NAME,
-                     [](const std::optional<std::string>& failure) {
+                     [](const std::optional<SaveFailure>& failure) {
                          if (failure)
-                             showStop(LanguageManager::t("The image could not be saved.") + "<br>" +
-                                      utils::StringUtil::escapeHtml(*failure));
+                             showStop(saveFailureMessage(LanguageManager::t("The image could not be saved."), *failure));
                      });
 }
 
