@@ -92,12 +92,15 @@ void DrillDataSource::loadFile(const Callback& callback) {
         const auto store = sessionPlanner::SessionStores::current().drills();
         if (!store) throw std::runtime_error("No drills store");
         std::weak_ptr<DrillDataSource> weak = weak_from_this();
-        store->loadXML(_mPath, false, [weak, name, finish](const std::optional<std::string>& text) {
+        // A ready-made drill comes from the web service; the store tells of a refused fetch, not of an answer
+        // without text, so the export tells of both itself.
+        const bool readyMade = _mPath.starts_with(":");
+        store->loadXML(_mPath, false, [weak, name, finish, readyMade](const std::optional<std::string>& text) {
             const auto self = weak.lock();
             if (!self) return;
             if (!text) {
-                // The store has logged and shown why it could not read the file.
-                self->_failure = Failure::STORE_REPORTED;
+                // The store has logged and shown why it could not read a file of the library.
+                self->_failure = readyMade ? Failure::UNREADABLE : Failure::STORE_REPORTED;
                 return finish(nullptr);
             }
             self->readText(*text, name);

@@ -141,6 +141,8 @@ TEST_F(ExportPDFTest, AFailedLoadClosesTheDialogAndTellsTheCoach) {
          false, true},
         {"bad XML", "Bad.drl", std::optional<std::string>("<dril><notes></dril"), true, false, true},
         {"no editor", "", std::nullopt, false, false, true},
+        // The web service's answer held no text; the store tells nothing of that.
+        {"ready-made drill without text", ":Pack/Empty.drl", std::optional<std::string>(), true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
