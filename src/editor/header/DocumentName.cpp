@@ -5,6 +5,8 @@
 #include "language/LanguageManager.h"
 #include "platform/Listener.h"
 
+#include <algorithm>
+
 namespace editor::header {
 
 namespace {
@@ -21,6 +23,8 @@ void DocumentName::init(int width) {
     Label::init("untitled", constants::Typography::getDocumentName(), width, HEIGHT, BACKGROUND, 1, 0, false, "left",
                 "middle");
     if (get_paddingLeft() != PADDING_LEFT) set_paddingLeft(PADDING_LEFT);
+    // The padding lies inside the width the header gives: the name ends where the label does.
+    textField->setWidth(std::max(0.0, width - PADDING_LEFT));
     drill::DrillData::get_events().addEventListener(kDrillChanged,
                                                     platform::listener(this, &DocumentName::onDrillChanged));
     _languageId = language::LanguageManager::instanceId();

@@ -105,9 +105,17 @@ TEST_F(HeaderTest, TheNameGivesUpWhatTheAccountButtonGrowsBeyond175) {
         build();
         const double p = header->profileButton()->width();
         EXPECT_DOUBLE_EQ(p, std::max(header->profileButton()->label()->width() + 65, 175.0));
-        EXPECT_DOUBLE_EQ(header->documentName()->boxWidth.value_or(0), Header::documentNameWidth(p));
-        // The account button ends flush with the bar's right edge.
+        const double w = Header::documentNameWidth(p);
+        EXPECT_DOUBLE_EQ(header->documentName()->boxWidth.value_or(0), w);
+        // The name's padding lies inside its width: the left group is 610 + W, the menu right after the name.
+        EXPECT_DOUBLE_EQ(header->documentName()->width(), w);
+        const auto menu = header->topMenu()->getBounds(header.get());
+        EXPECT_DOUBLE_EQ(menu.left(), 40 + w);
+        EXPECT_DOUBLE_EQ(menu.right(), 610 + w);
+        // The account button ends flush with the bar's right edge, 24 px after the menu for a whole P.
         EXPECT_NEAR(header->profileButton()->getBounds(&stage).right(), Header::WIDTH, 1);
+        const double gap = header->profileButton()->getBounds(header.get()).left() - menu.right();
+        EXPECT_NEAR(gap, Header::WIDTH - p - (610 + w), 1);
         frame(std::string("header-name-") + std::to_string(std::strlen(name)));
     }
 }
