@@ -162,6 +162,15 @@ TEST_F(Bubbles, ValuesAPointsTextLacksAreNotNumbersSoNothingIsDrawnAtTheOrigin) 
         {"##ctrl1:5", {&TextToolBubble::topRightPointY}},
         {"##ctrl3:,7", {&TextToolBubble::bottomRedPointOffsetX}},
         {"##ctrl4:3", {&TextToolBubble::bottomGreenPointOffsetY}},
+        // A key the text lacks altogether reads as an entry without values.
+        {"##ctrl1:115,0##ctrl3:39.45,60##ctrl4:29.5,60",
+         {&TextToolBubble::bottomGrayPointOffsetX, &TextToolBubble::bottomGrayPointOffsetY}},
+        {"##ctrl2:12.5,120##ctrl3:39.45,60##ctrl4:29.5,60",
+         {&TextToolBubble::topRightPointX, &TextToolBubble::topRightPointY}},
+        {"##ctrl2:12.5,120##ctrl1:115,0##ctrl4:29.5,60",
+         {&TextToolBubble::bottomRedPointOffsetX, &TextToolBubble::bottomRedPointOffsetY}},
+        {"##ctrl2:12.5,120##ctrl3:39.45,60##ctrl1:115,0",
+         {&TextToolBubble::bottomGreenPointOffsetX, &TextToolBubble::bottomGreenPointOffsetY}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

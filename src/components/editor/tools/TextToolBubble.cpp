@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace components::editor::tools {
 
@@ -178,20 +180,28 @@ std::string TextToolBubble::get_points() const {
 }
 
 void TextToolBubble::set_points(const std::string& text) {
+    // A value the text lacks is not a number, so a damaged bubble is not drawn at the origin: a missing entry
+    // reads as one without values.
+    std::map<std::string, std::pair<double, double>> read{
+        {"ctrl1", {NAN, NAN}}, {"ctrl2", {NAN, NAN}}, {"ctrl3", {NAN, NAN}}, {"ctrl4", {NAN, NAN}}};
     const std::string separator = SEPARATOR;
     for (std::size_t at = text.find(separator); at != std::string::npos;) {
         const std::size_t start = at + separator.size();
         const std::size_t next = text.find(separator, start);
         const std::string piece = text.substr(start, next == std::string::npos ? std::string::npos : next - start);
         at = next;
-        // A value the entry lacks is not a number, so a damaged bubble is not drawn at the origin.
         const auto colon = piece.find(':');
-        const std::string key = piece.substr(0, colon);
+        const auto entry = read.find(piece.substr(0, colon));
+        if (entry == read.end()) continue;
         const std::string values = colon == std::string::npos ? "" : piece.substr(colon + 1);
         const auto comma = values.find(',');
         const double x = platform::parseFloat(values.substr(0, comma)).value_or(NAN);
         const double y =
             comma == std::string::npos ? NAN : platform::parseFloat(values.substr(comma + 1)).value_or(NAN);
+        entry->second = {x, y};
+    }
+    for (const auto& [key, point] : read) {
+        const auto [x, y] = point;
         if (key == "ctrl1") {
             set_topRightPointX(x + 7.5);
             set_topRightPointY(y);

@@ -38,7 +38,8 @@ class TextToolBubble : public TextToolBase {
     void set_fillColor(std::int32_t value);
     // "##ctrl1:x,y##ctrl2:x,y##ctrl3:x,y##ctrl4:x,y": top-right corner, tip, red and green point.
     std::string get_points() const;
-    // Unknown keys are ignored; a number an entry lacks or that cannot be read is NaN.
+    // Unknown keys are ignored; a number that an entry lacks or that cannot be read, and both numbers of a key the
+    // text lacks, are NaN.
     void set_points(const std::string& text);
     void set_color(std::int32_t value) override;
     void set_isSelected(bool value) override;
