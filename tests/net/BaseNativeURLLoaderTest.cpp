@@ -6,6 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
 using platform::net::TlsSocket;
 using platform::net::UrlRequest;
 using platform::net::UrlVariables;
@@ -29,6 +41,67 @@ public:
         return attempts;
     }
     std::vector<std::string> errors;
+};
+
+// A loopback server that answers every client hello with the fatal alert protocol_version, as a server of
+// TLS 1.3 only answers a client that offers up to 1.2. Counts the connections it took.
+class VersionRefusingServer {
+public:
+    VersionRefusingServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 8) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no loopback listener");
+        port_ = ntohs(address.sin_port);
+        worker_ = std::thread([this] { serve(); });
+    }
+    ~VersionRefusingServer() {
+        stop_ = true;
+        worker_.join();
+        ::close(listener_);
+    }
+    int port() const { return port_; }
+    int connections() const { return connections_; }
+
+private:
+    static bool readable(int fd, int ms) {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, ms) == 1;
+    }
+    void serve() {
+        while (!stop_) {
+            if (!readable(listener_, 50)) continue;
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            ++connections_;
+            // The whole hello record first, so that closing sends no reset over unread bytes.
+            std::string hello;
+            char buffer[4096];
+            while (readable(client, 2000)) {
+                const auto n = ::recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                hello.append(buffer, std::size_t(n));
+                if (hello.size() >= 5 && hello.size() >= 5 + ((std::uint8_t(hello[3]) << 8) | std::uint8_t(hello[4])))
+                    break;
+            }
+            const unsigned char alert[] = {0x15, 0x03, 0x03, 0x00, 0x02, 0x02, 0x46}; // fatal protocol_version
+            ::send(client, alert, sizeof alert, MSG_NOSIGNAL);
+            ::shutdown(client, SHUT_WR);
+            while (readable(client, 2000) && ::recv(client, buffer, sizeof buffer, 0) > 0) {
+            }
+            ::close(client);
+        }
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<int> connections_{0};
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
 };
 
 class BaseNativeURLLoaderTest : public testsupport::TransportFixture {
@@ -152,6 +225,19 @@ TEST_F(BaseNativeURLLoaderTest, RefusesServersOlderThanTls12BeforeSendingAnythin
     current->load({fake().baseUrl() + "/api/x", "GET", {}});
     EXPECT_EQ(current->run(), 1);
     EXPECT_EQ(current->data, "ok");
+}
+
+// A server that refuses the offered versions with an alert is as final as one that offers only older ones.
+TEST_F(BaseNativeURLLoaderTest, AServerThatRefusesTheOfferedVersionsIsOneAttempt) {
+    VersionRefusingServer server;
+    auto loader = DirectLoader::create();
+    loader->load({"https://127.0.0.1:" + std::to_string(server.port()) + "/api/x", "POST", std::string("b")});
+    EXPECT_EQ(loader->run(), 1);
+    EXPECT_EQ(loader->responseCode, 0);
+    EXPECT_FALSE(loader->data);
+    EXPECT_EQ(loader->errors,
+              std::vector<std::string>{"TLS handshake failed: the server accepts no TLS version this client offers"});
+    EXPECT_EQ(server.connections(), 1);
 }
 
 TEST_F(BaseNativeURLLoaderTest, ABodyUntilCloseNeedsTheTlsCloseAlert) {

@@ -172,6 +172,17 @@ void TlsSocket::connectTcp(const std::string& host, std::uint16_t port) {
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
+namespace {
+
+// The server answered the hello with the fatal alert protocol_version: it speaks none of the versions offered
+// (a server of TLS 1.3 only, say). That is what the server is, so no further attempt can fare better.
+bool refusedOurVersions(const mbedtls_ssl_context& ssl, int rc) {
+    return rc == MBEDTLS_ERR_SSL_FATAL_ALERT_MESSAGE && ssl.in_msgtype == MBEDTLS_SSL_MSG_ALERT && ssl.in_msg &&
+           ssl.in_msg[0] == MBEDTLS_SSL_ALERT_LEVEL_FATAL && ssl.in_msg[1] == MBEDTLS_SSL_ALERT_MSG_PROTOCOL_VERSION;
+}
+
+} // namespace
+
 void TlsSocket::handshake(const std::string& host) {
     tls_ = std::make_unique<Tls>();
     tls_->anchors = trustAnchorsFor(caBundlePath_);
@@ -209,6 +220,9 @@ void TlsSocket::handshake(const std::string& host) {
             }
             if (rc == MBEDTLS_ERR_SSL_BAD_HS_PROTOCOL_VERSION) {
                 throw ProtocolVersionError("TLS handshake failed: the server offers no TLS version from 1.2 up");
+            }
+            if (refusedOurVersions(t.ssl, rc)) {
+                throw ProtocolVersionError("TLS handshake failed: the server accepts no TLS version this client offers");
             }
             throw NetError("TLS handshake failed: " + describe(rc));
         }
