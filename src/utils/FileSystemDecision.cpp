@@ -258,7 +258,10 @@ private:
             // does not bring either: that folder is here under another name it took since. Brought down now, the
             // item would make a second folder of the new name, which goes up as another cloud folder; the rest of
             // the reply waits for a follow-up session with a folder list of its own.
-            if (!known && fs_._foldersFromOtherRoot && !parentKnown(c, changes)) {
+            // A folder list of this session's own, asked for before its document changes, can be as far behind;
+            // a follow-up session asks for both again, so it waits no further (a folder that never comes cannot
+            // hold the item back for good).
+            if (!known && (fs_._foldersFromOtherRoot || !fs_._followUpSession) && !parentKnown(c, changes)) {
                 ++fs_._foldersBehind;
                 FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: FOLDER LIST BEHIND: ", c.filePath, true, &c);
                 return false;
