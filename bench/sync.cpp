@@ -5,6 +5,9 @@
 // transfer time. Each engine figure runs in a process of its own, with the action pause at 0 and at the product's
 // 0.01 s, right after a raw figure of its own, so both meet about the same load on a shared machine. Prints each
 // time, the time per drill and the ratio to raw (targets at pause 0: upload <= 1.5, download <= 2).
+// The raw client makes a full TLS handshake per request; beside it the same client resuming the TLS session of the
+// request before, as the transport does. Each figure also gives the handshakes the fake resumed per 1,000
+// connections it accepted on the api port.
 // Sizes: VELLORA_BENCH_SYNC_DRILLS (1000), VELLORA_BENCH_SYNC_FOLDERS (50); VELLORA_BENCH_SYNC_TIMEOUT (600 s per
 // engine run); VELLORA_BENCH_SYNC_KEEP keeps the libraries for a look afterwards.
 #include "platform/Trace.h"
@@ -46,6 +49,16 @@ struct Workload {
     std::map<std::string, std::size_t> bytes;
     std::map<std::string, std::size_t> bytesWithoutIds;
 };
+
+// The fake's counts of accepted connections and resumed handshakes on the api port.
+struct Handshakes {
+    int connections = 0;
+    int resumed = 0;
+};
+
+Handshakes handshakeCounts(testsupport::FakeService& fake) {
+    return {fake.control("GET", "/connections")["api"].get<int>(), fake.control("GET", "/resumptions")["api"].get<int>()};
+}
 
 std::size_t decodedSize(const std::string& base64) {
     std::size_t padding = 0;
@@ -118,8 +131,8 @@ struct Run {
         fake.addAccount(user, kPassword);
         return user;
     }
-    RawClient client(const std::string& user) {
-        RawClient c(fake.apiUrl(), fake.caFile());
+    RawClient client(const std::string& user, RawClient::Resumption resumption = RawClient::Resumption::Off) {
+        RawClient c(fake.apiUrl(), fake.caFile(), resumption);
         c.signIn(user, kPassword);
         return c;
     }
@@ -131,11 +144,14 @@ struct Run {
     testsupport::FakeService& fake;
     Library library;
     std::string folder;
-    std::map<double, std::vector<std::int64_t>> rawIds;  // by pause: the drills of the raw upload, for the raw download
-    std::map<double, std::string> rawAccounts;            // by pause: the accounts of the raw uploads
+    // By pause and resumption: the drills of the raw upload, for the raw download, and the accounts they went to.
+    std::map<std::pair<double, bool>, std::vector<std::int64_t>> rawIds;
+    std::map<std::pair<double, bool>, std::string> rawAccounts;
     std::map<double, std::string> uploadedAccounts;  // by pause: accounts the engine filled
     std::map<std::string, double> seconds;           // figures by benchmark name
     std::map<std::string, Workload> workloads;       // what the fake received, by benchmark name
+    std::map<std::string, Handshakes> handshakes;    // the figure's connections and resumed handshakes, by name
+    Handshakes handshakesAtStart;
 };
 
 Run& run() {
@@ -145,11 +161,19 @@ Run& run() {
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Forgets the requests recorded so far and notes the handshake counts: a figure's clock starts next.
+void startRecording() {
+    run().fake.control("DELETE", "/requests");
+    run().handshakesAtStart = handshakeCounts(run().fake);
+}
+
 void record(benchmark::State& state, const std::string& name, double seconds) {
     state.SetIterationTime(seconds);
     state.counters["ms/drill"] = seconds * 1000 / double(run().library.drills.size());
     run().seconds[name] = seconds;
     run().workloads[name] = recordedWorkload(run().fake);
+    const Handshakes now = handshakeCounts(run().fake), before = run().handshakesAtStart;
+    run().handshakes[name] = {now.connections - before.connections, now.resumed - before.resumed};
 }
 
 int cloudDrills(RawClient& client, std::int64_t folder) {
@@ -163,42 +187,47 @@ std::string tagOf(double pause) { return std::to_string(int(std::lround(pause * 
 
 std::string figureName(const char* who, const char* phase, double pause) {
     std::ostringstream name;
-    name << who << " " << phase << (std::string(who) == "raw" ? " beside pause " : ", pause ") << pause << " s";
+    name << who << " " << phase << (std::string(who).starts_with("raw") ? " beside pause " : ", pause ") << pause
+         << " s";
     return name.str();
 }
 
-void rawUpload(benchmark::State& state, double pause) {
+const char* rawName(bool resuming) { return resuming ? "raw resuming" : "raw"; }
+
+void rawUpload(benchmark::State& state, double pause, bool resuming) {
     auto& r = run();
+    const auto resumption = resuming ? RawClient::Resumption::Allowed : RawClient::Resumption::Off;
     for (auto _ : state) {
-        const std::string user = r.account("raw-" + tagOf(pause));
-        auto client = r.client(user);
+        const std::string user = r.account((resuming ? "rawr-" : "raw-") + tagOf(pause));
+        auto client = r.client(user, resumption);
         const auto root = client.drillsRootId();
-        r.fake.control("DELETE", "/requests");
+        startRecording();
         std::vector<std::int64_t> folderIds, drillIds;
         const auto start = Clock::now();
         for (const auto& name : r.library.folders) folderIds.push_back(client.createFolder(name, root));
         for (const auto& d : r.library.drills) {
             drillIds.push_back(client.uploadDrill(folderIds[std::size_t(d.folder)], d.name, d.text, d.png));
         }
-        record(state, figureName("raw", "upload", pause), since(start));
-        r.rawIds[pause] = drillIds;
-        r.rawAccounts[pause] = user;
+        record(state, figureName(rawName(resuming), "upload", pause), since(start));
+        r.rawIds[{pause, resuming}] = drillIds;
+        r.rawAccounts[{pause, resuming}] = user;
     }
 }
 
-void rawDownload(benchmark::State& state, double pause) {
+void rawDownload(benchmark::State& state, double pause, bool resuming) {
     auto& r = run();
-    if (!r.rawIds.count(pause)) return state.SkipWithError("the raw upload did not run");
-    const auto& ids = r.rawIds[pause];
+    if (!r.rawIds.count({pause, resuming})) return state.SkipWithError("the raw upload did not run");
+    const auto& ids = r.rawIds[{pause, resuming}];
     for (auto _ : state) {
-        auto client = r.client(r.rawAccounts[pause]);
-        r.fake.control("DELETE", "/requests");
+        auto client = r.client(r.rawAccounts[{pause, resuming}],
+                               resuming ? RawClient::Resumption::Allowed : RawClient::Resumption::Off);
+        startRecording();
         std::size_t differing = 0;
         const auto start = Clock::now();
         for (std::size_t i = 0; i < ids.size(); ++i) {
             differing += client.downloadDrill(ids[i]) != r.library.drills[i].text;
         }
-        record(state, figureName("raw", "download", pause), since(start));
+        record(state, figureName(rawName(resuming), "download", pause), since(start));
         if (differing) state.SkipWithError("downloaded drills differ from the uploaded ones");
     }
 }
@@ -210,7 +239,7 @@ void engineUpload(benchmark::State& state, double pause) {
         const std::string user = r.account(tag);
         const std::string home = r.folder + "/" + tag + "-upload";
         r.library.write(home + "/Documents/Vellora/Drills");
-        r.fake.control("DELETE", "/requests");
+        startRecording();
         const auto seconds = r.engineRun("upload", home, user, pause).measure();
         if (!seconds) return state.SkipWithError("the engine did not settle (see above)");
         record(state, figureName("engine", "upload", pause), *seconds);
@@ -241,7 +270,7 @@ void engineDownload(benchmark::State& state, double pause) {
     for (auto _ : state) {
         std::ostringstream home;
         home << r.folder << "/engine-" << tagOf(pause) << "-download";
-        r.fake.control("DELETE", "/requests");
+        startRecording();
         const auto seconds = r.engineRun("download", home.str(), account->second, pause).measure();
         if (!seconds) return state.SkipWithError("the engine did not settle (see above)");
         record(state, figureName("engine", "download", pause), *seconds);
@@ -257,21 +286,43 @@ void printSummary() {
     std::printf("\n%zu drills in %zu folders, %.1f KB per drill on average (thumbnail included), one request per "
                 "connection for raw\n",
                 lib.drills.size(), lib.folders.size(), double(lib.bytes()) / double(lib.drills.size()) / 1024);
-    const auto line = [&](const std::string& name, const char* raw, const char* target) {
+    // Each figure: time, time per drill, the handshakes resumed per 1,000 connections, ratios to the raw figures.
+    const auto line = [&](const std::string& name, const char* raw, const char* rawResuming, const char* target) {
         const auto it = r.seconds.find(name);
-        if (it == r.seconds.end()) return (void)std::printf("%-34s not measured\n", name.c_str());
-        std::printf("%-34s %8.2f s %8.2f ms/drill", name.c_str(), it->second,
+        if (it == r.seconds.end()) return (void)std::printf("%-42s not measured\n", name.c_str());
+        std::printf("%-42s %8.2f s %8.2f ms/drill", name.c_str(), it->second,
                     it->second * 1000 / double(lib.drills.size()));
+        if (const auto h = r.handshakes.find(name); h != r.handshakes.end() && h->second.connections > 0)
+            std::printf("   %4.0f resumed per 1000 (%d connections)",
+                        1000.0 * h->second.resumed / h->second.connections, h->second.connections);
         if (raw && r.seconds.count(raw)) std::printf("   %.2f x raw", it->second / r.seconds[raw]);
+        if (rawResuming && r.seconds.count(rawResuming))
+            std::printf("   %.2f x raw resuming", it->second / r.seconds[rawResuming]);
         if (target) std::printf("   (target %s)", target);
         std::printf("\n");
     };
     for (const double pause : kPauses) {
         const std::string rawUp = figureName("raw", "upload", pause), rawDown = figureName("raw", "download", pause);
-        line(rawUp, nullptr, nullptr);
-        line(figureName("engine", "upload", pause), rawUp.c_str(), pause == 0 ? "<= 1.5 x raw" : nullptr);
-        line(rawDown, nullptr, nullptr);
-        line(figureName("engine", "download", pause), rawDown.c_str(), pause == 0 ? "<= 2 x raw" : nullptr);
+        const std::string resumingUp = figureName("raw resuming", "upload", pause),
+                          resumingDown = figureName("raw resuming", "download", pause);
+        line(rawUp, nullptr, nullptr, nullptr);
+        line(resumingUp, rawUp.c_str(), nullptr, nullptr);
+        line(figureName("engine", "upload", pause), rawUp.c_str(), resumingUp.c_str(),
+             pause == 0 ? "<= 1.5 x raw" : nullptr);
+        line(rawDown, nullptr, nullptr, nullptr);
+        line(resumingDown, rawDown.c_str(), nullptr, nullptr);
+        line(figureName("engine", "download", pause), rawDown.c_str(), resumingDown.c_str(),
+             pause == 0 ? "<= 2 x raw" : nullptr);
+    }
+    for (const double pause : kPauses) {
+        for (const char* phase : {"upload", "download"}) {
+            const std::string full = figureName("raw", phase, pause), resuming = figureName("raw resuming", phase, pause);
+            if (r.seconds.count(full) && r.seconds.count(resuming) && r.seconds[resuming] > 0)
+                std::printf("TLS session resumption, raw %s beside pause %g s: %.2f ms/drill full handshakes, %.2f "
+                            "resuming: %.2f x faster (target >= 1.5)\n",
+                            phase, pause, r.seconds[full] * 1000 / double(lib.drills.size()),
+                            r.seconds[resuming] * 1000 / double(lib.drills.size()), r.seconds[full] / r.seconds[resuming]);
+        }
     }
     std::printf("\nRequests the fake received (sign-in left out), with the bytes they sent:\n");
     const auto describe = [&](const std::string& name, const char* rawName) {
@@ -304,8 +355,10 @@ void printSummary() {
     for (const double pause : kPauses) {
         const std::string rawUp = figureName("raw", "upload", pause), rawDown = figureName("raw", "download", pause);
         describe(rawUp, nullptr);
+        describe(figureName("raw resuming", "upload", pause), rawUp.c_str());
         describe(figureName("engine", "upload", pause), rawUp.c_str());
         describe(rawDown, nullptr);
+        describe(figureName("raw resuming", "download", pause), rawDown.c_str());
         describe(figureName("engine", "download", pause), rawDown.c_str());
     }
 }
@@ -327,9 +380,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name.c_str(), fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     };
     for (const double pause : kPauses) {
-        add(figureName("raw", "upload", pause), [pause](benchmark::State& s) { rawUpload(s, pause); });
+        add(figureName("raw", "upload", pause), [pause](benchmark::State& s) { rawUpload(s, pause, false); });
+        add(figureName("raw resuming", "upload", pause), [pause](benchmark::State& s) { rawUpload(s, pause, true); });
         add(figureName("engine", "upload", pause), [pause](benchmark::State& s) { engineUpload(s, pause); });
-        add(figureName("raw", "download", pause), [pause](benchmark::State& s) { rawDownload(s, pause); });
+        add(figureName("raw", "download", pause), [pause](benchmark::State& s) { rawDownload(s, pause, false); });
+        add(figureName("raw resuming", "download", pause),
+            [pause](benchmark::State& s) { rawDownload(s, pause, true); });
         add(figureName("engine", "download", pause), [pause](benchmark::State& s) { engineDownload(s, pause); });
     }
     benchmark::RunSpecifiedBenchmarks();

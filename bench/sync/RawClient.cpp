@@ -22,7 +22,8 @@ std::string hostRoot(const std::string& apiUrl) {
 
 } // namespace
 
-RawClient::RawClient(std::string apiUrl, std::string caFile) : apiUrl_(std::move(apiUrl)), caFile_(std::move(caFile)) {}
+RawClient::RawClient(std::string apiUrl, std::string caFile, Resumption resumption)
+    : apiUrl_(std::move(apiUrl)), caFile_(std::move(caFile)), resumption_(resumption) {}
 
 std::string RawClient::exchange(const std::string& method, const std::string& url,
                                 const std::optional<std::string>& body, const std::string& contentType) {
@@ -31,7 +32,7 @@ std::string RawClient::exchange(const std::string& method, const std::string& ur
     if (!contentType.empty()) client.setHeader("Content-Type", contentType);
     std::string error;
     client.onError([&error](const std::string& text) { error = text; });
-    platform::net::TlsSocket socket(caFile_, kTimeoutMs);
+    platform::net::TlsSocket socket(caFile_, kTimeoutMs, resumption_);
     std::string reply;
     const auto outcome = client.perform(socket, method, body, reply);
     socket.close();

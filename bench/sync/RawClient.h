@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Json.h"
+#include "platform/net/TlsSocket.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,11 +10,14 @@
 namespace bench_support {
 
 // The web service spoken to plainly: one TLS connection per request, one request at a time, no queue, journal or
-// retry. What it takes is the service's own transfer time. Failures throw.
+// retry. What it takes is the service's own transfer time. Failures throw. Each connection makes a full handshake,
+// or, with resumption allowed, resumes the session of the one before as the transport does.
 class RawClient {
 public:
+    using Resumption = platform::net::TlsSocket::Resumption;
+
     // `apiUrl` is "https://host:port/api/".
-    RawClient(std::string apiUrl, std::string caFile);
+    RawClient(std::string apiUrl, std::string caFile, Resumption resumption = Resumption::Off);
 
     void signIn(const std::string& userName, const std::string& password);
     // The account's cloud folder of the drills root.
@@ -33,6 +37,7 @@ private:
 
     std::string apiUrl_;
     std::string caFile_;
+    Resumption resumption_;
     std::string token_;
 };
 

@@ -11,7 +11,10 @@ namespace testsupport {
 // The fake web service (tools/fakeservice) for this test process: started on first use with certificates made
 // for the run in a temporary folder, stopped when the process ends. Ports: "api", "pdf" (HTTPS with the test CA),
 // "wronghost", "unknownca", "expired" (bad certificates), "tls10", "tls11" (only that old protocol, the test CA),
-// "silent" (accepts, never answers TLS).
+// "silent" (accepts, never answers TLS), "twin" (another port of the api server: its certificate, sessions and
+// backend), "changing" (the api backend with the localhost certificate, switched by POST /certificate
+// {"front": "changing", "certificate": "wronghost"} and back with "" or by reset). GET /resumptions counts each
+// front's resumed handshakes, GET /connections its accepted connections.
 // A child process the test starts can use the parent's service instead: with ATTACH_VARIABLE set to the parent's
 // attachment(), it starts none and leaves resetting to its owner.
 class FakeService {

@@ -1,5 +1,6 @@
 #include "Faults.h"
 #include "Service.h"
+#include "TlsFront.h"
 
 #include <csignal>
 
@@ -28,7 +29,7 @@ httplib::Server::Handler withJson(Action action) {
 
 // The test-only control interface, plain HTTP on loopback.
 void installControl(httplib::Server& server, Service& service, Recorder& recorder, Faults& faults,
-                    PdfLog& pdfLog, const Json& ports, std::function<Json()> connections) {
+                    PdfLog& pdfLog, const Json& ports, const std::vector<std::unique_ptr<TlsFront>>& fronts) {
     server.Get("/pdf", [&pdfLog](const httplib::Request&, httplib::Response& response) {
         sendJson(response, pdfLog.list());
     });
@@ -37,9 +38,28 @@ void installControl(httplib::Server& server, Service& service, Recorder& recorde
         return Json::object();
     }));
     server.Get("/ports", [ports](const httplib::Request&, httplib::Response& response) { sendJson(response, ports); });
-    server.Get("/connections", [connections](const httplib::Request&, httplib::Response& response) {
-        sendJson(response, connections());
+    server.Get("/connections", [&fronts](const httplib::Request&, httplib::Response& response) {
+        Json counts = Json::object();
+        for (const auto& f : fronts) counts[f->name()] = f->connections();
+        sendJson(response, counts);
     });
+    // Handshakes that resumed an earlier session, by front.
+    server.Get("/resumptions", [&fronts](const httplib::Request&, httplib::Response& response) {
+        Json counts = Json::object();
+        for (const auto& f : fronts) counts[f->name()] = f->resumptions();
+        sendJson(response, counts);
+    });
+    // {"front", "certificate"}: later connections to the front get that certificate ("" for its own).
+    server.Post("/certificate", withJson([&fronts](const Json& body) {
+        const std::string name = body.at("front").get<std::string>();
+        for (const auto& f : fronts) {
+            if (f->name() != name) continue;
+            if (!f->useCertificate(body.value("certificate", std::string())))
+                throw std::invalid_argument("the front has no such certificate");
+            return Json::object();
+        }
+        throw std::invalid_argument("no front " + name);
+    }));
     server.Get("/requests", [&](const httplib::Request& request, httplib::Response& response) {
         sendJson(response, recorder.list(request.get_param_value("front")));
     });
@@ -95,6 +115,7 @@ void installControl(httplib::Server& server, Service& service, Recorder& recorde
     });
     server.Post("/reset", withJson([&](const Json&) {
         service.reset();
+        for (const auto& f : fronts) f->useCertificate("");
         pdfLog.clear();
         faults.clear();
         recorder.clear();

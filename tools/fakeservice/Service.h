@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -122,8 +123,10 @@ Json defaultReadyMade();
 // and the reads "folders", "tree" and "document" {kind, id}.
 Json applyCloudOperation(Service& service, const Json& spec);
 void installPdfRoutes(httplib::Server& server, PdfLog& log);
-// `connections` gives each front's count of accepted connections.
+class TlsFront;
+
+// The fronts give their counts of accepted connections and resumed handshakes, and switch certificates.
 void installControl(httplib::Server& server, Service& service, Recorder& recorder, class Faults& faults,
-                    PdfLog& pdfLog, const Json& ports, std::function<Json()> connections);
+                    PdfLog& pdfLog, const Json& ports, const std::vector<std::unique_ptr<TlsFront>>& fronts);
 
 } // namespace fake

@@ -93,6 +93,27 @@ std::string cannedReply(const Json& spec) {
     return out + "\r\n" + body;
 }
 
+SSL_CTX* serverContext(const std::string& certFile, const std::string& keyFile, int onlyVersion) {
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    if (onlyVersion != 0) {
+        SSL_CTX_set_security_level(context, 0);
+        SSL_CTX_set_cipher_list(context, "DEFAULT@SECLEVEL=0");
+        SSL_CTX_set_min_proto_version(context, onlyVersion);
+        SSL_CTX_set_max_proto_version(context, onlyVersion);
+    } else {
+        SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    }
+    if (SSL_CTX_use_certificate_chain_file(context, certFile.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(context, keyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
+        throw std::runtime_error("cannot load " + certFile);
+    }
+    // Sessions are kept by id and handed out as tickets, as servers do by default.
+    SSL_CTX_set_session_cache_mode(context, SSL_SESS_CACHE_SERVER);
+    static const unsigned char kSessionContext[] = "vellora-fake";
+    SSL_CTX_set_session_id_context(context, kSessionContext, sizeof kSessionContext - 1);
+    return context;
+}
+
 } // namespace
 
 TlsFront::TlsFront(std::string name, int backendPort, Recorder& recorder, Faults& faults)
@@ -103,23 +124,34 @@ TlsFront::TlsFront(std::string name, int backendPort, Recorder& recorder, Faults
 TlsFront::TlsFront(std::string name, const std::string& certFile, const std::string& keyFile, int backendPort,
                    Recorder& recorder, Faults& faults, int onlyVersion)
     : TlsFront(std::move(name), backendPort, recorder, faults) {
-    context_ = SSL_CTX_new(TLS_server_method());
-    if (onlyVersion != 0) {
-        SSL_CTX_set_security_level(context_, 0);
-        SSL_CTX_set_cipher_list(context_, "DEFAULT@SECLEVEL=0");
-        SSL_CTX_set_min_proto_version(context_, onlyVersion);
-        SSL_CTX_set_max_proto_version(context_, onlyVersion);
-    } else {
-        SSL_CTX_set_min_proto_version(context_, TLS1_2_VERSION);
-    }
-    if (SSL_CTX_use_certificate_chain_file(context_, certFile.c_str()) != 1 ||
-        SSL_CTX_use_PrivateKey_file(context_, keyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
-        throw std::runtime_error("cannot load " + certFile);
-    }
+    context_ = serverContext(certFile, keyFile, onlyVersion);
+    current_ = context_;
 }
 
 std::unique_ptr<TlsFront> TlsFront::silent(std::string name, Recorder& recorder, Faults& faults) {
     return std::unique_ptr<TlsFront>(new TlsFront(std::move(name), 0, recorder, faults));
+}
+
+std::unique_ptr<TlsFront> TlsFront::twin(std::string name, const TlsFront& server) {
+    std::unique_ptr<TlsFront> front(new TlsFront(std::move(name), server.backendPort_, server.recorder_, server.faults_));
+    front->context_ = server.context_;
+    front->current_ = server.context_;
+    return front;
+}
+
+void TlsFront::addCertificate(const std::string& name, const std::string& certFile, const std::string& keyFile) {
+    alternatives_.emplace_back(name, serverContext(certFile, keyFile, 0));
+}
+
+bool TlsFront::useCertificate(const std::string& name) {
+    for (const auto& [known, context] : alternatives_) {
+        if (known == name) {
+            current_ = context;
+            return true;
+        }
+    }
+    current_ = context_;
+    return name.empty();
 }
 
 void TlsFront::start() {
@@ -136,16 +168,20 @@ void TlsFront::listen() {
 }
 
 void TlsFront::serve(int fd) {
-    if (context_ == nullptr) {
+    SSL_CTX* context = current_.load();
+    if (context == nullptr) {
         holdUntilPeerCloses(fd, nullptr);
         ::close(fd);
         return;
     }
     timeval timeout{60, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    SSL* ssl = SSL_new(context_);
+    SSL* ssl = SSL_new(context);
     SSL_set_fd(ssl, fd);
-    if (SSL_accept(ssl) == 1) handle(ssl, fd);
+    if (SSL_accept(ssl) == 1) {
+        if (SSL_session_reused(ssl)) ++resumptions_;
+        handle(ssl, fd);
+    }
     SSL_free(ssl);
     ::close(fd);
 }

@@ -63,14 +63,14 @@ int serve(const std::string& folder, const std::vector<std::pair<std::string, st
     front("tls10", "localhost", apiBackend, TLS1_VERSION);
     front("tls11", "localhost", apiBackend, TLS1_1_VERSION);
     fronts.push_back(fake::TlsFront::silent("silent", recorder, faults));
+    // A second port of the api server, and a server whose certificate a test can switch to a bad one.
+    fronts.push_back(fake::TlsFront::twin("twin", *fronts.front()));
+    front("changing", "localhost", apiBackend);
+    fronts.back()->addCertificate("wronghost", folder + "/wronghost.crt", folder + "/wronghost.key");
 
     fake::Json ports = fake::Json::object();
     for (const auto& f : fronts) ports[f->name()] = f->port();
-    fake::installControl(control, service, recorder, faults, pdfLog, ports, [] {
-        fake::Json counts = fake::Json::object();
-        for (const auto& f : fronts) counts[f->name()] = f->connections();
-        return counts;
-    });
+    fake::installControl(control, service, recorder, faults, pdfLog, ports, fronts);
     ports["control"] = startBackend(control);
     ports["ca"] = std::filesystem::absolute(folder + "/ca.pem").string();
     for (const auto& f : fronts) f->start();

@@ -7,10 +7,12 @@
 #include <mbedtls/ssl.h>
 #include <mbedtls/x509_crt.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -55,6 +57,55 @@ std::string describe(int code) {
     return text;
 }
 
+// The TLS sessions of verified handshakes, one per CA bundle, host and port: the session of the last handshake
+// there. A later connection to the same place offers it; the server decides whether to resume it.
+class SavedSessions {
+public:
+    using Key = std::tuple<std::string, std::string, std::uint16_t>;
+
+    static SavedSessions& get() {
+        static SavedSessions sessions;
+        return sessions;
+    }
+
+    // Hands the saved session to the handshake about to start; its master secret tells a resumed handshake from
+    // a full one afterwards. False when there is none.
+    bool offer(const Key& key, mbedtls_ssl_context& ssl, std::array<unsigned char, 48>& master) {
+        std::lock_guard lock(mutex_);
+        const auto it = sessions_.find(key);
+        if (it == sessions_.end() || mbedtls_ssl_set_session(&ssl, &it->second->session) != 0) return false;
+        std::memcpy(master.data(), it->second->session.master, master.size());
+        return true;
+    }
+
+    // Keeps the session of a finished handshake, which must have verified the server.
+    void keep(const Key& key, const mbedtls_ssl_context& ssl) {
+        auto saved = std::make_unique<Session>();
+        if (mbedtls_ssl_get_session(&ssl, &saved->session) != 0) return drop(key);
+        // Neither a session id nor a ticket: nothing a server could resume.
+        if (saved->session.id_len == 0 && saved->session.ticket_len == 0) return drop(key);
+        std::lock_guard lock(mutex_);
+        sessions_[key] = std::move(saved);
+    }
+
+    void drop(const Key& key) {
+        std::lock_guard lock(mutex_);
+        sessions_.erase(key);
+    }
+
+private:
+    struct Session {
+        Session() { mbedtls_ssl_session_init(&session); }
+        ~Session() { mbedtls_ssl_session_free(&session); }
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+        mbedtls_ssl_session session;
+    };
+
+    std::mutex mutex_;
+    std::map<Key, std::unique_ptr<Session>> sessions_;
+};
+
 int sendToSocket(void* context, const unsigned char* data, size_t size) {
     const int fd = *static_cast<int*>(context);
     const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
@@ -97,8 +148,8 @@ struct TlsSocket::Tls {
     bool established = false;
 };
 
-TlsSocket::TlsSocket(std::string caBundlePath, int timeoutMs)
-    : caBundlePath_(std::move(caBundlePath)), timeoutMs_(timeoutMs),
+TlsSocket::TlsSocket(std::string caBundlePath, int timeoutMs, Resumption resumption)
+    : caBundlePath_(std::move(caBundlePath)), timeoutMs_(timeoutMs), resumption_(resumption),
       wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 TlsSocket::~TlsSocket() {
@@ -134,7 +185,7 @@ void TlsSocket::connect(const std::string& host, std::uint16_t port) {
     if (fd_ >= 0) throw NetError("Socket already connected");
     if (wakeFd_ < 0) throw NetError("No wake descriptor for the socket");
     connectTcp(host, port);
-    handshake(host);
+    handshake(host, port);
 }
 
 void TlsSocket::connectTcp(const std::string& host, std::uint16_t port) {
@@ -183,7 +234,7 @@ bool refusedOurVersions(const mbedtls_ssl_context& ssl, int rc) {
 
 } // namespace
 
-void TlsSocket::handshake(const std::string& host) {
+void TlsSocket::handshake(const std::string& host, std::uint16_t port) {
     tls_ = std::make_unique<Tls>();
     tls_->anchors = trustAnchorsFor(caBundlePath_);
     if (!tls_->anchors->error.empty()) throw NetError(tls_->anchors->error);
@@ -202,8 +253,32 @@ void TlsSocket::handshake(const std::string& host) {
     if (rc == 0) rc = mbedtls_ssl_set_hostname(&t.ssl, host.c_str());
     if (rc != 0) throw NetError("TLS set-up failed: " + describe(rc));
     mbedtls_ssl_set_bio(&t.ssl, &fd_, sendToSocket, receiveFromSocket, nullptr);
+    const bool resuming = resumption_ == Resumption::Allowed;
+    const SavedSessions::Key key{caBundlePath_, host, port};
+    std::array<unsigned char, 48> offeredMaster{};
+    const bool offered = resuming && SavedSessions::get().offer(key, t.ssl, offeredMaster);
+    try {
+        runHandshake();
+    } catch (...) {
+        // Whatever failed, the next handshake there starts afresh and verifies the server again.
+        if (resuming) SavedSessions::get().drop(key);
+        throw;
+    }
+    // A resumed session keeps its master secret; a full handshake makes a new one.
+    const mbedtls_ssl_session* session = mbedtls_ssl_get_session_pointer(&t.ssl);
+    resumedSession_ = offered && session &&
+                      std::memcmp(session->master, offeredMaster.data(), offeredMaster.size()) == 0;
+    if (resuming) {
+        if (mbedtls_ssl_get_verify_result(&t.ssl) == 0) SavedSessions::get().keep(key, t.ssl);
+        else SavedSessions::get().drop(key);
+    }
+    t.established = true;
+}
+
+void TlsSocket::runHandshake() {
+    auto& t = *tls_;
     for (;;) {
-        rc = mbedtls_ssl_handshake(&t.ssl);
+        const int rc = mbedtls_ssl_handshake(&t.ssl);
         if (rc == 0) break;
         if (rc == MBEDTLS_ERR_SSL_WANT_READ) {
             waitFor(POLLIN);
@@ -227,7 +302,6 @@ void TlsSocket::handshake(const std::string& host) {
             throw NetError("TLS handshake failed: " + describe(rc));
         }
     }
-    t.established = true;
 }
 
 void TlsSocket::writeAll(std::string_view bytes, std::size_t& written) {
