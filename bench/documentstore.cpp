@@ -17,9 +17,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 namespace {
@@ -282,4 +284,30 @@ BENCHMARK(Baseline_WalkWithJournalLookups)->Unit(benchmark::kMillisecond);
 BENCHMARK(Store_ListEveryFolderWithCloudState)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_WriteFsyncRename)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(Store_SaveXml30KB)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+namespace {
+
+// Prints as usual and keeps each benchmark's real time (its median when repeated) for the closing line.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.aggregate_name.empty() || run.aggregate_name == "median")
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& t = reporter.times;
+    if (t.count("Scan_FirstRun") && t.count("Baseline_WalkWithStat") && t.at("Baseline_WalkWithStat") > 0)
+        std::printf("first scan %.1f ms, bare walk with stat %.1f ms: ratio %.2f (target <= 2)\n", t.at("Scan_FirstRun"),
+                    t.at("Baseline_WalkWithStat"), t.at("Scan_FirstRun") / t.at("Baseline_WalkWithStat"));
+    benchmark::Shutdown();
+    return 0;
+}

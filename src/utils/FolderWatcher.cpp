@@ -11,6 +11,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <unordered_set>
@@ -185,10 +186,10 @@ bool FolderWatcher::listFolder(const FileSystemItemDataPtr& item) {
     item->set_children(list);
     item->expanded = true;
     try {
-        for (const auto& name : StoreDisk::readEntries(folder)) {
-            const std::string path = folder + "/" + name;
+        for (const auto& entry : StoreDisk::readStatedEntries(folder)) {
+            const std::string& name = entry.name;
             // Linked folders are never walked into.
-            const bool isDir = StoreDisk::isRealDirectory(path);
+            const bool isDir = entry.realDirectory;
             if (!isDir && (_fileExtension.empty() || !StoreDisk::endsWith(StoreDisk::lower(name), _fileExtension)))
                 continue;
             const std::string itemPath = joinPath(item->filePath, name);
@@ -201,7 +202,11 @@ bool FolderWatcher::listFolder(const FileSystemItemDataPtr& item) {
             record->fileName =
                 isDir ? name : name.substr(0, name.size() - std::min(name.size(), _fileExtension.size()));
             record->filePath = itemPath;
-            record->timestamp = StoreDisk::modificationTime(path);
+            if (entry.error != 0) {
+                errno = entry.error;
+                StoreDisk::fail(folder + "/" + name);
+            }
+            record->timestamp = entry.modificationTime;
             record->date = FileSystemItemData::formatDate(record->timestamp);
             record->folder = isDir;
             record->expanded = false;
@@ -271,9 +276,17 @@ int FolderWatcher::compareItems(const FileSystemItemData& a, const FileSystemIte
 }
 
 void FolderWatcher::sortInternal(const FileSystemItemDataPtr& item) {
-    if (const auto children = item->get_children())
-        std::stable_sort(children->begin(), children->end(),
-                         [](const auto& a, const auto& b) { return compareItems(*a, *b) < 0; });
+    const auto children = item->get_children();
+    if (!children) return;
+    // The order of compareItems, with each path lowered once rather than twice per comparison.
+    std::vector<std::pair<std::string, FileSystemItemDataPtr>> keyed;
+    keyed.reserve(children->size());
+    for (auto& child : *children) keyed.emplace_back(StoreDisk::lower(child->filePath), std::move(child));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.second->folder != b.second->folder) return a.second->folder;
+        return a.first < b.first;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i) (*children)[i] = std::move(keyed[i].second);
 }
 
 std::string FolderWatcher::getFolderWatcherFileName(const std::string& cloudParentFolder) {

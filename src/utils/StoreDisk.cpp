@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -31,6 +32,33 @@ std::vector<std::string> StoreDisk::readEntries(const std::string& folder) {
     }
     if (errno != 0) fail(folder);
     return names;
+}
+
+std::vector<StoreDisk::StatedEntry> StoreDisk::readStatedEntries(const std::string& folder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) fail(folder);
+    const int fd = ::dirfd(dir.get());
+    std::vector<StatedEntry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry) break;
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        StatedEntry stated{name};
+        struct stat st {};
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode)) {
+            stated.realDirectory = S_ISDIR(st.st_mode);
+            stated.modificationTime = st.st_mtim.tv_sec;
+        } else if (::fstatat(fd, name, &st, 0) == 0) {
+            stated.modificationTime = st.st_mtim.tv_sec;
+        } else {
+            stated.error = errno;
+        }
+        entries.push_back(std::move(stated));
+    }
+    if (errno != 0) fail(folder);
+    return entries;
 }
 
 bool StoreDisk::isDirectory(const std::string& path) {
@@ -76,6 +104,13 @@ void StoreDisk::renameNoReplace(const std::string& from, const std::string& to) 
 }
 
 std::string StoreDisk::lower(const std::string& text) {
+    // ASCII text, as most names are, lowers byte by byte just as the Unicode rules lower it.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x80; })) {
+        std::string lowered = text;
+        for (char& c : lowered)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return lowered;
+    }
     std::unique_ptr<gchar, void (*)(gpointer)> lowered(g_utf8_strdown(text.data(), gssize(text.size())), g_free);
     return lowered ? std::string(lowered.get()) : text;
 }

@@ -11,6 +11,15 @@ class StoreDisk {
 public:
     // Every entry name but "." and "..", hidden ones included, in the order the system gives them.
     static std::vector<std::string> readEntries(const std::string& folder);
+    // An entry of a folder with what a listing needs of its status, taken relative to the open folder.
+    struct StatedEntry {
+        std::string name;
+        bool realDirectory = false;  // isRealDirectory
+        std::int64_t modificationTime = -1;  // modificationTime, followed through a link
+        int error = 0;  // the errno of a modification time that could not be read
+    };
+    // readEntries, each entry with its status: one call for an entry that is not a link.
+    static std::vector<StatedEntry> readStatedEntries(const std::string& folder);
     // Follows links.
     static bool isDirectory(const std::string& path);
     // A folder that is not a symbolic link: walks never descend into linked folders.

@@ -218,4 +218,33 @@ TEST_F(FolderWatcherTest, ACacheFileAnotherProcessWroteIsTheOneTrusted) {
     EXPECT_FALSE(all(tree).count("A/Finishing.drl"));
 }
 
+TEST_F(FolderWatcherTest, LinksAreListedByWhatTheyPointTo) {
+    put("Real/inner.drl");
+    put("target.txt");
+    std::filesystem::create_directory_symlink(base + "/Real", base + "/Linked");
+    std::filesystem::create_directory_symlink(base + "/Real", base + "/Linked folder.drl");
+    std::filesystem::create_symlink(base + "/target.txt", base + "/Pointer.drl");
+    std::filesystem::last_write_time(base + "/target.txt", std::filesystem::last_write_time(base + "/target.txt") -
+                                                               std::chrono::hours(5));
+    FileSystemItemDataPtr tree;
+    run(tree);
+    // A linked folder is never walked into: by its name it is a document or nothing.
+    std::vector<std::string> order;
+    for (const auto& child : *tree->get_children()) order.push_back(child->filePath + "|" + child->fileName);
+    EXPECT_EQ(order, (std::vector<std::string>{"Real|Real", "Linked folder.drl|Linked folder", "Pointer.drl|Pointer"}));
+    const auto items = all(tree);
+    EXPECT_FALSE(items.at("Linked folder.drl")->folder);
+    EXPECT_FALSE(items.at("Linked folder.drl")->get_children());
+    // Times are those of the link's target.
+    EXPECT_EQ(items.at("Pointer.drl")->timestamp,
+              utils::FileSystemNativeExtensions::getTimestampQuiet(base + "/target.txt"));
+    EXPECT_EQ(items.at("Linked folder.drl")->timestamp,
+              utils::FileSystemNativeExtensions::getTimestampQuiet(base + "/Real"));
+
+    // A link to nothing fails its folder's listing, which keeps what it listed before.
+    std::filesystem::create_symlink(base + "/gone.txt", base + "/Dangling.drl");
+    FolderWatcher watcher(base, "Drills", ".drl");
+    EXPECT_FALSE(watcher.listFolder(watcher.get_rootFolderItemData()));
+}
+
 } // namespace
