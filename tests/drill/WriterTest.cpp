@@ -12,9 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include "../../bench/DrillGenerator.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -157,6 +165,68 @@ TEST_F(Writer, AwkwardTextsAndNumbersWriteAsTheirTreePrints) {
     sparse->notes->training->title = nullptr;
     sparse->tools = nullptr;
     expectSameAsTree(*sparse, "sparse");
+}
+
+// Every text the writer gives for the stored drills, the awkward drills above and the benchmarks' generated drill,
+// indented and compact, by name.
+std::vector<std::pair<std::string, std::string>> writtenTexts() {
+    std::vector<std::pair<std::string, std::string>> texts;
+    const auto add = [&](const std::string& name, const drill::Node& node) {
+        texts.emplace_back(name + " indented", node.toXml(true));
+        texts.emplace_back(name + " compact", node.toXml(false));
+    };
+    for (const std::string folder : {"tests/fixtures/drl", "tests/fixtures/pitch", "fuzz/regressions/drill"}) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(VELLORA_SOURCE_DIR "/" + folder))
+            if (entry.path().extension() == ".drl") names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        for (const auto& name : names) {
+            try {
+                const auto text = drill_test::readText(VELLORA_SOURCE_DIR "/" + folder + "/" + name);
+                add(folder + "/" + name, *DrillData::loadXml(drill::xml::parse(text), name));
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    const std::string awkward[] = {"", " \n\t\r ", "a \"q\" & 'p' <b>c</b> &amp; &#039;", "\xC3\x9C" "bung \xE2\x80\x93",
+                                   "a]]>b]]]]>>c", std::string("cut\0after", 9)};
+    const double numbers[] = {0.5, std::nan(""), std::numeric_limits<double>::infinity(), -1e-300,
+                              123456789012345678.0, 0.1 + 0.2, 1.0 / 3, 2.5e-5, -7.25};
+    for (std::size_t t = 0; t < std::size(awkward); ++t)
+        for (std::size_t n = 0; n < std::size(numbers); ++n)
+            add("awkward " + std::to_string(t) + " " + std::to_string(n), *drillHolding(awkward[t], numbers[n]));
+    for (const int variant : {0, 1, 7})
+        add("generated " + std::to_string(variant),
+            *DrillData::loadXml(drill::xml::parse(bench_support::generatedDrill(variant)), "g"));
+    return texts;
+}
+
+// 64-bit FNV-1a.
+std::uint64_t digest(const std::string& text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// The bytes written are those this program has always written: each text's length and digest as recorded in
+// "written-drills.txt" (name, tab, length, tab, digest in hex).
+TEST_F(Writer, WritesTheBytesItAlwaysWrote) {
+    std::map<std::string, std::pair<std::size_t, std::string>> recorded;
+    std::istringstream lines(drill_test::readText(VELLORA_FIXTURES_DIR "/written-drills.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab = line.find('\t'), second = line.find('\t', tab + 1);
+        recorded[line.substr(0, tab)] = {std::stoull(line.substr(tab + 1, second - tab - 1)), line.substr(second + 1)};
+    }
+    const auto texts = writtenTexts();
+    EXPECT_EQ(texts.size(), recorded.size());
+    for (const auto& [name, text] : texts) {
+        const auto it = recorded.find(name);
+        ASSERT_NE(it, recorded.end()) << name;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest(text)));
+        EXPECT_EQ(text.size(), it->second.first) << name;
+        EXPECT_EQ(hex, it->second.second) << name;
+    }
 }
 
 } // namespace
