@@ -194,22 +194,25 @@ public:
         return kept;
     }
 
-    // While local moves wait for the cloud, a removal there of a folder one of them lands in, or of a document one
-    // of them moves, is decided at once: the move could never be made, and every later session would try it again.
-    // Such a document loses its move first, so it is removed as an unchanged one, or goes up again as a new one.
-    void decideRemovedDestinations(const Changes& changes) {
+    // While local moves wait for the cloud, a removal there of an item one of them moves, or (`landing`) of a
+    // folder one of them lands in, is decided at once: the move could never be made, and every later session would
+    // try it again. Refused, a moved item goes back, or aside under a longer name when its old place is taken, and
+    // that is a move again. Such an item loses its move first: a document is removed as an unchanged one, or goes
+    // up again as a new one; a folder goes with what it held, but for what was moved or edited in it here.
+    void decideRemovedDestinations(const Changes& changes, bool landing) {
         const auto moved = db_.getMovedFromCloudActions();
         for (const auto& c : changes) {
             if (c->action != Kind::DELETED) continue;
             const auto path = db_.getFileByCloudId(c->folder, c->cloudId);
             if (!path) continue;
-            if (!c->folder) {
-                const bool itsMove = std::any_of(moved.begin(), moved.end(), [&](const auto& row) {
-                    return !row.folder && row.filePath == *path;
-                });
-                if (itsMove && db_.setCloudActionMovedFromOrigin2(*path, std::nullopt, std::nullopt)) deleted(*c);
+            const bool itsMove = std::any_of(moved.begin(), moved.end(), [&](const auto& row) {
+                return row.folder == c->folder && row.filePath == *path;
+            });
+            if (itsMove) {
+                if (db_.setCloudActionMovedFromOrigin2(*path, std::nullopt, std::nullopt)) deleted(*c);
                 continue;
             }
+            if (!c->folder || !landing) continue;
             const std::string prefix = *path + "/";
             if (std::any_of(moved.begin(), moved.end(), [&](const auto& row) { return row.filePath.starts_with(prefix); }))
                 deleted(*c);
@@ -602,12 +605,15 @@ void FileSystem::getIncrementalCloudUpdates() {
     decision.noteKnownFolderMoves(changes);
     decision.findCloudMoves(changes);
     if (!_moveLocalItems.empty()) {
+        // The cloud's moves wait behind this device's, which go first: one the cloud can never make, of an item it
+        // deleted, would hold them back for good.
+        decision.decideRemovedDestinations(changes, false);
         decision.prepareMissingFolders(changes);
         decision.restoreDeletedDestinations();
     } else if (hasMoveActions() || hasMovedFromCloudActions()) {
         // Local moves the cloud has not seen yet go first; the changes wait for the next fetch. When the removals
         // decided now leave no move waiting and nothing to remove here, the rest is decided at once.
-        decision.decideRemovedDestinations(changes);
+        decision.decideRemovedDestinations(changes, true);
         if (_removeLocalItemDataQueue.empty() && !hasMoveActions() && !hasMovedFromCloudActions())
             _allChangesDecided = decision.decideAll(changes);
         else

@@ -75,10 +75,12 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // 476355568 A deleted a folder and made one of its name while the service failed: the cloud kept both. In 1645276818
 // A renamed a session whose download of B's edit had failed, the listing not at hand: the rename sent A's older text.
 // In 116851548 a drill B added to a folder it had renamed came down beside the folder list the sessions root kept
-// from before the rename, into a second folder of the new name, and the two libraries never agreed again.
+// from before the rename, into a second folder of the new name, and the two libraries never agreed again. In
+// 2428377867 B deleted a folder and renamed another to its name: A moved its copy of the deleted one aside to make
+// room, then sent that move in every session, was refused and moved the folder aside again under a longer name.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
-                                 2580789291, 476355568, 1645276818, 116851548};
+                                 2580789291, 476355568, 1645276818, 116851548,  2428377867};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -341,6 +341,33 @@ Case movedIntoFolderDeletedOnB(const char* name, bool thenDeleted) {
             }};
 }
 
+// B deletes a folder and gives another one its name. Bringing the rename down moves A's copy of the deleted folder
+// aside, a move of A's the cloud can never make: the folder goes with the deletion instead of the move being sent,
+// refused and the folder moved aside again under a longer name in every session. Also when a drill B moves into
+// the renamed folder after A's first session has listed the drills comes down then, behind that move.
+Case folderDeletedOnBItsNameTaken(const char* name, bool laterMove) {
+    return {name, [laterMove](Harness& h) {
+                const std::int64_t id = h.cloudIdOf("Drills/Warm-ups");
+                h.deleteB("Drills/Cones");
+                h.renameB("Drills/Warm-ups", "Cones");
+                if (laterMove) {
+                    h.hold("drills", scenario::target::DRILL_CHANGES, true);
+                    h.kick();
+                    ASSERT_TRUE(h.waitHeld("drills")) << "the drills were never listed; fssp.log:\n" << h.fssp();
+                    h.moveB("Drills/Finishing.drl", "Drills/Cones");
+                    h.release("drills");
+                }
+                h.settle();
+                const Tree local = h.localTree();
+                EXPECT_EQ(markAt(local, "Drills/Cones/Rondo.drl"), mark("rondo", 1))
+                    << scenario::describe(local) << "fssp.log of the settle:\n" << h.lastSettleLog();
+                if (laterMove) {
+                    EXPECT_EQ(markAt(local, "Drills/Cones/Finishing.drl"), mark("finishing", 1));
+                }
+                EXPECT_EQ(h.cloudIdOf("Drills/Cones"), id) << scenario::describe(h.cloudTree());
+            }};
+}
+
 // B renames what A deleted: the rename came after A last saw the item, so it stands under its new name on both sides,
 // with what the cloud moved along. The sessions begin a second later, when no fetch of the rename's own second
 // follows up on it.
@@ -663,6 +690,8 @@ const Case kBothSides[] = {
     renamedOnBDeletedOnA("FolderRenamedOnBDeletedOnA", "Cones", "Bibs", "Bibs"),
     renamedOnBDeletedOnA("FolderWithContentsRenamedOnBDeletedOnA", "Warm-ups", "Bibs", "Bibs/Rondo.drl"),
     renamedOnBDeletedOnA("DrillRenamedOnBDeletedOnA", "Finishing.drl", "Shooting.drl", "Shooting.drl"),
+    folderDeletedOnBItsNameTaken("FolderDeletedOnBItsNameTakenByARename", false),
+    folderDeletedOnBItsNameTaken("FolderDeletedOnBItsNameTakenByARenameThenADrillMovedIn", true),
     folderRenamedAndDeletedOnAWhileBAddsInIt("SessionFolderRenamedAndDeletedOnAWhileBAddsASessionInIt", "Sessions",
                                              "t.ses"),
     folderRenamedAndDeletedOnAWhileBAddsInIt("DrillFolderRenamedAndDeletedOnAWhileBAddsADrillInIt", "Drills", "t.drl"),
