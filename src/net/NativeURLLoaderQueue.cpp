@@ -3,6 +3,7 @@
 #include "net/BaseNativeURLLoader.h"
 #include "platform/Trace.h"
 #include "platform/net/TransportConfig.h"
+#include "utils/SyncClock.h"
 
 #include <optional>
 
@@ -125,7 +126,7 @@ bool NativeURLLoaderQueue::serve(const std::shared_ptr<BaseNativeURLLoader>& loa
 
 bool NativeURLLoaderQueue::pauseBeforeRetry(int ms) {
     std::unique_lock lock(_mutex);
-    return !_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return isShutDown(); });
+    return !utils::SyncClock::get().waitFor(lock, _wake, ms / 1000.0, [this] { return isShutDown(); });
 }
 
 } // namespace net

@@ -9,6 +9,7 @@
 #include "utils/CloudDatabaseStatements.h"
 #include "utils/LogFile.h"
 #include "utils/SafePath.h"
+#include "utils/SyncClock.h"
 #include "utils/Trace.h"
 #include "utils/CloudDatabaseTemplate.h"
 
@@ -754,7 +755,7 @@ bool CloudDatabase::addCloudAction2(const std::string& filePath, bool folder, Fi
         try {
             std::int64_t stored = timestamp;
             if (effect.time == ActionEffect::Time::FILE) stored = modificationTime(filePath);
-            if (effect.time == ActionEffect::Time::NOW) stored = static_cast<std::int64_t>(std::time(nullptr));
+            if (effect.time == ActionEffect::Time::NOW) stored = SyncClock::get().nowSeconds();
             Savepoint savepoint(*this);
             std::optional<std::string> origin;
             if (movedFrom) {

@@ -11,6 +11,7 @@
 #include "utils/SafePath.h"
 #include "utils/SerFile.h"
 #include "utils/StandardFileSystem.h"
+#include "utils/SyncClock.h"
 #include "utils/Trace.h"
 
 #include <algorithm>
@@ -68,14 +69,9 @@ Stores& stores() {
     return instance;
 }
 
-void sleepSeconds(double seconds) {
-    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
+void sleepSeconds(double seconds) { SyncClock::get().sleep(seconds); }
 
-std::chrono::steady_clock::time_point after(double seconds) {
-    return std::chrono::steady_clock::now() +
-           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
-}
+double after(double seconds) { return SyncClock::get().steady() + seconds; }
 
 std::string timestampKey(const std::string& root) { return "cloud." + root + ".timestamp"; }
 
@@ -357,7 +353,7 @@ void FileSystem::resetSessionState() {
 
 bool FileSystem::takeWork() {
     std::lock_guard lock(_syncingMutex);
-    if (_retryArmed && std::chrono::steady_clock::now() >= _retryAt) {
+    if (_retryArmed && SyncClock::get().steady() >= _retryAt) {
         _retryArmed = false;
         _fileSystem->set_needsSync(true);
     }
@@ -373,7 +369,7 @@ FileSystem::Wake FileSystem::waitForWork(bool local) {
     for (;;) {
         if (_cancelled || stopRequested) return Wake::Cancelled;
         if (takeWork()) return Wake::Work;
-        if (local && std::chrono::steady_clock::now() >= _nextCloudTry && api::API::get_loggedIn()) {
+        if (local && SyncClock::get().steady() >= _nextCloudTry && api::API::get_loggedIn()) {
             _busy = true;
             if (tryCloudStart()) {
                 // Whatever was journalled meanwhile goes up in the first cloud session.
@@ -554,6 +550,20 @@ bool FileSystem::enginesIdle() {
         if (engine && !engine->idleLocked()) return false;
     }
     return true;
+}
+
+std::optional<double> FileSystem::retryDue() {
+    auto& all = engines();
+    std::lock_guard lock(all.lock);
+    std::lock_guard flag(_syncingMutex);
+    std::optional<double> due;
+    for (const auto* engine : {all.drills.get(), all.sessions.get()}) {
+        if (!engine || engine->idleLocked()) continue;
+        if (!engine->_started || engine->_busy || !engine->_retryArmed || engine->_fileSystem->get_needsSync())
+            return std::nullopt;
+        due = std::min(due.value_or(engine->_retryAt), engine->_retryAt);
+    }
+    return due;
 }
 
 // ---- the join lock of the two change fetches

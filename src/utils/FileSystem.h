@@ -156,6 +156,9 @@ public:
     // Test seam: isIdle of every handed-out engine, read at one instant (a session of one root may ask the other
     // for work, so two separate reads could both miss it).
     static bool enginesIdle();
+    // Test seam: when every handed-out engine waits for nothing but an armed retry, the earliest such retry's time
+    // on SyncClock::steady(); none while an engine has anything else under way or asked for.
+    static std::optional<double> retryDue();
     // The worker's failures in a row that armed a retry (0 after a clean session).
     int failedSessionsInARow() const { return _failedSessions.load(); }
 
@@ -468,7 +471,7 @@ private:
     std::jthread _replayThread;
     std::atomic<int> _failedSessions{0};
     std::atomic<bool> _retryArmed{false};
-    std::chrono::steady_clock::time_point _retryAt{};
+    double _retryAt = 0;   // on the steady reading of SyncClock
     // ---- worker internals
     enum class Wake { Work, Cancelled, CloudReady };
     Wake waitForWork(bool local);
@@ -492,7 +495,7 @@ private:
     bool _sessionEnded = false;
     bool _phaseEnded = false;             // the session ends as its phase planned, not by a failure
     bool _readOnlyLogged = false;
-    std::chrono::steady_clock::time_point _nextCloudTry{};
+    double _nextCloudTry = 0;
 
     enum Field { CLOUD_ID, TIMESTAMP, CLOUD_TIMESTAMP, FILE_PATH, LOCAL_FILE_PATH, ORIGIN };
 

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "utils/FileSystemNativeExtensions.h"
 #include "utils/IncrementalCloudItemInternalAction.h"
+#include "utils/SyncClock.h"
 #include "utils/Trace.h"
 
 #include <algorithm>
@@ -541,7 +542,7 @@ void FileSystem::getIncrementalCloudUpdates() {
     // A failed session asks again at once; a follow-up never waits for the throttle.
     if (failedSessionsInARow() > 0) fetchRecord.reset();
     if (fetchRecord && !_followUpSession) {
-        const double age = platform::Clock::nowMs() - fetchRecord->time;
+        const double age = SyncClock::get().now() * 1000 - fetchRecord->time;
         if (age >= 0 && age < timing().fetchThrottle * 1000) {
             trace(at(), "getIncrementalCloudUpdates(): skip");
             return;
@@ -630,7 +631,7 @@ void FileSystem::getIncrementalCloudUpdates() {
 
 std::int64_t FileSystem::serverNowSeconds() {
     if (!_usedServerTimestamp || !_usedServerTimestampReceivedTime) return INT64_MAX;
-    const double elapsedMs = std::max(0.0, platform::Clock::nowMs() - _usedServerTimestampReceivedTime->time);
+    const double elapsedMs = std::max(0.0, SyncClock::get().now() * 1000 - _usedServerTimestampReceivedTime->time);
     return std::int64_t(std::floor(_usedServerTimestamp->time / 1000)) + std::int64_t(std::ceil(elapsedMs / 1000)) + 1;
 }
 

@@ -8,6 +8,7 @@
 #include "utils/IncrementalCloudItemInternalAction.h"
 #include "utils/RemoteFileSystem.h"
 #include "utils/SafePath.h"
+#include "utils/SyncClock.h"
 #include "utils/Trace.h"
 
 #include <cmath>
@@ -328,7 +329,7 @@ void FileSystem::updateServerTime() {
     const auto request = api::API::general.getServerTime.prepareAPIRequest("GET")->goBlocked();
     // The reply's arrival, not the midpoint of the exchange: a request held up on its way (a busy service) would put
     // the midpoint well before the service read its clock, and local edits would look later than they were.
-    const double localMs = platform::Clock::nowMs();
+    const double localMs = SyncClock::get().now() * 1000;
     request->success([this, localMs](const Json& reply) {
         const Json& unix = member(reply, "CurrentDateTimeUnix");
         // Without a usable server time no local time can be compared with the cloud's: the fetch fails.

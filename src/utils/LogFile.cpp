@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Trace.h"
+#include "utils/SyncClock.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,7 +84,7 @@ bool LogFile::append(const std::string& name, const std::string& line) {
 }
 
 std::string LogFile::localDateTime() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::time_t(SyncClock::get().nowSeconds());
     std::tm local{};
     localtime_r(&now, &local);
     char text[32];

@@ -1,6 +1,7 @@
 #include "utils/RemoteFileSystemCache.h"
 
 #include "settings/ApplicationSettings.h"
+#include "utils/SyncClock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,8 +73,7 @@ std::int64_t RemoteFileSystemCache::now() {
         std::lock_guard lock(clockMutex);
         if (testClock) return testClock();
     }
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / 1000;
+    return SyncClock::get().nowSeconds();
 }
 
 void RemoteFileSystemCache::setClock(std::function<std::int64_t()> clock) {

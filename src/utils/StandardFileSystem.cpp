@@ -21,6 +21,7 @@
 #include "utils/StoreJournal.h"
 #include "utils/StoreLog.h"
 #include "utils/StringUtil.h"
+#include "utils/SyncClock.h"
 #include "utils/ThreadsUtil.h"
 #include "utils/Validation.h"
 
@@ -573,6 +574,7 @@ bool StandardFileSystem::saveXML(const std::string& itemPath, const std::string&
         platform::AtomicWriteOptions options;
         // The new time goes on the temporary, so a time that cannot be set leaves the old file in place.
         if (newTimestamp != -1) options.mtime = std::chrono::system_clock::from_time_t(std::time_t(newTimestamp));
+        else if (SyncClock::get().stampsFiles()) options.mtime = SyncClock::get().nowPoint();
         const auto written = platform::writeFileAtomic(full, content, options);
         if (!written) {
             if (written.error.starts_with("Cannot set the time of"))

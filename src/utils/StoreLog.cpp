@@ -2,6 +2,7 @@
 
 #include "platform/Trace.h"
 #include "utils/LogFile.h"
+#include "utils/SyncClock.h"
 
 #include <ctime>
 
@@ -15,7 +16,7 @@ void StoreLog::write(const std::string& fileName, const std::string& marker, con
 }
 
 std::string StoreLog::localDateTime() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::time_t(SyncClock::get().nowSeconds());
     std::tm local{};
     localtime_r(&now, &local);
     char text[32];

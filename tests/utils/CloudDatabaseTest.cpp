@@ -1,7 +1,9 @@
 #include "JournalFixture.h"
 
 #include "platform/Application.h"
+#include "support/ScopedHook.h"
 #include "utils/IncrementalCloudItemInternalAction.h"
+#include "utils/SyncClock.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -482,4 +484,19 @@ TEST_F(CloudDatabaseTest, KilledBetweenStatementsLosesNoRow) {
         EXPECT_EQ(ids[0], writeDone ? "1|x/b.drl" : "1|a/b.drl");
         for (int i = 0; i < 3; ++i) EXPECT_EQ(ids[i + 1], std::to_string(10 + i) + "|f/" + std::to_string(i));
     }
+}
+
+// The time a row takes from "now" (a cloud removal waiting to be made) is the engine's clock, not the wall clock.
+TEST_F(CloudDatabaseTest, ARowStampedNowTakesTheEnginesClock) {
+    const auto clock = std::make_shared<utils::SimulatedSyncClock>();
+    const auto installed = testsupport::ScopedHook::viaSetter(&utils::SyncClock::install, clock);
+    clock->advance(30 * 86400);
+    const auto j = journal();
+    const std::int64_t before = utils::SyncClock::get().nowSeconds();
+    ASSERT_TRUE(j->addCloudAction2("f/cloud gone.drl", false, CLOUD_ACTION_CLOUD_DELETED, std::nullopt, 77, 8));
+    const std::int64_t after = utils::SyncClock::get().nowSeconds();
+    const auto rows = Peek(file()).rows("SELECT timestamp FROM files WHERE filepath = 'f/cloud gone.drl'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_GE(std::stoll(rows[0]), before);
+    EXPECT_LE(std::stoll(rows[0]), after);
 }

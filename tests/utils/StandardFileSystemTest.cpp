@@ -1,7 +1,10 @@
 #include "StoreFixture.h"
 
+#include "support/ScopedHook.h"
 #include "utils/FileSystemItemData.h"
+#include "utils/FileSystemNativeExtensions.h"
 #include "utils/StoreDisk.h"
+#include "utils/SyncClock.h"
 
 #include <functional>
 #include <optional>
@@ -516,6 +519,28 @@ TEST_F(DocumentStoreTest, LookupsByPath) {
     EXPECT_FALSE(utils::StandardFileSystem::isVirtual(""));
     EXPECT_TRUE(utils::StandardFileSystem::checkFileExists({"Corner Kick.drl"}, "corner kick.DRL"));
     EXPECT_FALSE(utils::StandardFileSystem::checkFileExists({}, "a"));
+}
+
+} // namespace
+
+namespace {
+
+// A coach's save takes its time from the engine's clock: on a simulated one, days ahead of the wall clock, the
+// file carries that clock's time (to the nanosecond), which the file system could not have given it.
+TEST_F(DocumentStoreTest, ASaveOnTheSimulatedClockCarriesThatClocksTime) {
+    const auto clock = std::make_shared<utils::SimulatedSyncClock>();
+    const auto installed = testsupport::ScopedHook::viaSetter(&utils::SyncClock::install, clock);
+    clock->advance(3 * 86400.5);
+    const double before = utils::SyncClock::get().now();
+    ASSERT_TRUE(store->saveXML("a.drl", drillText));
+    const double after = utils::SyncClock::get().now();
+    const double nanos = double(utils::FileSystemNativeExtensions::getModificationNanosQuiet(base + "/a.drl"));
+    EXPECT_GE(nanos / 1e9, before - 1e-6);
+    EXPECT_LE(nanos / 1e9, after + 1e-6);
+    // The engine's download still sets the cloud's time.
+    const std::int64_t seen = store->getTimestamp("a.drl");
+    ASSERT_TRUE(store->saveXML("a.drl", "<dril v=\"2\"/>", 42, seen, 1600000000));
+    EXPECT_EQ(store->getTimestamp("a.drl"), 1600000000);
 }
 
 } // namespace
