@@ -34,6 +34,8 @@ constexpr double kSideTabsTop = 20, kSideTabsSpacing = 8;
 constexpr double kFooterGroupSpacing = 5;
 constexpr double kFooterPadding = 5;
 constexpr int kDefaultButtonWidth = 100;
+// A button given no width is the default width or, for a longer caption (a translation), this much wider than it.
+constexpr double kCaptionMargin = 12;
 constexpr double kButtonHeight = 30;
 
 qv::signals::XSignalManager* signalManager() {
@@ -217,8 +219,14 @@ void Popup::createFooter(const std::shared_ptr<platform::Sprite>& container, con
     rightGroup->set_spacing(kFooterGroupSpacing);
     std::weak_ptr<Popup> weak = std::static_pointer_cast<Popup>(shared_from_this());
     for (const auto& descriptor : *buttons) {
-        auto button = common::ui::components::RoundedButton::create(
-            descriptor.title, descriptor.width.value_or(kDefaultButtonWidth), kButtonHeight, descriptor.semantic);
+        using common::ui::components::RoundedButton;
+        auto button = RoundedButton::create(descriptor.title, descriptor.width.value_or(kDefaultButtonWidth),
+                                            kButtonHeight, descriptor.semantic);
+        if (const double fitting = std::ceil(button->captionWidth() + 2 * kCaptionMargin);
+            !descriptor.width && fitting > kDefaultButtonWidth) {
+            button->destroy();
+            button = RoundedButton::create(descriptor.title, fitting, kButtonHeight, descriptor.semantic);
+        }
         utils::EventUtils::addManagedDisplayObjectEventListener(
             *button, platform::MouseEvent::CLICK, [weak, action = descriptor.action] {
                 if (auto popup = weak.lock()) popup->footerButtonHandler(action);

@@ -90,15 +90,15 @@ struct GalleryTest : popuptest::PopupStage {
 // For looking at: VELLORA_KEEP_IMAGES=1 writes /tmp/gallery_*.png.
 TEST_F(GalleryTest, LargeSmallEnglishGerman) {
     if (!std::getenv("VELLORA_KEEP_IMAGES")) GTEST_SKIP() << "only for looking at";
-    for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1190}, {"small", 800, 500}}) {
+    for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1190}, {"small", 800, 500}, {"scene", 1080, 670}, {"hd", 1920, 1080}}) {
         input.resize(w, h);
         app->runUntilIdle();
         look("gallery_en_" + size);
         uitest::Translations german(
-            "DE", {{"76", "Schließen"}, {"73", "Abbrechen"}, {"202", "Nein – Weiter"}, {"9935", "Datei speichern"},
+            "DE", {{"76", "Schließen"}, {"73", "Abbrechen"}, {"202", "Nein – Weiter ohne Notizen"}, {"9935", "Datei speichern"},
                    {"9936", "Möchten Sie die vorgenommenen Änderungen speichern?"},
                    {"9937", "Wenn <u>JA</u>, drücken Sie <b>Abbrechen</b> und dann das <b>Speichern-Symbol</b>"},
-                   {"9938", "Wenn <u>NEIN</u>, drücken Sie <b>Nein – Weiter</b>"},
+                   {"9938", "Wenn <u>NEIN</u>, drücken Sie <b>Nein – Weiter ohne Notizen</b>"},
                    {"9980", "Sind Sie sicher, dass Sie folgende Datei überschreiben möchten:"}, {"79", "Ja"},
                    {"80", "Nein"}, {"20017", "Prüfen, ob eine Aktualisierung erforderlich ist"}});
         look("gallery_de_" + size);

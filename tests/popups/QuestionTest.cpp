@@ -4,6 +4,9 @@
 #include "popups/alerts/Alert.h"
 
 #include "PopupStage.h"
+#include "common/Translations.h"
+#include "common/ui/components/RoundedButton.h"
+#include "popups/trainingNotesAlert/TrainingNotesAlertPopup.h"
 #include "common/ui/components/form/RoundedTextInput.h"
 #include "common/ui/Label.h"
 #include "platform/KeyboardEvent.h"
@@ -274,5 +277,47 @@ TEST_F(QuestionTest, BoxesLookRight) {
         frame(name);
         click(*box->get_closeButtonBox(), 14, 14);
         EXPECT_EQ(popups().currentPopup(), nullptr) << name << ": the close box stays clickable";
+    }
+}
+
+// A footer button given no width is as wide as the default or as its caption needs: a long translation stays inside
+// its button, the buttons inside the footer, and a button given its width keeps it.
+TEST_F(QuestionTest, FooterCaptionsStayInsideTheirButtonsInALongTextLanguage) {
+    using common::ui::components::RoundedButton;
+    using popups::trainingNotesAlert::TrainingNotesAlertPopup;
+    uitest::Translations german("DE", {{"73", "Abbrechen"}, {"202", "Nein – Weiter ohne Notizen"}, {"79", "Ja"},
+                                       {"80", "Nein"}, {"76", "Schließen"}});
+    struct Case {
+        std::string name;
+        std::shared_ptr<popups::Popup> box;
+        std::vector<std::string> actions;
+        std::vector<double> widths; // 0: as the caption needs, above the default 100
+    };
+    const std::vector<Case> cases{
+        {"save question", SaveFileAlert::create(nullptr), {SaveFileAlert::CANCEL_ACTION, SaveFileAlert::CONTINUE_ACTION},
+         {100, 0}},
+        {"notes reminder", TrainingNotesAlertPopup::create([](bool) {}),
+         {TrainingNotesAlertPopup::CANCEL_ACTION, TrainingNotesAlertPopup::CONTINUE_ACTION}, {100, 0}},
+        {"overwrite question", OverwriteFileAlert::create("Save Drill", "Warm-up.drl"),
+         {OverwriteFileAlert::noAction(), OverwriteFileAlert::yesAction()}, {100, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        popups().showPopup(c.box);
+        frames(2);
+        for (std::size_t i = 0; i < c.actions.size(); ++i) {
+            const auto button = std::dynamic_pointer_cast<RoundedButton>(c.box->getFooterButtonFromAction(c.actions[i]));
+            ASSERT_TRUE(button);
+            const auto caption = button->_textField;
+            EXPECT_GE(caption->x(), 6) << button->get_label();
+            EXPECT_LE(caption->x() + caption->width(), button->width() - 6) << button->get_label();
+            if (c.widths[i] != 0) EXPECT_EQ(button->width(), c.widths[i]);
+            else EXPECT_GT(button->width(), 100);
+            const auto bounds = button->getBounds(c.box.get());
+            EXPECT_GE(bounds.x, 0);
+            EXPECT_LE(bounds.x + button->width(), c.box->width());
+        }
+        popups().closePopup(c.box);
+        frames(2);
     }
 }

@@ -38,6 +38,8 @@ class RoundedButton : public platform::Sprite, public IDisableable {
 
     std::string get_label() const { return _textField->text(); }
     std::string set_label(const std::string& label);
+    // The width the caption takes on its own line, without the button's margins.
+    double captionWidth() const { return _textField->width(); }
     bool get_disabled() const override { return _disabled; }
     bool set_disabled(bool value);
     double width() const override { return _btnWidth; }
