@@ -342,3 +342,36 @@ TEST_F(RealObjectsTest, TextSettingsReachTheSelectedDrawingsOfTheirKind) {
     EXPECT_TRUE(state(bubble).bold);
     EXPECT_TRUE(scene->history.get_history().empty()) << "not undoable";
 }
+
+// A change of view re-places every piece of equipment, the 3-D goal among them, from its pitch position; what the
+// window shows after the change is what a fresh frame shows.
+TEST_F(RealObjectsTest, AViewChangeRePlacesTheThreeDGoalLikeTheOtherEquipment) {
+    canvas->changePitchId("1");
+    const std::vector<std::pair<const char*, platform::Point>> placed{
+        {"goal_3d", {50, 8}}, {"goal", {20, 90}}, {"cone", {70, 40}}, {"player", {35, 60}}};
+    PitchArea::ItemList items;
+    for (const auto& [type, at] : placed) {
+        items.push_back(add(type));
+        items.back()->set_currPos(at);
+        items.back()->set_position(canvas->setPosition(*items.back()));
+    }
+    app->runFrames(2);
+    app->renderFrame();
+    for (const char* view : {"3", "6", "1"}) {
+        SCOPED_TRACE(view);
+        std::vector<platform::Point> before;
+        for (const auto& o : items) before.push_back({o->displayObject()->x(), o->displayObject()->y()});
+        canvas->changePitchId(view);
+        app->runFrames(2);
+        const platform::Image shown = app->renderFrame();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(placed[i].first);
+            const auto d = items[i]->displayObject();
+            const platform::Point expected = canvas->setPosition(*items[i]);
+            EXPECT_NEAR(d->x(), expected.x, 1e-9);
+            EXPECT_NEAR(d->y(), expected.y, 1e-9);
+            EXPECT_GT(std::abs(d->x() - before[i].x) + std::abs(d->y() - before[i].y), 1);
+        }
+        EXPECT_TRUE(shown.pixels == test_support::freshFrame(*app).pixels);
+    }
+}
