@@ -88,9 +88,20 @@ void FileSystem::restoreVanishedItem(const CloudFileRecord& row) {
     const auto journalPath = database()->getFileByCloudId(row.folder, row.cloudId);
     if (!journalPath || _fileSystem->doesItemExist(*journalPath)) return;
     const std::string cloudPath = cloudPathOf(*database(), *journalPath, false);
-    const auto cloudItem = getCloudItem(cloudPath);
+    auto cloudItem = getCloudItem(cloudPath);
     // A failed listing proves nothing about the cloud: the row stays for the next session.
     if (_cancelled) return;
+    // The cloud may hold two items of one name (one renamed onto the other's before the other's removal went up);
+    // the session's tree keeps one of them. Only the row's own item may come down to its path: another one's text
+    // would take this row's place under a cloud id the row does not hold.
+    if (cloudItem && (cloudItem->folder != row.folder || cloudItem->cloudId != row.cloudId)) {
+        const auto listed = listCloudFolderNow(getPathToItem(cloudPath));
+        if (!listed) return;
+        cloudItem = nullptr;
+        for (const auto& item : *listed) {
+            if (item->filePath == cloudPath && item->folder == row.folder && item->cloudId == row.cloudId) cloudItem = item;
+        }
+    }
 
     StoreBatch batch(*_fileSystem);
     if (database()->getFileByCloudId(row.folder, row.cloudId, true) != journalPath ||

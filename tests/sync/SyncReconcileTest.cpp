@@ -285,6 +285,37 @@ TEST_F(SyncReconcile, AFailedListingOrACancelledSessionLeavesTheJournalAlone) {
     EXPECT_TRUE(rows().contains("gone-new.drl"));
 }
 
+// Two cloud documents of one name (this device renamed one onto the other's name before the other's removal went
+// up): a row moved away from that name brings down its own cloud item, never the other one under its place.
+TEST_F(SyncReconcile, AVanishedRowComesDownAsItsOwnCloudItemWhenTwoShareItsCloudName) {
+    login();
+    engine = makeEngine();
+    engine->_cloudEnabled = true;
+    const auto rootId = storeOf(engine).get_cloudParentFolderId();
+    const auto create = [&](const std::string& title) {
+        return deviceB({{"op", "createDocument"}, {"kind", "drill"}, {"folderId", rootId}, {"name", "twin.drl"},
+                        {"xml", drill(title)}})
+            .get<std::int64_t>();
+    };
+    const std::int64_t first = create("first"), second = create("second");
+    ASSERT_NE(first, second);
+    tree({});
+    const std::map<std::string, std::int64_t> ids{{"kept-first.drl", first}, {"kept-second.drl", second},
+                                                  {"kept-gone.drl", 99999}};
+    for (const auto& [path, id] : ids) {
+        row(path, false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, 10, id);
+        ASSERT_TRUE(engine->database()->setCloudActionMovedFromOrigin2(path, "twin.drl", "twin.drl"));
+    }
+
+    onWorker([&] { engine->updateCloudActionsByDatabase(); });
+    ASSERT_FALSE(engine->_cancelled);
+    std::map<std::string, std::int64_t> queued;
+    for (const auto& e : engine->_downloadItemDataQueue) queued[e->filePath] = e->cloudId;
+    EXPECT_EQ(queued, (std::map<std::string, std::int64_t>{{"kept-first.drl", first}, {"kept-second.drl", second}}));
+    // Its cloud id is at that name nowhere: gone on both sides, as with nothing there.
+    EXPECT_FALSE(rows().contains("kept-gone.drl"));
+}
+
 // The walk of the local tree in both loops: the same journal rows, uploads only with the cloud enabled.
 class SyncWalk : public SyncReconcile, public ::testing::WithParamInterface<bool> {};
 
