@@ -32,6 +32,8 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
+#include "platform/KeyboardEvent.h"
+#include "platform/MouseEvent.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextField.h"
 #include "platform/Stage.h"
@@ -342,11 +344,21 @@ void Main::onResize(platform::Event&) {
 }
 
 void Main::onApplicationActivate(platform::Event&) {
+    idle_ = false;
     if (platform::Stage* s = stage()) s->setFrameRate(FRAMERATE_ORIGINAL);
 }
 
 void Main::onApplicationDectivate(platform::Event&) {
+    idle_ = true;
     if (platform::Stage* s = stage()) s->setFrameRate(FRAMERATE_IDLE);
+}
+
+// Without a window manager (or when one gives no focus on a click) the window takes presses and keys while it
+// still counts as inactive; at one frame a second every step that waits for the next frame (the loading views,
+// the planner's start, the pictures drawn in bands) would take a second. Input brings the working rate back until
+// the window is left again.
+void Main::onInputWhileIdle(platform::Event& event) {
+    if (idle_) onApplicationActivate(event);
 }
 
 void Main::onAddedToStage(platform::Event& event) {
@@ -358,6 +370,11 @@ void Main::onAddedToStage(platform::Event& event) {
     FRAMERATE_ORIGINAL = s->frameRate();
     s->addEventListener(platform::Event::ACTIVATE, platform::listener(this, &Main::onApplicationActivate));
     s->addEventListener(platform::Event::DEACTIVATE, platform::listener(this, &Main::onApplicationDectivate));
+    for (const bool capture : {true, false}) {
+        s->addEventListener(platform::MouseEvent::MOUSE_DOWN, platform::listener(this, &Main::onInputWhileIdle), capture);
+        s->addEventListener(platform::KeyboardEvent::KEY_DOWN, platform::listener(this, &Main::onInputWhileIdle),
+                            capture);
+    }
     if (!startsProgram()) {
         // An application object on its own still shows tooltips; the program's one sets them up when it prepares.
         managers::ToolTipManager::init(common::ui::components::ToolTip::create(), *s, {});

@@ -92,6 +92,8 @@ class Main : public common::Resizable {
     void onResize(platform::Event& event);
     void onApplicationActivate(platform::Event& event);
     void onApplicationDectivate(platform::Event& event);
+    // A press or a key in a window left at the idle rate: the coach is working in it.
+    void onInputWhileIdle(platform::Event& event);
     // Keyboard hub and stage resizes, then the documents-folder check and the preparations (or the dialog).
     void onAddedToStage(platform::Event& event);
     void onRemovedFromStage(platform::Event& event);
@@ -155,4 +157,5 @@ private:
     std::unique_ptr<CrashManager> crashManager_;
     std::weak_ptr<platform::EventDispatcher> languages_;
     bool prepared_ = false;
+    bool idle_ = false;
 };

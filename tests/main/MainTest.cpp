@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using platform::DisplayObject;
@@ -121,6 +122,41 @@ TEST_F(MainTest, SceneSwitchingSizesOnlyFullWindowScenes) {
 TEST_F(MainTest, ActivationSwitchesTheFrameRate) {
     app->input().windowFocus(false);
     EXPECT_DOUBLE_EQ(app->stage().frameRate(), 1);
+    app->input().windowFocus(true);
+    EXPECT_DOUBLE_EQ(app->stage().frameRate(), 30);
+}
+
+// A window that counts as inactive but takes a press or a key is being worked in: the idle rate would make every
+// step that waits for a frame take a second. Moving the pointer over it is no work.
+TEST_F(MainTest, APressOrAKeyInAnInactiveWindowBringsTheWorkingFrameRateBack) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::Input&)> input;
+        double rate;
+    };
+    const std::vector<Case> cases{
+        {"pointer moved", [](platform::Input& in) { in.mouseMove(300, 300); }, 1},
+        {"press on the stage", [](platform::Input& in) { in.mouseDown(5, 5); in.mouseUp(5, 5); }, 30},
+        {"press on a child that keeps it", [](platform::Input& in) { in.mouseDown(450, 330); in.mouseUp(450, 330); }, 30},
+        {"key", [](platform::Input& in) { in.keyDown('a'); in.keyUp('a'); }, 30},
+    };
+    const auto target = box();
+    target->setX(400);
+    target->setY(300);
+    int kept = 0;
+    target->addEventListener(platform::MouseEvent::MOUSE_DOWN, [&kept](platform::Event& e) {
+        ++kept;
+        e.stopPropagation();
+    });
+    main->sceneLayer->addChild(target);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->input().windowFocus(false);
+        ASSERT_DOUBLE_EQ(app->stage().frameRate(), 1);
+        c.input(app->input());
+        EXPECT_DOUBLE_EQ(app->stage().frameRate(), c.rate);
+    }
+    EXPECT_EQ(kept, 1);
     app->input().windowFocus(true);
     EXPECT_DOUBLE_EQ(app->stage().frameRate(), 30);
 }
