@@ -46,6 +46,11 @@ void Service::setClock(const Json& spec) {
         fixedTime_.reset();
         offset_ = 0;
     }
+    // A test's simulated clock: real time moved ahead by the test's own offset, which the service then shares.
+    if (spec.contains("offset")) {
+        fixedTime_.reset();
+        offset_ = spec["offset"].get<double>();
+    }
 }
 
 Service::Account& Service::addAccount(const std::string& userName, const std::string& password) {

@@ -34,6 +34,8 @@ public:
 
     // Seconds since 1970 on the service's clock (real time unless the control interface set it).
     double now() const;
+    // {"now": t} stops the clock at t; {"advance": s} moves it on; {"real": true} back to real time; {"offset": s}
+    // real time plus s, as a test's simulated clock reads.
     void setClock(const Json& spec);
 
     Account& addAccount(const std::string& userName, const std::string& password);

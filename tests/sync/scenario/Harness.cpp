@@ -25,6 +25,7 @@
 #include <future>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -165,6 +166,11 @@ void Harness::SetUp() {
 
 void Harness::TearDown() {
     stopA();
+    if (simulated_) {
+        utils::SyncClock::install(nullptr);
+        simulated_.reset();
+        fake().control("POST", "/clock", {{"real", true}});
+    }
     // VELLORA_SCENARIO_LOGS=<folder> keeps each case's whole fssp.log there, for a look at a failure.
     if (const char* keep = std::getenv("VELLORA_SCENARIO_LOGS")) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -256,6 +262,8 @@ void Harness::writeBehind(const std::string& path, const std::string& text) {
     const fs::path file = library() + "/" + path;
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    // On the simulated clock the file gets that clock's time, which the file system does not know.
+    if (simulated_) utils::SyncClock::stamp(file.string());
 }
 
 void Harness::removeBehind(const std::string& path) { fs::remove_all(library() + "/" + path); }
@@ -287,6 +295,7 @@ Json Harness::deviceB(Json op) {
     // already holds for the item, and no rule could tell it apart. B acts as a person would, a moment later.
     // A test that stops the service's clock makes B act within that second on purpose.
     if (op["op"] != "tree" && settledSecond_ != -1 && !clockStopped_) {
+        if (simulated_) advancePast(settledSecond_);
         while (std::int64_t(serviceNow()) <= settledSecond_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     op["userName"] = USER;
@@ -396,6 +405,25 @@ void Harness::runClock() {
     clockStopped_ = false;
 }
 
+void Harness::useSimulatedClock() {
+    simulated_ = std::make_shared<utils::SimulatedSyncClock>();
+    utils::SyncClock::install(simulated_);
+    fake().control("POST", "/clock", {{"offset", 0.0}});
+}
+
+void Harness::advanceClock(double seconds) {
+    if (!simulated_) throw std::logic_error("advanceClock needs the simulated clock");
+    simulated_->advance(seconds);
+    // The service takes the very offset, so its times and A's stay one clock.
+    fake().control("POST", "/clock", {{"offset", simulated_->offset()}});
+}
+
+void Harness::advancePast(std::int64_t second) {
+    const double now = serviceNow();
+    // Just past the turn of the second, as a person acting a moment later would be.
+    if (std::int64_t(std::floor(now)) <= second) advanceClock(double(second + 1) - now + 0.001);
+}
+
 double Harness::serviceNow() { return fake().control("POST", "/clock", Json::object())["now"].get<double>(); }
 
 void Harness::hold(const std::string& name, const std::string& targetRegex, bool after) {
@@ -427,6 +455,8 @@ void Harness::kick() {
     if (!drills_) startA();
     drills_->set_needsSync(true);
     sessions_->set_needsSync(true);
+    // The workers look for work between pauses on the engine's clock: on the simulated one they look at once.
+    if (simulated_) advanceClock(utils::FileSystem::timing().poll);
 }
 
 bool Harness::enginesIdle() const { return utils::FileSystem::enginesIdle(); }
@@ -452,6 +482,13 @@ bool Harness::waitFor(const std::function<bool()>& done, double seconds) {
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
         pump(1);
+        // Nothing happens while the engines wait out a retry pause: the simulated clock skips it.
+        if (simulated_) {
+            if (const auto due = utils::FileSystem::retryDue()) {
+                const double left = *due - simulated_->steady();
+                if (left > 0) advanceClock(left + 0.001);
+            }
+        }
     }
     return true;
 }

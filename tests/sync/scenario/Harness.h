@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/FileSystemInterface.h"
+#include "utils/SyncClock.h"
 
 #include "support/ApiFixture.h"
 #include "support/TempHome.h"
@@ -125,6 +126,13 @@ public:
     void stopClock();
     void runClock();
     double serviceNow();
+    // Puts A and the service on one simulated clock: where a test would wait for the next second of the wall clock,
+    // the clock is moved ahead instead, on both sides alike. Undone at the end of the test.
+    void useSimulatedClock();
+    bool simulatedClock() const { return simulated_ != nullptr; }
+    void advanceClock(double seconds);
+    // Moves the simulated clock just past the service's second `second` (nothing when it is past already).
+    void advancePast(std::int64_t second);
     // Holds the next request whose target matches until released; `after`: the service handles it first.
     void hold(const std::string& name, const std::string& targetRegex, bool after);
     bool waitHeld(const std::string& name);
@@ -196,6 +204,7 @@ private:
     std::string lastSettle_;
     std::int64_t settledSecond_ = -1;   // the service's second at the end of the last settle
     bool clockStopped_ = false;
+    std::shared_ptr<utils::SimulatedSyncClock> simulated_;
     int children_ = 0;
 };
 

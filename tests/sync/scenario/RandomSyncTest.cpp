@@ -1,5 +1,6 @@
 #include "sync/scenario/Harness.h"
 
+#include "platform/net/TransportConfig.h"
 #include "utils/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,20 @@ struct Oracle {
 
 class RandomSync : public Harness, public ::testing::WithParamInterface<unsigned> {
 protected:
+    void SetUp() override {
+        Harness::SetUp();
+        useSimulatedClock();
+        // A stalled request costs the transport's whole wait, which runs on the wall clock: a second is plenty for
+        // the fake on this machine, and a reply it cuts short is one more transport failure the engine must survive.
+        transport_ = platform::net::transportConfig();
+        auto config = transport_;
+        config.timings.ioTimeoutMs = config.timings.replyTimeoutMs = 1000;
+        platform::net::setTransportConfig(config);
+    }
+    void TearDown() override {
+        platform::net::setTransportConfig(transport_);
+        Harness::TearDown();
+    }
     void runSeed(unsigned seed, int steps = kSteps);
 
 private:
@@ -160,18 +175,21 @@ private:
     Oracle oracle_;
     std::string log_;
     std::int64_t lastSecondB_ = -1;   // the service's second when B last acted
+    platform::net::TransportConfig transport_;
 };
 
 // Cloud and file times have whole seconds: a write on one device within the second in which the other device
 // wrote, or A synced, carries the very time the other side already holds, and no rule can order the two. Each
 // device acts as a person would, a moment later: B once A's engines are idle and a second has passed, A a second
 // after B. (A still acts while its own engines run.)
+// On the simulated clock that second is skipped rather than waited for.
 void RandomSync::awaitTurn(bool onA) {
     std::int64_t after = lastSecondB_;
     if (!onA) {
         waitFor([] { return utils::FileSystem::enginesIdle(); });
         after = std::int64_t(serviceNow());
     }
+    if (simulatedClock()) advancePast(after);
     waitFor([&] { return std::int64_t(serviceNow()) > after; });
 }
 

@@ -1299,6 +1299,35 @@ TEST_F(FolderListBehind, ADrillAddedToAFolderRenamedSinceLandsInThatFolder) {
     EXPECT_TRUE(local.contains("Drills/Bibs"));
 }
 
+// ---- both devices on one simulated clock, ahead of the wall clock
+
+// A's engine and the service read one clock: the times A leaves (a save, an edit behind the store's back, the
+// journal's rows, the server time it keeps) and the cloud's agree, though none is near the wall clock's. (Half an
+// hour: the sign-in's token stays valid.)
+using SimulatedClock = Harness;
+
+TEST_F(SimulatedClock, BothSidesAgreeAheadOfTheWallClock) {
+    const std::int64_t ahead = std::int64_t(std::time(nullptr)) + 1800;
+    useSimulatedClock();
+    advanceClock(1800);
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+    writeBehind("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 2));
+    ASSERT_TRUE(saveA("Sessions/Monday.ses", documentText("Monday.ses", "monday", 2)));
+    settle();
+    expectConverged();
+    const Tree local = localTree(), cloud = cloudTree();
+    for (const char* path : {"Drills/Warm-ups/Rondo.drl", "Drills/Finishing.drl", "Sessions/Monday.ses"}) {
+        ASSERT_TRUE(cloud.contains(path)) << path;
+        EXPECT_GE(cloud.at(path).time, ahead) << path;
+    }
+    EXPECT_EQ(markAt(cloud, "Drills/Warm-ups/Rondo.drl"), mark("rondo", 2)) << scenario::describe(cloud);
+    EXPECT_EQ(markAt(local, "Drills/Finishing.drl"), mark("finishing", 2)) << scenario::describe(local);
+    EXPECT_EQ(markAt(cloud, "Sessions/Monday.ses"), mark("monday", 2)) << scenario::describe(cloud);
+    for (const char* root : {"Drills", "Sessions"}) EXPECT_GE(storedSeconds(root), ahead) << root;
+}
+
 INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
