@@ -1,8 +1,9 @@
-// The editor's start and save: process start to the first frame showing the editor (offline, headless), beside a
-// bare start of the same executable, with the times the start passes its stages; the save of a 100-object drill
-// split into its steps; peak resident memory after the start and after one save. Each start is a fresh process on
-// a library that has seen the program before; the web service is out of reach (a refused port), so the language
-// list falls back after the network layer's retries, as on a machine without a network.
+// The editor's start and save: process start to the first frame showing the editor (headless), beside a bare
+// start of the same executable, with the times the start passes its stages and its processor time; once with the
+// web service out of reach (a refused port: the language list falls back after the network layer's attempts and
+// pauses, as on a machine without a network) and once with the fake web service answering; the save of a
+// 100-object drill split into its steps; peak resident memory after the start and after one save. Each start is
+// a fresh process on a library that has seen the program before.
 
 #include "DrillGenerator.h"
 
@@ -14,9 +15,12 @@
 #include "drill/DrillData.h"
 #include "platform/Application.h"
 #include "platform/BitmapData.h"
+#include "platform/Clock.h"
+#include "platform/Trace.h"
 #include "platform/Xml.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
+#include "support/FakeService.h"
 #include "utils/FileSystem.h"
 
 #include <sys/resource.h>
@@ -24,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +37,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -67,9 +73,24 @@ std::shared_ptr<Editor> shownEditor() {
     return main ? std::dynamic_pointer_cast<Editor>(main->get_currentScene()) : nullptr;
 }
 
+// The language list's way through the start, as marks the parent times: asked for, each failed attempt, loaded.
+// The trace lines still go to standard output, as the program's do.
+void markLanguageSteps(int fd) {
+    platform::setTraceSink([fd, attempts = std::make_shared<std::atomic<int>>(0)](const std::string& line) {
+        if (line.find("Language Manager: loadLanguageList()") != std::string::npos) say(fd, "list asked");
+        else if (line.find("Attempt failed") != std::string::npos) say(fd, "attempt " + std::to_string(++*attempts));
+        else if (line.find("onLanguagesLoaded()") != std::string::npos && line.find("Installing") == std::string::npos)
+            say(fd, "languages loaded");
+        const std::string text = line + "\n";
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    });
+}
+
 // The program's own start, up to the first rendered frame with the editor as the scene; then, when asked, the
 // timed steps of a save and the peak memory.
-int startChild(int fd, bool measureSave) {
+int startChild(int fd, bool measureSave, bool paced) {
+    markLanguageSteps(fd);
     ApplicationMain::lockLibrary();
     auto app = platform::Application::create(ApplicationMain::windowAttributes(nullptr, {}));
     constants::ManifestResources::init({{"rootPath", VELLORA_BUILD_DIR}});
@@ -80,10 +101,21 @@ int startChild(int fd, bool measureSave) {
         document = ApplicationMain::start(app->stage());
         say(fd, "started");
     });
-    for (int i = 0; i < 20000 && !shownEditor(); ++i) {
-        app->runFrames(1);
-        // The language list answers on a thread of its own.
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (paced) {
+        // The headless clock follows real time, as the program's own loop runs: a frame at the window's frame
+        // rate, what is handed over in between.
+        const auto realStart = Clock::now();
+        const std::int64_t fakeStart = platform::Clock::msSinceStart();
+        while (!shownEditor() && msSince(realStart) < 20000) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            app->advance(fakeStart + std::int64_t(msSince(realStart)) - platform::Clock::msSinceStart());
+        }
+    } else {
+        // Frames back to back, the language list answering on a thread of its own meanwhile.
+        for (int i = 0; i < 20000 && !shownEditor(); ++i) {
+            app->runFrames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
     }
     if (!shownEditor()) return 1;
     app->renderFrame();
@@ -174,6 +206,49 @@ std::string loadAverage() {
     return one + " " + five + " " + fifteen;
 }
 
+// A library that has seen the program before: onboarding accepted, the web service at the address given.
+void writeLibrary(const std::string& apiUrl, const std::string& caFile) {
+    const std::string library = settings::ApplicationSettings::get_LIBRARY_PATH();
+    std::filesystem::create_directories(library + "/Drills");
+    std::filesystem::create_directories(library + "/Cache");
+    std::ofstream out(library + "/store.json");
+    out << R"({"onboarding": true, "api.url": ")" << apiUrl << '"';
+    if (!caFile.empty()) out << R"(, "net.caBundle": ")" << caFile << '"';
+    out << ", \"" << Editor::KEY_NOTES_REMINDER << "\": false}";
+}
+
+// Medians of 7 starts (each beside a bare start): wall and processor time, and the time of every stage and mark.
+struct Starts {
+    double bare = 0, ready = 0, cpu = 0;
+    std::map<std::string, double> at;
+};
+
+std::optional<Starts> measureStarts(const char* mode) {
+    runChild(mode); // warms the file cache (and, with the service answering, the library's language cache)
+    std::vector<double> bare, cpu;
+    std::map<std::string, std::vector<double>> stages;
+    for (int run = 0; run < 7; ++run) {
+        const auto b = runChild("--bare");
+        const auto s = runChild(mode);
+        for (const auto& [at, stage] : s) {
+            if (stage.rfind("cpu ", 0) == 0) cpu.push_back(std::stod(stage.substr(4)));
+            else stages[stage].push_back(at);
+        }
+        if (b.empty() || stages["ready"].size() != std::size_t(run + 1)) return std::nullopt;
+        bare.push_back(b[0].first);
+    }
+    Starts starts{median(bare), median(stages["ready"]), median(cpu), {}};
+    for (const auto& [stage, times] : stages) starts.at[stage] = median(times);
+    return starts;
+}
+
+void printStages(const Starts& s) {
+    std::printf("  medians since the fork: application %.0f ms, libraries preloaded %.0f ms, application object made "
+                "%.0f ms, language list asked for %.0f ms, languages loaded %.0f ms, editor shown %.0f ms\n",
+                s.at.at("application"), s.at.at("preloaded"), s.at.at("started"), s.at.at("list asked"),
+                s.at.at("languages loaded"), s.ready);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -181,60 +256,70 @@ int main(int argc, char** argv) {
         say(std::atoi(argv[2]), "ready");
         return 0;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--start") == 0) return startChild(std::atoi(argv[2]), false);
-    if (argc == 3 && std::strcmp(argv[1], "--start-and-save") == 0) return startChild(std::atoi(argv[2]), true);
+    if (argc == 3 && std::strcmp(argv[1], "--start") == 0) return startChild(std::atoi(argv[2]), false, true);
+    if (argc == 3 && std::strcmp(argv[1], "--start-unpaced") == 0)
+        return startChild(std::atoi(argv[2]), false, false);
+    if (argc == 3 && std::strcmp(argv[1], "--start-and-save") == 0) return startChild(std::atoi(argv[2]), true, false);
 
-    // A library that has seen the program before: onboarding accepted, the web service out of reach.
     const auto home = std::filesystem::temp_directory_path() / ("vellora-bench-editor-" + std::to_string(::getpid()));
+    const auto homeAnswered = home.string() + "-answered";
     std::filesystem::create_directories(home);
-    ::setenv("HOME", home.c_str(), 1);
+    std::filesystem::create_directories(homeAnswered);
     ::setenv("VELLORA_BACKEND", "headless", 1);
-    const std::string library = settings::ApplicationSettings::get_LIBRARY_PATH();
-    std::filesystem::create_directories(library + "/Drills");
-    std::filesystem::create_directories(library + "/Cache");
-    std::ofstream(library + "/store.json") << R"({"onboarding": true, "api.url": "https://127.0.0.1:9/", )"
-                                           << '"' << Editor::KEY_NOTES_REMINDER << "\": false}";
-
     std::printf("load average before: %s (shared machine)\n", loadAverage().c_str());
-    runChild("--start"); // warms the file cache
-    std::vector<double> bare, start;
-    std::map<std::string, std::vector<double>> stages;
-    std::vector<double> cpu;
-    for (int run = 0; run < 7; ++run) {
-        const auto b = runChild("--bare");
-        const auto s = runChild("--start");
-        for (const auto& [at, stage] : s) {
-            if (stage.rfind("cpu ", 0) == 0) cpu.push_back(std::stod(stage.substr(4)));
-            else stages[stage].push_back(at);
-        }
-        if (b.empty() || stages["ready"].size() != std::size_t(run + 1)) {
-            std::fprintf(stderr, "a child did not report\n");
-            return 1;
-        }
-        bare.push_back(b[0].first);
-    }
-    start = stages["ready"];
+
+    // The web service out of reach.
+    ::setenv("HOME", home.c_str(), 1);
+    writeLibrary("https://127.0.0.1:9/", "");
+    const auto unreachable = measureStarts("--start");
+    const auto unreachableUnpaced = measureStarts("--start-unpaced");
     const auto saved = runChild("--start-and-save");
-    std::printf("process start to the first frame showing the editor: %.0f ms median of 7 (target <= 1500); "
-                "bare start of the same executable %.1f ms, ratio %.0f\n",
-                median(start), median(bare), median(start) / std::max(median(bare), 0.001));
-    std::printf("  medians since the fork: application %.0f ms, libraries preloaded %.0f ms, application object made "
-                "%.0f ms, editor shown %.0f ms\n",
-                median(stages["application"]), median(stages["preloaded"]), median(stages["started"]),
-                median(stages["ready"]));
-    std::printf("  processor time of the start up to the editor's frame: %.0f ms (the rest is waiting: the language "
-                "list's retries)\n",
-                median(cpu));
+    // The fake web service answering, in a library of its own.
+    ::setenv("HOME", homeAnswered.c_str(), 1);
+    auto& service = testsupport::FakeService::get();
+    writeLibrary(service.apiUrl(), service.caFile());
+    const auto answered = measureStarts("--start");
+    const auto answeredUnpaced = measureStarts("--start-unpaced");
+    if (!unreachable || !unreachableUnpaced || !answered || !answeredUnpaced) {
+        std::fprintf(stderr, "a child did not report\n");
+        return 1;
+    }
+
+    const Starts& u = *unreachable;
+    std::printf("process start to the first frame showing the editor, fake web service answering: %.0f ms wall "
+                "(target <= 1000), %.0f ms processor time (target <= 400), median of 7; bare start %.1f ms\n",
+                answered->ready, answered->cpu, answered->bare);
+    printStages(*answered);
+    std::printf("process start to the first frame showing the editor, web service unreachable: %.0f ms wall, "
+                "%.0f ms processor time, median of 7; bare start %.1f ms\n",
+                u.ready, u.cpu, u.bare);
+    printStages(u);
+    if (u.at.contains("attempt 4")) {
+        const double asked = u.at.at("list asked"), loaded = u.at.at("languages loaded");
+        std::printf("  the language list's waits: its 4 attempts and 3 pauses %.0f ms (%.0f%% of the wall; attempts "
+                    "failed at +%.0f, +%.0f, +%.0f, +%.0f ms after it was asked for), the fallback to the event %.0f ms "
+                    "(%.0f%%); before the list was asked for %.0f ms (%.0f%%), after it the editor and its frame "
+                    "%.0f ms (%.0f%%)\n",
+                    u.at.at("attempt 4") - asked, 100 * (u.at.at("attempt 4") - asked) / u.ready,
+                    u.at.at("attempt 1") - asked, u.at.at("attempt 2") - asked, u.at.at("attempt 3") - asked,
+                    u.at.at("attempt 4") - asked, loaded - u.at.at("attempt 4"),
+                    100 * (loaded - u.at.at("attempt 4")) / u.ready, asked, 100 * asked / u.ready, u.ready - loaded,
+                    100 * (u.ready - loaded) / u.ready);
+    }
+    std::printf("  the same starts with the headless frames drawn back to back instead of at the frame rate: "
+                "answering %.0f ms wall, %.0f ms processor time; unreachable %.0f ms wall, %.0f ms processor time\n",
+                answeredUnpaced->ready, answeredUnpaced->cpu, unreachableUnpaced->ready, unreachableUnpaced->cpu);
     if (saved.size() >= 3 && saved[0].second == "application" && saved.back().second.find(' ') != std::string::npos &&
         saved.back().second.rfind("cpu", 0) != 0) {
         double thumb, populate, text, thumbWrite, preview, whole, peak, peakAtStart, placed;
         std::istringstream in(saved.back().second);
         in >> thumb >> populate >> text >> thumbWrite >> preview >> whole >> peak >> peakAtStart >> placed;
         std::printf("objects placed from the drill: %.0f\n", placed);
-        std::printf("save of a 100-object drill, median of 7: thumbnail %.1f ms, populateDrillData %.1f ms, "
-                    "text write %.1f ms, thumbnail write %.1f ms, colour preview %.1f ms; steps together %.1f ms, "
-                    "Editor::save %.1f ms (target <= 800)\n",
-                    thumb, populate, text, thumbWrite, preview, thumb + populate + text + thumbWrite + preview, whole);
+        std::printf("Editor::save of a 100-object drill: %.1f ms median of 7 (target <= 200)\n", whole);
+        std::printf("  the save's steps one by one, median of 7: thumbnail %.1f ms, populateDrillData %.1f ms, "
+                    "text write %.1f ms, thumbnail write %.1f ms, colour preview drawn, reduced and written %.1f ms; "
+                    "together %.1f ms\n",
+                    thumb, populate, text, thumbWrite, preview, thumb + populate + text + thumbWrite + preview);
         std::printf("peak resident memory after the start: %.0f MB; after the start and one save: %.0f MB "
                     "(target <= 350)\n", peakAtStart, peak);
     } else {
@@ -242,5 +327,6 @@ int main(int argc, char** argv) {
     }
     std::printf("load average after: %s\n", loadAverage().c_str());
     std::filesystem::remove_all(home);
+    std::filesystem::remove_all(homeAnswered);
     return 0;
 }
