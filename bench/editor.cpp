@@ -2,8 +2,8 @@
 // start of the same executable, with the times the start passes its stages and its processor time; once with the
 // web service out of reach (a refused port: the language list falls back after the network layer's attempts and
 // pauses, as on a machine without a network) and once with the fake web service answering; the save of a
-// 100-object drill split into its steps; peak resident memory after the start and after one save. Each start is
-// a fresh process on a library that has seen the program before.
+// 100-object drill split into its steps, and the time until its colour preview is on disk; peak resident memory
+// after the start and after one save. Each start is a fresh process on a library that has seen the program before.
 
 #include "DrillGenerator.h"
 
@@ -13,6 +13,7 @@
 #include "Main.h"
 #include "constants/ManifestResources.h"
 #include "drill/DrillData.h"
+#include "drill/PreviewWriter.h"
 #include "platform/Application.h"
 #include "platform/BitmapData.h"
 #include "platform/Clock.h"
@@ -136,7 +137,7 @@ int startChild(int fd, bool measureSave, bool paced) {
     const auto store = utils::FileSystem::getDrillsFileSystem();
     const std::string path = "bench.drl";
     const std::string cache = settings::ApplicationSettings::get_LIBRARY_PATH() + "/Cache/bench";
-    std::vector<double> thumbnail, populate, text, thumbnailWrite, preview, whole;
+    std::vector<double> thumbnail, populate, text, thumbnailWrite, preview, whole, previewOnDisk;
     double peakAfterOneSave = 0;
     for (int run = 0; run < 7; ++run) {
         auto t = Clock::now();
@@ -160,12 +161,15 @@ int startChild(int fd, bool measureSave, bool paced) {
         t = Clock::now();
         editor->save(store, path);
         whole.push_back(msSince(t));
+        // The preview follows on its writer; the next round starts once it is on disk.
+        drill::PreviewWriter::waitIdle();
+        previewOnDisk.push_back(msSince(t));
         if (run == 0) peakAfterOneSave = memoryMB("VmHWM:");
     }
     std::ostringstream figures;
     figures << median(thumbnail) << ' ' << median(populate) << ' ' << median(text) << ' ' << median(thumbnailWrite)
             << ' ' << median(preview) << ' ' << median(whole) << ' ' << peakAfterOneSave << ' ' << peakAfterStart << ' '
-            << placed;
+            << placed << ' ' << median(previewOnDisk);
     say(fd, figures.str());
     std::_Exit(0);
 }
@@ -311,11 +315,13 @@ int main(int argc, char** argv) {
                 answeredUnpaced->ready, answeredUnpaced->cpu, unreachableUnpaced->ready, unreachableUnpaced->cpu);
     if (saved.size() >= 3 && saved[0].second == "application" && saved.back().second.find(' ') != std::string::npos &&
         saved.back().second.rfind("cpu", 0) != 0) {
-        double thumb, populate, text, thumbWrite, preview, whole, peak, peakAtStart, placed;
+        double thumb, populate, text, thumbWrite, preview, whole, peak, peakAtStart, placed, onDisk;
         std::istringstream in(saved.back().second);
-        in >> thumb >> populate >> text >> thumbWrite >> preview >> whole >> peak >> peakAtStart >> placed;
+        in >> thumb >> populate >> text >> thumbWrite >> preview >> whole >> peak >> peakAtStart >> placed >> onDisk;
         std::printf("objects placed from the drill: %.0f\n", placed);
-        std::printf("Editor::save of a 100-object drill: %.1f ms median of 7 (target <= 200)\n", whole);
+        std::printf("Editor::save of a 100-object drill: %.1f ms median of 7 (target <= 200); its colour preview on "
+                    "disk %.1f ms after the save began\n",
+                    whole, onDisk);
         std::printf("  the save's steps one by one, median of 7: thumbnail %.1f ms, populateDrillData %.1f ms, "
                     "text write %.1f ms, thumbnail write %.1f ms, colour preview drawn, reduced and written %.1f ms; "
                     "together %.1f ms\n",

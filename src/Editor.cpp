@@ -309,10 +309,18 @@ std::shared_ptr<platform::BitmapData> Editor::renderThumbnail() {
 }
 
 std::shared_ptr<platform::BitmapData> Editor::renderPNG(bool blackAndWhite) {
+    return halvePreview(renderPreviewAtTwiceTheSize(blackAndWhite));
+}
+
+std::shared_ptr<platform::BitmapData> Editor::renderPreviewAtTwiceTheSize(bool blackAndWhite) {
     // Most of this render is figure rasters at four times the screen's size: made ahead on workers.
     const platform::SvgLayer::RastersAhead ahead;
-    auto big = pitchArea_->renderToBitmapDataWithColorOptions(PREVIEW_WIDTH * PREVIEW_OVERSAMPLE,
-                                                              PREVIEW_HEIGHT * PREVIEW_OVERSAMPLE, true, blackAndWhite);
+    return pitchArea_->renderToBitmapDataWithColorOptions(PREVIEW_WIDTH * PREVIEW_OVERSAMPLE,
+                                                          PREVIEW_HEIGHT * PREVIEW_OVERSAMPLE, true, blackAndWhite);
+}
+
+// Touches no display object: the save runs it on the preview writer's thread.
+std::shared_ptr<platform::BitmapData> Editor::halvePreview(const std::shared_ptr<platform::BitmapData>& big) {
     auto small = std::make_shared<platform::BitmapData>(PREVIEW_WIDTH, PREVIEW_HEIGHT);
     platform::Matrix half;
     half.scale(1.0 / PREVIEW_OVERSAMPLE, 1.0 / PREVIEW_OVERSAMPLE);

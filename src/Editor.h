@@ -218,6 +218,9 @@ private:
     void closeOwnSaveDialog();
     void showNotesReminder(std::function<void(std::optional<bool>)> answer);
     static void shutdownOnce();
+    // The colour preview in two steps: the pitch drawn at twice the size, then reduced by half.
+    std::shared_ptr<platform::BitmapData> renderPreviewAtTwiceTheSize(bool blackAndWhite);
+    static std::shared_ptr<platform::BitmapData> halvePreview(const std::shared_ptr<platform::BitmapData>& big);
 
     std::shared_ptr<editor::pitch::PitchArea> pitchArea_;
     std::shared_ptr<RightPanel> rightPanel_;

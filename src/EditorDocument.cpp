@@ -16,6 +16,7 @@
 #include "drill/DrillData.h"
 #include "drill/DrillPath.h"
 #include "drill/PreviewName.h"
+#include "drill/PreviewWriter.h"
 #include "drill/Printer.h"
 #include "drill/events/DrillEvent.h"
 #include "drill/nodes/EquipmentNode.h"
@@ -615,17 +616,22 @@ Editor::SaveOutcome Editor::writeDrill(const Store& store, const std::string& pa
     drill::DrillData::get_events().dispatchEvent(drill::events::DrillEvent(drill::events::DrillEvent::DRILL_CHANGED));
     if (!store->saveXML(path, drill::DrillData::getDrillXML())) return SaveOutcome::Failed;
     if (thumbnail) drill::DrillData::setFileThumbnail(path, *thumbnail);
-    auto preview = renderPNGColor();
+    // Only the drawing needs the pitch: the reduction, the encoding and the write follow on the preview writer.
+    auto big = renderPreviewAtTwiceTheSize(false);
+    const auto failed = [](const std::string& error) {
+        utils::trace(here("save"), "onPopupActionAction(): save cache file error" + error);
+    };
     try {
         // The session planner finds the preview by the same name.
         std::string name = previewFileName(path);
         name.resize(name.size() - std::string_view(COLOR_SUFFIX).size());
-        drill::DrillData::savePNGToFile(*preview, COLOR_SUFFIX,
-                                        settings::ApplicationSettings::get_LIBRARY_PATH() + "/Cache/" + name);
+        drill::DrillData::savePNGToFileLater([big] { return halvePreview(big); }, COLOR_SUFFIX,
+                                             settings::ApplicationSettings::get_LIBRARY_PATH() + "/Cache/" + name,
+                                             failed);
     } catch (const std::exception& e) {
-        utils::trace(here("save"), std::string("onPopupActionAction(): save cache file error") + e.what());
+        failed(e.what());
+        big->dispose();
     }
-    preview->dispose();
     utils::trace(here("save"), "onPopupActionAction(): save: " + path);
     if (const auto journal = store->get_cloudDatabase()) journal->flush();
     resetChanges();
@@ -694,6 +700,8 @@ void Editor::onExiting(platform::Event& event) {
 }
 
 void Editor::shutdownOnce() {
+    // A preview still being written is finished before anything closes: quitting never leaves an old one behind.
+    drill::PreviewWriter::waitIdle();
     if (g_shutDown.exchange(true)) return;
     if (Services::shutdownStores) {
         Services::shutdownStores();

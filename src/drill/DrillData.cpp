@@ -1,6 +1,7 @@
 #include "drill/DrillData.h"
 
 #include "drill/Printer.h"
+#include "drill/PreviewWriter.h"
 #include "drill/XmlText.h"
 #include "drill/events/DrillEvent.h"
 #include "drill/nodes/NotesNode.h"
@@ -246,8 +247,10 @@ bool DrillData::notesTitleIsEmpty() const {
     return notes->training->title->text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
 }
 
-void DrillData::savePNGToFile(const platform::BitmapData& bitmap, const std::string& extension,
-                              const std::string& saveFilePath) {
+namespace {
+
+// The preview's file: the path with a final ".drl" removed and the extension added, confined to the cache folder.
+std::string previewTarget(const std::string& extension, const std::string& saveFilePath) {
     std::string target = saveFilePath;
     if (target.ends_with(".drl")) target.resize(target.size() - 4);
     target += extension;
@@ -257,10 +260,28 @@ void DrillData::savePNGToFile(const platform::BitmapData& bitmap, const std::str
         !cache.empty() && target.starts_with(cache + "/") ? utils::SafePath::join(cache, target.substr(cache.size() + 1))
                                                           : std::nullopt;
     if (!confined) throw std::runtime_error("savePNGToFile: not a path in the cache folder: " + target);
+    return *confined;
+}
+
+std::string previewBytes(const platform::BitmapData& bitmap) {
     const auto bytes = bitmap.encode({0, 0, 1576, 1182}, {.fastCompression = true});
-    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (const auto result = platform::writeFileAtomic(*confined, data); !result)
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+} // namespace
+
+void DrillData::savePNGToFile(const platform::BitmapData& bitmap, const std::string& extension,
+                              const std::string& saveFilePath) {
+    const std::string target = previewTarget(extension, saveFilePath);
+    // A preview still on its way to this file must not land over this one afterwards.
+    PreviewWriter::waitFor(target);
+    if (const auto result = platform::writeFileAtomic(target, previewBytes(bitmap)); !result)
         throw std::runtime_error("savePNGToFile: " + result.error);
+}
+
+void DrillData::savePNGToFileLater(PreviewWriter::Picture picture, const std::string& extension,
+                                   const std::string& saveFilePath, PreviewWriter::Failure failed) {
+    PreviewWriter::write(previewTarget(extension, saveFilePath), std::move(picture), previewBytes, std::move(failed));
 }
 
 void DrillData::setDrillsStore(std::shared_ptr<DrillStore> store) { statics().store = std::move(store); }

@@ -2,6 +2,7 @@
 
 #include "drill/DrillStore.h"
 #include "drill/Node.h"
+#include "drill/PreviewWriter.h"
 #include "drill/nodes/EquipmentsNode.h"
 #include "drill/nodes/GoalkeepersNode.h"
 #include "drill/nodes/NotesNode.h"
@@ -64,6 +65,10 @@ public:
     // cache folder. The fixed preview region is clipped to the bitmap. Throws on failure.
     static void savePNGToFile(const platform::BitmapData& bitmap, const std::string& extension,
                               const std::string& saveFilePath);
+    // The same file written later by the preview writer from the picture made there; throws at once for a path
+    // outside the cache folder, tells failed (on the writer's thread) of a failure afterwards.
+    static void savePNGToFileLater(PreviewWriter::Picture picture, const std::string& extension,
+                                   const std::string& saveFilePath, PreviewWriter::Failure failed);
 
     // The drills store and the library's Cache folder, given at start-up.
     static void setDrillsStore(std::shared_ptr<DrillStore> store);

@@ -2,6 +2,7 @@
 
 #include "drill/DrillData.h"
 #include "drill/PreviewName.h"
+#include "drill/PreviewWriter.h"
 #include "drill/XmlText.h"
 #include "editor/pitch/PitchArea.h"
 #include "platform/BitmapData.h"
@@ -74,6 +75,8 @@ void DrillVOModel::updateImagePNGColorPath(const std::string& p) {
 bool DrillVOModel::loadCachedPNGS() {
     imagePNGColorPath = getFullPath(path);
     platform::trace(": loadCachedPNGS: " + path + ", " + *imagePNGColorPath);
+    // A save writes its preview after the drill: one still on its way is waited for, not taken for stale.
+    drill::PreviewWriter::waitFor(*imagePNGColorPath);
     dropStalePreview(*imagePNGColorPath);
     const auto cache = DrillPitchImageCache::get_instance();
     cache->getBitmapData(*imagePNGColorPath);

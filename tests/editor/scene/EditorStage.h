@@ -6,6 +6,7 @@
 #include "Main.h"
 #include "drill/DrillData.h"
 #include "drill/FileSystemDrillStore.h"
+#include "drill/PreviewWriter.h"
 #include "drill/Printer.h"
 #include "drill/XmlText.h"
 #include "editor/pitch/StandardPitchObjects.h"
@@ -66,6 +67,8 @@ struct EditorStage : bars_test::BarsStage {
     ~EditorStage() override {
         closeAllPopups();
         if (editor) editor->dispose();
+        // A preview still on its way would land in the next test's library.
+        drill::PreviewWriter::waitIdle();
         Editor::Services::saveDialog = nullptr;
         Editor::Services::openDialog = nullptr;
         Editor::Services::notesReminder = nullptr;

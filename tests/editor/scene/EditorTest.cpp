@@ -11,6 +11,7 @@
 #include "drill/Printer.h"
 #include "drill/nodes/SubNode.h"
 #include "drill/nodes/SubsNode.h"
+#include "drill/PreviewWriter.h"
 #include "editor/bottom/Bottom.h"
 #include "editor/bottom/Zoom.h"
 #include "editor/clipboard/Clipboard.h"
@@ -53,6 +54,7 @@
 #include <chrono>
 #include <fstream>
 #include <csignal>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -370,12 +372,97 @@ TEST_F(EditorTest, SaveWritesTheDrillItsThumbnailAndAPreviewOfItsOwn) {
     EXPECT_EQ(saved->players->items.size(), 1u);
     EXPECT_TRUE(saved->thumbnail->bitmapData) << "the second write adds the thumbnail";
     saveTo("a_b.drl");
+    drill::PreviewWriter::waitIdle(); // the previews follow the saves on their writer
     const std::string cache = home.library() + "/Cache/";
     EXPECT_TRUE(std::filesystem::exists(cache + Editor::previewFileName("a/b.drl")));
     EXPECT_TRUE(std::filesystem::exists(cache + Editor::previewFileName("a_b.drl")));
     EXPECT_NE(Editor::previewFileName("a/b.drl"), Editor::previewFileName("a_b.drl"));
     EXPECT_NE(Editor::previewFileName("a/b.drl"), Editor::previewFileName("a\\b.drl"));
     EXPECT_EQ(Editor::previewFileName("a/b.drl").rfind("a_b", 0), 0u) << "still readable";
+}
+
+// Holds the preview writer on a job of its own until released, so that what a save hands over waits behind it.
+class HeldPreviewWriter {
+public:
+    explicit HeldPreviewWriter(const std::string& cache) {
+        drill::PreviewWriter::write(
+            cache + "/held.png",
+            [released = released_.get_future().share()] {
+                released.wait();
+                return std::shared_ptr<platform::BitmapData>();
+            },
+            [](const platform::BitmapData&) { return std::string(); }, {});
+    }
+    void release() {
+        if (!done_) released_.set_value();
+        done_ = true;
+    }
+    ~HeldPreviewWriter() {
+        release();
+        drill::PreviewWriter::waitIdle();
+    }
+
+private:
+    std::promise<void> released_;
+    bool done_ = false;
+};
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The save returns before its colour preview is on disk; a second save before the first preview was written
+// leaves the newest picture, byte for byte what the drawing and the synchronous write make of the pitch.
+TEST_F(EditorTest, SaveWritesItsPreviewAfterwardsAndTheNewestStays) {
+    const std::string cache = home.library() + "/Cache";
+    const std::string preview = cache + "/" + Editor::previewFileName("a/b.drl");
+    HeldPreviewWriter held(cache);
+    add("cone");
+    saveTo("a/b.drl");
+    EXPECT_NE(readDrillFile("a/b.drl").find("<thumbnail>"), std::string::npos) << "the drill and its thumbnail first";
+    EXPECT_FALSE(std::filesystem::exists(preview)) << "the preview follows the save";
+    add("player");
+    saveTo("a/b.drl");
+    const auto picture = editor->renderPNGColor();
+    drill::DrillData::savePNGToFile(*picture, "_Color.png", cache + "/expected.drl");
+    held.release();
+    drill::PreviewWriter::waitIdle();
+    const std::string expected = fileBytes(cache + "/expected_Color.png");
+    ASSERT_GT(expected.size(), 1000u);
+    EXPECT_TRUE(fileBytes(preview) == expected) << "the second save's picture, as the synchronous write makes it";
+}
+
+// Quitting waits for a preview still on its way, and a preview that cannot be written is logged.
+TEST_F(EditorTest, QuitWaitsForAPendingPreviewAndAFailedOneIsLogged) {
+    const std::string cache = home.library() + "/Cache";
+    const std::string preview = cache + "/" + Editor::previewFileName("q.drl");
+    {
+        HeldPreviewWriter held(cache);
+        add("cone");
+        saveTo("q.drl");
+        ASSERT_FALSE(std::filesystem::exists(preview));
+        std::thread releaser([&held] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            held.release();
+        });
+        platform::ExitEvent exiting(0);
+        app->dispatchEvent(exiting);
+        EXPECT_TRUE(std::filesystem::exists(preview)) << "the exit waited for the preview";
+        releaser.join();
+    }
+    // A folder where the preview would go: the file cannot replace it.
+    std::filesystem::create_directories(cache + "/" + Editor::previewFileName("r.drl"));
+    add("disc");
+    saveTo("r.drl");
+    drill::PreviewWriter::waitIdle();
+    const auto lines = traceLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("onPopupActionAction(): save cache file error") != std::string::npos;
+    }));
+    EXPECT_FALSE(editor->hasUnsavedChanges()) << "the drill counts as saved";
 }
 
 TEST_F(EditorTest, PathsOutsideTheDrillsFolderAreRefused) {
