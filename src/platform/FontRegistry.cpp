@@ -26,6 +26,7 @@ using Face = FontRegistry::Face;
 
 struct Registry {
     FcConfig* config = nullptr;
+    FcConfig* system = nullptr; // the system's configuration, read once for its font cache
     PangoFontMap* fontMap = nullptr;
     FT_Library freetype = nullptr;
     std::vector<std::unique_ptr<Face>> faces; // registered, then implicit ones, in order of addition
@@ -38,6 +39,12 @@ struct Registry {
 
     Registry();
     Face* add(const std::string& name, const std::string& path, int index);
+    void addFile(const std::string& file);
+    FcPattern* query(const std::string& path, int index) const;
+    const std::vector<FcPattern*>* cachedFaces(const std::string& file) const;
+    std::map<std::string, std::vector<FcPattern*>> cached; // the system font cache's faces by file
+    std::map<std::pair<std::string, int>, FontMetrics> metrics; // by file behind the path and face index
+    FontMetrics metricsOf(const std::string& path, int index);
     Face* find(std::string_view font) const;
     const Face* styled(std::string_view font, bool bold, bool italic) const;
 };
@@ -72,12 +79,19 @@ Registry::Registry() {
     FT_Init_FreeType(&freetype);
     config = FcConfigCreate();
     FcConfigSetRescanInterval(config, 0);
-    FcConfig* system = FcInitLoadConfigAndFonts();
+    system = FcInitLoadConfigAndFonts();
+    if (FcFontSet* set = FcConfigGetFonts(system, FcSetSystem)) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
+                cached[reinterpret_cast<const char*>(file)].push_back(set->fonts[i]);
+        }
+    }
     // Glyph fallbacks keep their own family names; only characters the chosen face lacks reach them.
     for (const char* family : FallbackFamilies) {
         const auto found = installedFaces(system, family);
         for (const auto& [file, index, weight, slant] : found)
-            FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+            addFile(file);
         if (!found.empty())
             fallbacks += std::string(",") + family;
     }
@@ -91,9 +105,54 @@ Registry::Registry() {
         if (defaults[0])
             break;
     }
-    FcConfigDestroy(system);
     fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), config);
+}
+
+// The system font cache holds what scanning a font file makes of its faces (the same query fills it), so a file it
+// knows is not read again: a CJK collection takes tens of milliseconds to scan.
+const std::vector<FcPattern*>* Registry::cachedFaces(const std::string& file) const {
+    const auto it = cached.find(file);
+    return it == cached.end() ? nullptr : &it->second;
+}
+
+// Every face of the file among the application's fonts, as adding the file itself would.
+void Registry::addFile(const std::string& file) {
+    const auto* faces = cachedFaces(file);
+    if (!faces) {
+        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+        return;
+    }
+    // The configuration makes its set of application fonts only when a file is added: one without a face makes it
+    // empty.
+    if (!FcConfigGetFonts(config, FcSetApplication))
+        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>("/dev/null"));
+    FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
+    if (!set) {
+        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+        return;
+    }
+    for (FcPattern* face : *faces)
+        FcFontSetAdd(set, FcPatternDuplicate(face));
+}
+
+// The face as FcFreeTypeQuery describes it, named by path; from the system cache when it knows the file behind it.
+FcPattern* Registry::query(const std::string& path, int index) const {
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (const auto* faces = ec ? nullptr : cachedFaces(real.string())) {
+        for (FcPattern* face : *faces) {
+            int faceIndex = -1;
+            if (FcPatternGetInteger(face, FC_INDEX, 0, &faceIndex) != FcResultMatch || faceIndex != index)
+                continue;
+            FcPattern* pattern = FcPatternDuplicate(face);
+            FcPatternDel(pattern, FC_FILE);
+            FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
+            return pattern;
+        }
+    }
+    int count = 0;
+    return FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), index, nullptr, &count);
 }
 
 FontMetrics readMetrics(FT_Library freetype, const std::string& path, int index) {
@@ -111,10 +170,19 @@ FontMetrics readMetrics(FT_Library freetype, const std::string& path, int index)
     return m;
 }
 
+// Several registered names share a face (the stand-ins of missing fonts): its file is opened once.
+FontMetrics Registry::metricsOf(const std::string& path, int index) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    const auto key = std::make_pair(ec ? path : real.string(), index);
+    if (const auto it = metrics.find(key); it != metrics.end())
+        return it->second;
+    return metrics[key] = readMetrics(freetype, path, index);
+}
+
 // The face under a private family name of its own, so that Pango can ask for exactly this face.
 Face* Registry::add(const std::string& name, const std::string& path, int index) {
-    int count = 0;
-    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), index, nullptr, &count);
+    FcPattern* pattern = query(path, index);
     if (!pattern)
         return nullptr;
     if (!FcConfigGetFonts(config, FcSetApplication))
@@ -137,7 +205,7 @@ Face* Registry::add(const std::string& name, const std::string& path, int index)
     FcPatternGetInteger(pattern, FC_SLANT, 0, &slant);
     face->weight = FcWeightToOpenType(weight);
     face->italic = slant != FC_SLANT_ROMAN;
-    face->metrics = readMetrics(freetype, path, index);
+    face->metrics = metricsOf(path, index);
     FcFontSetAdd(set, pattern);
     if (fontMap)
         pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap));

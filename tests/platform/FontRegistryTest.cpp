@@ -1,8 +1,10 @@
 #include "platform/FontRegistry.h"
+#include "support/BuildFonts.h"
 
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-font.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <filesystem>
 #include <set>
@@ -94,4 +96,36 @@ TEST(FontRegistry, FallbackCoversScriptsTheFaceLacksAndMetricsAreRead) {
     EXPECT_EQ(m.ascender, 1854);
     EXPECT_EQ(m.descender, 434);
     EXPECT_GT(m.underlineThickness, 0);
+}
+
+// Every face the registry hands Pango is described exactly as a scan of its file describes it, apart from the
+// private family name a registered face is given: reading the descriptions from the system's font cache changes
+// no match and no drawn glyph.
+TEST(FontRegistry, FacesAreDescribedAsTheirFilesAre) {
+    testsupport::useBuildFonts();
+    ASSERT_TRUE(FontRegistry::registerFont("Described Collection", Noto, 2));
+    FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(pango_context_get_font_map(FontRegistry::context())));
+    FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
+    ASSERT_TRUE(set);
+    EXPECT_GT(set->nfont, 30) << "the fallback collections' faces and the registered ones";
+    const auto withoutNames = [](FcPattern* pattern) {
+        FcPattern* copy = FcPatternDuplicate(pattern);
+        for (const char* object : {FC_FAMILY, FC_FAMILYLANG, FC_FULLNAME, FC_FULLNAMELANG, FC_POSTSCRIPT_NAME})
+            FcPatternDel(copy, object);
+        return copy;
+    };
+    for (int i = 0; i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        int index = 0, count = 0;
+        ASSERT_EQ(FcPatternGetString(set->fonts[i], FC_FILE, 0, &file), FcResultMatch);
+        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+        FcPattern* scanned = FcFreeTypeQuery(file, index, nullptr, &count);
+        ASSERT_TRUE(scanned) << file;
+        FcPattern* held = withoutNames(set->fonts[i]);
+        FcPattern* fresh = withoutNames(scanned);
+        EXPECT_TRUE(FcPatternEqual(held, fresh)) << file << " #" << index;
+        FcPatternDestroy(held);
+        FcPatternDestroy(fresh);
+        FcPatternDestroy(scanned);
+    }
 }
