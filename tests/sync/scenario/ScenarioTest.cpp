@@ -341,30 +341,47 @@ Case movedIntoFolderDeletedOnB(const char* name, bool thenDeleted) {
             }};
 }
 
-// B deletes a folder and gives another one its name. Bringing the rename down moves A's copy of the deleted folder
-// aside, a move of A's the cloud can never make: the folder goes with the deletion instead of the move being sent,
-// refused and the folder moved aside again under a longer name in every session. Also when a drill B moves into
-// the renamed folder after A's first session has listed the drills comes down then, behind that move.
-Case folderDeletedOnBItsNameTaken(const char* name, bool laterMove) {
-    return {name, [laterMove](Harness& h) {
-                const std::int64_t id = h.cloudIdOf("Drills/Warm-ups");
-                h.deleteB("Drills/Cones");
-                h.renameB("Drills/Warm-ups", "Cones");
-                if (laterMove) {
+// B deletes an item and gives another one its name. Bringing the rename down moves A's copy of the deleted item
+// aside, a move of A's the cloud can never make: the item goes with the deletion instead of the move being sent,
+// refused and the item moved aside again under a longer name in every session. Also when a drill B moves after A's
+// first session has listed the drills (`later`: the drill, the folder it goes into) comes down then, behind that move.
+struct NameTaken {
+    const char* deleted;
+    const char* renamed;   // takes the deleted item's name
+    const char* kept;      // a drill found at the name afterwards, by identity
+    const char* identity;
+    std::optional<std::pair<const char*, const char*>> later;
+};
+
+Case deletedOnBItsNameTaken(const char* name, const NameTaken& t) {
+    return {name, [t](Harness& h) {
+                const std::string deleted = std::string("Drills/") + t.deleted;
+                const std::string renamed = std::string("Drills/") + t.renamed;
+                if (!h.cloudTree().contains(renamed)) {
+                    h.createDocumentB(renamed, documentText(t.renamed, t.identity, 1));
+                    h.settle();
+                }
+                const std::int64_t id = h.cloudIdOf(renamed);
+                h.deleteB(deleted);
+                h.renameB(renamed, t.deleted);
+                if (t.later) {
                     h.hold("drills", scenario::target::DRILL_CHANGES, true);
                     h.kick();
                     ASSERT_TRUE(h.waitHeld("drills")) << "the drills were never listed; fssp.log:\n" << h.fssp();
-                    h.moveB("Drills/Finishing.drl", "Drills/Cones");
+                    h.moveB(std::string("Drills/") + t.later->first, std::string("Drills/") + t.later->second);
                     h.release("drills");
                 }
                 h.settle();
                 const Tree local = h.localTree();
-                EXPECT_EQ(markAt(local, "Drills/Cones/Rondo.drl"), mark("rondo", 1))
+                EXPECT_EQ(markAt(local, std::string("Drills/") + t.kept), mark(t.identity, 1))
                     << scenario::describe(local) << "fssp.log of the settle:\n" << h.lastSettleLog();
-                if (laterMove) {
-                    EXPECT_EQ(markAt(local, "Drills/Cones/Finishing.drl"), mark("finishing", 1));
+                if (t.later) {
+                    const std::string moved = t.later->first;
+                    const std::string to =
+                        std::string("Drills/") + t.later->second + "/" + moved.substr(moved.rfind('/') + 1);
+                    EXPECT_TRUE(local.contains(to)) << to << " is missing:\n" << scenario::describe(local);
                 }
-                EXPECT_EQ(h.cloudIdOf("Drills/Cones"), id) << scenario::describe(h.cloudTree());
+                EXPECT_EQ(h.cloudIdOf(deleted), id) << scenario::describe(h.cloudTree());
             }};
 }
 
@@ -690,8 +707,12 @@ const Case kBothSides[] = {
     renamedOnBDeletedOnA("FolderRenamedOnBDeletedOnA", "Cones", "Bibs", "Bibs"),
     renamedOnBDeletedOnA("FolderWithContentsRenamedOnBDeletedOnA", "Warm-ups", "Bibs", "Bibs/Rondo.drl"),
     renamedOnBDeletedOnA("DrillRenamedOnBDeletedOnA", "Finishing.drl", "Shooting.drl", "Shooting.drl"),
-    folderDeletedOnBItsNameTaken("FolderDeletedOnBItsNameTakenByARename", false),
-    folderDeletedOnBItsNameTaken("FolderDeletedOnBItsNameTakenByARenameThenADrillMovedIn", true),
+    deletedOnBItsNameTaken("FolderDeletedOnBItsNameTakenByARename",
+                           {"Cones", "Warm-ups", "Cones/Rondo.drl", "rondo", std::nullopt}),
+    deletedOnBItsNameTaken("FolderDeletedOnBItsNameTakenByARenameThenADrillMovedIn",
+                           {"Cones", "Warm-ups", "Cones/Rondo.drl", "rondo", {{"Finishing.drl", "Cones"}}}),
+    deletedOnBItsNameTaken("DrillDeletedOnBItsNameTakenByARenameThenADrillMovedIn",
+                           {"Finishing.drl", "Cone.drl", "Finishing.drl", "cone", {{"Warm-ups/Rondo.drl", "Cones"}}}),
     folderRenamedAndDeletedOnAWhileBAddsInIt("SessionFolderRenamedAndDeletedOnAWhileBAddsASessionInIt", "Sessions",
                                              "t.ses"),
     folderRenamedAndDeletedOnAWhileBAddsInIt("DrillFolderRenamedAndDeletedOnAWhileBAddsADrillInIt", "Drills", "t.drl"),
