@@ -1,5 +1,5 @@
 // Reading and writing a drill document against a plain XML parse and indented save of the same text.
-// Prints both medians and their ratio (target: at most 4). The closing figures come from rounds that alternate
+// Prints both medians and their ratio (target: at most 2). The closing figures come from rounds that alternate
 // the two measures, so that a slower or faster spell of the machine falls on both; the ratio is the median of the
 // rounds' ratios.
 #include "drill/DrillData.h"
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     }
     std::printf("drill text -> DrillData -> getDrillXML median: %.1f us\n", median(document));
     std::printf("plain pugixml parse + indented save median:  %.1f us\n", median(plain));
-    std::printf("ratio: %.2f (target <= 4; median of %d alternating rounds, rounds %.2f to %.2f)\n", median(ratio),
+    std::printf("ratio: %.2f (target <= 2; median of %d alternating rounds, rounds %.2f to %.2f)\n", median(ratio),
                 kRounds, *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()));
     return 0;
 }

@@ -29,6 +29,12 @@ ClassDescription::ClassDescription(std::string fullName, std::type_index type, s
     for (auto& f : own) {
         f.reader = FieldCodec::reading(f.type);
         f.writer = FieldCodec::writing(f.type);
+        // The straight text paths stand for these codecs only.
+        if (f.reader.kind != f.readTextKind || f.writer.kind != f.writeTextKind) {
+            f.readText = nullptr;
+            f.writeText = nullptr;
+            f.writeShort = nullptr;
+        }
         own_.insert_or_assign(f.name, std::move(f));
     }
     rtti_ = own_;

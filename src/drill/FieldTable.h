@@ -2,12 +2,18 @@
 
 #include "drill/FieldCodec.h"
 #include "drill/Value.h"
+#include "platform/Numbers.h"
 #include "types/Color.h"
 
 #include <functional>
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +53,16 @@ struct ClassField {
     // Filled by the class description from the declared type.
     FieldCodec reader{};
     FieldCodec writer{};
+    // Attribute text straight into and out of the member, without a Value between (see AttributeText); empty
+    // unless the codecs are the ones they stand for. writeText appends the value as written in the file.
+    std::function<void(Fielded&, std::string_view)> readText;
+    std::function<bool(const Fielded&, std::string&)> writeText;
+    // For numbers, Bools and colours instead of writeText: the value's text (nothing to escape, at most
+    // kShortText bytes) into the buffer, returning its length; 0: no attribute.
+    static constexpr std::size_t kShortText = 32;
+    std::function<std::size_t(const Fielded&, char*)> writeShort;
+    FieldCodec::Kind readTextKind = FieldCodec::Kind::Fail;
+    FieldCodec::Kind writeTextKind = FieldCodec::Kind::Fail;
 };
 
 using FieldTable = std::unordered_map<std::string, ClassField>;
@@ -127,6 +143,101 @@ template <class N> struct FieldTraits<std::shared_ptr<N>> {
     }
 };
 
+// Appends an attribute value as drill text writes it: escaped, and ending at a NUL byte as a tree's value does.
+void appendAttributeValue(std::string& out, std::string_view value);
+
+// Attribute text straight into and out of a member whose C++ type fixes its declared type: `read` gives the member
+// what the reader's value set through FieldTraits gives it, `write` appends the text the writer gives for the
+// member's value as written in the file (false: none, the attribute is not written). `readKind` and `writeKind` are
+// those codecs. Numbers, Bools and colours need no escape: they give `writeShort` instead, the text into a buffer.
+template <class M> struct AttributeText {
+    static constexpr bool direct = false;
+};
+// The base of the specializations that write short texts.
+struct ShortAttributeText {
+    static constexpr bool shortText = true;
+    static std::size_t copy(std::string_view text, char* out) {
+        const std::size_t n = std::min(text.size(), ClassField::kShortText);
+        std::memcpy(out, text.data(), n);
+        return n;
+    }
+};
+template <> struct AttributeText<std::string> {
+    static constexpr bool direct = true;
+    static constexpr bool shortText = false;
+    static constexpr auto readKind = FieldCodec::Kind::Text, writeKind = FieldCodec::Kind::Text;
+    static void read(std::string& m, std::string_view t) { m.assign(t); }
+    static bool write(const std::string& m, std::string& out) {
+        appendAttributeValue(out, m);
+        return true;
+    }
+};
+template <> struct AttributeText<std::optional<std::string>> {
+    static constexpr bool direct = true;
+    static constexpr bool shortText = false;
+    static constexpr auto readKind = FieldCodec::Kind::Text, writeKind = FieldCodec::Kind::Text;
+    static void read(std::optional<std::string>& m, std::string_view t) { m.emplace(t); }
+    static bool write(const std::optional<std::string>& m, std::string& out) {
+        if (!m) return false;
+        appendAttributeValue(out, *m);
+        return true;
+    }
+};
+template <> struct AttributeText<std::int32_t> : ShortAttributeText {
+    static constexpr bool direct = true;
+    static constexpr auto readKind = FieldCodec::Kind::Int, writeKind = FieldCodec::Kind::Plain;
+    static void read(std::int32_t& m, std::string_view t) { m = platform::parseInt(t).value_or(0); }
+    static std::size_t writeShort(std::int32_t m, char* out) { return copy(platform::intText(m).view(), out); }
+};
+template <> struct AttributeText<double> : ShortAttributeText {
+    static constexpr bool direct = true;
+    static constexpr auto readKind = FieldCodec::Kind::Float, writeKind = FieldCodec::Kind::Plain;
+    static void read(double& m, std::string_view t) {
+        m = platform::parseFloat(t).value_or(std::numeric_limits<double>::quiet_NaN());
+    }
+    static std::size_t writeShort(double m, char* out) { return copy(platform::numberText(m).view(), out); }
+};
+template <> struct AttributeText<bool> : ShortAttributeText {
+    static constexpr bool direct = true;
+    static constexpr auto readKind = FieldCodec::Kind::Bool, writeKind = FieldCodec::Kind::Plain;
+    static void read(bool& m, std::string_view t) { m = t == "true"; }
+    static std::size_t writeShort(bool m, char* out) { return copy(m ? "true" : "false", out); }
+};
+// The colour conversion reads; a nullable colour writes the plain integer, a colour the conversion's text.
+template <> struct AttributeText<types::Color> : ShortAttributeText {
+    static constexpr bool direct = true;
+    static constexpr auto readKind = FieldCodec::Kind::Conversion, writeKind = FieldCodec::Kind::Conversion;
+    static void read(types::Color& m, std::string_view t) { m = types::Color::fromString(t); }
+    static std::size_t writeShort(types::Color m, char* out) { return copy(types::Color::toString(m), out); }
+};
+template <> struct AttributeText<std::optional<types::Color>> : ShortAttributeText {
+    static constexpr bool direct = true;
+    static constexpr auto readKind = FieldCodec::Kind::Conversion, writeKind = FieldCodec::Kind::Plain;
+    static void read(std::optional<types::Color>& m, std::string_view t) { m = types::Color::fromString(t); }
+    static std::size_t writeShort(const std::optional<types::Color>& m, char* out) {
+        return m ? copy(platform::intText(m->value).view(), out) : 0;
+    }
+};
+// Nullable numbers and Bools: read as their value type (an Int without digits is no value); written plainly.
+template <class T>
+    requires(std::is_same_v<T, std::int32_t> || std::is_same_v<T, double> || std::is_same_v<T, bool>)
+struct AttributeText<std::optional<T>> : ShortAttributeText {
+    static constexpr bool direct = true;
+    static constexpr auto readKind = AttributeText<T>::readKind, writeKind = FieldCodec::Kind::Plain;
+    static void read(std::optional<T>& m, std::string_view t) {
+        if constexpr (std::is_same_v<T, std::int32_t>) {
+            m = platform::parseInt(t);
+        } else {
+            T value{};
+            AttributeText<T>::read(value, t);
+            m = value;
+        }
+    }
+    static std::size_t writeShort(const std::optional<T>& m, char* out) {
+        return m ? AttributeText<T>::writeShort(*m, out) : 0;
+    }
+};
+
 // Builds the own-member list of class C from its data members or from accessor pairs.
 template <class C> class FieldsOf {
 public:
@@ -134,6 +245,9 @@ public:
         fields_.push_back({std::move(name), FieldTraits<M>::type(),
                            [member](const Fielded& o) { return FieldTraits<M>::get(static_cast<const C&>(o).*member); },
                            [member](Fielded& o, const Value& v) { FieldTraits<M>::set(static_cast<C&>(o).*member, v); }});
+        if constexpr (AttributeText<M>::direct)
+            withText<M>([member](Fielded& o, std::string_view t) { AttributeText<M>::read(static_cast<C&>(o).*member, t); },
+                        member);
         return *this;
     }
     // A member read directly and set through the class's setter.
@@ -145,6 +259,14 @@ public:
                                FieldTraits<M>::set(m, v);
                                (static_cast<C&>(o).*setter)(m);
                            }});
+        if constexpr (AttributeText<M>::direct)
+            withText<M>(
+                [setter](Fielded& o, std::string_view t) {
+                    M m{};
+                    AttributeText<M>::read(m, t);
+                    (static_cast<C&>(o).*setter)(m);
+                },
+                member);
         return *this;
     }
     FieldsOf& property(std::string name, DeclaredType type, std::function<Value(const C&)> get,
@@ -157,6 +279,22 @@ public:
     std::vector<ClassField> list() { return std::move(fields_); }
 
 private:
+    template <class M, class Read> void withText(Read read, M C::*member) {
+        auto& f = fields_.back();
+        f.readText = std::move(read);
+        if constexpr (AttributeText<M>::shortText) {
+            f.writeShort = [member](const Fielded& o, char* out) {
+                return AttributeText<M>::writeShort(static_cast<const C&>(o).*member, out);
+            };
+        } else {
+            f.writeText = [member](const Fielded& o, std::string& out) {
+                return AttributeText<M>::write(static_cast<const C&>(o).*member, out);
+            };
+        }
+        f.readTextKind = AttributeText<M>::readKind;
+        f.writeTextKind = AttributeText<M>::writeKind;
+    }
+
     std::vector<ClassField> fields_;
 };
 

@@ -23,6 +23,14 @@ std::string demangled(std::type_index type) {
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
+// An attribute name of the plan (never holding a NUL) against an element's: the loop stops at the first difference,
+// the end of a shorter element name included.
+bool sameName(const std::string& planned, const char* name) {
+    for (const char c : planned)
+        if (*name++ != c) return false;
+    return *name == '\0';
+}
+
 } // namespace
 
 const ClassDescription& Node::rtti() {
@@ -128,7 +136,7 @@ void Node::parse(const pugi::xml_node& xml) {
     std::size_t next = 0;
     for (const auto& a : xml.attributes()) {
         const char* name = a.name();
-        if (next < count && planned.entries[next].xmlName == name) {
+        if (next < count && sameName(planned.entries[next].xmlName, name)) {
             ++next;
         } else {
             const auto it = planned.byXmlName.find(name);
@@ -145,7 +153,8 @@ void Node::parse(const pugi::xml_node& xml) {
         if (!entry.field)
             throw std::runtime_error(classDescription().fullName() + " doesn't have the field: `" + entry.fieldName +
                                      "`");
-        entry.field->set(*this, entry.field->reader.read(value));
+        if (entry.field->readText) entry.field->readText(*this, value);
+        else entry.field->set(*this, entry.field->reader.read(value));
     }
     for (const auto& name : childNodes) {
         const auto field = table.find(name);
@@ -188,6 +197,14 @@ std::string Node::toXml(bool pretty) const {
 void Node::writeAttributes(ElementWriter& out) const {
     for (const auto& planned : plan().entries) {
         if (!planned.field) continue;
+        if (const auto& writeShort = planned.field->writeShort) {
+            out.shortAttribute(planned.xmlName, [&](char* text) { return writeShort(*this, text); });
+            continue;
+        }
+        if (const auto& writeText = planned.field->writeText) {
+            out.attributeWith(planned.xmlName, [&](std::string& text) { return writeText(*this, text); });
+            continue;
+        }
         Value value = planned.field->get(*this);
         if (isNull(value)) continue;
         if (const auto text = planned.field->writer.write(std::move(value))) out.attribute(planned.xmlName, *text);

@@ -185,25 +185,16 @@ void ElementWriter::open(const char* name) {
     open_.push_back({tag, false, false});
 }
 
+void appendAttributeValue(std::string& out, std::string_view value) {
+    // Most values (names, colours) need no escape: one copy.
+    if (std::none_of(value.begin(), value.end(), [](char c) { return kSpecial[static_cast<unsigned char>(c)]; }))
+        return (void)out.append(value);
+    appendEscaped(out, value, true);
+}
+
 void ElementWriter::attribute(std::string_view name, std::string_view value) {
-    const std::size_t start = output_.size();
-    if (std::none_of(value.begin(), value.end(), [](char c) { return kSpecial[static_cast<unsigned char>(c)]; })) {
-        // Most values (numbers, names, colours) need no escape: one resize and two copies.
-        output_.resize(start + name.size() + value.size() + 4);
-        char* at = output_.data() + start;
-        *at++ = ' ';
-        at = std::copy(name.begin(), name.end(), at);
-        *at++ = '=';
-        *at++ = '"';
-        at = std::copy(value.begin(), value.end(), at);
-        *at = '"';
-        return;
-    }
-    output_.reserve(start + name.size() + value.size() + 4);
-    output_ += ' ';
-    output_ += name;
-    output_.append("=\"", 2);
-    appendEscaped(output_, value, true);
+    appendAttributeHead(name);
+    appendAttributeValue(output_, value);
     output_ += '"';
 }
 

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,39 @@ public:
     void cdata(std::string_view text);
     void close();
     std::string take() { return std::move(output_); }
+    // An attribute whose value `fill` writes to the buffer it is given (at most 32 bytes, nothing to escape) and
+    // whose length it returns; 0: no attribute. The whole attribute goes to the text in one step.
+    template <class Fill> void shortAttribute(std::string_view name, Fill&& fill) {
+        constexpr std::size_t kValue = 32;
+        char text[96];
+        if (name.size() + kValue + 4 > sizeof text) {
+            char value[kValue];
+            const std::size_t n = fill(value);
+            if (n == 0) return;
+            appendAttributeHead(name);
+            output_.append(value, n);
+            output_ += '"';
+            return;
+        }
+        text[0] = ' ';
+        std::memcpy(text + 1, name.data(), name.size());
+        std::size_t at = name.size() + 1;
+        text[at++] = '=';
+        text[at++] = '"';
+        const std::size_t n = fill(text + at);
+        if (n == 0) return;
+        at += n;
+        text[at++] = '"';
+        output_.append(text, at);
+    }
+    // An attribute whose value `write` appends to the text as written (escaped); returning false it appends nothing
+    // and no attribute is written.
+    template <class Write> void attributeWith(std::string_view name, Write&& write) {
+        const std::size_t mark = output_.size();
+        appendAttributeHead(name);
+        if (!write(output_)) return output_.resize(mark);
+        output_ += '"';
+    }
 
 private:
     struct Element {
@@ -63,6 +97,21 @@ private:
         bool hasContent;
         bool inlineText;
     };
+    // A blank, the name, "=" and the opening quote, in one step for the usual short names.
+    void appendAttributeHead(std::string_view name) {
+        char head[64];
+        if (name.size() + 3 > sizeof head) {
+            output_ += ' ';
+            output_ += name;
+            output_.append("=\"", 2);
+            return;
+        }
+        head[0] = ' ';
+        std::memcpy(head + 1, name.data(), name.size());
+        head[name.size() + 1] = '=';
+        head[name.size() + 2] = '"';
+        output_.append(head, name.size() + 3);
+    }
     void tabs(std::size_t depth) {
         if (pretty_) output_.append(depth, '\t');
     }

@@ -1,11 +1,13 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace platform {
@@ -170,23 +172,39 @@ std::optional<double> plainDecimal(std::string_view text) {
 
 } // namespace
 
-std::string formatNumber(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    if (value == 0) return "0";
+std::string formatNumber(double value) { return std::string(numberText(value).view()); }
+
+void appendNumber(std::string& out, double value) { out.append(numberText(value).view()); }
+
+NumberText numberText(double value) {
+    const auto copied = [](std::string_view text) {
+        NumberText out;
+        out.size = std::min(text.size(), sizeof out.text);
+        std::memcpy(out.text, text.data(), out.size);
+        return out;
+    };
+    if (std::isnan(value)) return copied("nan");
+    if (std::isinf(value)) return copied(value < 0 ? "-inf" : "inf");
+    if (value == 0) return copied("0");
     // A whole number below 1e15 is its integer digits in both forms.
-    if (std::fabs(value) < 1e15 && std::trunc(value) == value) return formatInt(static_cast<std::int64_t>(value));
-    if (const auto scaled = scaledDecimal(value); scaled.size) return std::string(scaled.text, scaled.size);
-    if (const auto plain = plainShortest(value); plain.size) return std::string(plain.text, plain.size);
-    if (std::string shortest = shortestAsG15(value); !shortest.empty()) return shortest;
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    return std::string(buf, res.ptr);
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) return intText(static_cast<std::int64_t>(value));
+    if (const auto scaled = scaledDecimal(value); scaled.size) return copied({scaled.text, scaled.size});
+    if (const auto plain = plainShortest(value); plain.size) return copied({plain.text, plain.size});
+    if (const std::string shortest = shortestAsG15(value); !shortest.empty()) return copied(shortest);
+    NumberText out;
+    out.size = std::size_t(std::to_chars(out.text, out.text + sizeof out.text, value, std::chars_format::general, 15).ptr -
+                           out.text);
+    return out;
 }
 
-std::string formatInt(std::int64_t value) {
-    char digits[24];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+std::string formatInt(std::int64_t value) { return std::string(intText(value).view()); }
+
+void appendInt(std::string& out, std::int64_t value) { out.append(intText(value).view()); }
+
+NumberText intText(std::int64_t value) {
+    NumberText out;
+    out.size = std::size_t(std::to_chars(out.text, out.text + sizeof out.text, value).ptr - out.text);
+    return out;
 }
 
 std::string formatColor(std::uint32_t rgb) {

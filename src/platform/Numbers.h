@@ -12,6 +12,17 @@ namespace platform {
 // At most 15 significant digits, no trailing zeros; -0 gives "0", NaN "nan", infinities "inf"/"-inf".
 std::string formatNumber(double value);
 std::string formatInt(std::int64_t value);
+// The same texts appended to `out`.
+void appendNumber(std::string& out, double value);
+void appendInt(std::string& out, std::int64_t value);
+// The same texts in a buffer of their own (none is longer).
+struct NumberText {
+    char text[32];
+    std::size_t size = 0;
+    std::string_view view() const { return {text, size}; }
+};
+NumberText numberText(double value);
+NumberText intText(std::int64_t value);
 // "0x" and six lower-case hex digits.
 std::string formatColor(std::uint32_t rgb);
 
