@@ -166,6 +166,28 @@ TEST_F(ExportPDFPagesTest, AnUnsetTimeReadsTheSameInAnotherLanguage) {
     EXPECT_EQ(page->timeText()->text(), "09h : N/A");
 }
 
+// A row label longer than its column in another language takes the gap before the text too and is cut with "..."
+// beyond it: its text never runs under its box's edge nor into the row's text.
+TEST_F(ExportPDFPagesTest, LongRowLabelsStayInsideTheirColumn) {
+    uitest::Translations german("de", {{"151", "Zielsetzung"}, {"150", "Beschreibung:"}, {"152", "Coaching-Punkte"},
+                                       {"227", "Steigerungsformen:"}});
+    const auto page = trainingPage(loadedSource(), 475, 630);
+    const std::vector<std::pair<std::string, std::shared_ptr<popups::export_::exportpdf::MultiLineTextField>>> rows{
+        {"Zielsetzung:", page->objectiveTextField}, {"Beschreibung:", page->descriptionTextField},
+        {"Coaching-Punkte:", page->coachingTextField}, {"Steigerungs", page->progressionTextField}};
+    for (const auto& [start, field] : rows) {
+        SCOPED_TRACE(start);
+        std::shared_ptr<platform::TextField> label;
+        for (const auto& child : page->children())
+            if (auto text = std::dynamic_pointer_cast<platform::TextField>(child); text && text->text().starts_with(start))
+                label = text;
+        ASSERT_TRUE(label);
+        EXPECT_LE(label->textWidth() + 4, label->width()) << label->text();
+        EXPECT_LE(label->x() + label->width(), field->x()) << label->text();
+    }
+    main->sceneLayer->removeChild(page);
+}
+
 // Rows at the notes popup's size, masks that re-read only their rows, and overflow reported by any row.
 TEST_F(ExportPDFPagesTest, TrainingRowsFollowTheirMasks) {
     const auto source = loadedSource();

@@ -262,14 +262,14 @@ TEST_F(TrainingMatchNotesTest, TheWindowAsTheCoachSeesIt) {
                           {"73", "Abbrechen"}, {"25", "Speichern"}, {"144", "Titel der Übung"}, {"69", "Datum"},
                           {"195", "Uhrzeit"}, {"168", "Dauer"}, {"160", "Spieler"}, {"149", "Spielfeldgröße"},
                           {"151", "Zielsetzung"}, {"150", "Beschreibung"}, {"152", "Coaching-Punkte"},
-                          {"153", "Weiterentwicklung"}, {"10085", "({n} Zeilen erlaubt)"},
+                          {"153", "Steigerungsformen"}, {"227", "Steigerungsformen:"}, {"221", "Spieleranzahl:"}, {"219", "Spielfeldgröße:"}, {"10085", "({n} Zeilen erlaubt)"},
                           {"145", "Mannschafts- und/oder Themenname"}, {"171", "Datum"}, {"232", "Formation"},
                           {"146", "Gegner"}, {"147", "Spielort"}, {"148", "Name des Trainers"},
                           {"234", "Aufstellung"}, {"162", "Auswechselspieler"}, {"159", "Notizen"}});
-        for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1190},
-                                                                                      {"small", 800, 500}}) {
+        for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{
+                 {"large", 1920, 1190}, {"small", 800, 500}, {"hd", 1920, 1080}, {"scene", 1080, 670}}) {
             // The large window with full, overflowing notes and thirty substitutes; the small one empty.
-            const bool empty = size == "small";
+            const bool empty = size == "small" || size == "scene";
             if (empty)
                 openNotesEditor("", R"(<?xml version="1.0" encoding="utf-8"?><dril field="0"><notes/></dril>)");
             else

@@ -21,6 +21,8 @@ constexpr double kInfoHeight = 60;
 constexpr double kStripHeight = 18;
 constexpr double kRowMinHeight = 20;
 constexpr double kRowGap = 5;
+// Between a row's label column and its text.
+constexpr double kLabelGap = 20;
 constexpr double kRowsX = 20;
 
 std::shared_ptr<platform::TextField> infoField(const platform::TextFormat& format) {
@@ -81,6 +83,12 @@ void ExportPDFPageTrainingPreview::createRow(Row& row, const std::string& label,
     row.label->setWidth(labelWidth);
     row.label->setDefaultTextFormat(getTextFormatVOLabel());
     row.label->setText(label);
+    // A longer translation also takes the gap before the text column, and is cut with "..." beyond it.
+    if (constexpr double gutters = 4; row.label->textWidth() + gutters > labelWidth) {
+        const double room = std::max(labelWidth, 0.15 * _pageWidth + kLabelGap - gutters);
+        row.label->setWidth(room);
+        if (row.label->textWidth() + gutters > room) utils::TextUtil::cutAndSet(*row.label, label, 1);
+    }
     addChild(row.label);
     row.field->setWidth(getNotesTextFieldWidth());
     row.field->setDefaultTextFormat(getTextFormatVO());
@@ -101,7 +109,7 @@ std::string ExportPDFPageTrainingPreview::rowText(int bit) const {
 double ExportPDFPageTrainingPreview::drawRow(const Row& row, bool update, double x, double y) {
     place(row.label, x, y + (kRowMinHeight - textHeight(*row.label)) / 2);
     if (update) row.field->setConstrainedText(rowText(row.bit));
-    place(row.field, 0.15 * _pageWidth + x + 20, row.label->y());
+    place(row.field, 0.15 * _pageWidth + x + kLabelGap, row.label->y());
     return std::max(kRowMinHeight, textHeight(*row.field));
 }
 
