@@ -273,6 +273,18 @@ std::shared_ptr<utils::FileSystemInterface> Harness::bareStore(const std::string
 }
 
 Tree Harness::localTree() const {
+    // A's engines may take a file away while the tree is read (a save's temporary, a folder moved aside): the
+    // read is made again, as a person looking a moment later would see the library.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return readLocalTree();
+        } catch (const fs::filesystem_error&) {
+            if (attempt == 50) throw;
+        }
+    }
+}
+
+Tree Harness::readLocalTree() const {
     Tree tree;
     for (const char* root : kRoots) {
         const fs::path base = library() + "/" + root;

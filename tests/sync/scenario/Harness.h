@@ -195,6 +195,7 @@ private:
     void adoptParentSettings(const std::string& file);
     Json itemSpec(const std::string& path);
     std::string lastLines(const std::string& text, int count) const;
+    Tree readLocalTree() const;
     bool enginesIdle() const;
 
     std::optional<testsupport::TempHome> home_;
