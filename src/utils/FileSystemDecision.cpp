@@ -256,7 +256,14 @@ private:
 
     bool addedOrModified(const IncrementalCloudItem& c, const Changes& changes) {
         const auto known = db_.getLastCloudActionByCloudId(c.folder, c.cloudId);
-        const bool here = c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath);
+        bool here = c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath);
+        // Deleted here, the item is where its row is. An item standing at the cloud's path under another row is
+        // another one (renamed here onto that name before the deletion's removal went up): taken for this item on
+        // both sides, the deletion would give way to a download, whatever its time.
+        if (here && known == CLOUD_ACTION_LOCAL_DELETED) {
+            if (const auto path = db_.getFileByCloudId(c.folder, c.cloudId); path && *path != c.filePath)
+                here = c.folder ? store_.doesFolderExist(*path) : store_.doesFileExist(*path);
+        }
         if ((!known || *known == CLOUD_ACTION_LOCAL_DELETED) && !here) {
             // New in a folder known nowhere here, which the folder list (the other root's, older than this reply)
             // does not bring either: that folder is here under another name it took since. Brought down now, the

@@ -242,6 +242,23 @@ TEST_F(SyncDecision, ACloudMoveOfAnItemDeletedHereIsNoLocalMove) {
     EXPECT_TRUE(engine->_allChangesDecided);
 }
 
+// A deletion here that a rename onto its name pushed aside (kept at the renamed document's old path, its removal not
+// gone up yet) meets the cloud's listing of its item under that name: the document standing there is the renamed
+// one, another item, and the deletion is weighed as any deletion against the cloud's change.
+TEST_F(SyncDecision, ADeletionPushedAsideIsNotTheDocumentRenamedOntoItsName) {
+    file("t.drl", cloud(-1000));
+    row("t.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, cloud(-1000), 5);
+    row("s.drl", false, CLOUD_ACTION_LOCAL_DELETED, cloud(-100), 9);
+    ASSERT_TRUE(engine->database()->setCloudActionMovedFromOrigin2("s.drl", "t.drl", "t.drl"));
+    cloudChanges(Json::array({change("/Drills/t.drl", 9, "Modified", time(cloud(-200)))}));
+    fetch(engine);
+    EXPECT_TRUE(engine->_allChangesDecided);
+    EXPECT_EQ(engine->database()->getLastCloudActionAction2("s.drl"), CLOUD_ACTION_LOCAL_DELETED);
+    EXPECT_EQ(queued("s.drl"), "");
+    EXPECT_EQ(engine->database()->getLastCloudActionAction2("t.drl"), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
+    EXPECT_NE(decisionLine("t.drl").find("CLOUD ONLY: "), std::string::npos) << decisionLine("t.drl");
+}
+
 // A local move the cloud has not seen holds every decision back; a change that reaches a moved path during the
 // decision stops it, counts one missing move and leaves the rest undecided.
 TEST_F(SyncDecision, LocalMovesHoldDecisionsBack) {
