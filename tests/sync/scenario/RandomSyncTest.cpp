@@ -79,9 +79,12 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // from before the rename, into a second folder of the new name, and the two libraries never agreed again. In
 // 2428377867 B deleted a folder and renamed another to its name: A moved its copy of the deleted one aside to make
 // room, then sent that move in every session, was refused and moved the folder aside again under a longer name.
+// In 2859368594 A renamed a session onto the name of one it had deleted, whose upload had got no answer and whose
+// removal had not gone up: the cloud held two of that name, and the deleted one's row, pushed aside, brought down the
+// renamed one in its place, held back in every session by the row's own move marks.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
-                                 2580789291, 476355568, 1645276818, 116851548,  2428377867};
+                                 2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
