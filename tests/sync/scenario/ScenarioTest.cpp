@@ -1034,6 +1034,24 @@ const Case kInterrupted[] = {
     uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamed", false),
     uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamedListingFailing", true),
     uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamedAndEditedListingFailing", true, true),
+    // A new session whose upload got no answer is deleted, and another session takes its name, before the removal
+    // goes up: the cloud holds two sessions of that name for a while, and the deleted one's row, pushed aside to the
+    // renamed one's old name, must not bring the renamed one down there (held back by its own move in every session).
+    {"UploadAnswerLostThenDeletedAndItsNameTaken", [](Harness& h) {
+         auto& timing = utils::FileSystem::timing();
+         const auto retry = std::make_pair(timing.retryFirst, timing.retryMax);
+         timing.retryFirst = timing.retryMax = 600;   // nothing runs between the failed upload and the settle
+         h.fault({{"action", "dropAfterStatus"}, {"path", "^/api/session\\?"}});
+         const std::size_t from = h.fssp().size();
+         ASSERT_TRUE(h.saveA("Sessions/Tuesday.ses", documentText("Tuesday.ses", "tuesday", 1)));
+         ASSERT_TRUE(h.waitFor([&] { return h.sessionEnded(h.fssp().substr(from), "Sessions", false); }));
+         std::tie(timing.retryFirst, timing.retryMax) = retry;
+         h.stopA();
+         ASSERT_TRUE(h.bareStore("Sessions")->deleteItem("Tuesday.ses"));
+         ASSERT_TRUE(h.bareStore("Sessions")->renameItem("Monday.ses", "Tuesday.ses"));
+         h.settle();
+         EXPECT_EQ(markAt(h.localTree(), "Sessions/Tuesday.ses"), mark("monday", 1)) << h.lastSettleLog();
+     }},
     // A failed upload clears the listing cache and its folder is listed again at once: the cache must not then
     // hand out the root as holding that folder alone, or no upload into another folder would find its folder.
     {"UploadFailedThenSavedIntoAnotherFolder", [](Harness& h) {
