@@ -317,6 +317,8 @@ public:
     static void moveQueueEnd();
     void moveBack(const CloudMoveActionPtr& action);
     bool takeNewerCloudText(const CloudMoveActionPtr& action, const std::string& origin);
+    // Whether the cloud's time of a document is that of a folder above it that this session moved.
+    bool stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime);
     std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
     void folderMovedAndRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
                                const std::optional<std::string>& previous, const std::optional<std::string>& current,

@@ -132,6 +132,16 @@ void FileSystem::moveQueue(int index) {
 
 void FileSystem::moveQueueEnd() { notice("Cloud: Finished moving"); }
 
+bool FileSystem::stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime) {
+    for (const auto& move : _moveActions) {
+        if (!move || !move->folder || !path.starts_with(move->filePath + "/")) continue;
+        const auto folder = getCloudItem(move->filePath);
+        if (folder && folder->folder && folder->cloudId == move->cloudId && folder->cloudTimestamp == cloudTime)
+            return true;
+    }
+    return false;
+}
+
 // A document's rename sends its text. When the cloud changed the document after this device last brought it in step,
 // and the copy here is unchanged since (or changed before the cloud did), the cloud's text is written here first, so
 // the rename never puts the older text back over the other device's edit. False when the session must end: the text
@@ -150,6 +160,9 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     const std::int64_t cloud = cloudItem ? cloudItem->cloudTimestamp : synced;
     const std::int64_t exact = quietNanos(*journalPath);
     if ((cloud <= synced && !awaitingDownload) || exact == -1) return true;
+    // A folder this device moved in this session stamps every document below it with the move's time, which is no
+    // change of text: an edit made here before the move went up is kept, not replaced by the older cloud text.
+    if (!awaitingDownload && stampedByOwnFolderMove(*journalPath, cloud)) return true;
     const std::int64_t seconds = FileSystemNativeExtensions::secondsOf(exact);
     const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && (awaitingDownload || seconds == synced) &&
                            !(awaitingDownload && savedSinceDownloadDecided(*journalPath, action->cloudId, false));

@@ -81,10 +81,12 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // room, then sent that move in every session, was refused and moved the folder aside again under a longer name.
 // In 2859368594 A renamed a session onto the name of one it had deleted, whose upload had got no answer and whose
 // removal had not gone up: the cloud held two of that name, and the deleted one's row, pushed aside, brought down the
-// renamed one in its place, held back in every session by the row's own move marks.
+// renamed one in its place, held back in every session by the row's own move marks. In 3134898967 A edited a drill
+// in a folder it had moved, then renamed the drill: the session sent the folder's move, whose stamp on the drill the
+// rename took for a newer cloud text, and A's edit was replaced by the older one.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
-                                 2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594};
+                                 2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -1338,6 +1338,32 @@ TEST_F(FolderListBehind, ADrillAddedToAFolderRenamedSinceLandsInThatFolder) {
     EXPECT_TRUE(local.contains("Drills/Bibs"));
 }
 
+// ---- an edit in a folder moved here, then a rename, all before the next session
+
+// The session sends the folder's move first, and the service stamps every document below the folder with the
+// move's time, a second after the edit. The rename that follows must not take that stamp for another device's
+// change and bring the older cloud text down over the edit.
+using EditInMovedFolder = Harness;
+
+TEST_F(EditInMovedFolder, ARenameAfterTheFolderMoveKeepsTheEdit) {
+    ASSERT_TRUE(createFolderA("Drills/Box"));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        ASSERT_TRUE(moveA("Drills/Warm-ups", "Drills/Box"));
+        ASSERT_TRUE(saveA("Drills/Box/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 2)));
+        const auto edited = std::int64_t(serviceNow());
+        ASSERT_TRUE(waitFor([&] { return std::int64_t(serviceNow()) > edited; }));
+        ASSERT_TRUE(renameA("Drills/Box/Warm-ups/Rondo.drl", "Rondos.drl"));
+    }
+    settle();
+    expectConverged();
+    const Tree local = localTree(), cloud = cloudTree();
+    EXPECT_EQ(markAt(local, "Drills/Box/Warm-ups/Rondos.drl"), mark("rondo", 2)) << scenario::describe(local);
+    EXPECT_EQ(markAt(cloud, "Drills/Box/Warm-ups/Rondos.drl"), mark("rondo", 2)) << scenario::describe(cloud);
+}
+
 // ---- both devices on one simulated clock, ahead of the wall clock
 
 // A's engine and the service read one clock: the times A leaves (a save, an edit behind the store's back, the
