@@ -355,4 +355,18 @@ void Assets::reset() {
     state() = State{root, {}, {}, {}, {}, {}};
 }
 
+struct Assets::Saved {
+    State state;
+};
+
+std::shared_ptr<Assets::Saved> Assets::takeState() {
+    auto saved = std::make_shared<Saved>(Saved{std::move(state())});
+    reset();
+    return saved;
+}
+
+void Assets::restoreState(const std::shared_ptr<Saved>& saved) {
+    if (saved) state() = std::move(saved->state);
+}
+
 } // namespace platform

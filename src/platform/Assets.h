@@ -68,6 +68,11 @@ public:
 
     // Forgets libraries, factories, caches and traced ids (tests).
     static void reset();
+    // Everything reset forgets, taken out whole (leaving the state reset leaves) and put back later: a test that
+    // stands up its own artwork gives the next test the program's assets again.
+    struct Saved;
+    static std::shared_ptr<Saved> takeState();
+    static void restoreState(const std::shared_ptr<Saved>& saved);
 };
 
 } // namespace platform

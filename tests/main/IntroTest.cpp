@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Image.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,6 @@ std::shared_ptr<platform::MovieClip> rectangle(double w, double h) {
 class IntroTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Assets::reset();
         fs::create_directories(library);
         fs::copy_file(std::string(VELLORA_FIXTURES_DIR) + "/lib/placeholder/badge.png", library / "badge.png",
                       fs::copy_options::overwrite_existing);
@@ -37,11 +37,9 @@ protected:
         platform::Assets::registerFactory("assets:intro_pitch", [] { return rectangle(1080, 200); });
         platform::Assets::registerFactory("assets:vllogo_text", [] { return rectangle(356, 170); });
     }
-    void TearDown() override {
-        platform::Assets::reset();
-        fs::remove_all(library);
-    }
+    void TearDown() override { fs::remove_all(library); }
 
+    testsupport::ScopedHook assets = testsupport::scopedAssets();
     fs::path library = fs::temp_directory_path() / ("vellora-intro-" + std::to_string(::getpid()));
     std::shared_ptr<platform::Application> app =
         platform::Application::create({.backend = platform::BackendKind::Headless});
@@ -130,7 +128,7 @@ TEST_F(IntroTest, PausedFadesHoldTheWaveAndLeavingTheStageEndsIt) {
 
 // The program's own intro artwork, drawn at two window sizes: the pitch picture spans the whole bottom edge.
 TEST(IntroArtwork, ThePitchPictureRunsAlongTheWholeBottomEdge) {
-    platform::Assets::reset();
+    const auto assets = testsupport::scopedAssets();
     platform::Assets::registerLibrary("assets", (fs::path(VELLORA_BUILD_DIR) / "lib" / "assets").string());
     for (const auto& [w, h] : {std::pair{1080, 670}, std::pair{1620, 800}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -154,7 +152,6 @@ TEST(IntroArtwork, ThePitchPictureRunsAlongTheWholeBottomEdge) {
         EXPECT_FALSE(grass(w - 5, static_cast<int>(intro->pitch->y()) - 3));
         app->stage().removeChild(intro);
     }
-    platform::Assets::reset();
 }
 
 } // namespace

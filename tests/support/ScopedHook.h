@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Assets.h"
+
 #include <functional>
 #include <utility>
 
@@ -23,6 +25,9 @@ public:
         return ScopedHook([set, earlier = std::move(earlier)]() mutable { set(std::move(earlier)); });
     }
 
+    // Any other state: `restore` puts it back at the end of the scope.
+    static ScopedHook restoring(std::function<void()> restore) { return ScopedHook(std::move(restore)); }
+
     ScopedHook(ScopedHook&& other) noexcept : restore_(std::exchange(other.restore_, nullptr)) {}
     ScopedHook(const ScopedHook&) = delete;
     ScopedHook& operator=(const ScopedHook&) = delete;
@@ -35,5 +40,10 @@ private:
     explicit ScopedHook(std::function<void()> restore) : restore_(std::move(restore)) {}
     std::function<void()> restore_;
 };
+
+// The program's assets set aside for one scope, which starts with none (as Assets::reset leaves them).
+inline ScopedHook scopedAssets() {
+    return ScopedHook::restoring([saved = platform::Assets::takeState()] { platform::Assets::restoreState(saved); });
+}
 
 } // namespace testsupport
