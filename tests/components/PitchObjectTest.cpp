@@ -10,6 +10,7 @@
 #include "editor/editor/data/EquipmentData.h"
 #include "platform/Filters.h"
 #include "platform/MouseEvent.h"
+#include "support/ScopedHook.h"
 
 using namespace components::editor;
 using editor::commands::SetPitchObjectAngleCommand;
@@ -152,11 +153,12 @@ TEST_F(Selection, APressSelectsOnceUnlessTheLinePenIsShown) {
     });
     canvas->addEventListener(platform::MouseEvent::MOUSE_DOWN, [&] { ++canvasPresses; });
 
-    base::PitchObject::drawingLineModeOn = [] { return true; };
-    press(*cone->pitchObject);
-    EXPECT_FALSE(cone->get_isSelected());
-    EXPECT_EQ(canvasPresses, 1) << "the press goes on to the canvas";
-    base::PitchObject::drawingLineModeOn = [] { return false; };
+    {
+        const testsupport::ScopedHook pen(base::PitchObject::drawingLineModeOn, [] { return true; });
+        press(*cone->pitchObject);
+        EXPECT_FALSE(cone->get_isSelected());
+        EXPECT_EQ(canvasPresses, 1) << "the press goes on to the canvas";
+    }
 
     press(*cone->pitchObject);
     press(*cone->pitchObject);

@@ -8,6 +8,7 @@
 #include "editor/editor/data/ToolData.h"
 #include "platform/Image.h"
 #include "platform/MouseEvent.h"
+#include "support/ScopedHook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,13 +182,14 @@ TEST_F(LineTools, DrawnByPressDragAndReleaseThenEditedByItsSquares) {
     auto tool = place(LineArrowTool::create(lineRecord(nullptr, true)), 50, 60);
     EXPECT_EQ(tool->get_points(), "0,0,0,0");
     // While the canvas's pen is shown, presses on objects pass to the stage.
-    base::PitchObject::drawingLineModeOn = [] { return true; };
-    tool->startDrawing();
-    app->input().mouseDown(50, 60);
-    app->input().mouseMove(150, 60);
-    app->input().mouseMove(150, 160);
-    app->input().mouseUp(150, 160);
-    base::PitchObject::drawingLineModeOn = [] { return false; };
+    {
+        const testsupport::ScopedHook pen(base::PitchObject::drawingLineModeOn, [] { return true; });
+        tool->startDrawing();
+        app->input().mouseDown(50, 60);
+        app->input().mouseMove(150, 60);
+        app->input().mouseMove(150, 160);
+        app->input().mouseUp(150, 160);
+    }
     EXPECT_EQ(*tool->toolData().points, "0,0,100,100");
     EXPECT_NEAR(tool->toolData().angle, std::atan2(100, 100), 1e-12);
     app->input().mouseMove(10, 10);
@@ -343,14 +345,15 @@ TEST_F(LineTools, CurvesAreFittedToTheDrawnPathAndBentByTheirControlCircle) {
     auto r = lineRecord();
     r->type = ToolData::TYPE_ARC_LINE;
     auto arc = place(LineArcTool::create(r), 300, 300);
-    base::PitchObject::drawingLineModeOn = [] { return true; };
-    arc->startDrawing();
-    app->input().mouseDown(50, 60);
-    app->input().mouseMove(100, 80);
-    app->input().mouseMove(102, 81);  // nearer than 5 pixels: not recorded
-    app->input().mouseMove(150, 60);
-    app->input().mouseUp(150, 60);
-    base::PitchObject::drawingLineModeOn = [] { return false; };
+    {
+        const testsupport::ScopedHook pen(base::PitchObject::drawingLineModeOn, [] { return true; });
+        arc->startDrawing();
+        app->input().mouseDown(50, 60);
+        app->input().mouseMove(100, 80);
+        app->input().mouseMove(102, 81);  // nearer than 5 pixels: not recorded
+        app->input().mouseMove(150, 60);
+        app->input().mouseUp(150, 60);
+    }
     EXPECT_EQ(arc->x(), 50) << "the curve starts at the press";
     EXPECT_EQ(*r->pointsBezier, "0,0,50,40,100,0") << "through the farthest sample at its middle";
     EXPECT_EQ(*r->pointsArray, "0_0,50_20,100_0");
@@ -397,12 +400,13 @@ TEST_F(LineTools, TheControlCircleBendsAtAnyScaleAndAStraightStrokeStaysStraight
     auto r = lineRecord();
     r->type = ToolData::TYPE_ARC_LINE;
     auto arc = place(LineArcTool::create(r), 300, 300);
-    base::PitchObject::drawingLineModeOn = [] { return true; };
-    arc->startDrawing();
-    app->input().mouseDown(50, 60);
-    for (int x = 60; x <= 150; x += 10) app->input().mouseMove(x, 60);
-    app->input().mouseUp(150, 60);
-    base::PitchObject::drawingLineModeOn = [] { return false; };
+    {
+        const testsupport::ScopedHook pen(base::PitchObject::drawingLineModeOn, [] { return true; });
+        arc->startDrawing();
+        app->input().mouseDown(50, 60);
+        for (int x = 60; x <= 150; x += 10) app->input().mouseMove(x, 60);
+        app->input().mouseUp(150, 60);
+    }
     EXPECT_EQ(*r->pointsBezier, "0,0,50,0,100,0") << "the control point halfway, not past the end";
     EXPECT_NEAR(arc->tip->rotation(), 0, 1) << "the head points on along the stroke";
 }
@@ -412,11 +416,12 @@ TEST_F(LineTools, AClickDrawsACollapsedCurveAndOddRecordsNeverCrash) {
     r->type = ToolData::TYPE_ARC_LINE_DASHED;
     r->isDashed = true;
     auto arc = place(LineArcTool::create(r), 300, 300);
-    base::PitchObject::drawingLineModeOn = [] { return true; };
-    arc->startDrawing();
-    app->input().mouseDown(80, 90);
-    app->input().mouseUp(80, 90);
-    base::PitchObject::drawingLineModeOn = [] { return false; };
+    {
+        const testsupport::ScopedHook pen(base::PitchObject::drawingLineModeOn, [] { return true; });
+        arc->startDrawing();
+        app->input().mouseDown(80, 90);
+        app->input().mouseUp(80, 90);
+    }
     EXPECT_EQ(*r->pointsBezier, "0,0,0,0,0,0");
     EXPECT_EQ(*r->pointsArray, "0_0");
 

@@ -22,6 +22,7 @@
 #include "popups/permisson/DocumentPermissionForm.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
+#include "support/ScopedHook.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,6 @@ protected:
     ~StartUpTest() override {
         auto* popups = managers::PopupManager::get_instance();
         while (!popups->get_popupStack().empty()) popups->closePopup();
-        Main::constructionFault = nullptr;
     }
     void storeSettings(const platform::Json& values) {
         std::ofstream(home.library() + "/store.json") << values.dump();
@@ -226,7 +226,8 @@ TEST_F(StartUpTest, UnreadableDrillsFolderWaitsForTryAgain) {
 
 // A failing construction step shows the error over the window and keeps it in "log.txt".
 TEST_F(StartUpTest, ConstructionErrorIsShownAndLogged) {
-    Main::constructionFault = [] { throw std::runtime_error("step failed on purpose"); };
+    const testsupport::ScopedHook fault(Main::constructionFault,
+                                        [] { throw std::runtime_error("step failed on purpose"); });
     start();
     EXPECT_FALSE(main->get_currentScene()) << "the steps after the failure did not run";
     ASSERT_GE(main->numChildren(), 1);
@@ -241,7 +242,8 @@ TEST_F(StartUpTest, ConstructionErrorIsShownAndLogged) {
 
 TEST_F(StartUpTest, ConstructionErrorThatCannotBeLoggedSaysSo) {
     std::filesystem::create_directories(home.library() + "/log.txt"); // a folder where the log should go
-    Main::constructionFault = [] { throw std::runtime_error("step failed on purpose"); };
+    const testsupport::ScopedHook fault(Main::constructionFault,
+                                        [] { throw std::runtime_error("step failed on purpose"); });
     start();
     const auto last = std::dynamic_pointer_cast<platform::TextField>(main->getChildAt(main->numChildren() - 1));
     ASSERT_TRUE(last);
@@ -256,14 +258,12 @@ TEST_F(StartUpTest, AFirstStartAcceptedReplacesTheEditorForGood) {
     store::Store::get_instance()->loadFromFile();
     std::filesystem::remove(home.library() + "/store.json");
     std::vector<Editor::Store> saveDialogStores;
-    Editor::Services::saveDialog = [&](Editor::Store store, Editor::Services::SaveAction, Editor::Services::Hide hide) {
-        hide();
-        saveDialogStores.push_back(store);
-        return std::shared_ptr<popups::Popup>();
-    };
-    struct Reset {
-        ~Reset() { Editor::Services::saveDialog = nullptr; }
-    } reset;
+    const testsupport::ScopedHook saveDialog(
+        Editor::Services::saveDialog, [&](Editor::Store store, Editor::Services::SaveAction, Editor::Services::Hide hide) {
+            hide();
+            saveDialogStores.push_back(store);
+            return std::shared_ptr<popups::Popup>();
+        });
     start();
     ASSERT_TRUE(reachEditor());
     EXPECT_EQ(language::LanguageManager::getInstance()->get_currentLanguageCode(), "EN");
