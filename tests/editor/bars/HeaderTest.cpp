@@ -6,6 +6,7 @@
 #include "managers/ScreenFactory.h"
 #include "notifications/Notifications.h"
 #include "store/Store.h"
+#include "support/ScopedHook.h"
 #include "utils/Base64.h"
 
 #include <gtest/gtest.h>
@@ -30,24 +31,22 @@ struct PhotoService {
     int requests = 0;
     std::vector<std::pair<Header::Services::Reply, std::function<void()>>> pending;
 
+    std::vector<testsupport::ScopedHook> hooks; // last: they go first
+
     void install() {
-        Header::Services::loggedIn = [this] { return loggedIn; };
-        Header::Services::offline = [this] { return offline; };
-        Header::Services::fetchPhoto = [this](Header::Services::Reply onSuccess, std::function<void()> onError) {
-            ++requests;
-            pending.emplace_back(std::move(onSuccess), std::move(onError));
-            if (answerAtOnce) answer();
-        };
+        hooks.emplace_back(Header::Services::loggedIn, [this] { return loggedIn; });
+        hooks.emplace_back(Header::Services::offline, [this] { return offline; });
+        hooks.emplace_back(Header::Services::fetchPhoto,
+                           [this](Header::Services::Reply onSuccess, std::function<void()> onError) {
+                               ++requests;
+                               pending.emplace_back(std::move(onSuccess), std::move(onError));
+                               if (answerAtOnce) answer();
+                           });
     }
     void answer() {
         auto calls = std::move(pending);
         pending.clear();
         for (auto& [onSuccess, onError] : calls) fail ? onError() : onSuccess(reply());
-    }
-    ~PhotoService() {
-        Header::Services::loggedIn = nullptr;
-        Header::Services::offline = nullptr;
-        Header::Services::fetchPhoto = nullptr;
     }
 };
 

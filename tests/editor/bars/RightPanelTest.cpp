@@ -2,6 +2,7 @@
 
 #include "RightPanel.h"
 #include "rightmenu/common/SlideInHeader.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,12 @@ struct RightPanelTest : bars_test::BarsStage {
     std::shared_ptr<platform::Sprite> scene = show(platform::Sprite::create(), kSceneWidth - kWidth, 40);
     std::shared_ptr<RightPanel> panel;
 
-    RightPanelTest() {
-        RightPanel::LogoSource::add = [this](const std::string& id, RightPanel::LogoSource::Callback callback) {
-            logoCallbacks[id] = std::move(callback);
-        };
-        RightPanel::LogoSource::remove = [this](const std::string& id) { logoCallbacks.erase(id); };
-    }
-    ~RightPanelTest() override {
-        RightPanel::LogoSource::add = nullptr;
-        RightPanel::LogoSource::remove = nullptr;
-    }
+    const testsupport::ScopedHook logoAdd{RightPanel::LogoSource::add,
+                                          [this](const std::string& id, RightPanel::LogoSource::Callback callback) {
+                                              logoCallbacks[id] = std::move(callback);
+                                          }};
+    const testsupport::ScopedHook logoRemove{RightPanel::LogoSource::remove,
+                                             [this](const std::string& id) { logoCallbacks.erase(id); }};
     void build(double height = kHeight) {
         panel = RightPanel::create(kWidth, height, 0x4A494A);
         scene->addChild(panel);
@@ -161,7 +158,7 @@ TEST_F(RightPanelTest, LeavingTheStageReleasesTheLogoAndLanguageCallbacks) {
     switchTo("de", {{"160", "Spieler"}}); // reaches no freed panel
 
     // Without a logo source the panel shows the program's logo at once.
-    RightPanel::LogoSource::add = nullptr;
+    const testsupport::ScopedHook noLogoSource(RightPanel::LogoSource::add, nullptr);
     build();
     ASSERT_TRUE(panel->logo());
     EXPECT_TRUE(panel->logo()->visible());

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Stage.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,14 @@ namespace pitch_test {
 // A headless application with the generated field assets of the build tree and fake pitch objects.
 class CanvasFixture : public ::testing::Test {
 protected:
+    testsupport::ScopedHook assets = testsupport::scopedAssets(); // this fixture's artwork only
     CanvasFixture() {
-        platform::Assets::reset();
         platform::Assets::setRoot(VELLORA_BUILD_DIR);
         editor::pitch::PitchArea::setObjectFactory(std::make_shared<FakeFactory>());
     }
     ~CanvasFixture() override {
         editor::pitch::PitchArea::setObjectFactory(nullptr);
         editor::pitch::PitchArea::drawingLineModeOn = false;
-        platform::Assets::reset();
     }
 
     // Where onStage puts a canvas on the 1000 × 700 stage.

@@ -3,6 +3,7 @@
 
 #include "platform/Application.h"
 #include "platform/Assets.h"
+#include "support/ScopedHook.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ void writePng(const fs::path& file, int w, int h, double r, double g, double b, 
 // goals at (28, 8); view 2 has no goals.
 class PitchAreaFieldTest : public ::testing::Test {
 protected:
+    testsupport::ScopedHook assets = testsupport::scopedAssets(); // this fixture's artwork only
     PitchAreaFieldTest() {
         const fs::path dir = root / "assets/img/field";
         fs::create_directories(dir);
@@ -56,14 +58,10 @@ protected:
             writePng(dir / (p + "_line.png"), 4, 4, 1, 1, 0, 1);
             writePng(dir / (p + "_goals.png"), 4, 4, 1, 0, 1, 1);
         }
-        platform::Assets::reset();
         platform::Assets::setRoot(root.string());
         cache.clear();
     }
-    ~PitchAreaFieldTest() override {
-        platform::Assets::reset();
-        fs::remove_all(root);
-    }
+    ~PitchAreaFieldTest() override { fs::remove_all(root); }
 
     fs::path root = fs::temp_directory_path() / ("vellora-field-" + std::to_string(::getpid()));
     editor::pitch::PitchAreaFieldCache& cache = editor::pitch::PitchAreaFieldCache::getInstance();

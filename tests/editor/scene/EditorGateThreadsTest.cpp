@@ -10,6 +10,7 @@
 #include "popups/clouddatabasemigration/MigrationPopUp.h"
 #include "support/ApiFixture.h"
 #include "support/FakeService.h"
+#include "support/ScopedHook.h"
 #include "utils/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST_F(EditorSignedIn, DocumentCommandsOpenTheConversionFirst) {
 // Quit while the drills store waits for the web service: the close waits for the held answer, then the program
 // exits with 0. A watchdog ends the test run if the close never returns.
 TEST_F(EditorSignedIn, QuitWaitsForABusyStoreThenExitsWithZero) {
-    Editor::Services::shutdownStores = nullptr; // the program's own close
+    const testsupport::ScopedHook ownClose(Editor::Services::shutdownStores, nullptr); // the program's own close
     fake().addFault({{"action", "delay"}, {"ms", 1000}, {"path", "GetAllFolders"}});
     const auto lookups = [&] {
         std::size_t n = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../bars/BarsStage.h"
+#include "support/ScopedHook.h"
 
 #include "Editor.h"
 #include "Main.h"
@@ -33,6 +34,8 @@ struct EditorStage : bars_test::BarsStage {
     std::shared_ptr<Editor> editor;
     std::vector<std::shared_ptr<popups::Popup>> saveDialogs;
     int openDialogs = 0;
+    // The editor's dialogs and exits, recorded here until the stage goes.
+    std::vector<testsupport::ScopedHook> hooks;
 
     EditorStage() {
         std::filesystem::create_directories(drills);
@@ -47,18 +50,20 @@ struct EditorStage : bars_test::BarsStage {
         // On the stage for its layers and the loading view's frames, without the start-up.
         main->removeEventListener(platform::Event::ADDED_TO_STAGE, platform::listener(main.get(), &Main::onAddedToStage));
         stage.addChildAt(main, 0);
-        Editor::Services::saveDialog = [this](Editor::Store, Editor::Services::SaveAction, Editor::Services::Hide hide) {
-            hide();
-            saveDialogs.push_back(popups::Popup::create(300, 200));
-            return saveDialogs.back();
-        };
-        Editor::Services::openDialog = [this](Editor::Store, Editor::Services::OpenAction, Editor::Services::Hide hide) {
-            hide();
-            ++openDialogs;
-            return nullptr;
-        };
-        Editor::Services::exit = [this](int code) { exitCodes.push_back(code); };
-        Editor::Services::shutdownStores = [this] { ++shutdowns; };
+        hooks.emplace_back(Editor::Services::saveDialog,
+                           [this](Editor::Store, Editor::Services::SaveAction, Editor::Services::Hide hide) {
+                               hide();
+                               saveDialogs.push_back(popups::Popup::create(300, 200));
+                               return saveDialogs.back();
+                           });
+        hooks.emplace_back(Editor::Services::openDialog,
+                           [this](Editor::Store, Editor::Services::OpenAction, Editor::Services::Hide hide) {
+                               hide();
+                               ++openDialogs;
+                               return std::shared_ptr<popups::Popup>();
+                           });
+        hooks.emplace_back(Editor::Services::exit, [this](int code) { exitCodes.push_back(code); });
+        hooks.emplace_back(Editor::Services::shutdownStores, [this] { ++shutdowns; });
         editor = Editor::create();
         show(editor);
         editor->resize(kSceneWidth, kSceneHeight);
@@ -69,11 +74,7 @@ struct EditorStage : bars_test::BarsStage {
         if (editor) editor->dispose();
         // A preview still on its way would land in the next test's library.
         drill::PreviewWriter::waitIdle();
-        Editor::Services::saveDialog = nullptr;
-        Editor::Services::openDialog = nullptr;
-        Editor::Services::notesReminder = nullptr;
-        Editor::Services::exit = nullptr;
-        Editor::Services::shutdownStores = nullptr;
+        hooks.clear();
         drill::DrillData::setDrillsStore(nullptr);
         // The open dialog's folder read starts the drills store on this library, which goes with the test.
         utils::FileSystem::closeFileSystems();

@@ -43,6 +43,7 @@
 #include "popups/sessionPlanner/SavedSessions.h"
 #include "popups/sessionPlanner/SessionModel.h"
 #include "popups/trainingNotesAlert/TrainingNotesAlertPopup.h"
+#include "support/ScopedHook.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -492,7 +493,8 @@ TEST_F(EditorTest, ReminderHoldsTheSaveUntilAnswered) {
         editor->newDocument();
         add("cone");
         std::function<void(std::optional<bool>)> pending;
-        Editor::Services::notesReminder = [&](auto answer) { pending = std::move(answer); };
+        const testsupport::ScopedHook reminder(Editor::Services::notesReminder,
+                                               [&](auto answer) { pending = std::move(answer); });
         std::vector<Editor::SaveOutcome> outcomes;
         const std::string path = std::string(c.name) + ".drl";
         EXPECT_FALSE(editor->save(store, path, [&](Editor::SaveOutcome o) { outcomes.push_back(o); }));
@@ -530,7 +532,8 @@ TEST(TrainingNotesReminder, MessageLinesFromZeroToThreeParts) {
 // A held save writes the drill it held; when the coach opened another drill meanwhile nothing is written.
 TEST_F(EditorTest, HeldSaveIsDroppedWhenTheDrillChanged) {
     std::function<void(std::optional<bool>)> pending;
-    Editor::Services::notesReminder = [&](auto answer) { pending = std::move(answer); };
+    const testsupport::ScopedHook reminder(Editor::Services::notesReminder,
+                                           [&](auto answer) { pending = std::move(answer); });
     store::Store::get_instance()->remove(Editor::KEY_NOTES_REMINDER);
     add("cone");
     editor->saveAs();

@@ -7,6 +7,7 @@
 #include "platform/TextField.h"
 #include "language/LanguageManager.h"
 #include "popups/onboarding/OnboardingPopup.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -117,13 +118,14 @@ TEST_F(OnboardingTest, TwinNamesKeepTheirButtonsAndPickTheLastLanguageOfThatName
 TEST_F(OnboardingTest, UnreadableTermsGiveANoticeAndAcceptStillWorks) {
     offer({{"EN", "English"}});
     int editorsOpened = 0;
-    OnboardingPopup::Services::openEditor = [&] { ++editorsOpened; };
+    const testsupport::ScopedHook openEditor(OnboardingPopup::Services::openEditor, [&] { ++editorsOpened; });
     const auto popup = open();
-    const std::string root = platform::Assets::root();
-    platform::Assets::setRoot(home.library() + "/no-assets"); // no such folder
-    traces.clear();
-    popup->get_nextButton()->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
-    platform::Assets::setRoot(root);
+    {
+        const auto noAssets = testsupport::ScopedHook::viaSetter(
+            platform::Assets::setRoot, home.library() + "/no-assets", platform::Assets::root()); // no such folder
+        traces.clear();
+        popup->get_nextButton()->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
+    }
     std::string shown;
     const std::function<void(const platform::DisplayObject&)> collect = [&](const platform::DisplayObject& object) {
         if (const auto* field = dynamic_cast<const platform::TextField*>(&object)) shown += field->text();
@@ -137,7 +139,6 @@ TEST_F(OnboardingTest, UnreadableTermsGiveANoticeAndAcceptStillWorks) {
               1);
     popup->get_acceptButton()->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
     app->runFrames(2);
-    OnboardingPopup::Services::openEditor = nullptr;
     EXPECT_EQ(store::Store::get_instance()->get("onboarding"), true);
     EXPECT_NE(topPopup(), popup);
     EXPECT_EQ(editorsOpened, 1);
