@@ -1,8 +1,8 @@
 #include "popups/help/HelpMessagePopup.h"
 
-#include "LoadView.h"
 #include "api/API.h"
 #include "api/APIFormType.h"
+#include "common/ui/Shell.h"
 #include "managers/PopupManager.h"
 #include "platform/SystemInfo.h"
 #include "platform/Trace.h"
@@ -85,7 +85,7 @@ void HelpMessagePopup::infoOkHandler() {
 }
 
 void HelpMessagePopup::submitHandler() {
-    LoadView::showAsyncMask();
+    common::ui::Shell::asyncMask();
     _masked = true;
     addEventListener(platform::Event::ENTER_FRAME, platform::listener(this, &HelpMessagePopup::enterFrameHandler));
 }
@@ -191,7 +191,7 @@ void HelpMessagePopup::submitComplete(bool success) {
 void HelpMessagePopup::hideMask() {
     if (!_masked) return;
     _masked = false;
-    LoadView::hideAsyncMask();
+    common::ui::Shell::noAsyncMask();
 }
 
 void HelpMessagePopup::dispose() {
