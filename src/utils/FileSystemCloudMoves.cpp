@@ -149,7 +149,14 @@ bool FileSystem::stampedByOwnFolderMove(const std::string& path, std::int64_t cl
 bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std::string& origin) {
     const auto journalPath = database()->getFileByCloudId(false, action->cloudId);
     if (!journalPath) return true;
-    const auto cloudItem = getCloudItem(origin);
+    auto cloudItem = getCloudItem(origin);
+    // The other device may have renamed the document meanwhile (even to the name given here): the cloud then lists it,
+    // with its newer text, under another path, and only its cloud id finds it.
+    if (!cloudItem) {
+        for (const auto& [path, item] : _cloudItems) {
+            if (item && !item->folder && item->cloudId == action->cloudId) cloudItem = item;
+        }
+    }
     if (cloudItem && (cloudItem->folder || cloudItem->cloudId != action->cloudId)) return true;
     const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath);
     // A row waiting for a download holds the cloud's time, not that of the copy here: the file's own stamp tells.

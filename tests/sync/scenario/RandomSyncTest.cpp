@@ -83,10 +83,13 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // removal had not gone up: the cloud held two of that name, and the deleted one's row, pushed aside, brought down the
 // renamed one in its place, held back in every session by the row's own move marks. In 3134898967 A edited a drill
 // in a folder it had moved, then renamed the drill: the session sent the folder's move, whose stamp on the drill the
-// rename took for a newer cloud text, and A's edit was replaced by the older one.
+// rename took for a newer cloud text, and A's edit was replaced by the older one. In 500777015 B renamed a session
+// back to its old name and edited it while A, not yet in step, renamed it back too: the rename looked for the cloud's
+// text under the name A renamed it from, found none, and sent A's older text over B's edit.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
-                                 2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967};
+                                 2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
+                                 500777015};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -1364,6 +1364,50 @@ TEST_F(EditInMovedFolder, ARenameAfterTheFolderMoveKeepsTheEdit) {
     EXPECT_EQ(markAt(cloud, "Drills/Box/Warm-ups/Rondos.drl"), mark("rondo", 2)) << scenario::describe(cloud);
 }
 
+// ---- a document renamed back on both devices, edited on the other one
+
+// A renames a document, B renames it back and edits it, then A (not yet in step) renames it back as well. The
+// cloud lists the document under the name A gives it, not under the one A renames it from: the rename, which sends
+// A's text, must still see B's newer text and take it first, not put the older one back over B's edit.
+struct RenamedBack {
+    const char* path;
+    const char* otherName;
+    const char* label;
+};
+const RenamedBack kRenamedBack[] = {{"Sessions/Monday.ses", "Tuesday.ses", "monday"},
+                                    {"Drills/Finishing.drl", "Openers.drl", "finishing"}};
+
+class RenamedBackOnBoth : public Harness, public ::testing::WithParamInterface<RenamedBack> {};
+
+TEST_P(RenamedBackOnBoth, TheOtherDevicesEditStands) {
+    const std::string path = GetParam().path;
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string other = path.substr(0, path.rfind('/') + 1) + GetParam().otherName;
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(renameA(path, GetParam().otherName));
+    settle();
+    expectConverged();
+    {
+        SessionsHeld held(*this);
+        const auto synced = std::int64_t(serviceNow());
+        ASSERT_TRUE(waitFor([&] { return std::int64_t(serviceNow()) > synced; }));
+        renameB(other, name);
+        editB(path, documentText(name, GetParam().label, 2));
+        const auto edited = std::int64_t(serviceNow());
+        ASSERT_TRUE(waitFor([&] { return std::int64_t(serviceNow()) > edited; }));
+        ASSERT_TRUE(renameA(other, name));
+    }
+    settle();
+    expectConverged();
+    const Tree local = localTree(), cloud = cloudTree();
+    EXPECT_EQ(markAt(local, path), mark(GetParam().label, 2)) << scenario::describe(local);
+    EXPECT_EQ(markAt(cloud, path), mark(GetParam().label, 2)) << scenario::describe(cloud);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, RenamedBackOnBoth, ::testing::ValuesIn(kRenamedBack),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // ---- both devices on one simulated clock, ahead of the wall clock
 
 // A's engine and the service read one clock: the times A leaves (a save, an edit behind the store's back, the
