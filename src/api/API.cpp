@@ -2,12 +2,12 @@
 
 #include "api/APIFormType.h"
 #include "net/TransportIdentity.h"
-#include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "platform/Trace.h"
 #include "platform/net/TransportConfig.h"
 #include "platform/net/Url.h"
 #include "utils/SharedMutex.h"
+#include "utils/SyncClock.h"
 #include "utils/ThreadsUtil.h"
 
 #include <atomic>
@@ -321,7 +321,7 @@ std::string API::t(const std::string& english, const std::optional<std::string>&
 
 // --- state
 
-std::int64_t API::get_localTimestamp() { return std::int64_t(std::floor(platform::Clock::nowMs() / 1000.0)); }
+std::int64_t API::get_localTimestamp() { return utils::SyncClock::get().nowSeconds(); }
 
 std::optional<std::string> API::get_userName() { return signIn().userName; }
 std::optional<std::string> API::get_accessToken() { return signIn().accessToken; }

@@ -1,7 +1,9 @@
 #include "api/API.h"
+#include "utils/SyncClock.h"
 #include "utils/ThreadsUtil.h"
 
 #include "support/ApiFixture.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,18 @@ TEST_F(SignInThreads, LoginKeepsTheSignInInMemoryOnly) {
     EXPECT_FALSE(secrets->get("api.accessToken"));
     EXPECT_EQ(settings->get("api.userName"), Json());
     EXPECT_EQ(API::get_userId(), API::USERID_NOTLOGGEDIN);  // until the account is cached
+}
+
+// A token's age is told by the engine's clock, so that a test moving that clock on ages the token with it.
+TEST_F(SignInThreads, ASignInIsTimedByTheEnginesClock) {
+    const auto clock = std::make_shared<utils::SimulatedSyncClock>();
+    const auto installed = testsupport::ScopedHook::viaSetter(&utils::SyncClock::install, clock);
+    clock->advance(30 * 86400);
+    const std::int64_t before = utils::SyncClock::get().nowSeconds();
+    ASSERT_TRUE(login().first);
+    EXPECT_GE(API::get_accessTokenTime(), before);
+    EXPECT_LE(API::get_accessTokenTime(), utils::SyncClock::get().nowSeconds());
+    EXPECT_EQ(API::get_localTimestamp(), utils::SyncClock::get().nowSeconds());
 }
 
 TEST_F(SignInThreads, ARefusedLoginGivesTheServiceText) {

@@ -85,11 +85,13 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // in a folder it had moved, then renamed the drill: the session sent the folder's move, whose stamp on the drill the
 // rename took for a newer cloud text, and A's edit was replaced by the older one. In 500777015 B renamed a session
 // back to its old name and edited it while A, not yet in step, renamed it back too: the rename looked for the cloud's
-// text under the name A renamed it from, found none, and sent A's older text over B's edit.
+// text under the name A renamed it from, found none, and sent A's older text over B's edit. In 3093454705 B renamed
+// a drill that A then edited, renamed and deleted: B's rename beats the deletion and the drill comes back as B held
+// it, which the oracle took for a lost edit.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
-                                 500777015};
+                                 500777015,  3093454705};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
@@ -124,6 +126,8 @@ struct Oracle {
     std::set<std::string> written;                        // every content written
     std::map<std::string, std::vector<Event>> writes, deletes;
     std::map<std::string, int> lastA, lastB;              // last version each device wrote
+    // Each device's last rename or move of a document: the step and the version its view held then.
+    std::map<std::string, std::pair<int, int>> movedA, movedB;
     std::set<std::string> joined;                         // identities the two devices put on one path
     std::map<std::string, int> versions;
     int identities = 0;
@@ -141,6 +145,33 @@ struct Oracle {
             if (p != path && !p.starts_with(path + "/")) continue;
             if (const auto mark = documentMark(item.bytes)) deletes[mark->first].push_back({step, onA});
         }
+    }
+    void moved(int step, bool onA, const Tree& view, const std::string& path) {
+        for (const auto& [p, item] : view) {
+            if (p != path && !p.starts_with(path + "/")) continue;
+            if (const auto mark = documentMark(item.bytes)) (onA ? movedA : movedB)[mark->first] = {step, mark->second};
+        }
+    }
+    int lastWriteStep(const std::string& identity, bool onA) const {
+        int last = -1;
+        if (const auto it = writes.find(identity); it != writes.end())
+            for (const auto& w : it->second) if (w.onA == onA) last = std::max(last, w.step);
+        return last;
+    }
+    // A rename or move on one device beats a deletion on the other: the document comes back as the renaming device
+    // held it. That holds only where the deleting device deleted after its own last write (its edits were its own to
+    // discard) and the rename came after the renaming device's last write.
+    bool renamedOverDeletion(const std::string& identity, int version) const {
+        for (const bool onA : {true, false}) {
+            const auto& moves = onA ? movedA : movedB;
+            const auto move = moves.find(identity);
+            if (move == moves.end() || move->second.second != version || move->second.first <= lastWriteStep(identity, onA))
+                continue;
+            const int otherWrite = lastWriteStep(identity, !onA);
+            if (const auto it = deletes.find(identity); it != deletes.end())
+                for (const auto& d : it->second) if (d.onA != onA && d.step > otherWrite) return true;
+        }
+        return false;
     }
     // Both devices holding different documents at one path: the engine joins them into one.
     void noteJoins(const Tree& a, const Tree& b) {
@@ -282,8 +313,10 @@ void RandomSync::apply(int index, const Step& step) {
         if (to.empty() || to.find('/', item.rfind('/') + 1) != std::string::npos) break;
         const std::string name = to.substr(to.rfind('/') + 1);
         done += " " + item + " to " + name;
-        if (step.onA) ok = renameA(item, name) || overtaken(item, to);
+        bool moved = true;
+        if (step.onA) ok = (moved = renameA(item, name)) || overtaken(item, to);
         else renameB(item, name);
+        if (moved) oracle_.moved(index, step.onA, view, item);
         break;
     }
     case Op::MoveDocument:
@@ -297,8 +330,10 @@ void RandomSync::apply(int index, const Step& step) {
         const std::string name = item.substr(item.rfind('/') + 1);
         if (place == item.substr(0, item.rfind('/')) || view.contains(place + "/" + name)) break;
         done += " " + item + " into " + place;
-        if (step.onA) ok = moveA(item, place) || overtaken(item, place + "/" + name);
+        bool moved = true;
+        if (step.onA) ok = (moved = moveA(item, place)) || overtaken(item, place + "/" + name);
         else moveB(item, place);
+        if (moved) oracle_.moved(index, step.onA, view, item);
         break;
     }
     case Op::DeleteDocument:
@@ -355,7 +390,8 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
         }
         where[mark->first].push_back(path);
         const int version = mark->second;
-        EXPECT_TRUE(version == oracle_.lastA[mark->first] || version == oracle_.lastB[mark->first])
+        EXPECT_TRUE(version == oracle_.lastA[mark->first] || version == oracle_.lastB[mark->first] ||
+                    oracle_.renamedOverDeletion(mark->first, version))
             << path << " holds version " << version << ", which is neither device's last write";
     }
     for (const auto& [identity, paths] : where) {
