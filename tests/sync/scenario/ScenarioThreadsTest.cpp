@@ -78,7 +78,8 @@ const HeldStep kSteps[] = {
     {"Upload", "^/api/drills\\?", true, [](Harness& h) { ASSERT_TRUE(h.saveA("Drills/Cone.drl", documentText("Cone.drl", "cone", 1))); }},
     {"Download", "/getXml", false, [](Harness& h) { h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2)); }},
     {"LocalMove", "^/api/fs/\\d+$", false, [](Harness& h) { h.renameB("Drills/Warm-ups/Rondo.drl", "Rondo 2.drl"); }},
-    {"LocalRemoval", "^/api/fs/\\d+$", false, [](Harness& h) { h.deleteB("Drills/Warm-ups/Rondo.drl"); }},
+    // A drill deleted in the cloud comes with the change fetch: nothing else is asked before it goes here.
+    {"LocalRemoval", "^/api/drills/GetAllAfterTime", true, [](Harness& h) { h.deleteB("Drills/Warm-ups/Rondo.drl"); }},
     // The folder cannot go while it holds an edit: what is kept is looked up in the cloud.
     {"LocalRemovalKeepingAnEdit", "^/api/fs/\\d+$", false, [](Harness& h) {
          h.writeBehind("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 2));
