@@ -341,6 +341,9 @@ void ApplicationMain::connectServices() {
     utils::Error::setSettings(settings);
     utils::Error::setTranslation(std::make_shared<CatalogueTranslation>());
     utils::Error::setToasts(notifications::Notifications::errorToasts());
+    utils::FileSystem::setNoticeHandler([](const std::string& english, double displayTime) {
+        notifications::Notifications::show(english, displayTime);
+    });
     utils::Error::setLogService(std::make_shared<api::ErrorLogClient>());
     Editor::Services::openDialog = [](Editor::Store store, Editor::Services::OpenAction open,
                                       Editor::Services::Hide hide) {

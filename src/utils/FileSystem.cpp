@@ -2,7 +2,7 @@
 
 #include "api/API.h"
 #include "net/NativeURLLoaderQueue.h"
-#include "notifications/Notifications.h"
+#include "platform/Trace.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
 #include "utils/FileSystemNativeExtensions.h"
@@ -19,6 +19,7 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace utils {
 
@@ -599,8 +600,34 @@ std::int64_t FileSystem::quietNanos(const std::string& path) const {
     return full ? FileSystemNativeExtensions::getModificationNanosQuiet(*full) : -1;
 }
 
+namespace {
+
+std::mutex& noticeMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+FileSystem::NoticeHandler& noticeSlot() {
+    static FileSystem::NoticeHandler handler;
+    return handler;
+}
+
+} // namespace
+
+FileSystem::NoticeHandler FileSystem::setNoticeHandler(NoticeHandler handler) {
+    std::lock_guard lock(noticeMutex());
+    return std::exchange(noticeSlot(), std::move(handler));
+}
+
 void FileSystem::notice(const std::string& english, double displayTime) {
-    notifications::Notifications::show(english, displayTime);
+    NoticeHandler handler;
+    {
+        std::lock_guard lock(noticeMutex());
+        handler = noticeSlot();
+    }
+    // Called outside the lock: a handler that posts to the main thread never holds up a setNoticeHandler.
+    if (handler) return handler(english, displayTime);
+    platform::trace("[Notifications] " + english);
 }
 
 std::int64_t FileSystem::toServerTime(std::int64_t localSeconds) const { return localSeconds + _serverClockOffset; }

@@ -367,8 +367,12 @@ public:
     // Whether the document at an item path holds other bytes than when the download waiting for it was decided: a
     // save since then, whatever its time (a whole second too). False when no digest was kept or nothing is there.
     bool savedSinceDownloadDecided(const std::string& path, std::int64_t cloudId, bool batch) const;
-    // A notice in the current dialog's notice row (text passed without a text key).
+    // A notice in the current dialog's notice row (text passed without a text key), through the handler.
     static void notice(const std::string& english, double displayTime = 0.5);
+    // Where notices go: the notice row lives in the views, which install it at start-up. Without one a notice is a
+    // trace line. Any thread; returns the handler it replaces, so that a test can put it back.
+    using NoticeHandler = std::function<void(const std::string& english, double displayTime)>;
+    static NoticeHandler setNoticeHandler(NoticeHandler handler);
     // A local-clock time (seconds) in server time, with the offset measured when this session read the server time.
     std::int64_t toServerTime(std::int64_t localSeconds) const;
 

@@ -10,6 +10,7 @@
 #include "notifications/NoticeBoard.h"
 #include "popups/account/LoginPopup.h"
 #include "popups/alerts/Alert.h"
+#include "popups/Popup.h"
 #include "popups/help/Help.h"
 #include "popups/settings/Settings.h"
 #include "popups/export/exportjpeg/ExportJPEGContainer.h"
@@ -20,6 +21,7 @@
 #include "popups/export/exportpdf/ExportPDFPopup.h"
 #include "store/Store.h"
 #include "utils/Error.h"
+#include "utils/FileSystem.h"
 
 #include <chrono>
 #include <thread>
@@ -37,6 +39,7 @@ struct WiringTest : popuptest::PopupStage {
         utils::CustomImages::reset();
         api::API::setServices({});
         utils::Error::setToasts(nullptr);
+        utils::FileSystem::setNoticeHandler(nullptr);
         Main::setTokenRefreshClient(nullptr);
         LanguageManager::resetForTests();
         constants::Typography::LANG = "_";
@@ -50,6 +53,17 @@ TEST_F(WiringTest, ACloudErrorRaisedOnAWorkerBecomesAnAlertToast) {
     const auto board = notifications::NoticeBoard::installed();
     ASSERT_NE(board, nullptr) << "the application installs the display side";
     ASSERT_EQ(board->toasts().size(), 1u);
+}
+
+TEST_F(WiringTest, AStoreNoticeRaisedOnAWorkerShowsInTheTopDialogsNoticeRow) {
+    const auto popup = popups::Popup::create(600, 400, {.title = "Open", .hasNotification = true});
+    popups().showPopup(popup);
+    frames(1);
+    std::thread worker([] { utils::FileSystem::notice("Cloud: Syncing"); });
+    worker.join();
+    app->advance(100);
+    EXPECT_EQ(popup->get_notification()->get_caption(), "Cloud: Syncing");
+    EXPECT_EQ(traced("[Notifications] Cloud: Syncing"), 0u);
 }
 
 TEST_F(WiringTest, ALanguageNotOnOfferAsksThroughAnAlertWhoseButtonFallsBack) {

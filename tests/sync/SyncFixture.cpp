@@ -63,6 +63,10 @@ void SyncFixture::SetUp() {
     resetSharedState();
     notifications::Notifications::setSink(recorder);
     utils::Error::setToasts(notifications::Notifications::errorToasts());
+    noticeHandler_.emplace(testsupport::ScopedHook::restoring(
+        [earlier = utils::FileSystem::setNoticeHandler([](const std::string& english, double displayTime) {
+             notifications::Notifications::show(english, displayTime);
+         })] { utils::FileSystem::setNoticeHandler(earlier); }));
     savedTiming_ = utils::FileSystem::timing();
     auto& timing = utils::FileSystem::timing();
     timing.poll = 0.005;
@@ -82,6 +86,7 @@ void SyncFixture::TearDown() {
     for (const char* root : kRoots) utils::CloudDatabase::getInstance(root)->close();
     utils::FileSystem::timing() = savedTiming_;
     utils::Error::setToasts(nullptr);
+    noticeHandler_.reset();
     notifications::Notifications::setSink(nullptr);
     resetSharedState();
     utils::StoreJournal::setProvider({});

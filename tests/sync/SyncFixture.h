@@ -2,6 +2,7 @@
 
 #include "notifications/Notifications.h"
 #include "support/ApiFixture.h"
+#include "support/ScopedHook.h"
 #include "support/TempHome.h"
 #include "utils/FileSystem.h"
 #include "utils/StandardFileSystem.h"
@@ -92,6 +93,8 @@ private:
 
     std::vector<std::shared_ptr<utils::FileSystem>> engines_;
     utils::FileSystem::Timing savedTiming_;
+    // The engine's notices reach the notification queue, as the application connects them.
+    std::optional<testsupport::ScopedHook> noticeHandler_;
 };
 
 } // namespace sync_test
