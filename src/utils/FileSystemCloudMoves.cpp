@@ -75,7 +75,7 @@ void FileSystem::moveQueue(int index) {
     if (!renamed && !moved) return;
 
     if (!action->folder && renamed && !takeNewerCloudText(action, origin)) {
-        endSession(false);
+        if (!_cancelled) endSession(false);
         return;
     }
 
@@ -144,12 +144,14 @@ bool FileSystem::stampedByOwnFolderMove(const std::string& path, std::int64_t cl
 
 // A document's rename sends its text. When the cloud changed the document after this device last brought it in step,
 // and the copy here is unchanged since (or changed before the cloud did), the cloud's text is written here first, so
-// the rename never puts the older text back over the other device's edit. False when the session must end: the text
-// could not be fetched, or the copy here changed meanwhile.
+// the rename never puts the older text back over the other device's edit. False when the session must end (or has
+// ended): the cloud could not be listed, the text could not be fetched, or the copy here changed meanwhile.
 bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std::string& origin) {
     const auto journalPath = database()->getFileByCloudId(false, action->cloudId);
     if (!journalPath) return true;
     auto cloudItem = getCloudItem(origin);
+    // A listing that failed has ended the session: the cloud's text is unknown, and the rename waits for the next one.
+    if (_cancelled) return false;
     // The other device may have renamed the document meanwhile (even to the name given here): the cloud then lists it,
     // with its newer text, under another path, and only its cloud id finds it.
     if (!cloudItem) {

@@ -87,11 +87,12 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // back to its old name and edited it while A, not yet in step, renamed it back too: the rename looked for the cloud's
 // text under the name A renamed it from, found none, and sent A's older text over B's edit. In 3093454705 B renamed
 // a drill that A then edited, renamed and deleted: B's rename beats the deletion and the drill comes back as B held
-// it, which the oracle took for a lost edit.
+// it, which the oracle took for a lost edit. In 3142016407 A renamed a session before B's edit came down, and the
+// listing that looked for B's text failed: that ended the session, yet the rename still went up with A's older text.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
-                                 500777015,  3093454705};
+                                 500777015,  3093454705, 3142016407};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -1128,6 +1128,21 @@ const Case kInterrupted[] = {
          EXPECT_EQ(markAt(h.cloudTree(), "Drills/Pitch/Finishing.drl"), mark("finishing", 2)) << h.lastSettleLog();
          EXPECT_EQ(markAt(h.localTree(), "Drills/Pitch/Finishing.drl"), mark("finishing", 2));
      }},
+    // A renames a session while B's edit of it is not down here yet, and the listing that looks for B's newer text
+    // fails: that ends the session, and the rename, which sends A's text, waits for the next one rather than going
+    // up with A's older text over B's edit.
+    {"SessionRenamedBeforeBsEditCameDownTheListingFailing", [](Harness& h) {
+         h.stopA();
+         const auto synced = std::int64_t(h.serviceNow());
+         ASSERT_TRUE(h.waitFor([&] { return std::int64_t(h.serviceNow()) > synced; }));
+         h.editB("Sessions/Monday.ses", documentText("Monday.ses", "monday", 2));
+         ASSERT_TRUE(h.bareStore("Sessions")->renameItem("Monday.ses", "Tuesday.ses"));
+         h.fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+                  {"path", scenario::target::LISTING}});
+         h.settle();
+         EXPECT_EQ(markAt(h.cloudTree(), "Sessions/Tuesday.ses"), mark("monday", 2)) << h.lastSettleLog();
+         EXPECT_EQ(markAt(h.localTree(), "Sessions/Tuesday.ses"), mark("monday", 2));
+     }},
     {"DownloadCutMidBody", [](Harness& h) {
          h.fault({{"action", "truncate"}, {"path", "/getXml"}});
          h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2) + std::string(4000, ' '));
