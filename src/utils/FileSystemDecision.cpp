@@ -350,6 +350,7 @@ private:
     void cloudOnly(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
                    const Changes& changes) {
         if (!known) {
+            if (!c.folder) keepDeletionAtItsOrigin(c);
             db_.addCloudAction2(c.filePath, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
                                 c.cloudTimestamp, c.cloudId);
             fs_.pushToDownloadQueue(FileSystem::makeEntry(c));
@@ -377,6 +378,26 @@ private:
             }
         }
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c.filePath, true, &c);
+    }
+
+    // A document renamed or moved here onto the name of a new cloud document, then deleted, before the cloud saw
+    // either: its deletion waits at that path and names the cloud's place as its origin. The new document's row
+    // would replace it, and the deleted one stay in the cloud for good: the deletion goes to its origin first, from
+    // where its removal goes up.
+    void keepDeletionAtItsOrigin(const IncrementalCloudItem& c) {
+        StoreBatch batch(store_);
+        const auto rows = db_.getCloudActions2(c.filePath, true);
+        if (rows.empty()) return;
+        const CloudActionRecord& row = rows.back();
+        const auto& origin = row.filePathMovedFromOrigin;
+        if (row.folder || row.action != CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1 || row.cloudId == c.cloudId ||
+            !origin || *origin == c.filePath || db_.hasFile(*origin, false, true))
+            return;
+        const bool kept = db_.addCloudAction2(*origin, false, CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
+                                              row.timestamp.value_or(-1), row.cloudId, true) &&
+                          db_.removeCloudAction2(c.filePath, false, true);
+        FileSystem::_log("CV2: DETERMINE ACTIONS: DELETED HERE AFTER A MOVE: the removal goes to", *origin, kept,
+                         ", from " + c.filePath);
     }
 
     void folderOnBothSides(const IncrementalCloudItem& c) {

@@ -862,7 +862,25 @@ Case sessionDeletedOnBAndAnotherRenamedToItsName(const char* name, bool editedOn
             }};
 }
 
+// B makes a document while A (engines stopped) renames another one onto its name and deletes it: B's comes down, and
+// the deleted one, which the cloud still holds under its old name, leaves the cloud.
+Case renamedOntoANameBMadeThenDeleted(const char* name, const std::string& root, const char* file, const char* newName) {
+    return {name, [=](Harness& h) {
+                h.stopA();
+                const auto idB = h.createDocumentB(root + "/" + newName, documentText(newName, "made-on-b", 1));
+                ASSERT_TRUE(h.bareStore(root)->renameItem(file, newName));
+                ASSERT_TRUE(h.bareStore(root)->deleteItem(newName));
+                h.settle();
+                const Tree cloud = h.cloudTree();
+                EXPECT_FALSE(cloud.contains(root + "/" + file)) << scenario::describe(cloud) << h.lastSettleLog();
+                EXPECT_EQ(markAt(h.localTree(), root + "/" + newName), mark("made-on-b", 1));
+                EXPECT_EQ(cloud.contains(root + "/" + newName) ? cloud.at(root + "/" + newName).cloudId : -1, idB);
+            }};
+}
+
 const Case kNamePairs[] = {
+    renamedOntoANameBMadeThenDeleted("DrillRenamedOntoANameBMadeThenDeleted", "Drills", "Finishing.drl", "Openers.drl"),
+    renamedOntoANameBMadeThenDeleted("SessionRenamedOntoANameBMadeThenDeleted", "Sessions", "Monday.ses", "Friday.ses"),
     {"FolderMadeOnBWhereASyncedOne", [](Harness& h) {
          const auto idA = h.cloudIdOf("Drills/Warm-ups");
          const auto idB = h.createFolderB("Drills/Warm-ups");
