@@ -184,3 +184,31 @@ INSTANTIATE_TEST_SUITE_P(Replies, FolderMoveAnsweredBare, ::testing::ValuesIn(kB
                          [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
+
+namespace {
+
+// A rename sends the document's text, after looking in the cloud's listing for a newer text from the other device.
+// When that listing fails, the session ends before the rename goes up: B's edit is not overwritten by A's older text.
+class RenameWhileListingsFail : public Harness {};
+
+TEST_F(RenameWhileListingsFail, TheOtherDevicesEditIsKept) {
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+    Json spec = scenario::faultKinds()[7].spec;   // NoData: {"Success":true}
+    ASSERT_EQ(std::string(scenario::faultKinds()[7].name), "NoData");
+    spec["path"] = scenario::target::LISTING;
+    spec["times"] = -1;
+    fault(spec);
+    ASSERT_TRUE(renameA("Drills/Finishing.drl", "Shooting.drl"));
+    runSessions(3);
+    EXPECT_EQ(markAt(cloudTree(), "Drills/Finishing.drl"), std::make_pair(std::string("finishing"), 2))
+        << scenario::describe(cloudTree());
+    clearFaults();
+    settle();
+    expectConverged();
+    EXPECT_EQ(markAt(localTree(), "Drills/Shooting.drl"), std::make_pair(std::string("finishing"), 2))
+        << scenario::describe(localTree());
+}
+
+} // namespace
