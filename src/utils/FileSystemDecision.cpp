@@ -135,6 +135,15 @@ public:
             const auto path = db_.getFileByCloudId(c->folder, c->cloudId, true);
             if (path && (c->folder ? store_.doesFolderExist(*path) : store_.doesFileExist(*path))) continue;
             if (!c->folder) continue;
+            // Deleted here while the cloud renamed or moved it: its row goes to the cloud's place, with the rows of
+            // what it held. Left behind, a second row of its cloud id, the deletion's removal would be held back for
+            // ever by the folder standing again. A row moved here from the cloud's place stays, with its move marks.
+            if (path && db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_DELETED &&
+                db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path) != c->filePath &&
+                !db_.hasFile(c->filePath, true, true) &&
+                (!db_.moveCloudFolderSubItemsAction2(*path, c->filePath, true) ||
+                 !db_.removeCloudAction2(*path, true, true)))
+                continue;
             db_.addCloudAction2(c->filePath, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
                                 c->cloudTimestamp, c->cloudId, true);
             batch.release();

@@ -404,10 +404,14 @@ Case movedIntoFolderRenamedOnB(const char* name, const char* newName) {
             }};
 }
 
-Case renamedOnBDeletedOnA(const char* name, const std::string& path, const char* newName, const std::string& kept) {
+// B renames an item that A deletes: the rename is the later change and the item comes back under its new name.
+// `alsoOnB`: B renames or moves the top drill too, so the session moves it here first and decides the rest after the move.
+Case renamedOnBDeletedOnA(const char* name, const std::string& path, const char* newName, const std::string& kept,
+                          const std::function<void(Harness&)>& alsoOnB = {}) {
     return {name, [=](Harness& h) {
                 h.stopA();
                 h.renameB("Drills/" + path, newName);
+                if (alsoOnB) alsoOnB(h);
                 ASSERT_TRUE(h.bareStore("Drills")->deleteItem(path));
                 std::this_thread::sleep_for(std::chrono::milliseconds(1100));
                 h.settle();
@@ -707,6 +711,14 @@ const Case kBothSides[] = {
     renamedOnBDeletedOnA("FolderRenamedOnBDeletedOnA", "Cones", "Bibs", "Bibs"),
     renamedOnBDeletedOnA("FolderWithContentsRenamedOnBDeletedOnA", "Warm-ups", "Bibs", "Bibs/Rondo.drl"),
     renamedOnBDeletedOnA("DrillRenamedOnBDeletedOnA", "Finishing.drl", "Shooting.drl", "Shooting.drl"),
+    renamedOnBDeletedOnA("FolderRenamedOnBDeletedOnAWhileBRenamesADrill", "Cones", "Bibs", "Bibs",
+                         [](Harness& h) { h.renameB("Drills/Finishing.drl", "Moved.drl"); }),
+    renamedOnBDeletedOnA("FolderWithContentsRenamedOnBDeletedOnAWhileBRenamesADrill", "Warm-ups", "Bibs",
+                         "Bibs/Rondo.drl", [](Harness& h) { h.renameB("Drills/Finishing.drl", "Moved.drl"); }),
+    renamedOnBDeletedOnA("FolderRenamedOnBDeletedOnAWhileBMovesADrillIntoIt", "Cones", "Bibs", "Bibs/Finishing.drl",
+                         [](Harness& h) { h.moveB("Drills/Finishing.drl", "Drills/Bibs"); }),
+    renamedOnBDeletedOnA("FolderWithContentsRenamedOnBDeletedOnAWhileBMovesADrillIntoIt", "Warm-ups", "Bibs",
+                         "Bibs/Finishing.drl", [](Harness& h) { h.moveB("Drills/Finishing.drl", "Drills/Bibs"); }),
     deletedOnBItsNameTaken("FolderDeletedOnBItsNameTakenByARename",
                            {"Cones", "Warm-ups", "Cones/Rondo.drl", "rondo", std::nullopt}),
     deletedOnBItsNameTaken("FolderDeletedOnBItsNameTakenByARenameThenADrillMovedIn",
