@@ -326,11 +326,12 @@ void FileSystem::updateServerTime() {
     trace(at("updateServerTime"),
           "getIncrementalCloudUpdates(): previous server timestamp@" + root + ": " + *_previousServerTimestamp);
     if (_cancelled) return;
+    const double sentMs = SyncClock::get().now() * 1000;
     const auto request = api::API::general.getServerTime.prepareAPIRequest("GET")->goBlocked();
     // The reply's arrival, not the midpoint of the exchange: a request held up on its way (a busy service) would put
     // the midpoint well before the service read its clock, and local edits would look later than they were.
     const double localMs = SyncClock::get().now() * 1000;
-    request->success([this, localMs](const Json& reply) {
+    request->success([this, sentMs, localMs](const Json& reply) {
         const Json& unix = member(reply, "CurrentDateTimeUnix");
         // Without a usable server time no local time can be compared with the cloud's: the fetch fails.
         if (!RemoteFileSystem::isSuccess(reply) || !unix.is_number() || !std::isfinite(unix.get<double>()) ||
@@ -343,7 +344,12 @@ void FileSystem::updateServerTime() {
         _usedServerTimestampReceivedTime = Date{localMs};
         _usedServerTimestamp = DateUtils::dateFromUnix(std::floor(unix.get<double>()));
         _sessionServerTime = _usedServerTimestamp;
-        _serverClockOffset = std::llround(unix.get<double>() - localMs / 1000);
+        // The service read its clock between the request's start and the reply's arrival, so the offset lies
+        // between the two readings. A whole second there is taken, the one nearest the arrival: rounded from the
+        // arrival alone, a reply slow on its way back puts the offset a second low, and an edit saved here just
+        // after its own upload would look older than that upload.
+        const double low = unix.get<double>() - localMs / 1000, high = unix.get<double>() - sentMs / 1000;
+        _serverClockOffset = std::ceil(low) <= high ? std::int64_t(std::ceil(low)) : std::llround(low);
         _previousServerTimestamp = notAheadOf(*_previousServerTimestamp, _usedServerTimestamp);
         trace(at("updateServerTime"),
               "getIncrementalCloudUpdates(): used server timestamp: " + DateUtils::toRFC3339(*_usedServerTimestamp));

@@ -2,10 +2,12 @@
 
 #include "store/Store.h"
 #include "utils/DateUtils.h"
+#include "utils/SyncClock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 
 using utils::FileSystem;
 using enum utils::FileSystemCloudAction;
@@ -288,6 +290,30 @@ TEST_F(SyncFetch, ThrottleSkipsOnlyRecentFetchesOutsideFollowUps) {
     sent();
     fetch(drills);
     EXPECT_EQ(sent(), all);
+}
+
+// The service reads its clock between the request's start and the reply's arrival. A reply slow on its way back
+// (0.8 s here, on a simulated clock) leaves a whole-second offset as it is: taken a second low, an edit saved here
+// right after its own upload would look older than that upload, and the upload's older text would come back over it.
+TEST_F(SyncFetch, AReplySlowOnItsWayBackLeavesTheClockOffsetAsItIs) {
+    const auto clock = std::make_shared<utils::SimulatedSyncClock>();
+    utils::SyncClock::install(clock);
+    struct Restore {
+        ~Restore() { utils::SyncClock::install(nullptr); }
+    } restore;
+    for (const std::int64_t skew : {0, 100, -100}) {
+        SCOPED_TRACE(skew);
+        fake().control("POST", "/clock", {{"offset", clock->offset() + double(skew)}});
+        const std::string name = "time " + std::to_string(skew);
+        fake().addFault({{"action", "hold"}, {"name", name}, {"path", "GetServerTime"}, {"after", true}});
+        auto fetched = std::async(std::launch::async, [&] { fetch(drills); });
+        ASSERT_TRUE(waitUntil([&] { return fake().control("GET", "/faults/held").contains(name); }));
+        clock->advance(0.8);
+        fake().control("POST", "/faults/release", {{"name", name}});
+        fetched.get();
+        EXPECT_FALSE(drills->_cancelled);
+        EXPECT_EQ(drills->_serverClockOffset, skew);
+    }
 }
 
 } // namespace

@@ -92,12 +92,14 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // In 1833285250 A renamed a drill onto the name of one B had just made and deleted it: B's drill came down in the
 // deletion's place, and A's deleted one stayed in the cloud, unknown to A. 3696247540 failed as 3142016407 did, on a
 // drill. In 204606994 A deleted a folder B had renamed while B renamed a session too: the folder came back under its
-// new name beside the deletion's row, whose removal then waited in every session.
+// new name beside the deletion's row, whose removal then waited in every session. In 2855579883 A edited a drill on
+// disk within the second of its own upload and the edit's upload was refused; the next server time came back slowly,
+// the clock offset came out a second low, and the older text in the cloud was brought down over the edit.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
                                  500777015,  3093454705, 3142016407, 1833285250,
-                                 3696247540, 204606994};
+                                 3696247540, 204606994,  2855579883};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
