@@ -6,6 +6,7 @@
 #include "drill/nodes/EquipmentNode.h"
 #include "drill/nodes/PlayerNode.h"
 #include "drill/nodes/SubNode.h"
+#include "drill/nodes/Today.h"
 #include "drill/nodes/ToolNode.h"
 #include "drill/nodes/TrainingNode.h"
 #include "platform/Trace.h"
@@ -39,8 +40,13 @@ void expectSameAsTree(const drill::Node& node, const std::string& what) {
 
 class Writer : public ::testing::Test {
 protected:
-    void SetUp() override { platform::setTraceSink([](const std::string&) {}); }
+    // Notes read without a date carry today's; the recorded texts were written on 28 December 2026.
+    void SetUp() override {
+        platform::setTraceSink([](const std::string&) {});
+        setNotesClock([] { return std::time_t{1798459200}; });
+    }
     void TearDown() override {
+        setNotesClock({});
         platform::setTraceSink({});
         DrillData::blank();
     }
