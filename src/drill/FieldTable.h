@@ -187,7 +187,7 @@ template <> struct AttributeText<std::int32_t> : ShortAttributeText {
     static constexpr bool direct = true;
     static constexpr auto readKind = FieldCodec::Kind::Int, writeKind = FieldCodec::Kind::Plain;
     static void read(std::int32_t& m, std::string_view t) { m = platform::parseInt(t).value_or(0); }
-    static std::size_t writeShort(std::int32_t m, char* out) { return copy(platform::intText(m).view(), out); }
+    static std::size_t writeShort(std::int32_t m, char* out) { return platform::writeInt(m, out); }
 };
 template <> struct AttributeText<double> : ShortAttributeText {
     static constexpr bool direct = true;
@@ -195,7 +195,7 @@ template <> struct AttributeText<double> : ShortAttributeText {
     static void read(double& m, std::string_view t) {
         m = platform::parseFloat(t).value_or(std::numeric_limits<double>::quiet_NaN());
     }
-    static std::size_t writeShort(double m, char* out) { return copy(platform::numberText(m).view(), out); }
+    static std::size_t writeShort(double m, char* out) { return platform::writeNumber(m, out); }
 };
 template <> struct AttributeText<bool> : ShortAttributeText {
     static constexpr bool direct = true;
@@ -215,7 +215,7 @@ template <> struct AttributeText<std::optional<types::Color>> : ShortAttributeTe
     static constexpr auto readKind = FieldCodec::Kind::Conversion, writeKind = FieldCodec::Kind::Plain;
     static void read(std::optional<types::Color>& m, std::string_view t) { m = types::Color::fromString(t); }
     static std::size_t writeShort(const std::optional<types::Color>& m, char* out) {
-        return m ? copy(platform::intText(m->value).view(), out) : 0;
+        return m ? platform::writeInt(m->value, out) : 0;
     }
 };
 // Nullable numbers and Bools: read as their value type (an Int without digits is no value); written plainly.

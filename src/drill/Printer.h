@@ -58,29 +58,23 @@ public:
     void close();
     std::string take() { return std::move(output_); }
     // An attribute whose value `fill` writes to the buffer it is given (at most 32 bytes, nothing to escape) and
-    // whose length it returns; 0: no attribute. The whole attribute goes to the text in one step.
+    // whose length it returns; 0: no attribute. The attribute is built in place in the text: bytes stored to a
+    // buffer and copied on at once would be read back before their stores land.
     template <class Fill> void shortAttribute(std::string_view name, Fill&& fill) {
         constexpr std::size_t kValue = 32;
-        char text[96];
-        if (name.size() + kValue + 4 > sizeof text) {
-            char value[kValue];
-            const std::size_t n = fill(value);
-            if (n == 0) return;
-            appendAttributeHead(name);
-            output_.append(value, n);
-            output_ += '"';
-            return;
-        }
+        const std::size_t mark = output_.size();
+        output_.resize(mark + name.size() + kValue + 4);
+        char* text = output_.data() + mark;
         text[0] = ' ';
         std::memcpy(text + 1, name.data(), name.size());
         std::size_t at = name.size() + 1;
         text[at++] = '=';
         text[at++] = '"';
         const std::size_t n = fill(text + at);
-        if (n == 0) return;
+        if (n == 0) return output_.resize(mark);
         at += n;
         text[at++] = '"';
-        output_.append(text, at);
+        output_.resize(mark + at);
     }
     // An attribute whose value `write` appends to the text as written (escaped); returning false it appends nothing
     // and no attribute is written.
@@ -97,20 +91,15 @@ private:
         bool hasContent;
         bool inlineText;
     };
-    // A blank, the name, "=" and the opening quote, in one step for the usual short names.
+    // A blank, the name, "=" and the opening quote, in place as in shortAttribute.
     void appendAttributeHead(std::string_view name) {
-        char head[64];
-        if (name.size() + 3 > sizeof head) {
-            output_ += ' ';
-            output_ += name;
-            output_.append("=\"", 2);
-            return;
-        }
+        const std::size_t mark = output_.size();
+        output_.resize(mark + name.size() + 3);
+        char* head = output_.data() + mark;
         head[0] = ' ';
         std::memcpy(head + 1, name.data(), name.size());
         head[name.size() + 1] = '=';
         head[name.size() + 2] = '"';
-        output_.append(head, name.size() + 3);
     }
     void tabs(std::size_t depth) {
         if (pretty_) output_.append(depth, '\t');

@@ -55,22 +55,16 @@ std::string shortestAsG15(double value) {
     return out + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
-struct ShortText {
-    char text[32];
-    std::size_t size = 0;
-};
-
 // The shortest digits in plain notation, when to_chars chooses it and they are what "%.15g" writes: at most 15
 // significant digits and at most 15 before the point. (Plain notation is never chosen below 1e-4, where the
-// exponent form is always shorter.) Empty otherwise.
-ShortText plainShortest(double value) {
-    ShortText out;
-    const auto res = std::to_chars(out.text, out.text + sizeof out.text, value);
-    if (res.ec != std::errc()) return {};
+// exponent form is always shorter.) Their length in `out` (32 bytes); 0 otherwise.
+std::size_t plainShortest(double value, char* out) {
+    const auto res = std::to_chars(out, out + 32, value);
+    if (res.ec != std::errc()) return 0;
     int whole = 0, significant = 0, trailingZeros = 0;
     bool point = false, leading = true;
-    for (const char* c = out.text; c != res.ptr; ++c) {
-        if (*c == 'e') return {};
+    for (const char* c = out; c != res.ptr; ++c) {
+        if (*c == 'e') return 0;
         if (*c == '-') continue;
         if (*c == '.') {
             point = true;
@@ -82,16 +76,16 @@ ShortText plainShortest(double value) {
         ++significant;
         trailingZeros = *c == '0' && !point ? trailingZeros + 1 : 0;
     }
-    if (whole > 15 || significant - trailingZeros > 15) return {};
-    out.size = std::size_t(res.ptr - out.text);
-    return out;
+    if (whole > 15 || significant - trailingZeros > 15) return 0;
+    return std::size_t(res.ptr - out);
 }
 
 // The value as m / 10^k with a whole m below 10^15 (so at most 15 significant digits) for the smallest k tried
 // that reads back as the value: m and 10^k are exact, so the division is the value only when the decimal rounds to
 // it. Its digits are then what "%.15g" writes (see shortestAsG15), laid out plain as "%.15g" does between 1e-4 and
-// 1e15. Empty when no k is found; the general path decides then. Cheaper than finding the shortest digits.
-ShortText scaledDecimal(double value) {
+// 1e15. Their length in `out` (32 bytes); 0 when no k is found, and the general path decides then. Cheaper than
+// finding the shortest digits.
+std::size_t scaledDecimal(double value, char* out) {
     static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
     static constexpr auto whole = [] {
@@ -101,31 +95,29 @@ ShortText scaledDecimal(double value) {
         return p;
     }();
     const double magnitude = std::fabs(value);
-    if (!(magnitude >= 1e-4 && magnitude < 1e15)) return {};
+    if (!(magnitude >= 1e-4 && magnitude < 1e15)) return 0;
     for (int k = 1; k < 20; ++k) {
         const double product = magnitude * powers[k];
-        if (product >= 1e15) return {};
+        if (product >= 1e15) return 0;
         // Rounded to the nearest whole number; a miss in the last place only fails the check below.
         const auto m = static_cast<std::uint64_t>(product + 0.5);
         if (static_cast<double>(m) / powers[k] != magnitude) continue;
         std::uint64_t fraction = m % whole[k];
-        if (fraction == 0) return {};
+        if (fraction == 0) return 0;
         int places = k;
         while (fraction % 10 == 0) {
             fraction /= 10;
             --places;
         }
-        ShortText out;
-        char* end = out.text;
+        char* end = out;
         if (value < 0) *end++ = '-';
-        end = std::to_chars(end, out.text + sizeof out.text, m / whole[k]).ptr;
+        end = std::to_chars(end, out + 32, m / whole[k]).ptr;
         *end++ = '.';
         char* digitsEnd = end + places;
         for (char* c = digitsEnd; c != end; fraction /= 10) *--c = static_cast<char>('0' + fraction % 10);
-        out.size = std::size_t(digitsEnd - out.text);
-        return out;
+        return std::size_t(digitsEnd - out);
     }
-    return {};
+    return 0;
 }
 
 // A text that is only an optional '-', at most 15 digits and at most one point: the digits as a whole number m
@@ -177,24 +169,26 @@ std::string formatNumber(double value) { return std::string(numberText(value).vi
 void appendNumber(std::string& out, double value) { out.append(numberText(value).view()); }
 
 NumberText numberText(double value) {
-    const auto copied = [](std::string_view text) {
-        NumberText out;
-        out.size = std::min(text.size(), sizeof out.text);
-        std::memcpy(out.text, text.data(), out.size);
-        return out;
+    NumberText out;
+    out.size = writeNumber(value, out.text);
+    return out;
+}
+
+std::size_t writeNumber(double value, char* out) {
+    const auto copied = [out](std::string_view text) {
+        const std::size_t n = std::min<std::size_t>(text.size(), 32);
+        std::memcpy(out, text.data(), n);
+        return n;
     };
     if (std::isnan(value)) return copied("nan");
     if (std::isinf(value)) return copied(value < 0 ? "-inf" : "inf");
     if (value == 0) return copied("0");
     // A whole number below 1e15 is its integer digits in both forms.
-    if (std::fabs(value) < 1e15 && std::trunc(value) == value) return intText(static_cast<std::int64_t>(value));
-    if (const auto scaled = scaledDecimal(value); scaled.size) return copied({scaled.text, scaled.size});
-    if (const auto plain = plainShortest(value); plain.size) return copied({plain.text, plain.size});
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) return writeInt(static_cast<std::int64_t>(value), out);
+    if (const std::size_t n = scaledDecimal(value, out)) return n;
+    if (const std::size_t n = plainShortest(value, out)) return n;
     if (const std::string shortest = shortestAsG15(value); !shortest.empty()) return copied(shortest);
-    NumberText out;
-    out.size = std::size_t(std::to_chars(out.text, out.text + sizeof out.text, value, std::chars_format::general, 15).ptr -
-                           out.text);
-    return out;
+    return std::size_t(std::to_chars(out, out + 32, value, std::chars_format::general, 15).ptr - out);
 }
 
 std::string formatInt(std::int64_t value) { return std::string(intText(value).view()); }
@@ -203,9 +197,11 @@ void appendInt(std::string& out, std::int64_t value) { out.append(intText(value)
 
 NumberText intText(std::int64_t value) {
     NumberText out;
-    out.size = std::size_t(std::to_chars(out.text, out.text + sizeof out.text, value).ptr - out.text);
+    out.size = writeInt(value, out.text);
     return out;
 }
+
+std::size_t writeInt(std::int64_t value, char* out) { return std::size_t(std::to_chars(out, out + 32, value).ptr - out); }
 
 std::string formatColor(std::uint32_t rgb) {
     char buf[16];

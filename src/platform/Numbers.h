@@ -23,6 +23,10 @@ struct NumberText {
 };
 NumberText numberText(double value);
 NumberText intText(std::int64_t value);
+// The same texts written to `out` (room for 32 bytes), returning their length: for callers that build the text in
+// place, where a copy out of a fresh buffer would wait on the bytes just stored.
+std::size_t writeNumber(double value, char* out);
+std::size_t writeInt(std::int64_t value, char* out);
 // "0x" and six lower-case hex digits.
 std::string formatColor(std::uint32_t rgb);
 
