@@ -132,12 +132,20 @@ void Node::parse(const pugi::xml_node& xml) {
     std::vector<const char*> onHeap(count > std::size(onStack) ? count : 0);
     const char** values = onHeap.empty() ? onStack : onHeap.data();
     std::fill_n(values, count, nullptr);
-    // Attributes this program wrote come in the plan's order: the entry after the last one found is tried first.
+    // Attributes this program wrote come in the plan's order, less those it left out: the entries after the last
+    // one found are tried first, a few of them before the name is looked up.
+    constexpr std::size_t kTried = 4;
     std::size_t next = 0;
-    for (const auto& a : xml.attributes()) {
+    for (auto a = xml.first_attribute();; a = a.next_attribute()) {
+        // The name of the null attribute after the last one is empty: only then is the attribute asked whether it is
+        // null, one call less per attribute.
         const char* name = a.name();
-        if (next < count && sameName(planned.entries[next].xmlName, name)) {
-            ++next;
+        if (!*name && !a) break;
+        std::size_t at = next;
+        const std::size_t tried = std::min(count, next + kTried);
+        while (at < tried && !sameName(planned.entries[at].xmlName, name)) ++at;
+        if (at < tried) {
+            next = at + 1;
         } else {
             const auto it = planned.byXmlName.find(name);
             if (it == planned.byXmlName.end()) continue;
