@@ -195,7 +195,16 @@ std::shared_ptr<DrillData> DrillData::loadXml(const pugi::xml_node& xml, std::st
     return drill;
 }
 
-std::string DrillData::getDrillXML() { return current()->toXml(true); }
+std::string DrillData::getDrillXML() {
+    // The text grows to about the size of the last one written: room for that from the start spares the copies.
+    thread_local std::size_t lastSize = 0;
+    ElementWriter out(true);
+    out.reserve(lastSize + lastSize / 8);
+    current()->write(out);
+    std::string text = out.take();
+    lastSize = text.size();
+    return text;
+}
 
 bool DrillData::saveToFile(const std::string& saveFilePath) {
     return drillsStore().saveXML(saveFilePath, getDrillXML());

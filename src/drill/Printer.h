@@ -57,6 +57,7 @@ public:
     void cdata(std::string_view text);
     void close();
     std::string take() { return std::move(output_); }
+    void reserve(std::size_t bytes) { output_.reserve(bytes); }
     // An attribute whose value `fill` writes to the buffer it is given (at most 32 bytes, nothing to escape) and
     // whose length it returns; 0: no attribute. The attribute is built in place in the text: bytes stored to a
     // buffer and copied on at once would be read back before their stores land.
