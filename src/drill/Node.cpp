@@ -134,7 +134,7 @@ void Node::parse(const pugi::xml_node& xml) {
     std::fill_n(values, count, nullptr);
     // Attributes this program wrote come in the plan's order, less those it left out: the entries after the last
     // one found are tried first, a few of them before the name is looked up.
-    constexpr std::size_t kTried = 4;
+    constexpr std::size_t kTried = 8;
     std::size_t next = 0;
     for (auto a = xml.first_attribute();; a = a.next_attribute()) {
         // The name of the null attribute after the last one is empty: only then is the attribute asked whether it is

@@ -126,24 +126,23 @@ std::size_t scaledDecimal(double value, char* out) {
 std::optional<double> shortDecimal(std::string_view text) {
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
                                         1e14, 1e15};
-    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
-    const bool negative = i == 1;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    // The digits before and after the point in a tight loop each; past 15 digits the whole number may wrap, and
+    // such texts are refused below.
     std::uint64_t m = 0;
-    int digits = 0, places = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > 15) return std::nullopt;
-            m = m * 10 + std::uint64_t(c - '0');
-            places += point;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
+    const char* const whole = p;
+    while (p != end && unsigned(*p - '0') < 10u) m = m * 10 + std::uint64_t(*p++ - '0');
+    std::size_t digits = std::size_t(p - whole), places = 0;
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p != end && unsigned(*p - '0') < 10u) m = m * 10 + std::uint64_t(*p++ - '0');
+        places = std::size_t(p - fraction);
+        digits += places;
     }
-    if (digits == 0) return std::nullopt;
+    if (p != end || digits == 0 || digits > 15) return std::nullopt;
     const double value = static_cast<double>(m) / powers[places];
     return negative ? -value : value;
 }
@@ -210,6 +209,17 @@ std::string formatColor(std::uint32_t rgb) {
 }
 
 std::optional<std::int32_t> parseInt(std::string_view text) {
+    // The usual text, decimal digits from the start, in a tight loop; the same reading as below.
+    if (!text.empty() && unsigned(text[0] - '0') < 10u &&
+        !(text[0] == '0' && text.size() > 1 && (text[1] == 'x' || text[1] == 'X'))) {
+        std::uint32_t value = 0;
+        for (const char c : text) {
+            const unsigned d = unsigned(c - '0');
+            if (d >= 10u) break;
+            value = value * 10u + d;
+        }
+        return static_cast<std::int32_t>(value);
+    }
     std::size_t i = 0;
     while (i < text.size() && isBlank(text[i])) ++i;
     bool negative = false;
