@@ -23,11 +23,15 @@ std::string demangled(std::type_index type) {
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-// An attribute name of the plan (never holding a NUL) against an element's: the loop stops at the first difference,
-// the end of a shorter element name included.
+// An attribute name of the plan (never holding a NUL) against an element's: the comparison stops at the first
+// difference, the end of a shorter element name included, so no byte past that end is read. Four bytes a step.
 bool sameName(const std::string& planned, const char* name) {
-    for (const char c : planned)
-        if (*name++ != c) return false;
+    const char* p = planned.data();
+    std::size_t n = planned.size();
+    for (; n >= 4; n -= 4, p += 4, name += 4)
+        if (name[0] != p[0] || name[1] != p[1] || name[2] != p[2] || name[3] != p[3]) return false;
+    for (; n; --n)
+        if (*name++ != *p++) return false;
     return *name == '\0';
 }
 
