@@ -143,7 +143,8 @@ std::optional<double> shortDecimal(std::string_view text) {
         digits += places;
     }
     if (p != end || digits == 0 || digits > 15) return std::nullopt;
-    const double value = static_cast<double>(m) / powers[places];
+    // Dividing by 1 changes nothing: whole numbers skip the division.
+    const double value = places ? static_cast<double>(m) / powers[places] : static_cast<double>(m);
     return negative ? -value : value;
 }
 
