@@ -55,7 +55,8 @@ struct ClassField {
     FieldCodec writer{};
     // Attribute text straight into and out of the member, without a Value between (see AttributeText); empty
     // unless the codecs are the ones they stand for. writeText appends the value as written in the file.
-    std::function<void(Fielded&, std::string_view)> readText;
+    // readText takes the attribute's value as the XML tree holds it, ending at a NUL byte.
+    std::function<void(Fielded&, const char*)> readText;
     std::function<bool(const Fielded&, std::string&)> writeText;
     // For numbers, Bools and colours instead of writeText: the value's text (nothing to escape, at most
     // kShortText bytes) into the buffer, returning its length; 0: no attribute.
@@ -166,7 +167,7 @@ template <> struct AttributeText<std::string> {
     static constexpr bool direct = true;
     static constexpr bool shortText = false;
     static constexpr auto readKind = FieldCodec::Kind::Text, writeKind = FieldCodec::Kind::Text;
-    static void read(std::string& m, std::string_view t) { m.assign(t); }
+    static void read(std::string& m, const char* t) { m.assign(t); }
     static bool write(const std::string& m, std::string& out) {
         appendAttributeValue(out, m);
         return true;
@@ -176,7 +177,7 @@ template <> struct AttributeText<std::optional<std::string>> {
     static constexpr bool direct = true;
     static constexpr bool shortText = false;
     static constexpr auto readKind = FieldCodec::Kind::Text, writeKind = FieldCodec::Kind::Text;
-    static void read(std::optional<std::string>& m, std::string_view t) { m.emplace(t); }
+    static void read(std::optional<std::string>& m, const char* t) { m.emplace(t); }
     static bool write(const std::optional<std::string>& m, std::string& out) {
         if (!m) return false;
         appendAttributeValue(out, *m);
@@ -186,13 +187,13 @@ template <> struct AttributeText<std::optional<std::string>> {
 template <> struct AttributeText<std::int32_t> : ShortAttributeText {
     static constexpr bool direct = true;
     static constexpr auto readKind = FieldCodec::Kind::Int, writeKind = FieldCodec::Kind::Plain;
-    static void read(std::int32_t& m, std::string_view t) { m = platform::parseInt(t).value_or(0); }
+    static void read(std::int32_t& m, const char* t) { m = platform::parseInt(t).value_or(0); }
     static std::size_t writeShort(std::int32_t m, char* out) { return platform::writeInt(m, out); }
 };
 template <> struct AttributeText<double> : ShortAttributeText {
     static constexpr bool direct = true;
     static constexpr auto readKind = FieldCodec::Kind::Float, writeKind = FieldCodec::Kind::Plain;
-    static void read(double& m, std::string_view t) {
+    static void read(double& m, const char* t) {
         m = platform::parseFloat(t).value_or(std::numeric_limits<double>::quiet_NaN());
     }
     static std::size_t writeShort(double m, char* out) { return platform::writeNumber(m, out); }
@@ -200,20 +201,20 @@ template <> struct AttributeText<double> : ShortAttributeText {
 template <> struct AttributeText<bool> : ShortAttributeText {
     static constexpr bool direct = true;
     static constexpr auto readKind = FieldCodec::Kind::Bool, writeKind = FieldCodec::Kind::Plain;
-    static void read(bool& m, std::string_view t) { m = t == "true"; }
+    static void read(bool& m, const char* t) { m = std::strcmp(t, "true") == 0; }
     static std::size_t writeShort(bool m, char* out) { return copy(m ? "true" : "false", out); }
 };
 // The colour conversion reads; a nullable colour writes the plain integer, a colour the conversion's text.
 template <> struct AttributeText<types::Color> : ShortAttributeText {
     static constexpr bool direct = true;
     static constexpr auto readKind = FieldCodec::Kind::Conversion, writeKind = FieldCodec::Kind::Conversion;
-    static void read(types::Color& m, std::string_view t) { m = types::Color::fromString(t); }
+    static void read(types::Color& m, const char* t) { m = types::Color::fromString(t); }
     static std::size_t writeShort(types::Color m, char* out) { return copy(types::Color::toString(m), out); }
 };
 template <> struct AttributeText<std::optional<types::Color>> : ShortAttributeText {
     static constexpr bool direct = true;
     static constexpr auto readKind = FieldCodec::Kind::Conversion, writeKind = FieldCodec::Kind::Plain;
-    static void read(std::optional<types::Color>& m, std::string_view t) { m = types::Color::fromString(t); }
+    static void read(std::optional<types::Color>& m, const char* t) { m = types::Color::fromString(t); }
     static std::size_t writeShort(const std::optional<types::Color>& m, char* out) {
         return m ? platform::writeInt(m->value, out) : 0;
     }
@@ -224,7 +225,7 @@ template <class T>
 struct AttributeText<std::optional<T>> : ShortAttributeText {
     static constexpr bool direct = true;
     static constexpr auto readKind = AttributeText<T>::readKind, writeKind = FieldCodec::Kind::Plain;
-    static void read(std::optional<T>& m, std::string_view t) {
+    static void read(std::optional<T>& m, const char* t) {
         if constexpr (std::is_same_v<T, std::int32_t>) {
             m = platform::parseInt(t);
         } else {
@@ -246,7 +247,7 @@ public:
                            [member](const Fielded& o) { return FieldTraits<M>::get(static_cast<const C&>(o).*member); },
                            [member](Fielded& o, const Value& v) { FieldTraits<M>::set(static_cast<C&>(o).*member, v); }});
         if constexpr (AttributeText<M>::direct)
-            withText<M>([member](Fielded& o, std::string_view t) { AttributeText<M>::read(static_cast<C&>(o).*member, t); },
+            withText<M>([member](Fielded& o, const char* t) { AttributeText<M>::read(static_cast<C&>(o).*member, t); },
                         member);
         return *this;
     }
@@ -261,7 +262,7 @@ public:
                            }});
         if constexpr (AttributeText<M>::direct)
             withText<M>(
-                [setter](Fielded& o, std::string_view t) {
+                [setter](Fielded& o, const char* t) {
                     M m{};
                     AttributeText<M>::read(m, t);
                     (static_cast<C&>(o).*setter)(m);

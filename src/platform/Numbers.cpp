@@ -122,30 +122,33 @@ std::size_t scaledDecimal(double value, char* out) {
 
 // A text that is only an optional '-', at most 15 digits and at most one point: the digits as a whole number m
 // and the places after the point k are exact in a double, so m / 10^k is one correctly rounded division, the value
-// strtod reads. Nullopt for anything else.
-std::optional<double> shortDecimal(std::string_view text) {
+// strtod reads. Nullopt for anything else. `more(p)`: whether p lies before the text's end.
+template <class More> std::optional<double> shortDecimal(const char* p, More more) {
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
                                         1e14, 1e15};
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p != end && *p == '-';
+    const bool negative = more(p) && *p == '-';
     p += negative;
     // The digits before and after the point in a tight loop each; past 15 digits the whole number may wrap, and
     // such texts are refused below.
     std::uint64_t m = 0;
     const char* const whole = p;
-    while (p != end && unsigned(*p - '0') < 10u) m = m * 10 + std::uint64_t(*p++ - '0');
+    while (more(p) && unsigned(*p - '0') < 10u) m = m * 10 + std::uint64_t(*p++ - '0');
     std::size_t digits = std::size_t(p - whole), places = 0;
-    if (p != end && *p == '.') {
+    if (more(p) && *p == '.') {
         const char* const fraction = ++p;
-        while (p != end && unsigned(*p - '0') < 10u) m = m * 10 + std::uint64_t(*p++ - '0');
+        while (more(p) && unsigned(*p - '0') < 10u) m = m * 10 + std::uint64_t(*p++ - '0');
         places = std::size_t(p - fraction);
         digits += places;
     }
-    if (p != end || digits == 0 || digits > 15) return std::nullopt;
+    if (more(p) || digits == 0 || digits > 15) return std::nullopt;
     // Dividing by 1 changes nothing: whole numbers skip the division.
     const double value = places ? static_cast<double>(m) / powers[places] : static_cast<double>(m);
     return negative ? -value : value;
+}
+
+std::optional<double> shortDecimal(std::string_view text) {
+    const char* const end = text.data() + text.size();
+    return shortDecimal(text.data(), [end](const char* p) { return p != end; });
 }
 
 // A plain decimal (optional '-', digits, point, exponent) read as strtod reads it; nullopt for anything else,
@@ -248,6 +251,21 @@ std::optional<double> parseFloat(std::string_view text) {
     const double value = strtod_l(copy.c_str(), &end, cLocale());
     if (end == copy.c_str()) return std::nullopt;
     return value;
+}
+
+std::optional<std::int32_t> parseInt(const char* text) {
+    // Decimal digits from the start end at the NUL at the latest; other texts are read as above.
+    if (unsigned(text[0] - '0') < 10u && !(text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))) {
+        std::uint32_t value = 0;
+        for (unsigned d; (d = unsigned(*text - '0')) < 10u; ++text) value = value * 10u + d;
+        return static_cast<std::int32_t>(value);
+    }
+    return parseInt(std::string_view(text));
+}
+
+std::optional<double> parseFloat(const char* text) {
+    if (const auto decimal = shortDecimal(text, [](const char* p) { return *p != '\0'; })) return decimal;
+    return parseFloat(std::string_view(text));
 }
 
 } // namespace platform

@@ -35,5 +35,8 @@ std::string formatColor(std::uint32_t rgb);
 std::optional<std::int32_t> parseInt(std::string_view text);
 // strtod in the C locale: "2,5" gives 2; accepts exponents, "inf" and "nan". Nothing readable gives nullopt.
 std::optional<double> parseFloat(std::string_view text);
+// The same readings of a NUL-terminated text, such as an XML attribute's value, without measuring it first.
+std::optional<std::int32_t> parseInt(const char* text);
+std::optional<double> parseFloat(const char* text);
 
 } // namespace platform

@@ -46,7 +46,10 @@ TEST(Numbers, ParseIntTable) {
         {"", std::nullopt}, {"abc", std::nullopt}, {"-", std::nullopt}, {"0x", std::nullopt},
         {"\t\n12", 12},    {"1e5", 1},           {"3.9", 3},
     };
-    for (const auto& c : cases) EXPECT_EQ(parseInt(c.text), c.value) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseInt(c.text), c.value) << c.text;
+        EXPECT_EQ(parseInt(std::string_view(c.text)), c.value) << c.text;
+    }
 }
 
 TEST(Numbers, ParseFloatTable) {
@@ -113,6 +116,10 @@ TEST(Numbers, ParseFloatReadsAsStrtod) {
         char* end = nullptr;
         const double expected = std::strtod(t.c_str(), &end);
         const auto got = parseFloat(t);
+        // The reading of the terminated text is the same, to the bit.
+        const auto fromTerminated = parseFloat(t.c_str());
+        ASSERT_EQ(fromTerminated.has_value(), got.has_value()) << t;
+        if (got) ASSERT_EQ(std::memcmp(&*fromTerminated, &*got, sizeof *got), 0) << t;
         if (end == t.c_str()) {
             EXPECT_FALSE(got) << t;
         } else if (std::isnan(expected)) {
