@@ -31,7 +31,7 @@ void ListNode::parse(const pugi::xml_node& xml) {
         if (child.type() != pugi::node_element) continue;
         auto item = nodeFactory();
         item->parse(child);
-        addItem(std::move(item));
+        items.push_back(std::move(item));
     }
 }
 
