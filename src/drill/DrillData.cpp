@@ -107,7 +107,7 @@ const ClassDescription& DrillData::rtti() {
 }
 
 std::shared_ptr<DrillData> DrillData::create(std::string name) {
-    return described(std::shared_ptr<DrillData>(new DrillData(std::move(name))));
+    return made<DrillData>(std::move(name));
 }
 
 DrillData::DrillData(std::string drillName)

@@ -299,6 +299,21 @@ private:
     std::vector<ClassField> fields_;
 };
 
+// Makes document nodes for their factories, each in one allocation with its shared count; the classes' own
+// constructors stay closed to everyone else (DRILL_DESCRIBED lets it in).
+template <class T> struct NodeAllocator {
+    using value_type = T;
+    NodeAllocator() = default;
+    template <class U> NodeAllocator(const NodeAllocator<U>&) {}
+    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
+    template <class U, class... A> void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+    template <class U> void destroy(U* p) { p->~U(); }
+    template <class U> bool operator==(const NodeAllocator<U>&) const { return true; }
+};
+
 } // namespace drill
 
 // Gives a class its field description: declare inside the class, define `rtti()` in its source file.
@@ -306,5 +321,6 @@ private:
 public:                                                                                                                \
     static const ::drill::ClassDescription& rtti();                                                             \
     const ::drill::ClassDescription& classDescription() const override { return rtti(); }                      \
+    template <class> friend struct ::drill::NodeAllocator;                                                      \
                                                                                                                        \
 private:

@@ -70,6 +70,10 @@ protected:
         checkDescribed(*node, typeid(T));
         return node;
     }
+    // A finished factory's node of class T made from `args`, in one allocation with its shared count.
+    template <class T, class... A> static std::shared_ptr<T> made(A&&... args) {
+        return described(std::allocate_shared<T>(NodeAllocator<T>{}, std::forward<A>(args)...));
+    }
 
 public:
     using NameList = SharedList<std::vector<std::string>>;

@@ -11,7 +11,7 @@ const ClassDescription& EquipmentNode::rtti() {
 }
 
 std::shared_ptr<EquipmentNode> EquipmentNode::create() {
-    return described(std::shared_ptr<EquipmentNode>(new EquipmentNode()));
+    return made<EquipmentNode>();
 }
 
 EquipmentNode::EquipmentNode() {

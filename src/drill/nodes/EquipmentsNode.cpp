@@ -10,7 +10,7 @@ const ClassDescription& EquipmentsNode::rtti() {
 }
 
 std::shared_ptr<EquipmentsNode> EquipmentsNode::create() {
-    return described(std::shared_ptr<EquipmentsNode>(new EquipmentsNode()));
+    return made<EquipmentsNode>();
 }
 
 std::shared_ptr<Node> EquipmentsNode::nodeFactory() const { return EquipmentNode::create(); }

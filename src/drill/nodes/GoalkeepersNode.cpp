@@ -8,7 +8,7 @@ const ClassDescription& GoalkeepersNode::rtti() {
 }
 
 std::shared_ptr<GoalkeepersNode> GoalkeepersNode::create() {
-    return described(std::shared_ptr<GoalkeepersNode>(new GoalkeepersNode()));
+    return made<GoalkeepersNode>();
 }
 
 GoalkeepersNode::GoalkeepersNode() { tagName = "goalkeepers"; }

@@ -21,7 +21,7 @@ const ClassDescription& MatchNode::rtti() {
     return d;
 }
 
-std::shared_ptr<MatchNode> MatchNode::create() { return described(std::shared_ptr<MatchNode>(new MatchNode())); }
+std::shared_ptr<MatchNode> MatchNode::create() { return made<MatchNode>(); }
 
 MatchNode::MatchNode()
     : date(todayText()),

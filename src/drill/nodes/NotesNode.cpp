@@ -10,7 +10,7 @@ const ClassDescription& NotesNode::rtti() {
     return d;
 }
 
-std::shared_ptr<NotesNode> NotesNode::create() { return described(std::shared_ptr<NotesNode>(new NotesNode())); }
+std::shared_ptr<NotesNode> NotesNode::create() { return made<NotesNode>(); }
 
 NotesNode::NotesNode() : training(TrainingNode::create()), match(MatchNode::create()) {
     tagName = "notes";

@@ -54,7 +54,7 @@ const ClassDescription& PlayerNode::rtti() {
     return d;
 }
 
-std::shared_ptr<PlayerNode> PlayerNode::create() { return described(std::shared_ptr<PlayerNode>(new PlayerNode())); }
+std::shared_ptr<PlayerNode> PlayerNode::create() { return made<PlayerNode>(); }
 
 PlayerNode::PlayerNode() {
     tagName = "player";

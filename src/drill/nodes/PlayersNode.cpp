@@ -11,7 +11,7 @@ const ClassDescription& PlayersNode::rtti() {
     return d;
 }
 
-std::shared_ptr<PlayersNode> PlayersNode::create() { return described(std::shared_ptr<PlayersNode>(new PlayersNode())); }
+std::shared_ptr<PlayersNode> PlayersNode::create() { return made<PlayersNode>(); }
 
 PlayersNode::PlayersNode() {
     tagName = "players";

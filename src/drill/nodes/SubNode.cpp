@@ -9,7 +9,7 @@ const ClassDescription& SubNode::rtti() {
     return d;
 }
 
-std::shared_ptr<SubNode> SubNode::create() { return described(std::shared_ptr<SubNode>(new SubNode())); }
+std::shared_ptr<SubNode> SubNode::create() { return made<SubNode>(); }
 
 SubNode::SubNode() {
     tagName = "sub";

@@ -11,7 +11,7 @@ const ClassDescription& SubsNode::rtti() {
     return d;
 }
 
-std::shared_ptr<SubsNode> SubsNode::create() { return described(std::shared_ptr<SubsNode>(new SubsNode())); }
+std::shared_ptr<SubsNode> SubsNode::create() { return made<SubsNode>(); }
 
 SubsNode::SubsNode() {
     tagName = "subs";

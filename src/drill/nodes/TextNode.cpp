@@ -14,7 +14,7 @@ const ClassDescription& TextNode::rtti() {
 }
 
 std::shared_ptr<TextNode> TextNode::create(std::string tagName, std::string text) {
-    return described(std::shared_ptr<TextNode>(new TextNode(std::move(tagName), std::move(text))));
+    return made<TextNode>(std::move(tagName), std::move(text));
 }
 
 TextNode::TextNode(std::string name, std::string value) : text(std::move(value)) { tagName = std::move(name); }

@@ -19,7 +19,7 @@ const ClassDescription& ThumbnailNode::rtti() {
 }
 
 std::shared_ptr<ThumbnailNode> ThumbnailNode::create() {
-    return described(std::shared_ptr<ThumbnailNode>(new ThumbnailNode()));
+    return made<ThumbnailNode>();
 }
 
 ThumbnailNode::ThumbnailNode() : TextNode("thumbnail", "") {}

@@ -89,7 +89,7 @@ const ClassDescription& ToolNode::rtti() {
     return d;
 }
 
-std::shared_ptr<ToolNode> ToolNode::create() { return described(std::shared_ptr<ToolNode>(new ToolNode())); }
+std::shared_ptr<ToolNode> ToolNode::create() { return made<ToolNode>(); }
 
 ToolNode::ToolNode() : toolSettingDefaults(ToolDefaults::getInstance()) {
     tagName = "tool";

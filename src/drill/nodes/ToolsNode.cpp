@@ -9,7 +9,7 @@ const ClassDescription& ToolsNode::rtti() {
     return d;
 }
 
-std::shared_ptr<ToolsNode> ToolsNode::create() { return described(std::shared_ptr<ToolsNode>(new ToolsNode())); }
+std::shared_ptr<ToolsNode> ToolsNode::create() { return made<ToolsNode>(); }
 
 std::shared_ptr<Node> ToolsNode::nodeFactory() const { return ToolNode::create(); }
 

@@ -24,7 +24,7 @@ const ClassDescription& TrainingNode::rtti() {
     return d;
 }
 
-std::shared_ptr<TrainingNode> TrainingNode::create() { return described(std::shared_ptr<TrainingNode>(new TrainingNode())); }
+std::shared_ptr<TrainingNode> TrainingNode::create() { return made<TrainingNode>(); }
 
 TrainingNode::TrainingNode()
     : date(todayText()),
