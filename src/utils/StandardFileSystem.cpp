@@ -435,7 +435,9 @@ void StandardFileSystem::journalDelete(const std::string& itemPath, bool folder,
             !_cloudDatabase->setCloudActionMovedFromOrigin2(itemPath, row->filePathMovedFrom,
                                                             row->filePathMovedFromOrigin, true))
             log(texts.origin + itemPath);
-    } else if (!_cloudDatabase->removeCloudAction2(itemPath, folder, true)) {
+    } else if (!_cloudDatabase->removeCloudAction2(itemPath, false, true)) {
+        // A folder's own row only: the walk has journalled what it held, and a deletion kept there of an item the
+        // cloud knows (moved in here) must still go up.
         log(texts.removed + itemPath);
     }
 }

@@ -1409,6 +1409,42 @@ TEST_F(EditInMovedFolder, ARenameAfterTheFolderMoveKeepsTheEdit) {
     EXPECT_EQ(markAt(cloud, "Drills/Box/Warm-ups/Rondos.drl"), mark("rondo", 2)) << scenario::describe(cloud);
 }
 
+// ---- an item moved into a new folder, then that folder deleted, before the next session
+
+// The folder never reached the cloud, the item did: its deletion must still go up from where the cloud holds it,
+// not be dropped with the new folder's journal rows, which would leave the cloud's copy to come back.
+struct MovedIntoNew {
+    const char* path;
+    const char* folder;
+    const char* label;
+};
+const MovedIntoNew kMovedIntoNew[] = {{"Sessions/Monday.ses", "Sessions/Week", "Session"},
+                                      {"Drills/Warm-ups", "Drills/Box", "DrillFolder"}};
+void PrintTo(const MovedIntoNew& m, std::ostream* os) { *os << m.label; }
+
+class DeletedWithNewFolder : public Harness, public ::testing::WithParamInterface<MovedIntoNew> {};
+
+TEST_P(DeletedWithNewFolder, TheItemLeavesTheCloud) {
+    const std::string path = GetParam().path, folder = GetParam().folder;
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        ASSERT_TRUE(createFolderA(folder));
+        ASSERT_TRUE(moveA(path, folder));
+        ASSERT_TRUE(deleteA(folder));
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        for (const auto& [p, item] : tree)
+            EXPECT_TRUE(p != path && !p.starts_with(path + "/") && !p.starts_with(folder)) << scenario::describe(tree);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, DeletedWithNewFolder, ::testing::ValuesIn(kMovedIntoNew),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // ---- a document renamed back on both devices, edited on the other one
 
 // A renames a document, B renames it back and edits it, then A (not yet in step) renames it back as well. The
