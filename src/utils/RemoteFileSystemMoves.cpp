@@ -289,12 +289,6 @@ void RemoteFileSystem::moveAccepted(const Move& move, const Json& reply, const M
             noText && row->action == cloudActionToString(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
         const std::string action = textUnknown ? cloudActionToString(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN)
                                                : row->action;
-        if (!_cloudDatabase->addCloudAction2(row->filePath, folder, action, std::nullopt, cloudTime, move.cloudId, true)) {
-            log(name + "(): addCloudAction2(): failed: " + (folder ? move.newPath : row->filePath));
-        }
-        if (move.temporary && !_cloudDatabase->setCloudActionMovedFromOrigin2(row->filePath, move.newPath, move.newPath, true)) {
-            log(name + "(): setCloudActionMovedFromOrigin2(): failed: " + row->filePath);
-        }
         // Nor does it stamp the file as the cloud's text unless the file still carries the journal's time to the
         // nanosecond, or the journal holds a save here that goes up anyway: a save it has not seen yet keeps its own
         // time, so the next session finds it instead of taking the cloud's older text for it.
@@ -308,6 +302,14 @@ void RemoteFileSystem::moveAccepted(const Move& move, const Json& reply, const M
             } else if (!setTimestamp(row->filePath, move.localTime, cloudTime)) {
                 log(name + "(): setTimeStamp(): failed: " + row->filePath);
             }
+        }
+        // Stamped first: a save's row takes the file's time, which is then the move's, so a deletion made here before
+        // the save goes up is not older than this device's own move when the cloud lists it again.
+        if (!_cloudDatabase->addCloudAction2(row->filePath, folder, action, std::nullopt, cloudTime, move.cloudId, true)) {
+            log(name + "(): addCloudAction2(): failed: " + (folder ? move.newPath : row->filePath));
+        }
+        if (move.temporary && !_cloudDatabase->setCloudActionMovedFromOrigin2(row->filePath, move.newPath, move.newPath, true)) {
+            log(name + "(): setCloudActionMovedFromOrigin2(): failed: " + row->filePath);
         }
         result = {row->filePathMovedFromOrigin, row->filePathMovedFrom, row->filePath, true, false};
     }

@@ -1445,6 +1445,36 @@ TEST_P(DeletedWithNewFolder, TheItemLeavesTheCloud) {
 INSTANTIATE_TEST_SUITE_P(Items, DeletedWithNewFolder, ::testing::ValuesIn(kMovedIntoNew),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// ---- a document moved and edited here, its move sent but not its text, then deleted here
+
+// The session that sent the move ended before the edit went up, so the next fetch lists the move again: this
+// device's own change, later than the edit, must not count as the cloud's change beating the deletion.
+using DeletedAfterItsMoveWent = Harness;
+
+TEST_F(DeletedAfterItsMoveWent, TheDocumentLeavesTheCloud) {
+    ASSERT_TRUE(createFolderA("Sessions/Week"));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        ASSERT_TRUE(moveA("Sessions/Monday.ses", "Sessions/Week"));
+        writeBehind("Sessions/Week/Monday.ses", documentText("Monday.ses", "monday", 2));
+        const auto edited = std::int64_t(serviceNow());
+        ASSERT_TRUE(waitFor([&] { return std::int64_t(serviceNow()) > edited; }));
+        fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+               {"path", "^/api/session/\\d+"}, {"methods", {"POST"}}});
+    }
+    const std::size_t mark = fssp().size();
+    kick();
+    ASSERT_TRUE(waitFor([&] { return sessionEnded(fssp().substr(mark), "Sessions", false); }));
+    ASSERT_EQ(countRequests("POST", "^/api/session/Move"), 1);
+    ASSERT_TRUE(deleteA("Sessions/Week/Monday.ses"));
+    settle();
+    expectConverged();
+    EXPECT_FALSE(localTree().contains("Sessions/Week/Monday.ses")) << scenario::describe(localTree());
+    EXPECT_FALSE(cloudTree().contains("Sessions/Week/Monday.ses")) << scenario::describe(cloudTree());
+}
+
 // ---- a document renamed back on both devices, edited on the other one
 
 // A renames a document, B renames it back and edits it, then A (not yet in step) renames it back as well. The
