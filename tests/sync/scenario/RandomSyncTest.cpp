@@ -94,12 +94,16 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // drill. In 204606994 A deleted a folder B had renamed while B renamed a session too: the folder came back under its
 // new name beside the deletion's row, whose removal then waited in every session. In 2855579883 A edited a drill on
 // disk within the second of its own upload and the edit's upload was refused; the next server time came back slowly,
-// the clock offset came out a second low, and the older text in the cloud was brought down over the edit.
+// the clock offset came out a second low, and the older text in the cloud was brought down over the edit. In
+// 2149003004 A moved a session into a folder it had just made, then deleted that folder before either went up: the
+// session's deletion went with the new folder's rows, and the cloud's copy came back with an older text. Or, its move
+// sent but the session ended before A's edit went up, the deletion kept the edit's time, older than A's own move
+// listed again.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
                                  500777015,  3093454705, 3142016407, 1833285250,
-                                 3696247540, 204606994,  2855579883};
+                                 3696247540, 204606994,  2855579883, 2149003004};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
