@@ -1,5 +1,6 @@
 #include "api/API.h"
 #include "platform/net/TransportConfig.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST(ClientSettings, UnusableSettingsKeepTheBuiltInValues) {
                         {API::CA_BUNDLE_KEY, "/tmp/ca.pem"}, {API::DEVICE_TYPE_KEY, 5}};
     api::ClientServices services;
     services.settings = settings;
-    API::setServices(services);
+    const auto installed = testsupport::ScopedHook::viaSetter(&API::setServices, services);
     EXPECT_EQ(API::get_API_URL(), API::DEFAULT_API_URL);
     EXPECT_EQ(API::get_pdfHost(), API::DEFAULT_PDF_HOST);
     EXPECT_EQ(platform::net::transportConfig().caBundlePath, "/tmp/ca.pem");
@@ -109,7 +110,6 @@ TEST(ClientSettings, UnusableSettingsKeepTheBuiltInValues) {
     EXPECT_EQ(API::get_pdfHost(), "https://pdf.test");
     EXPECT_EQ(platform::net::transportConfig().caBundlePath, "/etc/ssl/certs/ca-certificates.crt");
     EXPECT_EQ(API::getDeviceTypeId(), API::DEVICETYPE_MACOSXPC);
-    API::setServices({});
 }
 
 } // namespace

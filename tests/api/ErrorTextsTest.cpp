@@ -1,6 +1,9 @@
 #include "api/API.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using api::API;
 using platform::Json;
@@ -16,9 +19,10 @@ protected:
         services.translate = [](const std::string& english, const std::optional<std::string>& key) {
             return "<" + english + (key ? "|" + *key : "") + ">";
         };
-        API::setServices(services);
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&API::setServices, services));
     }
-    void TearDown() override { API::setServices({}); }
+    void TearDown() override { hooks.clear(); }
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 TEST_F(ErrorTextsTest, ModelStateMessagesOnePerLine) {

@@ -1,6 +1,7 @@
 #include "api/API.h"
 #include "api/APIFileUpload.h"
 #include "api/RequestBody.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +48,13 @@ TEST(RequestBody, BoundariesAreRandomAndAvoidThePartsContent) {
     // A source that repeats one draw before giving another: a part that holds the first boundary's line
     // makes the second one drawn.
     int draws = 0;
-    api::setBoundaryRandomSource([&draws](unsigned char* out, std::size_t size) {
-        std::memset(out, draws++ < 2 ? 0xAB : 0xCD, size);
-    });
+    const auto source = testsupport::ScopedHook::viaSetter(&api::setBoundaryRandomSource,
+                                                           [&draws](unsigned char* out, std::size_t size) {
+                                                               std::memset(out, draws++ < 2 ? 0xAB : 0xCD, size);
+                                                           });
     const std::string first = api::makeBoundary();
     const api::FileParts files{std::make_shared<api::APIFileUploadBase>("f", "a.txt", "text/plain", "x\r\n--" + first + "\r\ny")};
     const std::string picked = api::makeBoundary(files, Json{{"data", "plain"}});
-    api::setBoundaryRandomSource(nullptr);
     const auto repeated = [](const char* pair) {
         std::string hex(27, '-');
         for (int i = 0; i < 16; ++i) hex += pair;

@@ -5,6 +5,7 @@
 #include "platform/ColorTransform.h"
 #include "platform/Image.h"
 #include "platform/MovieClip.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,13 @@ namespace {
 // The built libraries through the program's own symbol loader, registered as the program registers them.
 class ArtworkLoader : public ::testing::Test {
 protected:
+    testsupport::ScopedHook assets = testsupport::scopedAssets();
+
     void SetUp() override {
-        Assets::reset();
         for (const char* library : {"assets", "field", "players", "items", "tools", "filelist", "profile",
                                     "notifications", "help"})
             Assets::registerLibrary(library, (buildDir() / "lib" / (std::string(library) + ".zip")).string());
     }
-    void TearDown() override { Assets::reset(); }
 
     static std::shared_ptr<platform::DisplayObject> part(const std::shared_ptr<MovieClip>& clip,
                                                          const std::string& path) {

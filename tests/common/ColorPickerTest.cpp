@@ -6,6 +6,7 @@
 #include "constants/Colors.h"
 #include "events/RightPanelEvent.h"
 #include "platform/EventLog.h"
+#include "support/ScopedHook.h"
 
 #include <SDL_keycode.h>
 
@@ -23,11 +24,11 @@ struct ColorPickerTest : uitest::UiStage {
     std::shared_ptr<ColorPicker> picker;
     std::vector<std::uint32_t> committed; // the dot's colour at each event, read from the event's target
     platform::EventLog log;
+    const testsupport::ScopedHook overlayLayer{Shell::contentAlignedOverlay, [this] { return overlay; }};
 
     ColorPickerTest() {
         input.resize(900, 700);
         overlay = show(platform::Sprite::create());
-        Shell::contentAlignedOverlay = [this] { return overlay; };
         picker = ColorPicker::create(0x000000);
         picker->setX(20);
         picker->setY(20);
@@ -38,7 +39,6 @@ struct ColorPickerTest : uitest::UiStage {
         });
         log.attach(*row, {events::RightPanelEvent::CHANGE_OBJECT_COLOR}, false);
     }
-    ~ColorPickerTest() override { Shell::reset(); }
 
     std::shared_ptr<ColorPickerSelector> open() {
         input.click(20, 20);

@@ -5,6 +5,7 @@
 #include "common/ui/components/form/DatePickerFormControl.h"
 #include "platform/CivilDateTime.h"
 #include "platform/Stage.h"
+#include "support/ScopedHook.h"
 
 #include <SDL_keycode.h>
 
@@ -27,24 +28,25 @@ struct DatePickerTest : uitest::UiStage {
     bool maskShown = false;
     int changes = 0;
     std::shared_ptr<DatePicker> picker;
+    std::vector<testsupport::ScopedHook> hooks; // last: they go first
 
     DatePickerTest() {
         setenv("TZ", "America/Sao_Paulo", 1);
         tzset();
-        CivilDateTime::setNowSource([] { return CivilDateTime(2015, 7, 20, 10, 11, 12); });
+        hooks.push_back(testsupport::ScopedHook::viaSetter(
+            &CivilDateTime::setNowSource, [] { return CivilDateTime(2015, 7, 20, 10, 11, 12); }));
         topMost = show(platform::Sprite::create());
-        Shell::topMostLayer = [this] { return topMost; };
-        Shell::showAsyncMask = [this](bool spinner, const std::optional<std::string>& text) {
+        hooks.emplace_back(Shell::topMostLayer, [this] { return topMost; });
+        hooks.emplace_back(Shell::showAsyncMask, [this](bool spinner, const std::optional<std::string>& text) {
             maskShown = !spinner && !text;
-        };
-        Shell::hideAsyncMask = [this] { maskShown = false; };
+        });
+        hooks.emplace_back(Shell::hideAsyncMask, [this] { maskShown = false; });
         picker = DatePicker::create(std::string("2015-08-10"), std::nullopt, 200);
         show(picker, 10, 10);
         picker->addEventListener(platform::Event::CHANGE, [this] { ++changes; });
     }
     ~DatePickerTest() override {
-        Shell::reset();
-        CivilDateTime::setNowSource({});
+        hooks.clear();
         unsetenv("TZ");
         tzset();
     }

@@ -3,6 +3,7 @@
 #include "common/ui/Shell.h"
 #include "common/ui/components/DropDownList.h"
 #include "platform/MouseEvent.h"
+#include "support/ScopedHook.h"
 
 #include <SDL_keycode.h>
 
@@ -18,14 +19,13 @@ struct DropDownListTest : uitest::UiStage {
     std::shared_ptr<platform::Sprite> host = show(platform::Sprite::create());
     std::shared_ptr<DropDownList> list;
     std::vector<std::string> events;
+    const testsupport::ScopedHook hostLayer{common::ui::Shell::overlay, [this] { return host; }};
 
     DropDownListTest() {
-        common::ui::Shell::overlay = [this] { return host; };
         list = show(DropDownList::create(200), 10, 10);
         list->addEventListener(platform::Event::CHANGE, [this] { events.push_back("change"); });
         list->addEventListener(platform::Event::CLOSE, [this] { events.push_back("close"); });
     }
-    ~DropDownListTest() override { common::ui::Shell::overlay = nullptr; }
 
     static Json records(const std::vector<std::string>& texts) {
         Json out = Json::array();

@@ -11,6 +11,7 @@
 #include "utils/ReadyMadeFileSystem.h"
 #include "utils/RemoteFileSystem.h"
 #include "utils/StandardFileSystem.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -54,14 +55,17 @@ struct SwitchableStore : filelisttest::ForwardingStore {
 // A library on disk, the real drills store and journal, and the real cloud side against the fake web service.
 class FileListCloud : public testsupport::ApiFixture {
 protected:
+    std::vector<testsupport::ScopedHook> hooks;
+
     void SetUp() override {
         ApiFixture::SetUp();
         base = home.library() + "/Drills";
         std::filesystem::create_directories(base + "/Local");
         drill_test::writeText(base + "/Local/a.drl", drill_test::fixture("blank-a.drl"));
         utils::CloudStoreJournal::install();
-        notifications::Notifications::setSink(alerts);
-        utils::Error::setToasts(alerts);
+        hooks.push_back(testsupport::ScopedHook::restoring([] { utils::StoreJournal::setProvider({}); }));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&notifications::Notifications::setSink, alerts));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&utils::Error::setToasts, alerts));
         utils::StandardFileSystem::resetAllCacheForFolder("Drills");
         utils::ReadyMadeFileSystem::resetRegistries();
     }
@@ -69,9 +73,7 @@ protected:
         pump();
         EXPECT_EQ(utils::RemoteFileSystem::activeRequestsCount.load(), 0);
         utils::CloudDatabase::getInstance("Drills")->close();
-        utils::StoreJournal::setProvider({});
-        utils::Error::setToasts(nullptr);
-        notifications::Notifications::setSink(nullptr);
+        hooks.clear();
         utils::ReadyMadeFileSystem::resetRegistries();
         ApiFixture::TearDown();
     }

@@ -18,6 +18,7 @@
 #include "utils/CloudStoreJournal.h"
 #include "utils/Error.h"
 #include "utils/StandardFileSystem.h"
+#include "support/ScopedHook.h"
 
 #include <chrono>
 #include <filesystem>
@@ -44,29 +45,26 @@ struct FileListTest : uitest::UiStage {
     std::string base = settings::ApplicationSettings::get_LIBRARY_PATH() + "/Drills";
     std::shared_ptr<AlertLog> alerts = std::make_shared<AlertLog>();
     std::shared_ptr<utils::StandardFileSystem> store;
-    std::string oldAssets = platform::Assets::root();
+    std::vector<testsupport::ScopedHook> hooks;
 
     FileListTest() {
-        platform::Assets::setRoot(VELLORA_BUILD_DIR);
-        oldGetter = fl::FileListItemGrid::drillThumbnailGetter;
-        fl::FileListItemGrid::drillThumbnailGetter = [this](const std::string& path, auto callback) {
+        hooks.push_back(testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot,
+                                                              VELLORA_BUILD_DIR));
+        hooks.emplace_back(fl::FileListItemGrid::drillThumbnailGetter, [this](const std::string& path, auto callback) {
             ++thumbnailRequests;
             store->loadThumbnail(path, true, std::move(callback));
-        };
+        });
         std::filesystem::create_directories(base);
         utils::CloudStoreJournal::install();
-        notifications::Notifications::setSink(alerts);
-        utils::Error::setToasts(alerts);
+        hooks.push_back(testsupport::ScopedHook::restoring([] { utils::StoreJournal::setProvider({}); }));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&notifications::Notifications::setSink, alerts));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&utils::Error::setToasts, alerts));
         store = std::make_shared<utils::StandardFileSystem>(base, "Drills", ".drl", false, true);
     }
     ~FileListTest() override {
-        fl::FileListItemGrid::drillThumbnailGetter = oldGetter;
         store.reset();
         utils::CloudDatabase::getInstance("Drills")->close();
-        utils::StoreJournal::setProvider({});
-        notifications::Notifications::setSink(nullptr);
-        utils::Error::setToasts(nullptr);
-        platform::Assets::setRoot(oldAssets);
+        hooks.clear();
     }
 
     // A drill (folders made) whose file is `ageHours` old.
@@ -127,7 +125,6 @@ struct FileListTest : uitest::UiStage {
         return out;
     }
 
-    fl::FileListItemGrid::Getter oldGetter;
     int thumbnailRequests = 0;
     int updates = 0;
     int initCalls = 0;

@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/TextEvent.h"
 #include "platform/TextField.h"
+#include "support/ScopedHook.h"
 
 #include <SDL2/SDL_keycode.h>
 
@@ -94,10 +95,10 @@ TEST_F(FileListTest, TileThumbnails) {
         double scale;
     } fits[] = {{200, 150, 0.5}, {300, 100, 1.0 / 3}, {80, 60, 1.25}};
     for (const auto& c : fits) {
-        fl::FileListItemGrid::Getter old = fl::FileListItemGrid::drillThumbnailGetter;
-        fl::FileListItemGrid::drillThumbnailGetter = [&](const std::string&, auto callback) {
-            callback(std::make_shared<platform::BitmapData>(c.w, c.h, false, 0xFF2E8B3A));
-        };
+        const testsupport::ScopedHook fitted(fl::FileListItemGrid::drillThumbnailGetter,
+                                             [&](const std::string&, auto callback) {
+                                                 callback(std::make_shared<platform::BitmapData>(c.w, c.h, false, 0xFF2E8B3A));
+                                             });
         auto tile = fl::FileListItemGrid::create(assets, store, 800,
                                                  FileSystemItemData::create(FileSystemItemDataType::LOCAL, "a", "a.drl"),
                                                  true, true);
@@ -108,12 +109,11 @@ TEST_F(FileListTest, TileThumbnails) {
         EXPECT_NEAR(thumbnail->x(), (130 - c.w * c.scale) / 2, 0.01);
         EXPECT_EQ(thumbnail->y(), 15);
         tile->dispose();
-        fl::FileListItemGrid::drillThumbnailGetter = old;
     }
 
     std::vector<std::function<void(fl::FileListItemGrid::Picture)>> pending;
-    fl::FileListItemGrid::Getter old = fl::FileListItemGrid::drillThumbnailGetter;
-    fl::FileListItemGrid::drillThumbnailGetter = [&](const std::string&, auto callback) { pending.push_back(callback); };
+    const testsupport::ScopedHook held(fl::FileListItemGrid::drillThumbnailGetter,
+                                       [&](const std::string&, auto callback) { pending.push_back(callback); });
     auto late = fl::FileListItemGrid::create(assets, store, 800,
                                              FileSystemItemData::create(FileSystemItemDataType::LOCAL, "b", ":Pack/b.drl"),
                                              true, true);
@@ -144,7 +144,6 @@ TEST_F(FileListTest, TileThumbnails) {
     for (auto& callback : pending) callback(std::make_shared<platform::BitmapData>(200, 150, false, 0xFF2E8B3A));
     late->dispose();
     failed->dispose();
-    fl::FileListItemGrid::drillThumbnailGetter = old;
     assets->dispose();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/TextField.h"
 #include "popups/PopupEvent.h"
 #include "popups/misc/ReadyMadeEditPopup.h"
+#include "support/ScopedHook.h"
 
 #include <SDL2/SDL_keycode.h>
 
@@ -381,7 +382,8 @@ TEST_F(FileListTest, MissingArtwork) {
         if (entry.path().filename() != "assets") fs::create_symlink(entry.path(), empty / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(build / "assets"))
         if (entry.path().filename() != "img") fs::create_symlink(entry.path(), empty / "assets" / entry.path().filename());
-    platform::Assets::setRoot(empty.string());
+    const auto noPictures =
+        testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot, empty.string());
     std::shared_ptr<fl::FileListAssets> assets;
     EXPECT_NO_THROW(assets = std::make_shared<fl::FileListAssets>(300, 0xFFFFFF, 0x03A9F4, platform::TextFormat(),
                                                                   platform::TextFormat(), platform::TextFormat(),
@@ -389,7 +391,6 @@ TEST_F(FileListTest, MissingArtwork) {
     ASSERT_TRUE(assets);
     EXPECT_EQ(assets->bdListFolderIcon->width(), 1);
     assets->dispose();
-    platform::Assets::setRoot(VELLORA_BUILD_DIR);
 }
 
 // A reload keeps where the list was scrolled; a list that got shorter is held at its new end.
@@ -419,10 +420,11 @@ TEST_F(ListTest, FailedBuildReleasesTheStore) {
     pictureDrill("Finishing.drl");
     auto l = list(fl::FileListViewType::GRID);
     ASSERT_EQ(shown(*l), std::vector<std::string>{"Finishing.drl"});
-    const auto working = fl::FileListItemGrid::drillThumbnailGetter;
-    fl::FileListItemGrid::drillThumbnailGetter = [](const std::string&, auto) { throw std::runtime_error("broken"); };
-    EXPECT_THROW(l->reload(), std::runtime_error);
-    fl::FileListItemGrid::drillThumbnailGetter = working;
+    {
+        const testsupport::ScopedHook broken(fl::FileListItemGrid::drillThumbnailGetter,
+                                             [](const std::string&, auto) { throw std::runtime_error("broken"); });
+        EXPECT_THROW(l->reload(), std::runtime_error);
+    }
     auto other = std::async(std::launch::async, [this] {
         store->lock();
         store->unlock();

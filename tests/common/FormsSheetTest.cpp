@@ -15,6 +15,7 @@
 #include "platform/Stage.h"
 #include "support/ImageMatch.h"
 #include "utils/ProfileIcon.h"
+#include "support/ScopedHook.h"
 
 using namespace common::ui;
 using namespace common::ui::components;
@@ -27,16 +28,11 @@ struct FormsSheetTest : uitest::UiStage {
     std::shared_ptr<platform::Sprite> sheet = show(platform::Sprite::create());
     std::shared_ptr<platform::Sprite> overlay = show(platform::Sprite::create());
     std::shared_ptr<platform::Sprite> topMost = show(platform::Sprite::create());
+    const testsupport::ScopedHook today = testsupport::ScopedHook::viaSetter(
+        &platform::CivilDateTime::setNowSource, [] { return platform::CivilDateTime(2021, 2, 9, 9, 30); });
+    const testsupport::ScopedHook overlayLayer{Shell::contentAlignedOverlay, [this] { return overlay; }};
+    const testsupport::ScopedHook topMostLayer{Shell::topMostLayer, [this] { return topMost; }};
 
-    FormsSheetTest() {
-        platform::CivilDateTime::setNowSource([] { return platform::CivilDateTime(2021, 2, 9, 9, 30); });
-        Shell::contentAlignedOverlay = [this] { return overlay; };
-        Shell::topMostLayer = [this] { return topMost; };
-    }
-    ~FormsSheetTest() override {
-        Shell::reset();
-        platform::CivilDateTime::setNowSource({});
-    }
     template <class T> std::shared_ptr<T> put(std::shared_ptr<T> o, double x, double y) {
         o->setX(x);
         o->setY(y);

@@ -3,6 +3,7 @@
 #include "common/ui/components/RightPanelScrollContainer.h"
 #include "common/ui/components/ScrollContainer.h"
 #include "platform/MouseEvent.h"
+#include "support/ScopedHook.h"
 
 #include <cmath>
 
@@ -19,7 +20,6 @@ struct ScrollTest : uitest::UiStage {
     int changes = 0;
 
     ScrollTest() { view->addEventListener(platform::Event::CHANGE, [this] { ++changes; }); }
-    ~ScrollTest() override { ScrollContainer::inverted = false; }
 
     std::shared_ptr<platform::Sprite> fill(double height) {
         auto content = block(150, height);
@@ -61,7 +61,7 @@ TEST_F(ScrollTest, WheelEasesHalfTheRestEachFrame) {
     EXPECT_EQ(zero.delta, -1);
     EXPECT_DOUBLE_EQ(view->_scrollDelta, -5);
     view->endScroll();
-    ScrollContainer::inverted = true;
+    const testsupport::ScopedHook inverted(ScrollContainer::inverted, true);
     input.wheel(100, 100, 1);
     EXPECT_DOUBLE_EQ(view->_scrollDelta, -15);
 }

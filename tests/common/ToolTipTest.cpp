@@ -2,6 +2,7 @@
 
 #include "common/ui/Shell.h"
 #include "common/ui/components/ToolTip.h"
+#include "support/ScopedHook.h"
 
 using common::ui::components::ToolTip;
 
@@ -9,16 +10,10 @@ namespace {
 
 struct ToolTipTest : uitest::UiStage {
     std::shared_ptr<ToolTip> tip = show(ToolTip::create());
+    const testsupport::ScopedHook width{common::ui::Shell::innerWidth, 400};
+    const testsupport::ScopedHook height{common::ui::Shell::innerHeight, 300};
 
-    ToolTipTest() {
-        common::ui::Shell::innerWidth = 400;
-        common::ui::Shell::innerHeight = 300;
-        tip->setText("Zoom in");
-    }
-    ~ToolTipTest() override {
-        common::ui::Shell::innerWidth = 1080;
-        common::ui::Shell::innerHeight = 670;
-    }
+    ToolTipTest() { tip->setText("Zoom in"); }
     platform::Point tail() const { return tip->speechBubble->localToGlobal({5, 0}); }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/Sprite.h"
 #include "platform/Trace.h"
 #include "qv/signals/XSignalManager.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,14 @@ struct UiStage : ::testing::Test {
     common::keyboard::XKeyboardManager hub{signals};
     std::vector<std::string> traces;
     std::mutex tracesMutex;
+    const testsupport::ScopedHook traceSink = testsupport::scopedTraceSink([this](const std::string& line) {
+        std::lock_guard lock(tracesMutex);
+        traces.push_back(line);
+    });
 
     UiStage() {
         useBuildFonts();
         hub.setup(stage);
-        platform::setTraceSink([this](const std::string& line) {
-            std::lock_guard lock(tracesMutex);
-            traces.push_back(line);
-        });
     }
     // The lines so far, for a test whose workers may still be tracing.
     std::vector<std::string> traceLines() {
@@ -45,7 +46,6 @@ struct UiStage : ::testing::Test {
         return traces;
     }
     ~UiStage() override {
-        platform::setTraceSink({});
         common::keyboard::XFocusManager::unlockFocus();
         hub.cleanup();
     }

@@ -29,6 +29,7 @@
 #include "editor/editor/data/ToolData.h"
 #include "platform/Trace.h"
 #include "utils/DrillValidator.h"
+#include "support/ScopedHook.h"
 
 #include <algorithm>
 #include <fstream>
@@ -177,12 +178,14 @@ private:
 
 class DrillRoundTrip : public pitch_test::PitchStage {
 protected:
+    std::vector<testsupport::ScopedHook> hooks;
+
     void SetUp() override {
         PitchStage::SetUp();
-        platform::setTraceSink([](const std::string&) {});
+        hooks.push_back(testsupport::scopedTraceSink([](const std::string&) {}));
     }
     void TearDown() override {
-        platform::setTraceSink({});
+        hooks.clear();
         DrillData::blank();
         PitchStage::TearDown();
     }

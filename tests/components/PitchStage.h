@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Sprite.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,10 @@ namespace pitch_test {
 // command events its objects raise.
 class PitchStage : public ::testing::Test {
 protected:
+    // Set aside first and put back last, after the stage has gone.
+    testsupport::ScopedHook assets = testsupport::scopedAssets();
+
     void SetUp() override {
-        platform::Assets::reset();
         constants::ManifestResources::init({{"rootPath", VELLORA_BUILD_DIR}});
         app = platform::Application::create(
             {.width = width, .height = height, .background = background, .backend = platform::BackendKind::Headless});
@@ -37,7 +40,6 @@ protected:
     void TearDown() override {
         canvas.reset();
         app.reset();
-        platform::Assets::reset();
     }
 
     // Puts the object on the canvas at a scene point.
@@ -77,20 +79,15 @@ class FakeLanguage {
 public:
     FakeLanguage() {
         using L = components::editor::base::Language;
-        saved_ = {L::t, L::ll, L::remove_ll};
-        L::t = [this](const std::string& english, const std::string& key) {
+        hooks_.emplace_back(L::t, [this](const std::string& english, const std::string& key) {
             const auto it = texts.find(key);
             return it == texts.end() ? english : it->second;
-        };
-        L::ll = [this](const std::string& id, std::function<void()> callback) {
+        });
+        hooks_.emplace_back(L::ll, [this](const std::string& id, std::function<void()> callback) {
             callbacks[id] = callback;
             callback();
-        };
-        L::remove_ll = [this](const std::string& id) { callbacks.erase(id); };
-    }
-    ~FakeLanguage() {
-        using L = components::editor::base::Language;
-        std::tie(L::t, L::ll, L::remove_ll) = saved_;
+        });
+        hooks_.emplace_back(L::remove_ll, [this](const std::string& id) { callbacks.erase(id); });
     }
     void switchTo(std::map<std::string, std::string> catalogue) {
         texts = std::move(catalogue);
@@ -102,9 +99,7 @@ public:
     std::map<std::string, std::function<void()>> callbacks;
 
 private:
-    std::tuple<decltype(components::editor::base::Language::t), decltype(components::editor::base::Language::ll),
-               decltype(components::editor::base::Language::remove_ll)>
-        saved_;
+    std::vector<testsupport::ScopedHook> hooks_;
 };
 
 } // namespace pitch_test

@@ -12,6 +12,7 @@
 #include "platform/BitmapData.h"
 #include "platform/Image.h"
 #include "vl3d/Goals3D.h"
+#include "support/ScopedHook.h"
 
 #include <nlohmann/json.hpp>
 
@@ -232,7 +233,8 @@ TEST_F(Goal3DTest, FramesArePlacedByTheCropTableReadOnceAndOnlyOneIsHeld) {
         frame.savePng((root / "assets/3d/goals" / (vl3d::Goals3D::frameName(i) + ".png")).string());
     }
     const auto colourOf = [](const vl3d::Goals3D& g) { return g.bitmap()->bitmapData()->getPixel32(5, 5); };
-    platform::Assets::setRoot(root.string());
+    const auto goalsRoot =
+        testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot, root.string());
     vl3d::Goals3D::forgetCropTable();
 
     auto first = vl3d::Goals3D::create();

@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/TextField.h"
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ std::shared_ptr<platform::Application> headless() {
 
 TEST(ManifestResources, RootPathAndLibraryLocations) {
     useBuildFonts();
-    platform::Assets::reset(); // nothing loaded yet, as at start-up
+    const auto assets = testsupport::scopedAssets(); // nothing loaded yet, as at start-up
     const std::string build = VELLORA_BUILD_DIR;
     for (const std::string& root : {build, build + "/"}) {
         ManifestResources::init({{"rootPath", root}});
@@ -62,9 +63,10 @@ TEST(ManifestResources, RootPathAndLibraryLocations) {
 TEST(ManifestResources, NoConfigMeansTheProgramFolderAndMissingFontsAreLogged) {
     useBuildFonts();
     std::vector<std::string> traces;
-    platform::setTraceSink([&](const std::string& line) { traces.push_back(line); });
-    ManifestResources::init(); // the test program's folder holds no fonts
-    platform::setTraceSink({});
+    {
+        const auto sink = testsupport::scopedTraceSink([&](const std::string& line) { traces.push_back(line); });
+        ManifestResources::init(); // the test program's folder holds no fonts
+    }
     const std::string root = platform::Assets::programFolder() + "/";
     EXPECT_EQ(ManifestResources::rootPath, root);
     EXPECT_EQ(traces.size(), 22u);

@@ -8,6 +8,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Trace.h"
 #include "utils/Base64.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -30,19 +31,18 @@ protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        drill::nodes::setNotesClock([] { return kFifthOfJanuary; });
+        hooks.push_back(
+            testsupport::ScopedHook::viaSetter(&drill::nodes::setNotesClock, [] { return kFifthOfJanuary; }));
         store = std::make_shared<TestStore>(dir.path());
-        DrillData::setDrillsStore(store);
-        DrillData::setCacheFolder(dir.path() + "/Cache");
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&DrillData::setDrillsStore, store));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&DrillData::setCacheFolder, dir.path() + "/Cache"));
         listener = DrillData::get_events().addEventListener(drill::events::DrillEvent::DRILL_CHANGED,
                                                              [this](platform::Event&) { ++events; });
-        platform::setTraceSink([this](const std::string& line) { traces.push_back(line); });
+        hooks.push_back(testsupport::scopedTraceSink([this](const std::string& line) { traces.push_back(line); }));
     }
     void TearDown() override {
-        platform::setTraceSink({});
         DrillData::get_events().removeEventListener(drill::events::DrillEvent::DRILL_CHANGED, listener);
-        DrillData::setDrillsStore(nullptr);
-        drill::nodes::setNotesClock({});
+        hooks.clear();
         DrillData::blank();
     }
     bool traced(const std::string& text) const {
@@ -56,6 +56,7 @@ protected:
     platform::ListenerId listener;
     int events = 0;
     std::vector<std::string> traces;
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 std::shared_ptr<platform::BitmapData> picture(int w, int h, std::uint32_t argb = 0xFF3366CC) {

@@ -3,6 +3,7 @@
 #include "drill/TestStore.h"
 #include "platform/Trace.h"
 #include "utils/DrillValidator.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,8 @@ using drill_test::fixture;
 TEST(DrillThreads, WorkersReadWhileTheMainThreadLoads) {
     drill_test::TempDir dir;
     auto store = std::make_shared<drill_test::TestStore>(dir.path());
-    DrillData::setDrillsStore(store);
-    platform::setTraceSink([](const std::string&) {});
+    const auto drills = testsupport::ScopedHook::viaSetter(&DrillData::setDrillsStore, store);
+    const auto quiet = testsupport::scopedTraceSink([](const std::string&) {});
     const char* names[] = {"full-b.drl", "repair-root.drl", "repair-notes-tools.drl", "monday.ses"};
     for (const auto* name : names) dir.copyFixture(name);
     const auto full = fixture("full-b.drl");
@@ -42,8 +43,6 @@ TEST(DrillThreads, WorkersReadWhileTheMainThreadLoads) {
     for (int i = 0; i < 25; ++i)
         DrillData::loadFromFile(names[i % 3], [&](std::shared_ptr<DrillData> drill) { loaded += drill ? 1 : 0; });
     for (auto& t : workers) t.join();
-    platform::setTraceSink({});
-    DrillData::setDrillsStore(nullptr);
     EXPECT_EQ(loaded, 25);
     EXPECT_EQ(mismatches, 0);
 }

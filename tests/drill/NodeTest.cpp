@@ -3,6 +3,7 @@
 #include "drill/XmlText.h"
 #include "drill/nodes/TextNode.h"
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -250,15 +251,16 @@ public:
 
 TEST(NodeBase, GenericTransferNeedsARecordTarget) {
     std::vector<std::string> lines;
-    platform::setTraceSink([&](const std::string& line) { lines.push_back(line); });
     auto node = SampleNode::create();
-    node->toTarget();
-    node->fromTarget();
     auto record = std::make_shared<RecordTarget>();
-    record->count = 42;
-    node->set_targetObject(record);
-    node->fromTarget();
-    platform::setTraceSink({});
+    {
+        const auto sink = testsupport::scopedTraceSink([&](const std::string& line) { lines.push_back(line); });
+        node->toTarget();
+        node->fromTarget();
+        record->count = 42;
+        node->set_targetObject(record);
+        node->fromTarget();
+    }
     EXPECT_EQ(node->count, 42);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_NE(lines[0].find("No target"), std::string::npos);

@@ -3,6 +3,7 @@
 #include "drill/XmlText.h"
 #include "drill/nodes/NotesNode.h"
 #include "drill/nodes/Today.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,12 @@ protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        drill::nodes::setNotesClock([] { return std::time_t{1736078400}; }); // 5 January 2025
+        // 5 January 2025
+        hooks.push_back(
+            testsupport::ScopedHook::viaSetter(&drill::nodes::setNotesClock, [] { return std::time_t{1736078400}; }));
     }
-    void TearDown() override { drill::nodes::setNotesClock({}); }
+    void TearDown() override { hooks.clear(); }
+    std::vector<testsupport::ScopedHook> hooks;
 
     static std::shared_ptr<drill::nodes::NotesNode> read(const std::string& xml) {
         auto notes = drill::nodes::NotesNode::create();

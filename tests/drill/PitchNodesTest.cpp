@@ -6,6 +6,7 @@
 #include "drill/nodes/SubNode.h"
 #include "drill/nodes/ToolNode.h"
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,9 @@ TEST(PitchObjectNodes, EquipmentOffsetsRoundTrip) {
                                R"(color="16711680"/>)");
     // Unbound: toTarget only shifts the node.
     std::vector<std::string> lines;
-    platform::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    const auto sink = testsupport::scopedTraceSink([&](const std::string& l) { lines.push_back(l); });
     auto lone = read<drill::nodes::EquipmentNode>(R"(<equipment type="trampoline"/>)");
     lone->toTarget();
-    platform::setTraceSink({});
     EXPECT_DOUBLE_EQ(*lone->xPos, -0.15);
     EXPECT_DOUBLE_EQ(*lone->yPos, 0.2);
     ASSERT_EQ(lines.size(), 1u);

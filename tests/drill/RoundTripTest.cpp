@@ -9,6 +9,7 @@
 #include "drill/nodes/ToolNode.h"
 #include "platform/Trace.h"
 #include "utils/DrillValidator.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -164,11 +165,12 @@ std::pair<std::string, std::string> twoSaves(const std::string& text) {
 
 class RoundTrip : public ::testing::Test {
 protected:
-    void SetUp() override { platform::setTraceSink([](const std::string&) {}); }
+    void SetUp() override { hooks.push_back(testsupport::scopedTraceSink([](const std::string&) {})); }
     void TearDown() override {
-        platform::setTraceSink({});
+        hooks.clear();
         DrillData::blank();
     }
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 TEST_F(RoundTrip, ASecondLoadAndSaveReproducesTheFirstText) {

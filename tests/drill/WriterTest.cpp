@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "../../bench/DrillGenerator.h"
+#include "support/ScopedHook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,14 +43,14 @@ class Writer : public ::testing::Test {
 protected:
     // Notes read without a date carry today's; the recorded texts were written on 28 December 2026.
     void SetUp() override {
-        platform::setTraceSink([](const std::string&) {});
-        setNotesClock([] { return std::time_t{1798459200}; });
+        hooks.push_back(testsupport::scopedTraceSink([](const std::string&) {}));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&setNotesClock, [] { return std::time_t{1798459200}; }));
     }
     void TearDown() override {
-        setNotesClock({});
-        platform::setTraceSink({});
+        hooks.clear();
         DrillData::blank();
     }
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 TEST_F(Writer, EveryStoredDrillWritesAsItsTreePrints) {

@@ -6,6 +6,7 @@
 #include "../../fuzz/UrlInput.h"
 #include "platform/Trace.h"
 #include "support/TempHome.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 // the same properties checked.
 TEST(FuzzReplay, SamplesAndKeptInputsOfEveryReader) {
     const testsupport::TempHome home;
-    platform::setTraceSink([](const std::string&) {});
+    const auto quiet = testsupport::scopedTraceSink([](const std::string&) {});
     const struct {
         const char* target;
         void (*read)(const std::uint8_t*, std::size_t);
@@ -45,7 +46,6 @@ TEST(FuzzReplay, SamplesAndKeptInputsOfEveryReader) {
         }
         EXPECT_GE(inputs, 3) << reader.target;
     }
-    platform::setTraceSink({});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/Trace.h"
 #include "store/Store.h"
 #include "support/TempHome.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,10 @@ protected:
         LanguageManager::resetForTests();
         constants::Typography::LANG = "_";
         store::Store::get_instance()->remove(LanguageManager::LANGUAGES_KEY);
-        platform::setTraceSink([this](const std::string& line) { traces.push_back(line); });
+        hooks.push_back(testsupport::scopedTraceSink([this](const std::string& line) { traces.push_back(line); }));
     }
     void TearDown() override {
-        platform::setTraceSink({});
+        hooks.clear();
         store::Store::get_instance()->remove(LanguageManager::LANGUAGES_KEY);
         LanguageManager::resetForTests();
         constants::Typography::LANG = "_";
@@ -61,6 +62,7 @@ protected:
 
     testsupport::TempHome home;
     std::vector<std::string> traces;
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 TEST_F(LanguageManagerTest, TranslationCallCases) {

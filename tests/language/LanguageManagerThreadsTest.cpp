@@ -3,6 +3,7 @@
 #include "platform/Trace.h"
 #include "store/Store.h"
 #include "support/TempHome.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ Json language(const std::string& code, const std::string& prefix) {
 TEST(LanguageManagerThreads, WorkersSeeWholeValuesWhileTheMainThreadSwitches) {
     testsupport::TempHome home;
     LanguageManager::resetForTests();
-    platform::setTraceSink([](const std::string&) {});
+    const auto quiet = testsupport::scopedTraceSink([](const std::string&) {});
     store::Store::get_instance()->put(LanguageManager::LANGUAGES_KEY, Json::array({language("AA", "a"), language("BB", "b")}));
     auto manager = LanguageManager::getInstance();
     manager->loadFallback();
@@ -56,7 +57,6 @@ TEST(LanguageManagerThreads, WorkersSeeWholeValuesWhileTheMainThreadSwitches) {
     EXPECT_EQ(bad, 0);
 
     store::Store::get_instance()->remove(LanguageManager::LANGUAGES_KEY);
-    platform::setTraceSink({});
     LanguageManager::resetForTests();
 }
 

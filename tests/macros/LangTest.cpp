@@ -4,6 +4,7 @@
 #include "platform/Trace.h"
 #include "store/Store.h"
 #include "support/TempHome.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -37,20 +38,21 @@ protected:
 TEST_F(LangTest, CallsNameTheModulePositionAndTheirOwnKey) {
     language::LanguageManager::resetForTests();
     std::vector<std::string> traces;
-    platform::setTraceSink([&](const std::string& line) { traces.push_back(line); });
-    EXPECT_EQ(Lang::t("Back", "10183", {"popups.help.Questions", "new"}), "Back");  // no language yet
-    store::Store::get_instance()->put(
-        language::LanguageManager::LANGUAGES_KEY,
-        Json::array({{{"Id", 1}, {"Code", "EN"}, {"Translations", {{{"Key", "617"}, {"Value", "Hide Pitch Lines"}}}}}}));
-    auto manager = language::LanguageManager::getInstance();
-    manager->loadFallback();
-    manager->loadMessages("EN");
-    traces.clear();
-    EXPECT_EQ(Lang::t("Hide Lines", "617", {"editor.BottomBar", "new"}), "Hide Pitch Lines");
-    EXPECT_EQ(Lang::t("Back", "10183", {"popups.help.Questions", "new"}), "Back");
-    EXPECT_EQ(Lang::t("Cloud: Finished sync with success", {"sync.Engine", "finish"}),
-              "Cloud: Finished sync with success");
-    platform::setTraceSink({});
+    {
+        const auto sink = testsupport::scopedTraceSink([&](const std::string& line) { traces.push_back(line); });
+        EXPECT_EQ(Lang::t("Back", "10183", {"popups.help.Questions", "new"}), "Back");  // no language yet
+        store::Store::get_instance()->put(
+            language::LanguageManager::LANGUAGES_KEY,
+            Json::array({{{"Id", 1}, {"Code", "EN"}, {"Translations", {{{"Key", "617"}, {"Value", "Hide Pitch Lines"}}}}}}));
+        auto manager = language::LanguageManager::getInstance();
+        manager->loadFallback();
+        manager->loadMessages("EN");
+        traces.clear();
+        EXPECT_EQ(Lang::t("Hide Lines", "617", {"editor.BottomBar", "new"}), "Hide Pitch Lines");
+        EXPECT_EQ(Lang::t("Back", "10183", {"popups.help.Questions", "new"}), "Back");
+        EXPECT_EQ(Lang::t("Cloud: Finished sync with success", {"sync.Engine", "finish"}),
+                  "Cloud: Finished sync with success");
+    }
     EXPECT_EQ(traces, std::vector<std::string>{"Lang.cpp:205: Missing translation: 10183 : Back"});
     store::Store::get_instance()->remove(language::LanguageManager::LANGUAGES_KEY);
     language::LanguageManager::resetForTests();

@@ -11,6 +11,7 @@
 #include "platform/Graphics.h"
 #include "platform/MovieClip.h"
 #include "support/TempHome.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,12 @@ TEST(ProgramEntry, AntialiasingAttributeReachesTheRenderer) {
 TEST(ProgramEntry, ServicesReachTheSettingsStoreAndTheApiLog) {
     testsupport::TempHome home;
     ApplicationMain::connectServices();
+    const auto wiring = testsupport::ScopedHook::restoring([] {
+        api::API::setServices({});
+        Main::setTokenRefreshClient(nullptr);
+        RightPanel::LogoSource::add = nullptr;
+        RightPanel::LogoSource::remove = nullptr;
+    });
     const auto services = api::API::services();
     ASSERT_TRUE(services.settings && services.appendApiLog && services.secrets);
     services.settings->put("connect.check", 5);
@@ -139,8 +146,4 @@ TEST(ProgramEntry, ServicesReachTheSettingsStoreAndTheApiLog) {
     EXPECT_EQ(services.appVersion, "4.4.1");
     ASSERT_TRUE(services.translate);
     EXPECT_EQ(services.translate("Please Wait", std::nullopt), "Please Wait"); // no language loaded yet
-    api::API::setServices({});
-    Main::setTokenRefreshClient(nullptr);
-    RightPanel::LogoSource::add = nullptr;
-    RightPanel::LogoSource::remove = nullptr;
 }

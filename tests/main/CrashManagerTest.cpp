@@ -5,12 +5,14 @@
 #include "platform/Trace.h"
 #include "support/Box.h"
 #include "support/TempHome.h"
+#include "support/ScopedHook.h"
 #include "utils/Error.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 using platform::Json;
@@ -39,33 +41,34 @@ struct FakeSettings : utils::ErrorSettings {
 TEST(CrashManagerTest, AThrowingClickHandlerIsRecordedReportedAndTheStageGoesOn) {
     testsupport::TempHome home;
     auto service = std::make_shared<FakeLogService>();
-    utils::Error::setLogService(service);
-    utils::Error::setSettings(std::make_shared<FakeSettings>());
     std::vector<std::string> lines;
-    platform::setTraceSink([&](const std::string& l) { lines.push_back(l); });
-
-    auto app = platform::Application::create({.backend = platform::BackendKind::Headless});
-    CrashManager crashes;
-    EXPECT_TRUE(crashes.kit().runId().starts_with("Vellora 4.0"));
-    auto button = testing_support::Box::create("button", {0, 0, 50, 50}, 0xFF00FF00);
-    app->stage().addChild(button);
+    std::shared_ptr<platform::Application> app;
+    std::optional<CrashManager> crashes;
     int clicks = 0;
-    button->addEventListener("click", [&] {
-        ++clicks;
-        if (clicks != 2) throw platform::Error("Handler failed " + std::to_string(clicks));
-    });
-    for (int i = 0; i < 3; ++i) app->input().click(10, 10);
+    {
+        const auto logService = testsupport::ScopedHook::viaSetter(&utils::Error::setLogService, service);
+        const auto settings =
+            testsupport::ScopedHook::viaSetter(&utils::Error::setSettings, std::make_shared<FakeSettings>());
+        const auto sink = testsupport::scopedTraceSink([&](const std::string& l) { lines.push_back(l); });
 
-    platform::setTraceSink({});
-    utils::Error::setLogService(nullptr);
-    utils::Error::setSettings(nullptr);
+        app = platform::Application::create({.backend = platform::BackendKind::Headless});
+        crashes.emplace();
+        EXPECT_TRUE(crashes->kit().runId().starts_with("Vellora 4.0"));
+        auto button = testing_support::Box::create("button", {0, 0, 50, 50}, 0xFF00FF00);
+        app->stage().addChild(button);
+        button->addEventListener("click", [&] {
+            ++clicks;
+            if (clicks != 2) throw platform::Error("Handler failed " + std::to_string(clicks));
+        });
+        for (int i = 0; i < 3; ++i) app->input().click(10, 10);
+    }
 
     EXPECT_EQ(clicks, 3) << "the stage keeps dispatching after a crash";
     const std::string folder = home.library() + "/Crashes";
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{crashes.kit().runId() + "-1.txt", crashes.kit().runId() + "-2.txt"}));
+    EXPECT_EQ(files, (std::vector<std::string>{crashes->kit().runId() + "-1.txt", crashes->kit().runId() + "-2.txt"}));
 
     ASSERT_EQ(service->records.size(), 2u);
     const Json& record = service->records[0];
@@ -75,7 +78,7 @@ TEST(CrashManagerTest, AThrowingClickHandlerIsRecordedReportedAndTheStageGoesOn)
     EXPECT_TRUE(message.starts_with("Linux ")) << message;
     EXPECT_NE(message.find("\n"), std::string::npos);
     EXPECT_NE(message.find("Handler failed 1"), std::string::npos) << message;
-    EXPECT_NE(message.find(crashes.kit().runId()), std::string::npos);
+    EXPECT_NE(message.find(crashes->kit().runId()), std::string::npos);
     EXPECT_NE(service->records[1]["LogMessage"].get<std::string>().find("Handler failed 3"), std::string::npos);
 
     int refused = 0, postCrash = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/Trace.h"
 #include "support/TempHome.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,10 @@ class LogTrimming : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(home.library());
-        platform::setTraceSink([this](const std::string& line) { lines.push_back(line.substr(line.find(": ") + 2)); });
+        hooks.push_back(testsupport::scopedTraceSink(
+            [this](const std::string& line) { lines.push_back(line.substr(line.find(": ") + 2)); }));
     }
-    void TearDown() override { platform::setTraceSink({}); }
+    void TearDown() override { hooks.clear(); }
     // A sparse file of the given size with markers where the kept tail would start and at the end.
     std::string makeLog(const std::string& name, std::int64_t size, std::int64_t keep) {
         const std::string path = home.library() + "/" + name;
@@ -44,6 +46,7 @@ protected:
 
     testsupport::TempHome home;
     std::vector<std::string> lines;
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 struct TrimCase {
@@ -135,7 +138,7 @@ TEST(TokenRefresh, RefreshesOnceThreeQuartersOfTheLifetimePassed) {
         {true, false, 4102444800 + 2699, 4102444800, 3600, 0},
     };
     auto client = std::make_shared<FakeTokenClient>();
-    Main::setTokenRefreshClient(client);
+    const auto installed = testsupport::ScopedHook::viaSetter(&Main::setTokenRefreshClient, client);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.now) + " " + std::to_string(c.lifetime));
         *client = FakeTokenClient();
@@ -147,7 +150,6 @@ TEST(TokenRefresh, RefreshesOnceThreeQuartersOfTheLifetimePassed) {
         main->apiRefreshTimerFunc();
         EXPECT_EQ(client->refreshes, c.refreshes);
     }
-    Main::setTokenRefreshClient(nullptr);
 }
 
 } // namespace

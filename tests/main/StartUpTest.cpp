@@ -151,7 +151,7 @@ TEST_F(StartUpTest, AnAgeingTokenIsRefreshedBeforeTheLanguagesLoad) {
             std::lock_guard lock(logMutex);
             log.push_back(line);
         };
-        api::API::setServices(services);
+        const auto installed = testsupport::ScopedHook::viaSetter(&api::API::setServices, services);
         main_test::serviceOutOfReach();
         const std::int64_t now = api::API::get_localTimestamp();
         platform::Json settings = {{"onboarding", true}};
@@ -176,7 +176,6 @@ TEST_F(StartUpTest, AnAgeingTokenIsRefreshedBeforeTheLanguagesLoad) {
         app->stage().removeChild(app->stage().getChildAt(0));
         main.reset();
     }
-    api::API::setServices({});
     main_test::serviceOutOfReach();
 }
 

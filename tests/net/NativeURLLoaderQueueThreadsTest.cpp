@@ -7,6 +7,7 @@
 #include "platform/net/TransportConfig.h"
 
 #include "support/TransportFixture.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +42,12 @@ class NativeURLLoaderQueueThreads : public testsupport::TransportFixture {
 protected:
     void SetUp() override {
         TransportFixture::SetUp();
-        platform::setTraceSink([this](const std::string& line) {
+        hooks.push_back(testsupport::scopedTraceSink([this](const std::string& line) {
             std::lock_guard lock(traceMutex);
             traces.push_back(line);
-        });
+        }));
     }
-    void TearDown() override { platform::setTraceSink({}); }
+    void TearDown() override { hooks.clear(); }
 
     // Waits until the fake has recorded `count` requests (the workers are then inside them).
     void waitForRequests(std::size_t count) {
@@ -64,6 +65,7 @@ protected:
 
     std::mutex traceMutex;
     std::vector<std::string> traces;
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 TEST_F(NativeURLLoaderQueueThreads, ServesWorkerRequestsFirstMostRecentFirst) {
@@ -119,7 +121,8 @@ TEST_F(NativeURLLoaderQueueThreads, ShutdownEndsThePauseBetweenAttempts) {
     auto config = platform::net::transportConfig();
     config.timings.ioTimeoutMs = 50;
     config.timings.retryPauseMs = 600000;
-    platform::net::setTransportConfig(config);
+    const auto slow = testsupport::ScopedHook::viaAccessors(
+        &platform::net::transportConfig, &platform::net::setTransportConfig, config);
     net::NativeURLLoaderQueue queue;
     const int before = connections("silent");
     auto silent = TestLoader::create(fake().baseUrl("silent") + "/x");
@@ -134,7 +137,8 @@ TEST_F(NativeURLLoaderQueueThreads, ShutdownEndsThePauseBetweenAttempts) {
 TEST_F(NativeURLLoaderQueueThreads, RetriesAHandshakeThatFailsButNotARequestThatWasSent) {
     auto config = platform::net::transportConfig();
     config.timings.ioTimeoutMs = 100;
-    platform::net::setTransportConfig(config);
+    const auto quick = testsupport::ScopedHook::viaAccessors(
+        &platform::net::transportConfig, &platform::net::setTransportConfig, config);
     net::NativeURLLoaderQueue queue;
     const int before = connections("silent");
     auto silent = TestLoader::create(fake().baseUrl("silent") + "/x");

@@ -8,6 +8,7 @@
 #include "platform/Trace.h"
 
 #include "support/TransportFixture.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -95,11 +96,12 @@ TEST_F(SimpleNativeURLLoaderThreads, ProgressOnlyShowsTheRequestIsAlive) {
 
 TEST_F(SimpleNativeURLLoaderThreads, ASecondLoadWhilePendingIsRefused) {
     std::vector<std::string> traces;
-    platform::setTraceSink([&](const std::string& line) { traces.push_back(line); });
-    fake().addFault({{"action", "delay"}, {"ms", 200}});
-    loader->load({fake().baseUrl() + "/first", "GET", {}});
-    loader->load({fake().baseUrl() + "/second", "GET", {}});
-    platform::setTraceSink({});
+    {
+        const auto sink = testsupport::scopedTraceSink([&](const std::string& line) { traces.push_back(line); });
+        fake().addFault({{"action", "delay"}, {"ms", 200}});
+        loader->load({fake().baseUrl() + "/first", "GET", {}});
+        loader->load({fake().baseUrl() + "/second", "GET", {}});
+    }
     EXPECT_EQ(runFrames(), (std::vector<std::string>{"httpStatus 404 " + fake().baseUrl() + "/first",
                                                      "ioError Http Error #404"}));
     ASSERT_EQ(traces.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "platform/Trace.h"
 #include "utils/Error.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -28,18 +29,11 @@ struct Recorder : notifications::NotificationSink {
     std::vector<std::string> lines;
 };
 
-class NotificationQueue : public ::testing::Test {
-protected:
-    void TearDown() override {
-        Notifications::setSink(nullptr);
-        utils::Error::setToasts(nullptr);
-        platform::setTraceSink({});
-    }
-};
+class NotificationQueue : public ::testing::Test {};
 
 TEST_F(NotificationQueue, NoticesAndAlertsFromManyThreadsReachTheSinkWithTheirTimes) {
     auto sink = std::make_shared<Recorder>();
-    Notifications::setSink(sink);
+    const auto installed = testsupport::ScopedHook::viaSetter(&Notifications::setSink, sink);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([] {
@@ -64,7 +58,7 @@ TEST_F(NotificationQueue, NoticesAndAlertsFromManyThreadsReachTheSinkWithTheirTi
 
 TEST_F(NotificationQueue, WithoutASinkEachNoticeIsTracedAndErrorToastsGoToTheAlerts) {
     std::vector<std::string> traced;
-    platform::setTraceSink([&](const std::string& line) { traced.push_back(line); });
+    const auto traceSink = testsupport::scopedTraceSink([&](const std::string& line) { traced.push_back(line); });
     Notifications::show("Local: Updating databases");
     Notifications::addAlert("Error", "Could not move item");
     ASSERT_EQ(traced.size(), 2u);
@@ -72,8 +66,8 @@ TEST_F(NotificationQueue, WithoutASinkEachNoticeIsTracedAndErrorToastsGoToTheAle
     EXPECT_NE(traced[1].find("Error: Could not move item"), std::string::npos);
 
     auto sink = std::make_shared<Recorder>();
-    Notifications::setSink(sink);
-    utils::Error::setToasts(Notifications::errorToasts());
+    const auto installed = testsupport::ScopedHook::viaSetter(&Notifications::setSink, sink);
+    const auto toasts = testsupport::ScopedHook::viaSetter(&utils::Error::setToasts, Notifications::errorToasts());
     utils::Error::addAlert("Cloud Error", "Offline");
     EXPECT_EQ(sink->lines, std::vector<std::string>{"Cloud Error: Offline"});
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "support/BuildFonts.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@ TEST(ToastThreads, EveryToastFromEveryWorkerShowsOnceInItsThreadsOrder) {
     testsupport::useBuildFonts();
     auto app = platform::Application::create({.width = 1080, .height = 670, .backend = platform::BackendKind::Headless});
     auto board = NoticeBoard::create();
-    Notifications::setSink(board);
+    // The board stops after it stops being the sink.
+    const auto closeBoard = testsupport::ScopedHook::restoring([board] { board->shutdown(); });
+    const auto installed = testsupport::ScopedHook::viaSetter(&Notifications::setSink, board);
     constexpr int kThreads = 4, kEach = 6;
     std::vector<std::thread> workers;
     for (int t = 0; t < kThreads; ++t) {
@@ -65,8 +68,6 @@ TEST(ToastThreads, EveryToastFromEveryWorkerShowsOnceInItsThreadsOrder) {
         EXPECT_EQ(std::stoi(text.substr(colon + 2)), next[thread]++) << "each thread's order is kept";
     }
     EXPECT_EQ(next.size(), std::size_t(kThreads));
-    Notifications::setSink(nullptr);
-    board->shutdown();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/Image.h"
 #include "platform/MovieClip.h"
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,9 @@ const std::string kLibrary = std::string(VELLORA_FIXTURES_DIR) + "/lib/placehold
 
 class AssetsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Assets::reset();
-        Assets::registerLibrary("placeholder", kLibrary);
-        platform::setTraceSink([this](const std::string& l) { traces.push_back(l); });
-    }
-    void TearDown() override {
-        platform::setTraceSink({});
-        Assets::reset();
-    }
+    testsupport::ScopedHook assets = testsupport::scopedAssets();
+
+    void SetUp() override { Assets::registerLibrary("placeholder", kLibrary); }
     static std::shared_ptr<MovieClip> part(const std::shared_ptr<platform::DisplayObject>& from,
                                            std::initializer_list<const char*> names) {
         auto o = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(from);
@@ -56,6 +51,8 @@ protected:
     std::shared_ptr<platform::Application> app =
         platform::Application::create({.width = 120, .height = 120, .backend = platform::BackendKind::Headless});
     std::vector<std::string> traces;
+    const testsupport::ScopedHook traceSink =
+        testsupport::scopedTraceSink([this](const std::string& l) { traces.push_back(l); });
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/CivilDateTime.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,11 @@ TEST(CivilDateTime, FormatCodesAndReplaceableNow) {
     EXPECT_EQ(date.format("%d/%b/%Y"), "05/Mar/2021");
     EXPECT_EQ(date.format("%F %T"), "2021-03-05 07:08:09");
     EXPECT_EQ(date.format("100%% %q"), "100% %q");
-    CivilDateTime::setNowSource([] { return CivilDateTime(2030, 5, 6, 12); });
-    EXPECT_EQ(CivilDateTime::now().format("%F %T"), "2030-06-06 12:00:00");
-    CivilDateTime::setNowSource({});
+    {
+        const auto fixedNow = testsupport::ScopedHook::viaSetter(&CivilDateTime::setNowSource,
+                                                                 [] { return CivilDateTime(2030, 5, 6, 12); });
+        EXPECT_EQ(CivilDateTime::now().format("%F %T"), "2030-06-06 12:00:00");
+    }
     EXPECT_GE(CivilDateTime::now().year(), 2024);
 }
 

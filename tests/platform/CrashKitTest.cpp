@@ -2,6 +2,7 @@
 #include "platform/CrashKit.h"
 #include "platform/Error.h"
 #include "support/Box.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +51,8 @@ TEST_F(CrashKitTest, RunIdAndDefaultFolder) {
     platform::CrashKit kit("Vellora 4.0");
     EXPECT_TRUE(std::regex_match(kit.runId(), std::regex(R"(Vellora 4\.0\d{4}-\d\d-\d\d_\d\d'\d\d'\d\d)")))
         << kit.runId();
-    platform::CrashKit::setDataFolder(dir_.string());
+    const auto folder = testsupport::ScopedHook::viaSetter(&platform::CrashKit::setDataFolder, dir_.string());
     EXPECT_EQ(kit.crashFolder(), (dir_ / "Crashes").string());
-    platform::CrashKit::setDataFolder({});
 }
 
 TEST_F(CrashKitTest, WritesOneReportPerErrorWithHooksInOrder) {

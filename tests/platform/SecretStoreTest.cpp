@@ -1,5 +1,6 @@
 #include "platform/SecretServiceStore.h"
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -60,15 +61,14 @@ TEST(SecretStore, UnreachableServiceFallsBackToMemoryWithoutFiles) {
     ScopedEnv runtime("XDG_RUNTIME_DIR", (home / "run").string());
 
     std::vector<std::string> lines;
-    platform::setTraceSink([&](const std::string& l) { lines.push_back(l); });
     {
+        const auto sink = testsupport::scopedTraceSink([&](const std::string& l) { lines.push_back(l); });
         platform::SecretServiceStore store("com.example.test", "Test");
         exercise(store);
         EXPECT_FALSE(store.persistent());
         EXPECT_TRUE(store.put("refreshToken", "very-secret"));
         EXPECT_EQ(store.get("refreshToken"), "very-secret");
     }
-    platform::setTraceSink({});
 
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("will not persist"), std::string::npos) << lines[0];

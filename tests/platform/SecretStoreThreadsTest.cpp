@@ -1,5 +1,6 @@
 #include "platform/SecretServiceStore.h"
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +36,14 @@ TEST(SecretStoreThreads, CallsFromManyThreads) {
     const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const std::string saved = old ? old : "";
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
-    platform::setTraceSink([](const std::string&) {});
     {
+        const auto quiet = testsupport::scopedTraceSink([](const std::string&) {});
         platform::SecretServiceStore fallback("com.example.test", "Test");
         // The first call finds no service; GLib's own threads are not instrumented, so it runs alone.
         EXPECT_EQ(fallback.get("probe"), std::nullopt);
         hammer(fallback);
         EXPECT_FALSE(fallback.persistent());
     }
-    platform::setTraceSink({});
     if (old) ::setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
     else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }

@@ -10,6 +10,7 @@
 #include "platform/RenderContext.h"
 #include "platform/Stage.h"
 #include "platform/TextEvent.h"
+#include "support/ScopedHook.h"
 
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -479,7 +480,8 @@ TEST(TextField, TypeSwitchesAtRunTimeAndImeComposes) {
 
 TEST(TextField, LinksDispatchAndOpenOnlyWebAddresses) {
     std::vector<std::string> opened;
-    TextField::setUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    const auto opener = testsupport::ScopedHook::viaSetter(&TextField::setUrlOpener,
+                                                           [&](const std::string& url) { opened.push_back(url); });
     Fixture x(false);
     x.field->setHtmlText("<a href=\"event:drill\">A</a> <a href=\"https://example.org\">B</a> "
                          "<a href=\"file:///etc/passwd\">C</a>");
@@ -497,7 +499,6 @@ TEST(TextField, LinksDispatchAndOpenOnlyWebAddresses) {
     const auto [bx, by] = x.at(2);
     x.app->input().click(bx, by);
     EXPECT_EQ(opened.size(), 1u);
-    TextField::setUrlOpener(nullptr);
 }
 
 TEST(TextField, KeepsTheCaretVisible) {

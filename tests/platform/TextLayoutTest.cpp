@@ -2,6 +2,7 @@
 #include "platform/TextLayoutSettings.h"
 
 #include "platform/Canvas.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,7 @@ TEST(TextLayout, LongParagraphsInPiecesMatchWholeParagraphs) {
         SCOPED_TRACE(c.name);
         const auto runs = runsOf(c.text, c.format);
         const size_t kept = TextLayout::setPieceBytes(100000);
+        const auto restore = testsupport::ScopedHook::restoring([kept] { TextLayout::setPieceBytes(kept); });
         TextLayout whole;
         whole.layout(c.text, runs, c.format, c.width, true);
         TextLayout::setPieceBytes(200);
@@ -347,7 +349,6 @@ TEST(TextLayout, LongParagraphsInPiecesMatchWholeParagraphs) {
         fresh.layout(before, runsOf(before, c.format), c.format, c.width, true);
         TextLayout::setPieceBytes(200);
         expectSame(pieces, fresh, before, "set back");
-        TextLayout::setPieceBytes(kept);
     }
 }
 
@@ -390,6 +391,8 @@ TEST(TextLayout, ShortParagraphsLaidOutUnwrappedMatchWrapped) {
         for (const auto& runs : {std::vector<TextRun>{{0, c.text.size(), c.format}},
                                  std::vector<TextRun>{{0, 2, big}, {2, third, bold}, {third, c.text.size(), c.format}}}) {
             const bool kept = platform::text_layout::setOneLineFirst(false);
+            const auto restore =
+                testsupport::ScopedHook::restoring([kept] { platform::text_layout::setOneLineFirst(kept); });
             TextLayout unwrapped;
             unwrapped.layout(c.text, runs, c.format, 2000, false);
             const double natural = unwrapped.textWidth() + 4 + std::max(c.format.indent.value_or(0), 0.0);
@@ -404,7 +407,6 @@ TEST(TextLayout, ShortParagraphsLaidOutUnwrappedMatchWrapped) {
                 expectSame(first, wrapped, c.text, "laid out");
                 EXPECT_EQ(differingPixels(first, wrapped, int(width) + 10), 0);
             }
-            platform::text_layout::setOneLineFirst(kept);
         }
     }
 }

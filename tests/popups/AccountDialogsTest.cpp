@@ -20,6 +20,7 @@
 #include "popups/account/ResetPasswordPopup.h"
 #include "popups/alerts/Alert.h"
 #include "store/Store.h"
+#include "support/ScopedHook.h"
 
 #include <filesystem>
 #include <regex>
@@ -179,6 +180,13 @@ TEST_F(AccountDialogsTest, ConfirmingTheDeletionTakesAClickOnYes) {
 
 TEST_F(AccountDialogsTest, TheApplicationShowsTheSignInAfterARefusedRefreshAndMakesTheAccessOptions) {
     ApplicationMain::connectServices();
+    const auto wiring = testsupport::ScopedHook::restoring([] {
+        api::API::setServices({});
+        managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::ACCESS_OPTIONS);
+        managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::PROFILE_POPUP);
+        RightPanel::LogoSource::add = nullptr;
+        RightPanel::LogoSource::remove = nullptr;
+    });
     api::API::services().showLoginPopup();
     const auto login = top<LoginPopup>();
     ASSERT_NE(login, nullptr);
@@ -203,11 +211,6 @@ TEST_F(AccountDialogsTest, TheApplicationShowsTheSignInAfterARefusedRefreshAndMa
     EXPECT_NE(top<popups::account::ProfilePopup>(), nullptr);
     popups().closePopup();
     for (const char* key : profileKeys) store->remove(key);
-    api::API::setServices({});
-    managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::ACCESS_OPTIONS);
-    managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::PROFILE_POPUP);
-    RightPanel::LogoSource::add = nullptr;
-    RightPanel::LogoSource::remove = nullptr;
 }
 
 // For looking at: VELLORA_KEEP_IMAGES=1 writes /tmp/account_*.png (the registration asks the service for its

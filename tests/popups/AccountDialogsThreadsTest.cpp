@@ -20,6 +20,7 @@
 #include "popups/account/formsv2/FormParts.h"
 #include "popups/alerts/Alert.h"
 #include "store/Store.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,8 @@ TEST_F(AccountDialogsThreads, FromTheHeaderToARegisteredAccountThenASecondCoachW
     managers::ScreenFactory::registerMaker(managers::ScreenFactory::ACCESS_OPTIONS, [](const std::any&) {
         return std::static_pointer_cast<platform::DisplayObject>(RegisterLoginTypePopup::create());
     });
+    const auto maker = testsupport::ScopedHook::restoring(
+        [] { managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::ACCESS_OPTIONS); });
     auto header = editor::header::Header::create();
     header->profileButton()->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK, true));
     const auto options = top<RegisterLoginTypePopup>();
@@ -302,7 +305,6 @@ TEST_F(AccountDialogsThreads, FromTheHeaderToARegisteredAccountThenASecondCoachW
     EXPECT_TRUE(pumpUntil([&] { return requestsTo("GetMyProfileImage").size() == 2; }));
     pump(20);
     header->dispose();
-    managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::ACCESS_OPTIONS);
 }
 
 // For looking at: VELLORA_KEEP_IMAGES=1 writes /tmp/account_*_register.png.

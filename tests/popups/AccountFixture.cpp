@@ -45,8 +45,8 @@ void AccountFixture::SetUp() {
     ApiFixture::SetUp();
     home_ = std::make_unique<testsupport::TempHome>();
     testsupport::useBuildFonts();
-    oldRoot_ = platform::Assets::root();
-    platform::Assets::setRoot(VELLORA_BUILD_DIR);
+    root_.emplace(testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot,
+                                                        VELLORA_BUILD_DIR));
     // Each test starts from an empty settings store in its own library.
     std::filesystem::create_directories(library());
     std::ofstream(libraryFile("store.json")) << "{}";
@@ -75,7 +75,7 @@ void AccountFixture::TearDown() {
         EXPECT_EQ(shown.find(secret.get<std::string>()), std::string::npos) << "a secret reached store.json or an alert";
     main_.reset();
     app_.reset();
-    platform::Assets::setRoot(oldRoot_);
+    root_.reset();
     ApiFixture::TearDown();
     home_.reset();
 }

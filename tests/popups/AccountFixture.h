@@ -7,6 +7,7 @@
 #include "popups/Popup.h"
 #include "support/ApiFixture.h"
 #include "support/TempHome.h"
+#include "support/ScopedHook.h"
 
 #include <memory>
 #include <optional>
@@ -50,7 +51,7 @@ public:
 
 private:
     std::unique_ptr<testsupport::TempHome> home_;
-    std::string oldRoot_;
+    std::optional<testsupport::ScopedHook> root_;
     std::shared_ptr<platform::Application> app_;
     std::shared_ptr<Main> main_;
     std::vector<std::string> alertsSeen_;

@@ -19,6 +19,7 @@
 #include "utils/CloudStoreJournal.h"
 #include "utils/Error.h"
 #include "utils/StandardFileSystem.h"
+#include "support/ScopedHook.h"
 
 #include <any>
 #include <chrono>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,19 +50,22 @@ struct DialogTest : popuptest::PopupStage {
     std::string base = settings::ApplicationSettings::get_LIBRARY_PATH() + "/Drills";
     std::shared_ptr<Toasts> toasts = std::make_shared<Toasts>();
     std::shared_ptr<utils::StandardFileSystem> store;
-    std::string oldAssets = platform::Assets::root();
     std::vector<std::string> opened, saved, exports;
     bool answer = true;
     // When set, answers the save callback instead of `answer`.
     std::function<bool(const std::string&)> onSave;
     int ready = 0;
+    std::vector<testsupport::ScopedHook> hooks;
+    std::optional<testsupport::ScopedHook> exportMakers;
 
     DialogTest() {
-        platform::Assets::setRoot(VELLORA_BUILD_DIR);
+        hooks.push_back(testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot,
+                                                              VELLORA_BUILD_DIR));
         std::filesystem::create_directories(base);
         utils::CloudStoreJournal::install();
-        notifications::Notifications::setSink(toasts);
-        utils::Error::setToasts(toasts);
+        hooks.push_back(testsupport::ScopedHook::restoring([] { utils::StoreJournal::setProvider({}); }));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&notifications::Notifications::setSink, toasts));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&utils::Error::setToasts, toasts));
         store = std::make_shared<utils::StandardFileSystem>(base, "Drills", ".drl", false, true);
         // The settings store outlives a test: start from no remembered folder and no view.
         store::Store::get_instance()->remove("last_file_path");
@@ -70,19 +75,19 @@ struct DialogTest : popuptest::PopupStage {
                 exports.push_back(id + " " + std::any_cast<std::string>(args));
                 return std::shared_ptr<platform::DisplayObject>();
             });
+        exportMakers.emplace(testsupport::ScopedHook::restoring([] {
+            managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::EXPORT_PDF_POPUP);
+            managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::EXPORT_JPEG_POPUP);
+        }));
     }
     ~DialogTest() override {
         auto* manager = managers::PopupManager::get_instance();
         while (manager->currentPopup()) manager->closePopup();
         frames(6, 50);
-        managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::EXPORT_PDF_POPUP);
-        managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::EXPORT_JPEG_POPUP);
+        exportMakers.reset();
         store.reset();
         utils::CloudDatabase::getInstance("Drills")->close();
-        utils::StoreJournal::setProvider({});
-        notifications::Notifications::setSink(nullptr);
-        utils::Error::setToasts(nullptr);
-        platform::Assets::setRoot(oldAssets);
+        hooks.clear();
     }
 
     void drill(const std::string& itemPath) const {

@@ -13,10 +13,12 @@
 #include "support/BuildFonts.h"
 #include "support/TempHome.h"
 #include "utils/CloudDatabase.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 using popups::clouddatabasemigration::Migration;
@@ -43,8 +45,8 @@ protected:
         ApiFixture::SetUp();
         home_ = std::make_unique<testsupport::TempHome>();
         testsupport::useBuildFonts();
-        oldRoot_ = platform::Assets::root();
-        platform::Assets::setRoot(VELLORA_BUILD_DIR);
+        root_.emplace(testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot,
+                                                            VELLORA_BUILD_DIR));
         Migration::resetForTests();
         fake().addAccount(USER, PASSWORD);
         fake().control("POST", "/clock", {{"now", 1700000000.0}});
@@ -63,7 +65,7 @@ protected:
         Migration::resetForTests();
         main_.reset();
         app_.reset();
-        platform::Assets::setRoot(oldRoot_);
+        root_.reset();
         home_.reset();
         ApiFixture::TearDown();
     }
@@ -88,7 +90,7 @@ protected:
 
 private:
     std::unique_ptr<testsupport::TempHome> home_;
-    std::string oldRoot_;
+    std::optional<testsupport::ScopedHook> root_;
     std::shared_ptr<platform::Application> app_;
     std::shared_ptr<Main> main_;
 };

@@ -5,11 +5,13 @@
 #include "support/ApiFixture.h"
 #include "support/TempHome.h"
 #include "utils/CloudDatabase.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -55,15 +57,15 @@ protected:
     void SetUp() override {
         ApiFixture::SetUp();
         home_ = std::make_unique<testsupport::TempHome>();
-        oldRoot_ = platform::Assets::root();
-        platform::Assets::setRoot(VELLORA_BUILD_DIR);
+        root_.emplace(testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot,
+                                                            VELLORA_BUILD_DIR));
         Migration::resetForTests();
         fake().addAccount(USER, PASSWORD);
         fake().control("POST", "/clock", {{"now", 1700000000.0}});
     }
     void TearDown() override {
         Migration::resetForTests();
-        platform::Assets::setRoot(oldRoot_);
+        root_.reset();
         home_.reset();
         ApiFixture::TearDown();
     }
@@ -109,7 +111,7 @@ protected:
 
 private:
     std::unique_ptr<testsupport::TempHome> home_;
-    std::string oldRoot_;
+    std::optional<testsupport::ScopedHook> root_;
 };
 
 TEST_F(MigrationThreads, IdsComeFromTheChangeListsByPathAndOrigin) {
@@ -201,9 +203,12 @@ TEST_F(MigrationThreads, FailuresRollBackWithTheirMessageAndTheRunCarriesOn) {
         const std::string drillsBytes = readFile(journalFile("Drills"));
         const std::string sessionsBytes = readFile(journalFile("Sessions"));
         if (!c.fault.is_null()) fake().addFault(c.fault);
-        platform::Assets::setRoot(c.missingTemplate ? noAssets.string() : std::string(VELLORA_BUILD_DIR));
-        const auto r = run();
-        platform::Assets::setRoot(VELLORA_BUILD_DIR);
+        const auto r = [&] {
+            const auto assets = testsupport::ScopedHook::viaAccessors(
+                &platform::Assets::root, &platform::Assets::setRoot,
+                c.missingTemplate ? noAssets.string() : std::string(VELLORA_BUILD_DIR));
+            return run();
+        }();
         ASSERT_TRUE(r->isCancelled());
         EXPECT_EQ(r->errorMessage().substr(0, c.message.size()), c.message) << r->errorMessage();
         EXPECT_EQ(r->alertTitle(), journalFile("Drills"));

@@ -12,12 +12,14 @@
 #include "platform/Trace.h"
 #include "support/BuildFonts.h"
 #include "support/TempHome.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,19 +35,20 @@ struct PopupStage : ::testing::Test {
     platform::Input& input = app->input();
     std::shared_ptr<Main> main;
     std::vector<std::string> traces;
+    std::optional<testsupport::ScopedHook> traceSink;
 
     PopupStage() {
         testsupport::useBuildFonts();
         main = Main::create();
         stage.addChild(main);
         app->runUntilIdle();
-        platform::setTraceSink([this](const std::string& line) { traces.push_back(line); });
+        traceSink.emplace(testsupport::scopedTraceSink([this](const std::string& line) { traces.push_back(line); }));
     }
     ~PopupStage() override {
         auto* manager = managers::PopupManager::get_instance();
         while (manager->currentPopup()) manager->closePopup();
         notifications::Notifications::shutdown();
-        platform::setTraceSink({});
+        traceSink.reset();
         common::keyboard::XFocusManager::unlockFocus();
     }
 

@@ -9,6 +9,7 @@
 #include "popups/account/CroppingPopup.h"
 #include "popups/account/formsv2/ProfileFormEvent.h"
 #include "utils/Base64.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -517,12 +518,15 @@ TEST_F(ProfileFormThreads, LargeSmallEnglishGerman) {
             look(name("uploaded"), w, h);
             popups().closePopup(popup);
             // The header with the round photo and the right panel with the new logo.
-            RightPanel::LogoSource::add = [](const std::string& id, RightPanel::LogoSource::Callback callback) {
-                utils::CustomImages::addOnLogoLoaded(nullptr, id, [callback](std::shared_ptr<const platform::BitmapData> logo) {
-                    callback(std::const_pointer_cast<platform::BitmapData>(std::move(logo)));
+            const testsupport::ScopedHook logoAdd(
+                RightPanel::LogoSource::add, [](const std::string& id, RightPanel::LogoSource::Callback callback) {
+                    utils::CustomImages::addOnLogoLoaded(nullptr, id, [callback](std::shared_ptr<const platform::BitmapData> logo) {
+                        callback(std::const_pointer_cast<platform::BitmapData>(std::move(logo)));
+                    });
                 });
-            };
-            RightPanel::LogoSource::remove = [](const std::string& id) { utils::CustomImages::removeOnLogoLoaded(nullptr, id); };
+            const testsupport::ScopedHook logoRemove(RightPanel::LogoSource::remove, [](const std::string& id) {
+                utils::CustomImages::removeOnLogoLoaded(nullptr, id);
+            });
             const auto layer = common::ui::Shell::layer(common::ui::Shell::overlay);
             const auto header = editor::header::Header::create();
             const auto panel = RightPanel::create(250, 600);
@@ -536,8 +540,6 @@ TEST_F(ProfileFormThreads, LargeSmallEnglishGerman) {
             layer->removeChild(header);
             layer->removeChild(panel);
             header->dispose();
-            RightPanel::LogoSource::add = nullptr;
-            RightPanel::LogoSource::remove = nullptr;
         }
     };
     cacheEverything();

@@ -2,6 +2,7 @@
 
 #include "PopupStage.h"
 #include "common/ui/components/RoundedButton.h"
+#include "support/ScopedHook.h"
 
 using managers::ToolTipManager;
 
@@ -24,7 +25,6 @@ struct ToolTipManagerTest : popuptest::PopupStage {
         input.mouseMove(x, y);
         app->runUntilIdle();
     }
-    ~ToolTipManagerTest() override { ToolTipManager::disabled = false; }
 };
 
 TEST_F(ToolTipManagerTest, ViewFollowsThePointerOverATargetAndFadesWhenItLeaves) {
@@ -86,7 +86,7 @@ TEST_F(ToolTipManagerTest, ADestroyedTargetIsForgottenAndTheSwitchStopsAdding) {
     main->topMostLayer->removeChild(gone);
     gone.reset();
     EXPECT_FALSE(tips.isRegistered(address));
-    ToolTipManager::disabled = true;
+    const testsupport::ScopedHook disabled(ToolTipManager::disabled, true);
     const auto later = target(100, 100);
     tips.add(later, "Unlock");
     EXPECT_FALSE(tips.isRegistered(later.get()));

@@ -5,6 +5,7 @@
 #include "events/RightPanelEvent.h"
 #include "platform/Assets.h"
 #include "platform/EventLog.h"
+#include "support/ScopedHook.h"
 
 #include <any>
 #include <filesystem>
@@ -26,6 +27,7 @@ struct RightMenuStage : uitest::UiStage {
     std::shared_ptr<platform::Sprite> overlay = show(platform::Sprite::create());
     platform::EventLog log;
     std::vector<Received> received;
+    const testsupport::ScopedHook overlayLayer{common::ui::Shell::contentAlignedOverlay, [this] { return overlay; }};
 
     static constexpr const char* kTypes[] = {
         events::RightPanelEvent::CHANGE_PLAYER_STRIPES,
@@ -53,7 +55,6 @@ struct RightMenuStage : uitest::UiStage {
         for (const char* library : {"assets", "items", "tools", "players"})
             platform::Assets::registerLibrary(library,
                                               (std::filesystem::path(VELLORA_BUILD_DIR) / "lib" / library).string());
-        common::ui::Shell::contentAlignedOverlay = [this] { return overlay; };
         panel->setName("panel");
         std::vector<std::string> types(std::begin(kTypes), std::end(kTypes));
         log.attach(*panel, types, false);
@@ -63,7 +64,6 @@ struct RightMenuStage : uitest::UiStage {
                 received.push_back({event.type(), event.data, event.target()});
             });
     }
-    ~RightMenuStage() override { common::ui::Shell::reset(); }
 
     // A click in the middle of a display object.
     void clickOn(const platform::DisplayObject& object) {

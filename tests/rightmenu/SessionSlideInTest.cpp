@@ -6,6 +6,7 @@
 #include "managers/ScreenFactory.h"
 #include "popups/sessionPlanner/SessionModel.h"
 #include "rightmenu/SessionSlideIn.h"
+#include "support/ScopedHook.h"
 
 #include <filesystem>
 
@@ -42,22 +43,23 @@ struct SessionSection : rightmenu_test::RightMenuStage {
     std::shared_ptr<RecordingEditor> editor = std::make_shared<RecordingEditor>();
     std::shared_ptr<SessionSlideIn> section = SessionSlideIn::create(300, 300);
     std::vector<std::string> mask; // "shown: <text>" and "hidden", in order
+    std::vector<testsupport::ScopedHook> hooks;
 
     SessionSection() {
-        DrillData::setDrillsStore(store);
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&DrillData::setDrillsStore, store));
         std::filesystem::create_directories(dir.path() + "/week");
         for (const char* name : {"a.drl", "b.drl"})
             std::filesystem::copy_file(drill_test::fixturePath("full-a.drl"), dir.path() + "/week/" + name);
-        common::ui::Shell::showAsyncMask = [this](bool spinner, const std::optional<std::string>& text) {
+        hooks.emplace_back(common::ui::Shell::showAsyncMask, [this](bool spinner, const std::optional<std::string>& text) {
             mask.push_back(std::string(spinner ? "spinner " : "") + "shown: " + text.value_or(""));
-        };
-        common::ui::Shell::hideAsyncMask = [this] { mask.push_back("hidden"); };
+        });
+        hooks.emplace_back(common::ui::Shell::hideAsyncMask, [this] { mask.push_back("hidden"); });
         section->setDrillOpener(editor);
         section->set_label("Session");
         panel->addChild(section);
     }
     ~SessionSection() override {
-        DrillData::setDrillsStore(nullptr);
+        hooks.clear();
         DrillData::blank();
     }
 

@@ -5,6 +5,7 @@
 #include "platform/FrameBroadcast.h"
 #include "platform/Scheduler.h"
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <chrono>
 #include <fstream>
@@ -62,20 +63,20 @@ void ApiFixture::SetUp() {
     services.closeFileSystems = step("closeFileSystems");
     services.closeTopPopup = step("closeTopPopup");
     services.showLoginPopup = step("showLoginPopup");
-    platform::setTraceSink([this](const std::string& line) {
+    traceSink_.emplace(scopedTraceSink([this](const std::string& line) {
         std::lock_guard lock(stepsMutex_);
         traces_.push_back(line);
-    });
+    }));
     settings->put(api::API::API_URL_KEY, fake().apiUrl());
     settings->put(api::API::CA_BUNDLE_KEY, fake().caFile());
     settings->put(api::API::PDF_HOST_KEY, fake().baseUrl("pdf"));
     api::API::resetForTests();
-    api::API::setServices(services);
+    services_.emplace(ScopedHook::viaSetter(&api::API::setServices, services));
 }
 
 void ApiFixture::TearDown() {
     pump();
-    platform::setTraceSink({});
+    traceSink_.reset();
     // No token or password the service saw may have reached a log, the settings file or the diagnostic output.
     std::string output = apiLog() + storeJson();
     for (const auto& line : traces()) output += line + "\n";
@@ -83,7 +84,7 @@ void ApiFixture::TearDown() {
         EXPECT_EQ(output.find(secret.get<std::string>()), std::string::npos) << "a secret leaked";
     }
     api::API::resetForTests();
-    api::API::setServices({});
+    services_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

@@ -2,6 +2,7 @@
 
 #include "api/ClientServices.h"
 #include "platform/Stage.h"
+#include "support/ScopedHook.h"
 #include "support/TransportFixture.h"
 
 #include <deque>
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,8 @@ private:
     std::mutex stepsMutex_;
     std::vector<std::string> steps_;
     std::vector<std::string> traces_;
+    std::optional<ScopedHook> traceSink_;
+    std::optional<ScopedHook> services_;
 };
 
 } // namespace testsupport

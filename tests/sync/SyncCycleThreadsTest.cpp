@@ -3,6 +3,7 @@
 #include "api/API.h"
 #include "popups/help/LocalDataReset.h"
 #include "store/Store.h"
+#include "support/ScopedHook.h"
 #include "utils/CloudDatabase.h"
 #include "utils/RemoteFileSystem.h"
 
@@ -253,16 +254,11 @@ TEST_F(SyncCycle, TheResetOfLocalDataKeepsTheCloudListingCaches) {
     const std::vector<std::string> listings{"FileSystem-Drills-Remote.ser", "FileSystem-Drills-ReadyMade.ser",
                                             "FileSystem-Sessions-Remote.ser", "FileSystem-Sessions-ReadyMade.ser"};
     for (const auto& name : listings) put(name, "a cloud listing");
-    struct Restore {
-        api::ClientServices saved = api::API::services();
-        ~Restore() {
-            api::API::setServices(saved);
-            store::Store::get_instance()->resumeWritingForTests();
-        }
-    } restore;
-    auto services = restore.saved;
+    const auto resumeWriting =
+        testsupport::ScopedHook::restoring([] { store::Store::get_instance()->resumeWritingForTests(); });
+    auto services = api::API::services();
     services.closeFileSystems = [] { FileSystem::closeFileSystems(false, true); };
-    api::API::setServices(services);
+    const auto installed = testsupport::ScopedHook::viaAccessors(&api::API::services, &api::API::setServices, services);
 
     const auto outcome = popups::help::LocalDataReset::run();
     EXPECT_FALSE(outcome.notRun.has_value());

@@ -60,9 +60,11 @@ void SyncFixture::SetUp() {
     ApiFixture::SetUp();
     platform::Clock::useFake(false);
     utils::CloudStoreJournal::install();
+    hooks_.push_back(testsupport::ScopedHook::restoring([] { utils::StoreJournal::setProvider({}); }));
     resetSharedState();
-    notifications::Notifications::setSink(recorder);
-    utils::Error::setToasts(notifications::Notifications::errorToasts());
+    hooks_.push_back(testsupport::ScopedHook::viaSetter(&notifications::Notifications::setSink, recorder));
+    hooks_.push_back(
+        testsupport::ScopedHook::viaSetter(&utils::Error::setToasts, notifications::Notifications::errorToasts()));
     noticeHandler_.emplace(testsupport::ScopedHook::restoring(
         [earlier = utils::FileSystem::setNoticeHandler([](const std::string& english, double displayTime) {
              notifications::Notifications::show(english, displayTime);
@@ -85,11 +87,9 @@ void SyncFixture::TearDown() {
     // The journals are process-wide: the next test must open its own library's.
     for (const char* root : kRoots) utils::CloudDatabase::getInstance(root)->close();
     utils::FileSystem::timing() = savedTiming_;
-    utils::Error::setToasts(nullptr);
     noticeHandler_.reset();
-    notifications::Notifications::setSink(nullptr);
+    hooks_.clear();
     resetSharedState();
-    utils::StoreJournal::setProvider({});
     ApiFixture::TearDown();
 }
 

@@ -95,6 +95,7 @@ private:
     utils::FileSystem::Timing savedTiming_;
     // The engine's notices reach the notification queue, as the application connects them.
     std::optional<testsupport::ScopedHook> noticeHandler_;
+    std::vector<testsupport::ScopedHook> hooks_;
 };
 
 } // namespace sync_test

@@ -38,12 +38,13 @@ protected:
     void SetUp() override {
         SyncFixture::SetUp();
         engine = makeEngine("Drills", false);
-        FileSystem::setMoveTimerForTests(12.5);
+        moveTimer.push_back(testsupport::ScopedHook::viaSetter(&FileSystem::setMoveTimerForTests, 12.5));
     }
     void TearDown() override {
-        FileSystem::setMoveTimerForTests(std::nullopt);
+        moveTimer.clear();
         SyncFixture::TearDown();
     }
+    std::vector<testsupport::ScopedHook> moveTimer;
     // Rows as the store leaves them after the user's moves: synced items marked as moved from where the cloud
     // holds them.
     void journal(const std::vector<Moved>& rows) {
@@ -220,15 +221,16 @@ class SyncPhases : public sync_test::SyncFixture {
 protected:
     void SetUp() override {
         SyncFixture::SetUp();
-        FileSystem::setMoveTimerForTests(12.5);
+        moveTimer.push_back(testsupport::ScopedHook::viaSetter(&FileSystem::setMoveTimerForTests, 12.5));
         login();
         drills = makeEngine("Drills");
         sessions = makeEngine("Sessions");
     }
     void TearDown() override {
-        FileSystem::setMoveTimerForTests(std::nullopt);
+        moveTimer.clear();
         SyncFixture::TearDown();
     }
+    std::vector<testsupport::ScopedHook> moveTimer;
 
     std::int64_t root(const std::shared_ptr<FileSystem>& engine) {
         return storeOf(engine).get_cloudParentFolderId();

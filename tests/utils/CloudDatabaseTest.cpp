@@ -90,7 +90,8 @@ TEST_F(CloudDatabaseTest, FirstUseCreatesTheJournalOnceAndCloseOpensAfresh) {
 TEST_F(CloudDatabaseTest, MissingTemplateBuildsTheJournalFromItsStatements) {
     const fs::path empty = home.path() + "/no-assets";
     fs::create_directories(empty);
-    platform::Assets::setRoot(empty.string());
+    const auto noTemplate =
+        testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot, empty.string());
     const auto j = journal();
     EXPECT_TRUE(j->addCloudAction2("a.drl", false, CLOUD_ACTION_LOCAL_DELETED, std::nullopt, 1, 57));
     EXPECT_EQ(j->getFileByCloudId(false, 57), "a.drl");

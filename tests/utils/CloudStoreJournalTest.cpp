@@ -2,6 +2,7 @@
 
 #include "utils/CloudStoreJournal.h"
 #include "utils/StandardFileSystem.h"
+#include "support/ScopedHook.h"
 
 using namespace journaltest;
 using enum utils::FileSystemCloudAction;
@@ -11,11 +12,13 @@ protected:
     void SetUp() override {
         JournalTest::SetUp();
         utils::CloudStoreJournal::install();
+        hooks.push_back(testsupport::ScopedHook::restoring([] { utils::StoreJournal::setProvider({}); }));
     }
     void TearDown() override {
-        utils::StoreJournal::setProvider({});
+        hooks.clear();
         JournalTest::TearDown();
     }
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 // The store records its saves, folders and moves in the real journal of its root.

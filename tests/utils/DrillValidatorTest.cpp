@@ -7,6 +7,7 @@
 #include "drill/XmlText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -180,9 +181,11 @@ TEST(DrillValidatorFiles, AFailedWriteLeavesTheFileAndReturnsTheRepair) {
     const auto path = dir.copyFixture("repair-root.drl");
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     std::vector<std::string> lines;
-    platform::setTraceSink([&](const std::string& line) { lines.push_back(line); });
-    const auto text = DrillValidator::getContent(path);
-    platform::setTraceSink({});
+    std::string text;
+    {
+        const auto sink = testsupport::scopedTraceSink([&](const std::string& line) { lines.push_back(line); });
+        text = DrillValidator::getContent(path);
+    }
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(text, drill_test::fixture("repair-root.drl.expected"));
     if (geteuid() != 0) { // root writes anyway
@@ -261,10 +264,9 @@ TEST(FileTimes, ModificationTimeSetAccessTimeKept) {
     stat(path.c_str(), &after);
     EXPECT_EQ(after.st_atim.tv_sec, before.st_atim.tv_sec);
     EXPECT_EQ(after.st_atim.tv_nsec, before.st_atim.tv_nsec);
-    platform::setTraceSink([](const std::string&) {});
+    const auto quiet = testsupport::scopedTraceSink([](const std::string&) {});
     EXPECT_EQ(utils::FileSystemNativeExtensions::getTimestamp(dir.file("none")), -1);
     EXPECT_FALSE(utils::FileSystemNativeExtensions::setTimestamp(dir.file("none"), 5));
-    platform::setTraceSink({});
 }
 
 TEST(FileLockKeys, NormalisedAbsolutePaths) {

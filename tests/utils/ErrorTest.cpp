@@ -1,6 +1,7 @@
 #include "utils/Error.h"
 
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -55,19 +56,13 @@ struct FakeLogService : utils::ErrorLogService {
 class ErrorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Error::setSettings(settings);
-        Error::setTranslation(translation);
-        Error::setToasts(toasts);
-        Error::setLogService(service);
-        platform::setTraceSink([this](const std::string& l) { lines.push_back(l); });
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&Error::setSettings, settings));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&Error::setTranslation, translation));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&Error::setToasts, toasts));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&Error::setLogService, service));
+        hooks.push_back(testsupport::scopedTraceSink([this](const std::string& l) { lines.push_back(l); }));
     }
-    void TearDown() override {
-        platform::setTraceSink({});
-        Error::setSettings(nullptr);
-        Error::setTranslation(nullptr);
-        Error::setToasts(nullptr);
-        Error::setLogService(nullptr);
-    }
+    void TearDown() override { hooks.clear(); }
     std::string lastTrace() const { return lines.empty() ? "" : lines.back(); }
 
     std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
@@ -76,6 +71,7 @@ protected:
     std::shared_ptr<FakeLogService> service = std::make_shared<FakeLogService>();
     std::vector<std::string> lines;
     const utils::PositionRecord pos{"src/utils/StandardFileSystem.cpp", 42, "utils.StandardFileSystem", "load"};
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 } // namespace

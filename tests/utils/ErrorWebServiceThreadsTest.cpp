@@ -3,6 +3,7 @@
 #include "utils/Error.h"
 
 #include "support/ApiFixture.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,16 @@ protected:
         });
         ASSERT_TRUE(pumpUntil([&] { return done; }));
         fake().control("DELETE", "/requests");
-        Error::setLogService(std::make_shared<api::ErrorLogClient>());
-        Error::setSettings(std::make_shared<AccountSettings>());
+        hooks.push_back(
+            testsupport::ScopedHook::viaSetter(&Error::setLogService, std::make_shared<api::ErrorLogClient>()));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&Error::setSettings, std::make_shared<AccountSettings>()));
     }
     void TearDown() override {
-        Error::setLogService(nullptr);
-        Error::setSettings(nullptr);
+        hooks.clear();
         ApiFixture::TearDown();
     }
     const utils::PositionRecord pos{"src/utils/RemoteFileSystem.cpp", 7, "utils.RemoteFileSystem", "upload"};
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/DisplayObjectContainer.h"
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,10 @@ class EventUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app = platform::Application::create({.backend = platform::BackendKind::Headless});
-        platform::setTraceSink([this](const std::string& l) { lines.push_back(l); });
+        hooks.push_back(testsupport::scopedTraceSink([this](const std::string& l) { lines.push_back(l); }));
         object = platform::DisplayObjectContainer::create();
     }
-    void TearDown() override { platform::setTraceSink({}); }
+    void TearDown() override { hooks.clear(); }
 
     void on() { app->stage().addChild(object); }
     void off() { app->stage().removeChild(object); }
@@ -36,6 +37,7 @@ protected:
     std::shared_ptr<platform::DisplayObjectContainer> object;
     std::vector<std::string> lines;
     int heard = 0;
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/TempHome.h"
 #include "utils/FileSystemNativeExtensions.h"
 #include "utils/SerFile.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -163,19 +164,20 @@ TEST_F(FolderWatcherTest, AChangeMadeWhileAScanRunsIsSeenByTheNextScan) {
         ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
         return std::int64_t(now.tv_sec);
     };
-    FolderWatcher::setScanHookForTests([&](FolderWatcher::ScanStep step) {
-        if (step == FolderWatcher::ScanStep::Began) {
-            put("A/two.drl");
-            changed = std::filesystem::last_write_time(base + "/A");
-            return;
-        }
-        put("A/three.drl");
-        std::filesystem::last_write_time(base + "/A", changed);
-        const std::int64_t second = utils::FileSystemNativeExtensions::getTimestampQuiet(base + "/A");
-        while (fileClockSecond() <= second) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    });
-    run(tree);
-    FolderWatcher::setScanHookForTests({});
+    {
+        const auto midScan = testsupport::ScopedHook::viaSetter(&FolderWatcher::setScanHookForTests, [&](auto step) {
+            if (step == FolderWatcher::ScanStep::Began) {
+                put("A/two.drl");
+                changed = std::filesystem::last_write_time(base + "/A");
+                return;
+            }
+            put("A/three.drl");
+            std::filesystem::last_write_time(base + "/A", changed);
+            const std::int64_t second = utils::FileSystemNativeExtensions::getTimestampQuiet(base + "/A");
+            while (fileClockSecond() <= second) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+        run(tree);
+    }
     EXPECT_TRUE(all(tree).count("A/two.drl"));
     EXPECT_FALSE(all(tree).count("A/three.drl")) << "the scan had read the folder before";
 

@@ -4,11 +4,13 @@
 #include "support/TempHome.h"
 #include "utils/CloudDatabase.h"
 #include "utils/CloudDatabaseEvent.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -73,12 +75,12 @@ inline std::string readFile(const std::string& file) {
 class JournalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldRoot_ = platform::Assets::root();
-        platform::Assets::setRoot(VELLORA_BUILD_DIR);
+        root_.emplace(testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot,
+                                                            VELLORA_BUILD_DIR));
     }
     void TearDown() override {
         for (const auto& j : opened_) j->close();
-        platform::Assets::setRoot(oldRoot_);
+        root_.reset();
     }
 
     std::shared_ptr<utils::CloudDatabase> journal(const std::string& root = "Drills") {
@@ -103,7 +105,7 @@ protected:
     std::vector<std::string> events;
 
 private:
-    std::string oldRoot_;
+    std::optional<testsupport::ScopedHook> root_;
     std::vector<std::shared_ptr<utils::CloudDatabase>> opened_;
 };
 

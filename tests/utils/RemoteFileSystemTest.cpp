@@ -3,6 +3,7 @@
 #include "utils/RemoteFileSystemCache.h"
 
 #include "support/TempHome.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -181,12 +182,11 @@ TEST_F(RemoteFileSystemTest, ListingCacheOperations) {
     // The one-day rule, on a set clock: a new run refuses an old tree until it lists again.
     fill();
     const auto later = RemoteFileSystemCache::now() + 2 * RemoteFileSystemCache::LIFETIME;
-    RemoteFileSystemCache::setClock([later] { return later; });
+    const auto clock = testsupport::ScopedHook::viaSetter(&RemoteFileSystemCache::setClock, [later] { return later; });
     RemoteFileSystemCache fresh("Drills");
     EXPECT_EQ(fresh.getCloudFolderById(1), nullptr);
     fresh.cacheCloudFolderContent(root, std::make_shared<utils::FileSystemItemList>(utils::FileSystemItemList{record("d", "d.drl", 3, false)}));
     EXPECT_EQ(fresh.getCloudFolderById(1)->size(), 1u);
-    RemoteFileSystemCache::setClock({});
 
 }
 

@@ -6,6 +6,7 @@
 #include "FakeJournal.h"
 #include "support/ApiFixture.h"
 #include "support/TempHome.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +28,22 @@ constexpr const char* kPassword = "Corner-fl4g";
 
 class RemoteFileSystemThreads : public testsupport::ApiFixture {
 protected:
+    std::vector<testsupport::ScopedHook> hooks;
+
     void SetUp() override {
         ApiFixture::SetUp();
         journal = std::make_shared<FakeJournal>(home.library() + "/Drills");
-        StoreJournal::setProvider([this](const std::string&, const std::string&) { return journal; });
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&StoreJournal::setProvider,
+                                                           [this](const std::string&, const std::string&) {
+                                                               return journal;
+                                                           }));
         for (const char* root : {"Drills", "Sessions"}) RemoteFileSystem::removeIdsCacheFromStore(root);
         base = home.library() + "/Drills";
         std::filesystem::create_directories(base);
     }
     void TearDown() override {
         EXPECT_EQ(RemoteFileSystem::activeRequestsCount.load(), 0);
-        StoreJournal::setProvider({});
+        hooks.clear();
         ApiFixture::TearDown();
     }
 

@@ -5,6 +5,7 @@
 #include "FakeJournal.h"
 #include "support/ApiFixture.h"
 #include "support/TempHome.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,22 @@ constexpr const char* kPassword = "Corner-fl4g";
 // A library store against the fake web service.
 class StoreCloudStart : public testsupport::ApiFixture {
 protected:
+    std::vector<testsupport::ScopedHook> hooks;
+
     void SetUp() override {
         ApiFixture::SetUp();
         base = home.library() + "/Drills";
         std::filesystem::create_directories(base);
         journal = std::make_shared<store_test::FakeJournal>(base);
-        utils::StoreJournal::setProvider([this](const std::string&, const std::string&) { return journal; });
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&utils::StoreJournal::setProvider,
+                                                           [this](const std::string&, const std::string&) {
+                                                               return journal;
+                                                           }));
         utils::RemoteFileSystem::removeIdsCacheFromStore("Drills");
     }
     void TearDown() override {
         EXPECT_EQ(utils::RemoteFileSystem::activeRequestsCount.load(), 0);
-        utils::StoreJournal::setProvider({});
+        hooks.clear();
         ApiFixture::TearDown();
     }
     void login() {

@@ -6,6 +6,7 @@
 #include "support/TempHome.h"
 #include "utils/Error.h"
 #include "utils/StandardFileSystem.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +43,17 @@ protected:
     void SetUp() override {
         library = settings::ApplicationSettings::get_LIBRARY_PATH();
         base = library + "/Drills";
-        utils::StoreJournal::setProvider([this](const std::string&, const std::string&) { return journal; });
-        utils::Error::setToasts(alerts);
-        utils::Error::setLogService(reports);
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&utils::StoreJournal::setProvider,
+                                                           [this](const std::string&, const std::string&) {
+                                                               return journal;
+                                                           }));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&utils::Error::setToasts, alerts));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&utils::Error::setLogService, reports));
         store = std::make_unique<utils::StandardFileSystem>(base, "Drills", ".DRL");
     }
     void TearDown() override {
         store.reset();
-        utils::StoreJournal::setProvider({});
-        utils::Error::setToasts(nullptr);
-        utils::Error::setLogService(nullptr);
+        hooks.clear();
     }
 
     // Writes a file (folders made) with an old time.
@@ -96,6 +98,7 @@ protected:
     std::shared_ptr<AlertRecorder> alerts = std::make_shared<AlertRecorder>();
     std::shared_ptr<ReportRecorder> reports = std::make_shared<ReportRecorder>();
     std::unique_ptr<utils::StandardFileSystem> store;
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 } // namespace store_test

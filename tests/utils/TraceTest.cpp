@@ -1,6 +1,7 @@
 #include "utils/Trace.h"
 
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,15 @@
 
 TEST(Trace, WritesPositionTextAndValues) {
     std::vector<std::string> lines;
-    platform::setTraceSink([&](const std::string& l) { lines.push_back(l); });
-    const utils::PositionRecord fixed{"src/macros/Lang.cpp", 205, "macros.Lang", "new"};
-    utils::trace(fixed, ": plain");
-    utils::trace(fixed, ": values: ", std::string("a"), 3, 2.5, true, nullptr, std::optional<int>(),
-                 nlohmann::ordered_json{{"k", 1}}, -0.0, 1e21);
     const auto pos = utils::here("utils.Test", "run");
-    utils::trace(pos, "here");
-    platform::setTraceSink({});
+    {
+        const auto sink = testsupport::scopedTraceSink([&](const std::string& l) { lines.push_back(l); });
+        const utils::PositionRecord fixed{"src/macros/Lang.cpp", 205, "macros.Lang", "new"};
+        utils::trace(fixed, ": plain");
+        utils::trace(fixed, ": values: ", std::string("a"), 3, 2.5, true, nullptr, std::optional<int>(),
+                     nlohmann::ordered_json{{"k", 1}}, -0.0, 1e21);
+        utils::trace(pos, "here");
+    }
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Lang.cpp:205: : plain");
     EXPECT_EQ(lines[1], "Lang.cpp:205: : values: ,a,3,2.5,true,null,null,{\"k\":1},0,1e+21");

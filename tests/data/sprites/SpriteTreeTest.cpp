@@ -3,6 +3,7 @@
 #include "platform/Assets.h"
 #include "platform/Error.h"
 #include "platform/MovieClip.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ namespace {
 // Symbols made in code, counting how often each id is asked for.
 class SpriteTreeTest : public ::testing::Test {
 protected:
-    void SetUp() override { Assets::reset(); }
-    void TearDown() override { Assets::reset(); }
+    testsupport::ScopedHook assets = testsupport::scopedAssets();
 
     void symbol(const std::string& id, std::shared_ptr<platform::DisplayObject> centre = nullptr) {
         Assets::registerFactory(id, [this, id, centre] {

@@ -63,15 +63,16 @@ struct HeaderTest : bars_test::BarsStage {
     std::shared_ptr<platform::Sprite> scene = show(platform::Sprite::create());
     std::shared_ptr<Header> header;
     store::Store& store = *store::Store::get_instance();
+    std::vector<testsupport::ScopedHook> hooks;
 
     HeaderTest() {
-        notifications::Notifications::setSink(alerts);
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&notifications::Notifications::setSink, alerts));
         service.install();
         for (const char* key : {Header::KEY_LOGGED_IN, Header::KEY_NAME, Header::KEY_PHOTO}) store.remove(key);
     }
     ~HeaderTest() override {
         if (header) header->dispose();
-        notifications::Notifications::setSink(nullptr);
+        hooks.clear();
     }
     void build() {
         if (header) {
@@ -210,14 +211,16 @@ TEST_F(HeaderTest, TheAccountButtonOpensTheScreenForTheSignedInState) {
             made.push_back(id);
             return nullptr;
         });
+    const auto makers = testsupport::ScopedHook::restoring([] {
+        for (const char* id : {Header::PROFILE_POPUP, Header::SIGN_IN_CHOICE_POPUP})
+            managers::ScreenFactory::unregisterMaker(id);
+    });
     build();
     clickOn(*header->profileButton());
     service.loggedIn = false;
     signIn();
     clickOn(*header->profileButton());
     EXPECT_EQ(made, (std::vector<std::string>{Header::SIGN_IN_CHOICE_POPUP, Header::PROFILE_POPUP}));
-    for (const char* id : {Header::PROFILE_POPUP, Header::SIGN_IN_CHOICE_POPUP})
-        managers::ScreenFactory::unregisterMaker(id);
 }
 
 TEST_F(HeaderTest, ADisposedHeaderHearsNothingAndDropsALateReply) {

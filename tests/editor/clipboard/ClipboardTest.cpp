@@ -4,6 +4,7 @@
 #include "editor/commands/ObjectCommands.h"
 #include "editor/pitch/CanvasFixture.h"
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 using editor::clipboard::Clipboard;
 using editor::pitch::PitchArea;
@@ -67,19 +68,20 @@ protected:
 
 TEST_F(ClipboardTest, CopiesFollowTheStackingOrderAndEveryListSignalsAChange) {
     std::vector<std::string> trace;
-    platform::setTraceSink([&trace](const std::string& l) { trace.push_back(l); });
     int changes = 0;
     const auto id = clipboard.addEventListener(platform::Event::CHANGE, [&changes] { ++changes; });
-    clipboard.copyObjects(std::nullopt);
-    EXPECT_EQ(changes, 0);
-    clipboard.copyObjects(PitchArea::ItemList{line, cone, keeper, FakeItem::create("ball")}); // the ball is on no canvas
-    ASSERT_EQ(clipboard.copiedObjects.size(), 3u);
-    EXPECT_EQ(clipboard.copiedObjects[0].object, keeper);
-    EXPECT_EQ(clipboard.copiedObjects[2].object, line);
-    EXPECT_EQ(clipboard.copiedObjects[0].position.x, 110);
-    clipboard.copyObjects(PitchArea::ItemList{});
-    clipboard.copyObjects(PitchArea::ItemList{cone});
-    platform::setTraceSink(nullptr);
+    {
+        const auto sink = testsupport::scopedTraceSink([&trace](const std::string& l) { trace.push_back(l); });
+        clipboard.copyObjects(std::nullopt);
+        EXPECT_EQ(changes, 0);
+        clipboard.copyObjects(PitchArea::ItemList{line, cone, keeper, FakeItem::create("ball")}); // the ball is on no canvas
+        ASSERT_EQ(clipboard.copiedObjects.size(), 3u);
+        EXPECT_EQ(clipboard.copiedObjects[0].object, keeper);
+        EXPECT_EQ(clipboard.copiedObjects[2].object, line);
+        EXPECT_EQ(clipboard.copiedObjects[0].position.x, 110);
+        clipboard.copyObjects(PitchArea::ItemList{});
+        clipboard.copyObjects(PitchArea::ItemList{cone});
+    }
     clipboard.removeEventListener(platform::Event::CHANGE, id);
     EXPECT_EQ(changes, 3);
     EXPECT_FALSE(trace.empty());

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/Event.h"
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -122,19 +123,20 @@ TEST(CommandHistoryTest, AFailingCommitIsNotRecordedAndAFailingRollbackStaysInEf
 TEST(CommandHistoryTest, CompositesRunTheirPartsFirstToLastBothWaysAndTraceTheirName) {
     std::vector<std::string> journal;
     std::vector<std::string> trace;
-    platform::setTraceSink([&trace](const std::string& line) { trace.push_back(line); });
     auto part = [&journal](const char* n) { return std::make_shared<Recorder>(n, journal); };
-    const auto unnamed = std::make_shared<MultiplexCommand>(std::vector<std::shared_ptr<Command>>{part("a"), part("b")});
-    EXPECT_EQ(unnamed->toString(), "a, b");
-    EXPECT_EQ(MultiplexCommand({}).toString(), "");
-    const auto named = std::make_shared<MultiplexCommand>(std::vector<std::shared_ptr<Command>>{part("a"), part("b")},
-                                                          "Delete Selected Objects");
-    CommandHistory history;
-    history.commit(named);
-    history.undo();
-    history.redo();
-    history.clear();
-    platform::setTraceSink(nullptr);
+    {
+        const auto sink = testsupport::scopedTraceSink([&trace](const std::string& line) { trace.push_back(line); });
+        const auto unnamed = std::make_shared<MultiplexCommand>(std::vector<std::shared_ptr<Command>>{part("a"), part("b")});
+        EXPECT_EQ(unnamed->toString(), "a, b");
+        EXPECT_EQ(MultiplexCommand({}).toString(), "");
+        const auto named = std::make_shared<MultiplexCommand>(std::vector<std::shared_ptr<Command>>{part("a"), part("b")},
+                                                              "Delete Selected Objects");
+        CommandHistory history;
+        history.commit(named);
+        history.undo();
+        history.redo();
+        history.clear();
+    }
     EXPECT_EQ(journal, (std::vector<std::string>{"commit a", "commit b", "rollback a", "rollback b", "commit a",
                                                  "commit b"})); // parts are not disposed
     ASSERT_EQ(trace.size(), 2u);

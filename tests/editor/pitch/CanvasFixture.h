@@ -9,19 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace pitch_test {
 
 // A headless application with the generated field assets of the build tree and fake pitch objects.
 class CanvasFixture : public ::testing::Test {
 protected:
     testsupport::ScopedHook assets = testsupport::scopedAssets(); // this fixture's artwork only
+    std::vector<testsupport::ScopedHook> hooks;
     CanvasFixture() {
         platform::Assets::setRoot(VELLORA_BUILD_DIR);
-        editor::pitch::PitchArea::setObjectFactory(std::make_shared<FakeFactory>());
-    }
-    ~CanvasFixture() override {
-        editor::pitch::PitchArea::setObjectFactory(nullptr);
-        editor::pitch::PitchArea::drawingLineModeOn = false;
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&editor::pitch::PitchArea::setObjectFactory,
+                                                           std::make_shared<FakeFactory>()));
+        hooks.emplace_back(editor::pitch::PitchArea::drawingLineModeOn, false);
     }
 
     // Where onStage puts a canvas on the 1000 × 700 stage.

@@ -4,6 +4,7 @@
 #include "drill/nodes/SubNode.h"
 #include "platform/Trace.h"
 #include "platform/Xml.h"
+#include "support/ScopedHook.h"
 
 #include <fstream>
 #include <sstream>
@@ -96,11 +97,13 @@ TEST_F(PitchAreaLoadTest, UnknownKindsAreSkippedAndTheSavedStackingOrderIsRestor
 
 TEST_F(PitchAreaLoadTest, AFrameInNoViewLoadsOnViewOneWithAWarning) {
     std::vector<std::string> lines;
-    platform::setTraceSink([&lines](const std::string& line) { lines.push_back(line); });
-    const auto canvas = PitchArea::create();
-    canvas->set_fieldId(12);
-    EXPECT_NO_THROW(canvas->setDrillDataX(*drill("bad-frame.drl")));
-    platform::setTraceSink(nullptr);
+    std::shared_ptr<PitchArea> canvas;
+    {
+        const auto sink = testsupport::scopedTraceSink([&lines](const std::string& line) { lines.push_back(line); });
+        canvas = PitchArea::create();
+        canvas->set_fieldId(12);
+        EXPECT_NO_THROW(canvas->setDrillDataX(*drill("bad-frame.drl")));
+    }
     EXPECT_EQ(canvas->get_fieldId(), 1);
     EXPECT_EQ(canvas->pitchObjects().size(), 5u);
     EXPECT_EQ(canvas->pitchObjectsHolder()->getChildAt(0), canvas->pitchObjects()[3]->displayObject());

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using components::editor::players::PlayerBase;
@@ -32,9 +33,13 @@ namespace {
 // The program's own pitch objects on a canvas inside a scene stand-in.
 class RealObjectsTest : public pitch_test::CanvasFixture {
 protected:
+    // Goes before the fixture's fake objects do.
+    std::optional<testsupport::ScopedHook> realObjects;
+
     RealObjectsTest() {
         constants::ManifestResources::init({{"rootPath", VELLORA_BUILD_DIR}});
-        PitchArea::setObjectFactory(std::make_shared<editor::pitch::StandardPitchObjects>());
+        realObjects.emplace(testsupport::ScopedHook::viaSetter(
+            &PitchArea::setObjectFactory, std::make_shared<editor::pitch::StandardPitchObjects>()));
         app->stage().addChild(scene);
         scene->addChild(canvas);
         canvas->resize(789, 592);

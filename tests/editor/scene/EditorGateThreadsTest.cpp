@@ -68,6 +68,7 @@ TEST_F(EditorSignedIn, DocumentCommandsOpenTheConversionFirst) {
     auto record = std::make_shared<editor::editor::data::ObjectData>();
     record->type = "cone";
     scene->editor->whichPitchObject(record);
+    const auto online = testsupport::ScopedHook::restoring([] { api::API::set_offline(false); });
     for (const bool offline : {false, true}) {
         api::API::set_offline(offline);
         for (const char* id : {"new", "open", "save", "save_as", "session_planner"}) {
@@ -91,7 +92,6 @@ TEST_F(EditorSignedIn, DocumentCommandsOpenTheConversionFirst) {
             scene->closeAllPopups();
         }
     }
-    api::API::set_offline(false);
 }
 
 // Quit while the drills store waits for the web service: the close waits for the held answer, then the program

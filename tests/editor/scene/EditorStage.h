@@ -34,17 +34,20 @@ struct EditorStage : bars_test::BarsStage {
     std::shared_ptr<Editor> editor;
     std::vector<std::shared_ptr<popups::Popup>> saveDialogs;
     int openDialogs = 0;
-    // The editor's dialogs and exits, recorded here until the stage goes.
+    // The pitch objects, the drills store and its cache, and the editor's dialogs and exits, until the stage goes.
     std::vector<testsupport::ScopedHook> hooks;
 
     EditorStage() {
         std::filesystem::create_directories(drills);
         std::filesystem::create_directories(home.library() + "/Cache");
-        editor::pitch::PitchArea::setObjectFactory(std::make_shared<editor::pitch::StandardPitchObjects>());
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&editor::pitch::PitchArea::setObjectFactory,
+                                                           std::make_shared<editor::pitch::StandardPitchObjects>()));
         store = std::make_shared<utils::StandardFileSystem>(drills, "Drills", ".drl", false, true);
-        drill::DrillData::setDrillsStore(
-            std::make_shared<drill::FileSystemDrillStore>([s = store] { return std::static_pointer_cast<utils::FileSystemInterface>(s); }));
-        drill::DrillData::setCacheFolder(home.library() + "/Cache");
+        hooks.push_back(testsupport::ScopedHook::viaSetter(
+            &drill::DrillData::setDrillsStore,
+            std::make_shared<drill::FileSystemDrillStore>([s = store] { return std::static_pointer_cast<utils::FileSystemInterface>(s); })));
+        hooks.push_back(
+            testsupport::ScopedHook::viaSetter(&drill::DrillData::setCacheFolder, home.library() + "/Cache"));
         drill::DrillData::blank();
         main = Main::create();
         // On the stage for its layers and the loading view's frames, without the start-up.
@@ -75,7 +78,6 @@ struct EditorStage : bars_test::BarsStage {
         // A preview still on its way would land in the next test's library.
         drill::PreviewWriter::waitIdle();
         hooks.clear();
-        drill::DrillData::setDrillsStore(nullptr);
         // The open dialog's folder read starts the drills store on this library, which goes with the test.
         utils::FileSystem::closeFileSystems();
     }

@@ -868,9 +868,7 @@ TEST_F(EditorTest, ARejectedZoomLeavesAnOpenedDrillUnchanged) {
 // nothing; the other commands go on.
 TEST_F(EditorTest, DocumentCommandsWaitForTheConversionWhenSignedOut) {
     using popups::clouddatabasemigration::Migration;
-    struct Reset {
-        ~Reset() { Migration::resetForTests(); }
-    } reset;
+    const auto reset = testsupport::ScopedHook::restoring(&Migration::resetForTests);
     Migration::setRequired(true);
     add("cone");
     for (const char* id : {"new", "open", "save", "save_as", "session_planner"}) {

@@ -7,6 +7,7 @@
 #include "utils/Base64.h"
 
 #include "support/TransportFixture.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,8 @@ protected:
         TransportFixture::SetUp();
         auto config = platform::net::transportConfig();
         config.timings.streamIdleMs = 300;
-        platform::net::setTransportConfig(config);
+        hooks.push_back(testsupport::ScopedHook::viaAccessors(&platform::net::transportConfig,
+                                                              &platform::net::setTransportConfig, config));
         stream = UrlStream::create();
         for (const char* type : {"open", "httpStatus", "progress", "complete", "ioError"}) {
             stream->addEventListener(type, [this](platform::Event& e) { record(e); });
@@ -126,6 +128,7 @@ protected:
     std::shared_ptr<platform::Application> app =
         platform::Application::create({.width = 10, .height = 10, .backend = platform::BackendKind::Headless});
     std::shared_ptr<UrlStream> stream;
+    std::vector<testsupport::ScopedHook> hooks;
     std::vector<std::string> events;
     std::vector<std::pair<std::string, std::string>> statusHeaders;
     std::size_t availableAtProgress = 0;

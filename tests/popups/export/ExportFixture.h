@@ -18,6 +18,7 @@
 #include "popups/export/exportjpeg/ExportJPEGPopup.h"
 #include "utils/Error.h"
 #include "utils/ErrorServices.h"
+#include "support/ScopedHook.h"
 
 #include <memory>
 #include <mutex>
@@ -41,16 +42,15 @@ struct ExportFixture : popuptest::PopupStage {
     std::shared_ptr<Notices> notices = std::make_shared<Notices>();
     std::shared_ptr<StandInEditor> editor;
     std::vector<std::string> masks; // "shown: <text>" and "hidden"
-    decltype(common::ui::Shell::showAsyncMask) oldShow = common::ui::Shell::showAsyncMask;
-    decltype(common::ui::Shell::hideAsyncMask) oldHide = common::ui::Shell::hideAsyncMask;
+    std::vector<testsupport::ScopedHook> hooks;
 
     ExportFixture() {
-        utils::Error::setToasts(notices);
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&utils::Error::setToasts, notices));
         platform::ScriptedDialogs::reset();
-        common::ui::Shell::showAsyncMask = [this](bool, const std::optional<std::string>& text) {
+        hooks.emplace_back(common::ui::Shell::showAsyncMask, [this](bool, const std::optional<std::string>& text) {
             masks.push_back("shown: " + text.value_or(""));
-        };
-        common::ui::Shell::hideAsyncMask = [this] { masks.push_back("hidden"); };
+        });
+        hooks.emplace_back(common::ui::Shell::hideAsyncMask, [this] { masks.push_back("hidden"); });
     }
     ~ExportFixture() override {
         while (popups().currentPopup()) popups().closePopup();
@@ -58,9 +58,7 @@ struct ExportFixture : popuptest::PopupStage {
         popups::EditorAccess::registerEditor({});
         if (editor) editor->canvas->cleanup();
         platform::ScriptedDialogs::reset();
-        utils::Error::setToasts(nullptr);
-        common::ui::Shell::showAsyncMask = oldShow;
-        common::ui::Shell::hideAsyncMask = oldHide;
+        hooks.clear();
     }
 
     // The editor with the drill of a fixture current and on its canvas.

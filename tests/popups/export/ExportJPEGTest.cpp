@@ -5,6 +5,7 @@
 #include "popups/alerts/StopAlert.h"
 #include "common/Translations.h"
 #include "support/ImageMatch.h"
+#include "support/ScopedHook.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -132,10 +133,10 @@ TEST_F(ExportJPEGTest, SaveOffersTheImageAndTheMaskGoesOnEveryAnswer) {
     const std::string target = lib.library + "/out.jpg";
     std::shared_ptr<ExportJPEGPopup> popup;
     std::vector<bool> exportShownAtHide;
-    common::ui::Shell::hideAsyncMask = [&] {
+    const testsupport::ScopedHook hideMask(common::ui::Shell::hideAsyncMask, [&] {
         masks.push_back("hidden");
         exportShownAtHide.push_back(popup && showing(popup));
-    };
+    });
     struct Case {
         bool byKey;
         platform::dialog::Answer answer;

@@ -22,11 +22,13 @@
 #include "support/TempHome.h"
 #include "utils/FakeJournal.h"
 #include "utils/StandardFileSystem.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <future>
+#include <optional>
 
 using popups::export_::exportjpeg::ExportJPEGContainer;
 using popups::export_::exportjpeg::ExportJPEGPopup;
@@ -44,8 +46,8 @@ protected:
         ApiFixture::SetUp();
         home_ = std::make_unique<testsupport::TempHome>();
         testsupport::useBuildFonts();
-        oldRoot_ = platform::Assets::root();
-        platform::Assets::setRoot(VELLORA_BUILD_DIR);
+        root_.emplace(testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot,
+                                                            VELLORA_BUILD_DIR));
         platform::ScriptedDialogs::reset();
         fake().addAccount(USER, PASSWORD);
         const nlohmann::json drill = {{"Name", "Rondo.drl"}, {"Type", 1}, {"IsDownloaded", true},
@@ -65,7 +67,8 @@ protected:
         const std::string base = home_->library() + "/Drills";
         std::filesystem::create_directories(base);
         journal_ = std::make_shared<store_test::FakeJournal>(base);
-        utils::StoreJournal::setProvider([this](const std::string&, const std::string&) { return journal_; });
+        journalProvider_.emplace(testsupport::ScopedHook::viaSetter(
+            &utils::StoreJournal::setProvider, [this](const std::string&, const std::string&) { return journal_; }));
         store_ = std::make_shared<utils::StandardFileSystem>(base, "Drills", ".drl");
         std::async(std::launch::async, [this] {
             store_->init();
@@ -73,8 +76,11 @@ protected:
             root->cloudId = store_->get_cloudParentFolderId();
             store_->listCloudFolderBlocked(root, [](const auto&, const auto&) {}); // registers the ready-made folders
         }).get();
-        popups::sessionPlanner::SessionStores::set({[this] { return store_; }, nullptr});
-        editor::pitch::PitchArea::setObjectFactory(std::make_shared<editor::pitch::StandardPitchObjects>());
+        stores_.emplace(testsupport::ScopedHook::viaSetter(
+            &popups::sessionPlanner::SessionStores::set,
+            popups::sessionPlanner::SessionStores{[this] { return store_; }, nullptr}));
+        objects_.emplace(testsupport::ScopedHook::viaSetter(&editor::pitch::PitchArea::setObjectFactory,
+                                                            std::make_shared<editor::pitch::StandardPitchObjects>()));
         editor_ = std::make_shared<export_test::StandInEditor>();
         const auto open = drill::DrillData::loadXml(platform::parseXml(drill_test::fixture("full-a.drl")), "Open");
         editor_->canvas->resize(789, 592);
@@ -88,14 +94,14 @@ protected:
         pump(3);
         popups::EditorAccess::registerEditor({});
         if (editor_) editor_->canvas->cleanup();
-        editor::pitch::PitchArea::setObjectFactory(nullptr);
-        popups::sessionPlanner::SessionStores::set({});
+        objects_.reset();
+        stores_.reset();
         store_.reset();
-        utils::StoreJournal::setProvider({});
+        journalProvider_.reset();
         platform::ScriptedDialogs::reset();
         main_.reset();
         app_.reset();
-        platform::Assets::setRoot(oldRoot_);
+        root_.reset();
         home_.reset();
         ApiFixture::TearDown();
     }
@@ -111,7 +117,7 @@ protected:
     }
 
     std::unique_ptr<testsupport::TempHome> home_;
-    std::string oldRoot_;
+    std::optional<testsupport::ScopedHook> root_, journalProvider_, stores_, objects_;
     std::shared_ptr<platform::Application> app_;
     std::shared_ptr<Main> main_;
     std::shared_ptr<store_test::FakeJournal> journal_;

@@ -6,6 +6,7 @@
 #include "popups/export/exportpdf/ExportPDFPageTrainingPreview.h"
 #include "support/ImageMatch.h"
 #include "utils/CustomImages.h"
+#include "support/ScopedHook.h"
 
 #include <cstdlib>
 
@@ -276,7 +277,8 @@ TEST_F(ExportPDFPagesTest, StoredValuesAreTextNotMarkup) {
     source->get_drillData()->goalkeepers->itemsAs<drill::nodes::PlayerNode>()[0]->name = link;
     match(*source).venue->text = "<font size='40'>Big</font>";
     std::vector<std::string> opened;
-    platform::TextField::setUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    const auto opener = testsupport::ScopedHook::viaSetter(&platform::TextField::setUrlOpener,
+                                                           [&](const std::string& url) { opened.push_back(url); });
     const auto page = matchPage(source);
     int links = 0;
     page->lineupText()[0]->addEventListener(platform::TextEvent::LINK, [&](platform::Event&) { ++links; });
@@ -286,7 +288,6 @@ TEST_F(ExportPDFPagesTest, StoredValuesAreTextNotMarkup) {
     frames(2);
     EXPECT_EQ(links, 0);
     EXPECT_TRUE(opened.empty());
-    platform::TextField::setUrlOpener({});
     main->sceneLayer->removeChild(page);
 }
 

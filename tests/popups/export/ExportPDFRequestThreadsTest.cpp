@@ -20,8 +20,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include "utils/Base64.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +46,13 @@ protected:
     std::shared_ptr<export_test::StandInEditor> editor;
     std::shared_ptr<DrillDataSource> source;
     std::vector<std::string> outcome; // "complete" or "ioError <text>"
+    std::optional<testsupport::ScopedHook> objects;
 
     void SetUp() override {
         AccountFixture::SetUp();
         ASSERT_EQ(signIn(kCoach, kPassword), true);
-        editor::pitch::PitchArea::setObjectFactory(std::make_shared<editor::pitch::StandardPitchObjects>());
+        objects.emplace(testsupport::ScopedHook::viaSetter(&editor::pitch::PitchArea::setObjectFactory,
+                                                           std::make_shared<editor::pitch::StandardPitchObjects>()));
         editor = std::make_shared<export_test::StandInEditor>();
         const auto drill = drill::DrillData::loadXml(platform::parseXml(drill_test::fixture("full-b.drl")), "Rondo");
         editor->canvas->setDrillDataX(*drill);
@@ -62,7 +66,7 @@ protected:
     void TearDown() override {
         popups::EditorAccess::registerEditor({});
         editor->canvas->cleanup();
-        editor::pitch::PitchArea::setObjectFactory(nullptr);
+        objects.reset();
         AccountFixture::TearDown();
     }
     std::shared_ptr<ExportPDFCreator> start(bool training) {
@@ -120,20 +124,19 @@ TEST_F(ExportPDFRequest, OneLookupThenOnePostOfTheChosenPage) {
 class ExportPDFWaitPopup : public ExportPDFRequest {
 protected:
     std::vector<std::string> masks;
-    decltype(common::ui::Shell::showAsyncMask) oldShow = common::ui::Shell::showAsyncMask;
-    decltype(common::ui::Shell::hideAsyncMask) oldHide = common::ui::Shell::hideAsyncMask;
+    std::vector<testsupport::ScopedHook> maskHooks;
 
     void SetUp() override {
         ExportPDFRequest::SetUp();
         platform::ScriptedDialogs::reset();
-        common::ui::Shell::showAsyncMask = [this](bool, const std::optional<std::string>&) { masks.push_back("shown"); };
-        common::ui::Shell::hideAsyncMask = [this] { masks.push_back("hidden"); };
+        maskHooks.emplace_back(common::ui::Shell::showAsyncMask,
+                               [this](bool, const std::optional<std::string>&) { masks.push_back("shown"); });
+        maskHooks.emplace_back(common::ui::Shell::hideAsyncMask, [this] { masks.push_back("hidden"); });
     }
     void TearDown() override {
         while (popups().currentPopup()) popups().closePopup();
         platform::ScriptedDialogs::reset();
-        common::ui::Shell::showAsyncMask = oldShow;
-        common::ui::Shell::hideAsyncMask = oldHide;
+        maskHooks.clear();
         ExportPDFRequest::TearDown();
     }
     std::shared_ptr<ExportPDFPopup> built() {

@@ -24,6 +24,7 @@
 #include "store/Store.h"
 #include "utils/CloudDatabase.h"
 #include "utils/FileSystemCloudAction.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -58,17 +59,17 @@ void tap(platform::EventDispatcher& target) { target.dispatchEvent(platform::Mou
 
 // A web service address where nothing listens: the help window's request fails at once, without leaving the machine.
 struct HelpPages : popuptest::PopupStage {
-    platform::net::TransportConfig transport = platform::net::transportConfig();
+    std::vector<testsupport::ScopedHook> hooks;
     HelpPages() {
-        auto quick = transport;
+        auto quick = platform::net::transportConfig();
         quick.timings.retryPauseMs = 10;
-        platform::net::setTransportConfig(quick);
+        hooks.push_back(testsupport::ScopedHook::viaAccessors(&platform::net::transportConfig,
+                                                              &platform::net::setTransportConfig, quick));
         api::API::set_API_URL("https://127.0.0.1:9/api/");
-    }
-    ~HelpPages() override {
-        api::API::set_offline(false);
-        api::API::set_API_URL(api::API::DEFAULT_API_URL);
-        platform::net::setTransportConfig(transport);
+        hooks.push_back(testsupport::ScopedHook::restoring([] {
+            api::API::set_offline(false);
+            api::API::set_API_URL(api::API::DEFAULT_API_URL);
+        }));
     }
     // The window once its request has ended (offline: the start page without a list).
     std::shared_ptr<Help> openHelp() {
@@ -660,9 +661,10 @@ TEST_F(ResetTest, AFolderNamedUidIsReportedAndTheRestStillGoes) {
 TEST_F(ResetTest, AFailingSignOutDeletesNothing) {
     api::ClientServices services;
     services.closeFileSystems = [] { throw std::runtime_error("the stores did not stop"); };
-    api::API::setServices(services);
-    tap(*page->_deleteCacheButton);
-    api::API::setServices({});
+    {
+        const auto installed = testsupport::ScopedHook::viaSetter(&api::API::setServices, services);
+        tap(*page->_deleteCacheButton);
+    }
     for (const auto& name : resetFiles) EXPECT_TRUE(exists(name)) << name;
     EXPECT_TRUE(top<popups::alerts::Alert>());
     EXPECT_FALSE(app->exitRequested());

@@ -14,6 +14,7 @@
 #include "popups/help/HelpMessageInformation.h"
 #include "popups/help/HelpMessagePopup.h"
 #include "store/Store.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,11 @@ class HelpThreads : public accounttest::AccountFixture {
 protected:
     void SetUp() override {
         AccountFixture::SetUp();
-        platform::setTraceSink([this](const std::string& line) { lines.push_back(line); });
+        hooks.push_back(testsupport::scopedTraceSink([this](const std::string& line) { lines.push_back(line); }));
+        hooks.push_back(testsupport::ScopedHook::restoring([] { api::API::set_offline(false); }));
     }
     void TearDown() override {
-        platform::setTraceSink({});
-        api::API::set_offline(false);
+        hooks.clear();
         AccountFixture::TearDown();
     }
     std::shared_ptr<Help> openHelp() {
@@ -78,6 +79,7 @@ protected:
         return popup->get_info();
     }
     std::vector<std::string> lines;
+    std::vector<testsupport::ScopedHook> hooks;
 };
 
 TEST_F(HelpThreads, FaqRepliesGiveThePagesAndTheTrace) {

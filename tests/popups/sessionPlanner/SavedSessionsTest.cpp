@@ -15,8 +15,11 @@
 #include "popups/sessionPlanner/SessionModel.h"
 #include "popups/sessionPlanner/alerts/PleaseSelectSessionFile.h"
 #include "store/Store.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -34,17 +37,18 @@ struct SavedSessionsTest : popuptest::PopupStage {
     std::shared_ptr<SessionModel> plannerModel = SessionModel::create();
     std::vector<std::string> raised, shown;
     int ready = 0;
-    decltype(common::ui::Shell::showAsyncMask) oldShow = common::ui::Shell::showAsyncMask;
-    decltype(common::ui::Shell::hideAsyncMask) oldHide = common::ui::Shell::hideAsyncMask;
-    std::string oldAssets = platform::Assets::root();
+    std::vector<testsupport::ScopedHook> hooks;
+    std::optional<testsupport::ScopedHook> shower;
 
     SavedSessionsTest() {
-        platform::Assets::setRoot(VELLORA_BUILD_DIR);
-        common::ui::Shell::showAsyncMask = [](bool, const std::optional<std::string>&) {};
-        common::ui::Shell::hideAsyncMask = [] {};
+        hooks.push_back(testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot,
+                                                              VELLORA_BUILD_DIR));
+        hooks.emplace_back(common::ui::Shell::showAsyncMask, [](bool, const std::optional<std::string>&) {});
+        hooks.emplace_back(common::ui::Shell::hideAsyncMask, [] {});
         store::Store::get_instance()->remove(SavedSessions::LAST_FILE_PATH_KEY);
         store::Store::get_instance()->put("filelist.defaultViewType", "list");
-        SavedSessions::setSessionShower([this](const auto& model) { shown.push_back(model->name); });
+        shower.emplace(testsupport::ScopedHook::viaSetter(
+            &SavedSessions::setSessionShower, [this](const auto& model) { shown.push_back(model->name); }));
         plannerModel->name = "Planner form";
         lib.putDrillWithPreview("a.drl");
         lib.putSession("A/x.ses", session({"a.drl"}));
@@ -55,12 +59,10 @@ struct SavedSessionsTest : popuptest::PopupStage {
     ~SavedSessionsTest() override {
         for (int i = 0; i < 200 && SessionLoader::running(); ++i) app->advance(SessionLoader::TICK_MS);
         tick(2);
-        SavedSessions::setSessionShower(nullptr);
+        shower.reset();
         while (popups().currentPopup()) popups().closePopup();
         frames(4);
-        common::ui::Shell::showAsyncMask = oldShow;
-        common::ui::Shell::hideAsyncMask = oldHide;
-        platform::Assets::setRoot(oldAssets);
+        hooks.clear();
     }
     static std::string session(const std::vector<std::string>& drills) {
         std::string text = R"(<session name="Loaded" layout="2" version="2">)";

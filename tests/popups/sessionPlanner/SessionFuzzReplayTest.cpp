@@ -1,6 +1,7 @@
 #include "../../../fuzz/SessionInput.h"
 #include "drill/TestFiles.h"
 #include "platform/Trace.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 // Every seed and every kept crash input of the session fuzz target goes through the same reader in the normal build.
 TEST(SessionFuzzReplay, SeedsAndKeptInputsReadWithoutFailing) {
-    platform::setTraceSink([](const std::string&) {});
+    const auto quiet = testsupport::scopedTraceSink([](const std::string&) {});
     int inputs = 0;
     for (const auto* folder : {VELLORA_FIXTURES_DIR "/ses", VELLORA_FIXTURES_DIR "/drl", VELLORA_SOURCE_DIR "/fuzz/regressions/session"}) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -20,7 +21,6 @@ TEST(SessionFuzzReplay, SeedsAndKeptInputsReadWithoutFailing) {
             ++inputs;
         }
     }
-    platform::setTraceSink({});
     EXPECT_GE(inputs, 7);
 }
 

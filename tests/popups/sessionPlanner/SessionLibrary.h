@@ -10,6 +10,7 @@
 #include "popups/sessionPlanner/DrillVOModel.h"
 #include "popups/sessionPlanner/SessionStores.h"
 #include "settings/ApplicationSettings.h"
+#include "support/ScopedHook.h"
 #include "support/TempHome.h"
 #include "utils/FakeJournal.h"
 #include "utils/Error.h"
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,39 +83,41 @@ struct QuietReports : utils::ErrorLogService {
 // the Cache folder and the notes clock at 5 March 2024. Compose it into a fixture.
 struct SessionLibrary {
     SessionLibrary() {
-        utils::Error::setLogService(reports);
-        utils::StoreJournal::setProvider([this](const std::string& root, const std::string&) {
-            return root == "Sessions" ? sessionsJournal : drillsJournal;
-        });
+        storeHooks.push_back(testsupport::ScopedHook::viaSetter(&utils::Error::setLogService, reports));
+        storeHooks.push_back(testsupport::ScopedHook::viaSetter(&utils::StoreJournal::setProvider,
+                                                                [this](const std::string& root, const std::string&) {
+                                                                    return root == "Sessions" ? sessionsJournal
+                                                                                              : drillsJournal;
+                                                                }));
         drills = std::make_shared<DeferringStore>(library + "/Drills", "Drills", ".DRL");
         sessions = std::make_shared<DeferringStore>(library + "/Sessions", "Sessions", ".SES");
-        popups::sessionPlanner::SessionStores::set({[this] { return drills; }, [this] { return sessions; }});
+        hooks.push_back(testsupport::ScopedHook::viaSetter(
+            &popups::sessionPlanner::SessionStores::set,
+            popups::sessionPlanner::SessionStores{[this] { return drills; }, [this] { return sessions; }}));
         std::filesystem::create_directories(cacheFolder());
         std::filesystem::create_directories(library + "/Drills");
         std::filesystem::create_directories(library + "/Sessions");
-        drill::DrillData::setCacheFolder(cacheFolder());
-        drill::nodes::setNotesClock([] {
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&drill::DrillData::setCacheFolder, cacheFolder()));
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&drill::nodes::setNotesClock, [] {
             std::tm day{};
             day.tm_year = 124;
             day.tm_mon = 2;
             day.tm_mday = 5;
             day.tm_hour = 12;
             return std::mktime(&day);
-        });
+        }));
         cache = popups::sessionPlanner::DrillPitchImageCache::create();
-        editor::pitch::PitchArea::setObjectFactory(std::make_shared<editor::pitch::StandardPitchObjects>());
+        objects.emplace(testsupport::ScopedHook::viaSetter(&editor::pitch::PitchArea::setObjectFactory,
+                                                           std::make_shared<editor::pitch::StandardPitchObjects>()));
     }
     ~SessionLibrary() {
-        editor::pitch::PitchArea::setObjectFactory(nullptr);
+        objects.reset();
         cache.reset();
         popups::sessionPlanner::DrillPitchImageCache::create();
-        drill::nodes::setNotesClock({});
-        drill::DrillData::setCacheFolder("");
-        popups::sessionPlanner::SessionStores::set({});
+        hooks.clear();
         drills.reset();
         sessions.reset();
-        utils::StoreJournal::setProvider({});
-        utils::Error::setLogService(nullptr);
+        storeHooks.clear();
     }
     SessionLibrary(const SessionLibrary&) = delete;
     SessionLibrary& operator=(const SessionLibrary&) = delete;
@@ -154,6 +158,10 @@ struct SessionLibrary {
     std::shared_ptr<DeferringStore> drills;
     std::shared_ptr<DeferringStore> sessions;
     std::shared_ptr<popups::sessionPlanner::DrillPitchImageCache> cache;
+    // The error reports and journals go last, after the stores; the stores, notes clock, cache folder and then
+    // the pitch objects before them.
+    std::vector<testsupport::ScopedHook> storeHooks, hooks;
+    std::optional<testsupport::ScopedHook> objects;
 };
 
 } // namespace session_test

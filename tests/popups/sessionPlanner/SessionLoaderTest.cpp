@@ -5,6 +5,7 @@
 #include "popups/sessionPlanner/SessionModel.h"
 #include "popups/sessionPlanner/alerts/MissingDrillsInSessionAlert.h"
 #include "utils/Error.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +28,20 @@ struct SessionLoaderTest : popuptest::PopupStage {
     std::shared_ptr<SessionModel> model = SessionModel::create();
     int continued = 0;
 
-    decltype(common::ui::Shell::showAsyncMask) oldShow = common::ui::Shell::showAsyncMask;
-    decltype(common::ui::Shell::hideAsyncMask) oldHide = common::ui::Shell::hideAsyncMask;
+    std::vector<testsupport::ScopedHook> hooks;
 
     SessionLoaderTest() {
-        utils::Error::setToasts(notices);
-        common::ui::Shell::showAsyncMask = [this](bool, const std::optional<std::string>& text) {
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&utils::Error::setToasts, notices));
+        hooks.emplace_back(common::ui::Shell::showAsyncMask, [this](bool, const std::optional<std::string>& text) {
             masks.push_back("shown: " + text.value_or(""));
-        };
-        common::ui::Shell::hideAsyncMask = [this] { masks.push_back("hidden"); };
+        });
+        hooks.emplace_back(common::ui::Shell::hideAsyncMask, [this] { masks.push_back("hidden"); });
         model->name = "Before";
     }
     ~SessionLoaderTest() override {
         for (int i = 0; i < 200 && SessionLoader::running(); ++i) app->advance(SessionLoader::TICK_MS);
         tick(2); // the "exit" tick stops the timer
-        utils::Error::setToasts(nullptr);
-        common::ui::Shell::showAsyncMask = oldShow;
-        common::ui::Shell::hideAsyncMask = oldHide;
+        hooks.clear();
     }
     std::shared_ptr<SessionLoader> load(const std::string& path) {
         return SessionLoader::start(model, [this] { ++continued; }, path);

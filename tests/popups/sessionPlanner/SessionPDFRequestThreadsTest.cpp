@@ -19,6 +19,7 @@
 #include "popups/sessionPlanner/CreatePDFPopup.h"
 #include "utils/Base64.h"
 #include "utils/EventUtils.h"
+#include "support/ScopedHook.h"
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,7 @@ class SessionPDFRequest : public accounttest::AccountFixture {
 protected:
     std::shared_ptr<DrillPitchImageCache> cache;
     std::shared_ptr<SessionModel> model;
+    std::vector<testsupport::ScopedHook> hooks;
     std::vector<std::string> outcome; // "complete" or "ioError <text>"
 
     void SetUp() override {
@@ -47,7 +49,8 @@ protected:
         auto config = platform::net::transportConfig();
         // Short enough for a stalled reply to end the test soon, long enough for a loaded machine.
         config.timings.streamIdleMs = 3000;
-        platform::net::setTransportConfig(config);
+        hooks.push_back(testsupport::ScopedHook::viaAccessors(&platform::net::transportConfig,
+                                                              &platform::net::setTransportConfig, config));
         cache = DrillPitchImageCache::create();
         model = SessionModel::create();
         model->name = "Pressing & cover = +1 für alle";
@@ -401,6 +404,10 @@ TEST_F(SessionPDFWaitPopup, AFailedRequestClosesTheWaitAndTellsTheCoach) {
                                                ++loginAlerts;
                                                return nullptr;
                                            });
+    const auto maker = testsupport::ScopedHook::restoring([] {
+        managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::EXPORT_PDF_NOT_ONLINE_ALERT);
+        api::API::set_offline(false);
+    });
     struct Case {
         Json fault;
         bool offline;
@@ -424,7 +431,6 @@ TEST_F(SessionPDFWaitPopup, AFailedRequestClosesTheWaitAndTellsTheCoach) {
         EXPECT_EQ(alert.find("The PDF could not be made.") != std::string::npos, c.stopAlert) << alert;
         EXPECT_EQ(loginAlerts, c.loginAlert ? 1 : 0);
     }
-    managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::EXPORT_PDF_NOT_ONLINE_ALERT);
 }
 
 TEST_F(SessionPDFWaitPopup, CancelAndTheCloseBoxStopTheRequest) {

@@ -13,6 +13,7 @@
 #include "popups/sessionPlanner/SessionPlanner.h"
 #include "utils/FileSystem.h"
 #include "utils/RemoteFileSystem.h"
+#include "support/ScopedHook.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -138,6 +139,10 @@ TEST_F(PlannerPDF, TheSpinnerFollowsCountersWrittenByOtherThreads) {
         int requests;
         bool shown;
     };
+    const auto idle = testsupport::ScopedHook::restoring([] {
+        utils::FileSystem::syncing = false;
+        utils::RemoteFileSystem::activeRequestsCount = 0;
+    });
     for (const Case c : {Case{true, 0, true}, Case{false, 0, false}, Case{false, 3, true}, Case{false, 0, false}}) {
         std::thread worker([c] {
             utils::FileSystem::syncing = c.syncing;

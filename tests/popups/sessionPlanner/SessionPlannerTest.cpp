@@ -57,14 +57,16 @@ struct PlannerTest : popuptest::PopupStage {
     session_test::SessionLibrary lib;
     std::shared_ptr<SessionPlanner> planner;
     int ready = 0, notOnline = 0, masks = 0;
-    decltype(common::ui::Shell::showAsyncMask) oldShow = common::ui::Shell::showAsyncMask;
-    decltype(common::ui::Shell::hideAsyncMask) oldHide = common::ui::Shell::hideAsyncMask;
-    std::string oldAssets = platform::Assets::root();
+    std::vector<testsupport::ScopedHook> hooks;
+    // The wait mask counted; a test that wants the program's own mask clears these.
+    std::vector<testsupport::ScopedHook> maskHooks;
 
     PlannerTest() {
-        platform::Assets::setRoot(VELLORA_BUILD_DIR);
-        common::ui::Shell::showAsyncMask = [this](bool, const std::optional<std::string>&) { ++masks; };
-        common::ui::Shell::hideAsyncMask = [] {};
+        hooks.push_back(testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot,
+                                                              VELLORA_BUILD_DIR));
+        maskHooks.emplace_back(common::ui::Shell::showAsyncMask,
+                               [this](bool, const std::optional<std::string>&) { ++masks; });
+        maskHooks.emplace_back(common::ui::Shell::hideAsyncMask, [] {});
         store::Store::get_instance()->remove(SavedSessions::LAST_FILE_PATH_KEY);
         store::Store::get_instance()->put("filelist.defaultViewType", "list");
         managers::ScreenFactory::registerMaker(managers::ScreenFactory::EXPORT_PDF_NOT_ONLINE_ALERT,
@@ -72,16 +74,17 @@ struct PlannerTest : popuptest::PopupStage {
                                                    ++notOnline;
                                                    return nullptr;
                                                });
+        hooks.push_back(testsupport::ScopedHook::restoring([] {
+            managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::EXPORT_PDF_NOT_ONLINE_ALERT);
+        }));
         for (const char* drill : {"a.drl", "b.drl", "c.drl", "Folder/d.drl"}) lib.putDrill(drill);
     }
     ~PlannerTest() override {
         for (int i = 0; i < 200 && SessionLoader::running(); ++i) app->advance(SessionLoader::TICK_MS);
         while (popups().currentPopup()) popups().closePopup();
         frames(6);
-        managers::ScreenFactory::unregisterMaker(managers::ScreenFactory::EXPORT_PDF_NOT_ONLINE_ALERT);
-        common::ui::Shell::showAsyncMask = oldShow;
-        common::ui::Shell::hideAsyncMask = oldHide;
-        platform::Assets::setRoot(oldAssets);
+        maskHooks.clear();
+        hooks.clear();
     }
     std::shared_ptr<SessionPlanner> make(std::shared_ptr<SessionModel> model = nullptr) {
         return SessionPlanner::create({lib.drills, lib.sessions}, [this] { ++ready; }, std::move(model));
@@ -167,8 +170,7 @@ TEST_F(PlannerTest, StartsOneStepAFrameOnceOnStageAndIsReadyOnce) {
 }
 
 TEST_F(PlannerTest, OpensBehindTheLoadingViewOnceBothStoresAreThere) {
-    common::ui::Shell::showAsyncMask = oldShow;
-    common::ui::Shell::hideAsyncMask = oldHide;
+    maskHooks.clear();
     SessionPlanner::open();
     ASSERT_TRUE(until([&] { return top<SessionPlanner>() && top<SessionPlanner>()->initStep == Step::ENDED; }, 600));
     frames(2);
@@ -250,6 +252,10 @@ TEST_F(PlannerTest, SpinnerShowsWhileSyncing) {
         int requests;
         bool shown;
     };
+    const auto idle = testsupport::ScopedHook::restoring([] {
+        utils::FileSystem::syncing = false;
+        utils::RemoteFileSystem::activeRequestsCount = 0;
+    });
     for (const Case c : {Case{false, 0, false}, Case{true, 0, true}, Case{false, 2, true}, Case{false, 0, false}}) {
         utils::FileSystem::syncing = c.syncing;
         utils::RemoteFileSystem::activeRequestsCount = c.requests;
@@ -721,8 +727,7 @@ TEST_F(PlannerTest, SessionReopenedForEditingAndSavedOver) {
 }
 
 TEST_F(PlannerTest, SavedSessionsPdfClosesThePlannerForTheOneTabPlanner) {
-    common::ui::Shell::showAsyncMask = oldShow;
-    common::ui::Shell::hideAsyncMask = oldHide;
+    maskHooks.clear();
     lib.putSession("Saved.ses", R"(<session name="Saved" layout="2" version="2"><drill path="a.drl"/>)"
                                 R"(<notes><training date="1/Jan/2025"/></notes></session>)");
     open();

@@ -12,6 +12,7 @@
 #include "popups/license/GenericLicensePopup.h"
 #include "popups/settings/LanguageSelection.h"
 #include "popups/settings/account/Account.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ TEST_F(SettingsPopup, AboutShowsVersionMakerAndWhomItIsLicensedTo) {
                  {"signed in", "<b>coach</b>@example.org", "Licensed to: <b>coach</b>@example.org"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        About::Services::signedInUser = [&c] { return c.user; };
+        const testsupport::ScopedHook user(About::Services::signedInUser, [&c] { return c.user; });
         auto settings = open();
         settings->set_activeTab(Settings::ABOUT_TAB);
         const auto& page = *settings->get_aboutPage();
@@ -233,7 +234,8 @@ TEST_F(SettingsPopup, TheViewerFollowsASwitchButKeepsItsTitle) {
 // For looking at: VELLORA_KEEP_IMAGES=1 writes /tmp/settings_<language>_<size>_<page>.png.
 TEST_F(SettingsPopup, LargeSmallEnglishGerman) {
     if (!std::getenv("VELLORA_KEEP_IMAGES")) GTEST_SKIP() << "only for looking at";
-    About::Services::signedInUser = [] { return std::optional<std::string>("alexandra.schneider-whitfield@example.org"); };
+    const testsupport::ScopedHook user(About::Services::signedInUser,
+                                       [] { return std::optional<std::string>("alexandra.schneider-whitfield@example.org"); });
     for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1190}, {"small", 800, 500}}) {
         input.resize(w, h);
         app->runUntilIdle();
@@ -273,16 +275,18 @@ TEST_F(SettingsPopup, AnUnreadableTextShowsANotice) {
         if (entry.path().filename() != "license" && entry.path().filename() != "termsandconditions.html")
             fs::create_symlink(entry.path(), root / "assets" / entry.path().filename());
     fs::create_symlink(root / "missing.html", root / "assets/termsandconditions.html");
-    platform::Assets::setRoot(root.string());
-    auto settings = open();
-    for (const auto& link : {settings->get_accountPage()->get_termsLink(), settings->get_accountPage()->get_privacyLink()}) {
-        clickOn(*link);
-        auto shown = viewer();
-        ASSERT_TRUE(shown);
-        EXPECT_TRUE(contains(textsIn(*shown->get_scrollContainer()), "could not be shown"));
-        popups().closePopup(shown);
+    {
+        const auto unreadable =
+            testsupport::ScopedHook::viaAccessors(&platform::Assets::root, &platform::Assets::setRoot, root.string());
+        auto settings = open();
+        for (const auto& link : {settings->get_accountPage()->get_termsLink(), settings->get_accountPage()->get_privacyLink()}) {
+            clickOn(*link);
+            auto shown = viewer();
+            ASSERT_TRUE(shown);
+            EXPECT_TRUE(contains(textsIn(*shown->get_scrollContainer()), "could not be shown"));
+            popups().closePopup(shown);
+        }
     }
-    platform::Assets::setRoot(savedRoot);
     EXPECT_EQ(traced("cannot read assets/license/privacy.html"), 1u);
     EXPECT_EQ(traced("cannot read assets/termsandconditions.html"), 1u);
 }

@@ -46,7 +46,6 @@ struct SettingsStage : popuptest::PopupStage {
     }
     ~SettingsStage() override {
         while (popups().currentPopup()) popups().closePopup();
-        popups::settings::About::Services::signedInUser = {};
         language::LanguageManager::resetForTests();
         constants::Typography::LANG = savedLang;
     }

@@ -15,6 +15,7 @@
 #include "popups/export/exportpdf/ExportPDFCreator.h"
 #include "popups/trainingMatchNotes/NotesColumns.h"
 #include "popups/trainingMatchNotes/TrainingMatchNotes.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -34,31 +35,29 @@ using popups::trainingMatchNotes::TrainingMatchNotes;
 class NotesPdf : public accounttest::AccountFixture {
 protected:
     std::shared_ptr<export_test::StandInEditor> editor;
-    decltype(common::ui::Shell::showAsyncMask) oldShow = common::ui::Shell::showAsyncMask;
-    decltype(common::ui::Shell::hideAsyncMask) oldHide = common::ui::Shell::hideAsyncMask;
+    std::vector<testsupport::ScopedHook> hooks;
 
     void SetUp() override {
         AccountFixture::SetUp();
         ASSERT_EQ(signIn(kCoach, kPassword), true);
-        editor::pitch::PitchArea::setObjectFactory(std::make_shared<editor::pitch::StandardPitchObjects>());
+        hooks.push_back(testsupport::ScopedHook::viaSetter(&editor::pitch::PitchArea::setObjectFactory,
+                                                           std::make_shared<editor::pitch::StandardPitchObjects>()));
         editor = std::make_shared<export_test::StandInEditor>();
         const auto drill = drill::DrillData::loadXml(platform::parseXml(drill_test::fixture("full-b.drl")), "Rondo");
         editor->canvas->setDrillDataX(*drill);
         popups::EditorAccess::registerEditor(editor);
         platform::ScriptedDialogs::reset();
-        common::ui::Shell::showAsyncMask = [](bool, const std::optional<std::string>&) {};
-        common::ui::Shell::hideAsyncMask = [] {};
+        hooks.emplace_back(common::ui::Shell::showAsyncMask, [](bool, const std::optional<std::string>&) {});
+        hooks.emplace_back(common::ui::Shell::hideAsyncMask, [] {});
         clearRequests();
         fake().control("POST", "/pdf/mode", {{"strict", true}});
     }
     void TearDown() override {
         while (popups().currentPopup()) popups().closePopup();
         platform::ScriptedDialogs::reset();
-        common::ui::Shell::showAsyncMask = oldShow;
-        common::ui::Shell::hideAsyncMask = oldHide;
         popups::EditorAccess::registerEditor({});
         if (editor) editor->canvas->cleanup();
-        editor::pitch::PitchArea::setObjectFactory(nullptr);
+        hooks.clear();
         AccountFixture::TearDown();
     }
     static std::string read(const std::string& path) {

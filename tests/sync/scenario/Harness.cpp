@@ -152,6 +152,7 @@ void Harness::SetUp() {
         for (const char* root : kRoots) store::Store::get_instance()->remove("cloud." + std::string(root) + ".timestamp");
     }
     utils::CloudStoreJournal::install();
+    journalProvider_.emplace(testsupport::ScopedHook::restoring([] { utils::StoreJournal::setProvider({}); }));
     for (const char* root : kRoots) utils::StandardFileSystem::resetAllCacheForFolder(root);
     auto& timing = utils::FileSystem::timing();
     timing.poll = 0.02;
@@ -167,7 +168,7 @@ void Harness::SetUp() {
 void Harness::TearDown() {
     stopA();
     if (simulated_) {
-        utils::SyncClock::install(nullptr);
+        clock_.reset();
         simulated_.reset();
         fake().control("POST", "/clock", {{"real", true}});
     }
@@ -179,7 +180,7 @@ void Harness::TearDown() {
         std::ofstream(std::string(keep) + "/" + name + ".fssp.log", std::ios::binary) << fssp();
     }
     clearFaults();
-    utils::StoreJournal::setProvider({});
+    journalProvider_.reset();
     utils::FileSystem::timing() = {};
     ApiFixture::TearDown();
 }
@@ -419,7 +420,7 @@ void Harness::runClock() {
 
 void Harness::useSimulatedClock() {
     simulated_ = std::make_shared<utils::SimulatedSyncClock>();
-    utils::SyncClock::install(simulated_);
+    clock_.emplace(testsupport::ScopedHook::viaSetter(&utils::SyncClock::install, simulated_));
     fake().control("POST", "/clock", {{"offset", 0.0}});
 }
 

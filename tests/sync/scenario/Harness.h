@@ -206,6 +206,7 @@ private:
     std::int64_t settledSecond_ = -1;   // the service's second at the end of the last settle
     bool clockStopped_ = false;
     std::shared_ptr<utils::SimulatedSyncClock> simulated_;
+    std::optional<testsupport::ScopedHook> clock_, journalProvider_;
     int children_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/net/TransportConfig.h"
 #include "utils/FileSystem.h"
+#include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -206,13 +207,13 @@ protected:
         useSimulatedClock();
         // A stalled request costs the transport's whole wait, which runs on the wall clock: a second is plenty for
         // the fake on this machine, and a reply it cuts short is one more transport failure the engine must survive.
-        transport_ = platform::net::transportConfig();
-        auto config = transport_;
+        auto config = platform::net::transportConfig();
         config.timings.ioTimeoutMs = config.timings.replyTimeoutMs = 1000;
-        platform::net::setTransportConfig(config);
+        transport_.emplace(testsupport::ScopedHook::viaAccessors(&platform::net::transportConfig,
+                                                                 &platform::net::setTransportConfig, config));
     }
     void TearDown() override {
-        platform::net::setTransportConfig(transport_);
+        transport_.reset();
         Harness::TearDown();
     }
     void runSeed(unsigned seed, int steps = kSteps);
@@ -226,7 +227,7 @@ private:
     Oracle oracle_;
     std::string log_;
     std::int64_t lastSecondB_ = -1;   // the service's second when B last acted
-    platform::net::TransportConfig transport_;
+    std::optional<testsupport::ScopedHook> transport_;
 };
 
 // Cloud and file times have whole seconds: a write on one device within the second in which the other device
