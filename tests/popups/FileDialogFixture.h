@@ -86,7 +86,8 @@ struct DialogTest : popuptest::PopupStage {
         frames(6, 50);
         exportMakers.reset();
         store.reset();
-        utils::CloudDatabase::getInstance("Drills")->close();
+        // The journals are process-wide and the dialogs may open both: the next test opens its own library's.
+        for (const char* root : {"Drills", "Sessions"}) utils::CloudDatabase::getInstance(root)->close();
         hooks.clear();
     }
 
