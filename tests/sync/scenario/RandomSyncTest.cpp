@@ -1,6 +1,7 @@
 #include "sync/scenario/Harness.h"
 
 #include "platform/net/TransportConfig.h"
+#include "utils/CloudDatabase.h"
 #include "utils/FileSystem.h"
 #include "support/ScopedHook.h"
 
@@ -99,12 +100,14 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // 2149003004 A moved a session into a folder it had just made, then deleted that folder before either went up: the
 // session's deletion went with the new folder's rows, and the cloud's copy came back with an older text. Or, its move
 // sent but the session ended before A's edit went up, the deletion kept the edit's time, older than A's own move
-// listed again.
+// listed again. In 3125679283 A renamed a folder before B's new session in it came down and made one of that name
+// in it: the rename carried B's session onto A's, the two were joined and A's later text stood, which the oracle,
+// comparing paths alone, took for a lost session.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
                                  500777015,  3093454705, 3142016407, 1833285250,
-                                 3696247540, 204606994,  2855579883, 2149003004};
+                                 3696247540, 204606994,  2855579883, 2149003004, 3125679283};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
@@ -186,15 +189,22 @@ struct Oracle {
         }
         return false;
     }
-    // Both devices holding different documents at one path: the engine joins them into one.
-    void noteJoins(const Tree& a, const Tree& b) {
+    // Both devices holding different documents at one path: the engine joins them into one. A's path is also
+    // taken where the cloud has its folder (`place`): a folder renamed or moved on one side only still holds what
+    // both put in it under one name.
+    void noteJoins(const Tree& a, const Tree& b, const std::map<std::string, std::string>& place) {
         for (const auto& [path, item] : a) {
-            const auto other = b.find(path);
-            if (other == b.end() || item.folder || other->second.folder) continue;
-            const auto ma = documentMark(item.bytes), mb = documentMark(other->second.bytes);
-            if (ma && mb && ma->first != mb->first) {
-                joined.insert(ma->first);
-                joined.insert(mb->first);
+            if (item.folder) continue;
+            std::set<std::string> paths{path};
+            if (const auto it = place.find(path); it != place.end()) paths.insert(it->second);
+            for (const auto& p : paths) {
+                const auto other = b.find(p);
+                if (other == b.end() || other->second.folder) continue;
+                const auto ma = documentMark(item.bytes), mb = documentMark(other->second.bytes);
+                if (ma && mb && ma->first != mb->first) {
+                    joined.insert(ma->first);
+                    joined.insert(mb->first);
+                }
             }
         }
     }
@@ -223,6 +233,7 @@ private:
     void awaitTurn(bool onA);
     std::vector<std::string> candidates(const Tree& tree, bool folders, const std::string& root = "") const;
     std::string freePlace(const Tree& tree, const std::string& root, unsigned pick, bool folder) const;
+    static std::map<std::string, std::string> cloudPlaces(const Tree& local, const Tree& cloud);
 
     Oracle oracle_;
     std::string log_;
@@ -271,6 +282,34 @@ std::string RandomSync::freePlace(const Tree& tree, const std::string& root, uns
         if (!tree.contains(place + "/" + name)) return place + "/" + name;
     }
     return "";
+}
+
+// Where each of A's items stands in the cloud: a folder A's journal links to a cloud folder is where the cloud has
+// that folder, anything else is where its parent is.
+std::map<std::string, std::string> RandomSync::cloudPlaces(const Tree& local, const Tree& cloud) {
+    std::map<std::int64_t, std::string> cloudFolders;
+    for (const auto& [path, item] : cloud) {
+        if (item.folder && item.cloudId != -1) cloudFolders[item.cloudId] = path;
+    }
+    std::map<std::string, std::int64_t> linked;
+    for (const char* root : {"Drills", "Sessions"}) {
+        for (const auto& row : utils::CloudDatabase::getInstance(root)->getFiles()) {
+            if (row.folder && row.cloudId != -1) linked[std::string(root) + "/" + row.filePath] = row.cloudId;
+        }
+    }
+    std::map<std::string, std::string> out;
+    for (const auto& [path, item] : local) {   // a folder comes before what it holds
+        const auto slash = path.rfind('/');
+        if (slash == std::string::npos) continue;
+        const std::string parent = path.substr(0, slash);
+        const auto up = out.find(parent);
+        std::string here = (up == out.end() ? parent : up->second) + path.substr(slash);
+        if (const auto id = linked.find(path); item.folder && id != linked.end()) {
+            if (const auto there = cloudFolders.find(id->second); there != cloudFolders.end()) here = there->second;
+        }
+        out[path] = here;
+    }
+    return out;
 }
 
 void RandomSync::apply(int index, const Step& step) {
@@ -364,7 +403,10 @@ void RandomSync::apply(int index, const Step& step) {
     }
     EXPECT_TRUE(ok) << done;
     if (!step.onA) lastSecondB_ = std::int64_t(serviceNow());
-    oracle_.noteJoins(localTree(), cloudTree());
+    {
+        const Tree local = localTree(), cloud = cloudTree();
+        oracle_.noteJoins(local, cloud, cloudPlaces(local, cloud));
+    }
     if (step.fault != -1) {
         const scenario::FaultKind& kind = scenario::faultKinds()[std::size_t(step.fault)];
         scenario::Json spec = kind.spec;
