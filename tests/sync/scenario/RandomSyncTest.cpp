@@ -102,12 +102,14 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // sent but the session ended before A's edit went up, the deletion kept the edit's time, older than A's own move
 // listed again. In 3125679283 A renamed a folder before B's new session in it came down and made one of that name
 // in it: the rename carried B's session onto A's, the two were joined and A's later text stood, which the oracle,
-// comparing paths alone, took for a lost session.
+// comparing paths alone, took for a lost session. In 3333854827 B and A renamed a session to one name and A deleted
+// it: B's later rename brought it back, but A looked for it under the name it had renamed it from, found nothing and
+// forgot it; the cloud kept it.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
                                  500777015,  3093454705, 3142016407, 1833285250,
-                                 3696247540, 204606994,  2855579883, 2149003004, 3125679283};
+                                 3696247540, 204606994,  2855579883, 2149003004, 3125679283, 3333854827};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

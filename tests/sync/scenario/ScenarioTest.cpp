@@ -1519,6 +1519,37 @@ TEST_P(RenamedBackOnBoth, TheOtherDevicesEditStands) {
 INSTANTIATE_TEST_SUITE_P(Orders, RenamedBackOnBoth, ::testing::ValuesIn(kRenamedBack),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// ---- a document renamed to one name on both devices, then deleted here
+
+// B's rename is later than the deletion's last sync, so the document comes back. The cloud already holds it at the
+// name A gave it: the deletion's move marks name a place the cloud no longer has, and must not make A forget the
+// document while the cloud keeps it. The session runs seconds after the rename, so no later fetch lists it again.
+class RenamedOnBothDeletedHere : public Harness, public ::testing::WithParamInterface<RenamedBack> {};
+
+TEST_P(RenamedOnBothDeletedHere, TheOtherDevicesRenameBringsItBack) {
+    const std::string path = GetParam().path;
+    const std::string renamed = path.substr(0, path.rfind('/') + 1) + GetParam().otherName;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        renameB(path, GetParam().otherName);
+        ASSERT_TRUE(renameA(path, GetParam().otherName));
+        ASSERT_TRUE(deleteA(renamed));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    const Tree local = localTree(), cloud = cloudTree();
+    EXPECT_EQ(markAt(local, renamed), mark(GetParam().label, 1)) << scenario::describe(local);
+    EXPECT_EQ(markAt(cloud, renamed), mark(GetParam().label, 1)) << scenario::describe(cloud);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, RenamedOnBothDeletedHere, ::testing::ValuesIn(kRenamedBack),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // ---- both devices on one simulated clock, ahead of the wall clock
 
 // A's engine and the service read one clock: the times A leaves (a save, an edit behind the store's back, the
