@@ -410,6 +410,9 @@ public:
     // that began after it has decided all its changes.
     bool _uploadUnanswered = false;
     std::map<std::string, std::string> _unansweredTexts;   // by the path it was sent from: the text it sent
+    // Documents whose edit here was kept over the cloud's change of this time (by cloud id), its upload still to go
+    // through: that change, listed again after a failed session, is no newer text than when it was weighed.
+    std::map<std::int64_t, std::int64_t> _editsKeptOver;
     int _movesBack = 0;
     // Set by a cloud move's reply before its completion runs: the service answered and said no.
     bool _moveRefused = false;

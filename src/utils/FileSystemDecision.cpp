@@ -462,13 +462,20 @@ private:
             // Saved here since the sync the journal holds, and the cloud's latest change is that sync: the edit is
             // the later text, whatever the clocks say.
             const bool savedSinceThisSync = !stamped && d == cloud && isSynced(action);
+            // So kept before, its row now holds the edit's own time, older than that sync: when a failed upload
+            // has the change listed again, it is still no newer text.
+            const auto kept = fs_._editsKeptOver.find(c.cloudId);
+            const bool keptBefore = !stamped && action == CLOUD_ACTION_LOCAL_UPDATED &&
+                                    kept != fs_._editsKeptOver.end() && kept->second == cloud;
+            const bool editKept = savedSinceThisSync || keptBefore;
             const std::int64_t text = textTime(c, changes);
             if (text < file) {
                 recorded = record(*path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
             } else if (file < text) {
-                recorded = record(*path, savedSinceThisSync ? CLOUD_ACTION_LOCAL_UPDATED
-                                                            : CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
-                                  savedSinceThisSync ? -1 : cloud, c);
+                recorded = record(*path,
+                                  editKept ? CLOUD_ACTION_LOCAL_UPDATED : CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
+                                  editKept ? -1 : cloud, c);
+                if (savedSinceThisSync) fs_._editsKeptOver[c.cloudId] = cloud;
             }
         }
         batch.release();

@@ -81,6 +81,7 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
         return;
     }
     if (!uploadRecorded(entry, created)) return;
+    _editsKeptOver.erase(entry->cloudId);
     const auto parent = getParentCloudItem(entry->filePath);
     database()->dispatchUpload(entry->filePath, entry->cloudId);
     if (parent != _uploadItemFolderLast) {

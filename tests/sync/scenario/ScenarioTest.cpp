@@ -495,10 +495,11 @@ Case deletedThenNameTaken(const char* name, const char* deleted, const char* ren
 
 // A edits a drill while its engines are stopped, and B renames it a second later: the rename changes no text, so
 // A's edit stands under the new name. B's own edit of the text (before A's edit, or between A's edit and the rename)
-// is weighed by its time as any edit: the later of the two texts stands.
+// is weighed by its time as any edit: the later of the two texts stands. The edit's first upload may fail: the
+// rename, listed again, is still no newer text.
 enum class EditOnB { NONE, BEFORE_A, AFTER_A };
-Case editedOnARenamedOnB(const char* name, EditOnB editB) {
-    return {name, [editB](Harness& h) {
+Case editedOnARenamedOnB(const char* name, EditOnB editB, bool uploadFails = false) {
+    return {name, [editB, uploadFails](Harness& h) {
                 const auto second = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1100)); };
                 h.stopA();
                 if (editB == EditOnB::BEFORE_A) {
@@ -509,6 +510,9 @@ Case editedOnARenamedOnB(const char* name, EditOnB editB) {
                 second();
                 if (editB == EditOnB::AFTER_A) h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 4));
                 h.renameB("Drills/Finishing.drl", "Shooting.drl");
+                if (uploadFails)
+                    h.fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+                             {"path", scenario::target::DRILL_BY_ID}, {"methods", scenario::Json::array({"PUT"})}});
                 h.settle();
                 const int kept = editB == EditOnB::AFTER_A ? 4 : 3;
                 EXPECT_EQ(markAt(h.cloudTree(), "Drills/Shooting.drl"), mark("finishing", kept))
@@ -679,6 +683,7 @@ const Case kBothSides[] = {
     editedOnARenamedOnB("EditOnAThenRenameOnB", EditOnB::NONE),
     editedOnARenamedOnB("EditOnBEditOnAThenRenameOnB", EditOnB::BEFORE_A),
     editedOnARenamedOnB("EditOnAEditOnBThenRenameOnB", EditOnB::AFTER_A),
+    editedOnARenamedOnB("EditOnAThenRenameOnBUploadFailingOnce", EditOnB::NONE, true),
     editedThenMovedOnA("EditOnAThenFolderRenameOnA", "Drills/Warm-ups/Rondo.drl", "Drills/Warm-ups", true, false),
     editedThenMovedOnA("SessionEditOnAThenFolderRenameOnA", "Sessions/Week 1/Tuesday.ses", "Sessions/Week 1", true,
                        false),
