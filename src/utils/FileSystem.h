@@ -319,6 +319,9 @@ public:
     bool takeNewerCloudText(const CloudMoveActionPtr& action, const std::string& origin);
     // Whether the cloud's time of a document is that of a folder above it that this session moved.
     bool stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime);
+    // Whether a move made here puts a folder into one that the cloud has meanwhile moved into that folder itself:
+    // neither side can follow the other, as each would nest a folder inside itself.
+    static bool crossesLocalMove(const CloudMoveAction& move, const std::vector<LocalMoveCloudItemPtr>& localMoves);
     std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
     void folderMovedAndRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
                                const std::optional<std::string>& previous, const std::optional<std::string>& current,

@@ -5,6 +5,7 @@
 #include "utils/StandardFileSystem.h"
 #include "utils/Trace.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace utils {
@@ -73,6 +74,12 @@ void FileSystem::moveQueue(int index) {
         return;
     }
     if (!renamed && !moved) return;
+    // The cloud holds the destination folder inside the item itself: it refuses such a move, so it is undone here and
+    // the cloud's nesting is followed.
+    if (crossesLocalMove(*action, _moveLocalItems)) {
+        moveBack(action);
+        return;
+    }
 
     if (!action->folder && renamed && !takeNewerCloudText(action, origin)) {
         if (!_cancelled) endSession(false);
@@ -131,6 +138,19 @@ void FileSystem::moveQueue(int index) {
 }
 
 void FileSystem::moveQueueEnd() { notice("Cloud: Finished moving"); }
+
+bool FileSystem::crossesLocalMove(const CloudMoveAction& move, const std::vector<LocalMoveCloudItemPtr>& localMoves) {
+    if (!move.folder || !move.filePathMovedFromOrigin) return false;
+    // Where the cloud holds the folder now: moved there as well, it is no longer at the move's origin.
+    std::string there = *move.filePathMovedFromOrigin;
+    for (const auto& local : localMoves) {
+        if (local && local->folder && local->cloudId == move.cloudId) there = local->filePath;
+    }
+    return std::any_of(localMoves.begin(), localMoves.end(), [&](const auto& local) {
+        return local && local->folder && local->cloudId != move.cloudId &&
+               move.filePath.starts_with(local->localFilePath + "/") && local->filePath.starts_with(there + "/");
+    });
+}
 
 bool FileSystem::stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime) {
     for (const auto& move : _moveActions) {

@@ -50,11 +50,14 @@ std::vector<int> foldersReceivingMoves(const FileSystem::EntryList& queue, const
 }
 
 // Whether a move made here lands in a folder the cloud moved or renamed: the cloud knows that folder by another path
-// until the folder is moved here too, so the local moves of the cloud's changes go first.
+// until the folder is moved here too, so the local moves of the cloud's changes go first. Not when the cloud moved
+// that folder into the one moved here: that local move can never be made either, and the cloud move phase undoes
+// the move made here.
 bool landsInFolderMovedThere(const std::vector<CloudMoveActionPtr>& moves,
                              const std::vector<LocalMoveCloudItemPtr>& localMoves) {
     return std::any_of(moves.begin(), moves.end(), [&](const auto& move) {
-        return move && std::any_of(localMoves.begin(), localMoves.end(), [&](const auto& local) {
+        return move && !FileSystem::crossesLocalMove(*move, localMoves) &&
+               std::any_of(localMoves.begin(), localMoves.end(), [&](const auto& local) {
                    return local && local->folder && move->filePath.starts_with(local->localFilePath + "/");
                });
     });

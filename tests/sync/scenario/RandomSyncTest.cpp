@@ -106,13 +106,14 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // it: B's later rename brought it back, but A looked for it under the name it had renamed it from, found nothing and
 // forgot it; the cloud kept it. In 4187341697 A's edit of a drill B then renamed was kept under the new name, but its
 // upload failed: the rename, listed again, was taken for a newer text, and the older cloud text came down over the
-// edit.
+// edit. In 3027814737 B moved a folder into one that A had moved into it: neither side could follow
+// without nesting a folder inside itself, and A's sessions tried the same local move one after another without end.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
                                  500777015,  3093454705, 3142016407, 1833285250,
                                  3696247540, 204606994,  2855579883, 2149003004, 3125679283, 3333854827,
-                                 4187341697};
+                                 4187341697, 3027814737};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -404,6 +404,28 @@ Case movedIntoFolderRenamedOnB(const char* name, const char* newName) {
             }};
 }
 
+// A moves one folder into another while B moves that other one into the first: neither side can follow, as it would
+// nest a folder inside itself. The cloud's nesting stands on both sides, A's move (and a rename made with it) undone.
+Case foldersMovedIntoEachOther(const char* name, const char* movedOnA, const char* movedOnB, const char* renamedOnA) {
+    return {name, [=](Harness& h) {
+                h.stopA();
+                h.moveB(std::string("Drills/") + movedOnB, std::string("Drills/") + movedOnA);
+                ASSERT_TRUE(h.bareStore("Drills")->moveItem(movedOnA, movedOnB));
+                if (*renamedOnA) {
+                    ASSERT_TRUE(h.bareStore("Drills")->renameItem(std::string(movedOnB) + "/" + movedOnA, renamedOnA));
+                }
+                h.settle();
+                const std::string nested = std::string("Drills/") + movedOnA + "/" + movedOnB;
+                EXPECT_TRUE(h.cloudTree().contains(nested)) << scenario::describe(h.cloudTree()) << h.lastSettleLog();
+                EXPECT_TRUE(h.localTree().contains(nested)) << scenario::describe(h.localTree());
+                const Tree local = h.localTree();
+                const auto rondo = std::find_if(local.begin(), local.end(),
+                                                [](const auto& e) { return e.first.ends_with("/Rondo.drl"); });
+                ASSERT_NE(rondo, local.end()) << scenario::describe(local);
+                EXPECT_EQ(documentMark(rondo->second.bytes), mark("rondo", 1));
+            }};
+}
+
 // B renames an item that A deletes: the rename is the later change and the item comes back under its new name.
 // `alsoOnB`: B renames or moves the top drill too, so the session moves it here first and decides the rest after the move.
 Case renamedOnBDeletedOnA(const char* name, const std::string& path, const char* newName, const std::string& kept,
@@ -743,6 +765,9 @@ const Case kBothSides[] = {
                                   "finishing"),
     movedIntoFolderRenamedOnB("MovedIntoAFolderRenamedOnB", "Bibs"),
     movedIntoFolderRenamedOnB("MovedIntoAFolderRenamedOnBToItsName", "Cones"),
+    foldersMovedIntoEachOther("FoldersMovedIntoEachOther", "Warm-ups", "Cones", ""),
+    foldersMovedIntoEachOther("FoldersMovedIntoEachOtherTheOtherWay", "Cones", "Warm-ups", ""),
+    foldersMovedIntoEachOther("FoldersMovedIntoEachOtherAndRenamedOnA", "Warm-ups", "Cones", "Openers"),
     movedIntoFolderDeletedOnB("MovedIntoAFolderDeletedOnB", false),
     movedIntoFolderDeletedOnB("MovedIntoAFolderDeletedOnBThenDeleted", true),
     {"MoveIntoReadyMadeFolderRefused", [](Harness& h) {
