@@ -206,6 +206,10 @@ public:
     NamePair partNamePair(const IncrementalCloudItem& change, const std::vector<IncrementalCloudItemPtr>& reply);
     // Every item of a cloud folder as the service lists it now, two of one name included; null on failure.
     std::shared_ptr<FileSystemItemList> listCloudFolderNow(const std::string& path);
+    // A document here not in the cloud yet, at the path a cloud document comes back to, takes the next free copy
+    // name here (the service makes it later, so it is the one a parted pair would rename). False when the session
+    // ended; with no free name it stays.
+    bool moveNewDocumentAside(const std::string& path);
 
     // ---- cloud item tree
     void initCloudItems();
@@ -404,7 +408,9 @@ public:
     std::map<std::string, FileSystemItemDataPtr> _cloudItems;
     std::deque<Action> _actions;
     int _movesMissing = 0;
-    int _namePairs = 0;   // cloud items of one name parted this session: a follow-up session fetches again
+    // Cloud items of one name parted this session, or one left to come down once the other one, deleted here, is
+    // removed: a follow-up session fetches again.
+    int _namePairs = 0;
     // This session's folder changes are the list the other root's fetch kept, older than its document changes: a new
     // document in a folder known nowhere here waits for a follow-up session, which fetches both lists afresh.
     bool _foldersFromOtherRoot = false;

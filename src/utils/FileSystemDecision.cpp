@@ -236,12 +236,16 @@ public:
             switch (c->action) {
             case Kind::ADDED:
             case Kind::MODIFIED:
-                if (fs_.isMoved(c->filePath, c->folder)) {
-                    ++fs_._movesMissing;
-                    fs_.endSession(false);
-                    return false;
-                }
-                if (!addedOrModified(*c, changes)) return false;
+                // Looked at again when the coach changed its path here while it was decided (see decideAgain).
+                do {
+                    if (fs_.isMoved(c->filePath, c->folder)) {
+                        ++fs_._movesMissing;
+                        fs_.endSession(false);
+                        return false;
+                    }
+                    changedMeanwhile_ = false;
+                    if (!addedOrModified(*c, changes)) return false;
+                } while (changedMeanwhile_);
                 break;
             case Kind::DELETED: deleted(*c); break;
             default: trace(at(), "Skip unknown action"); break;
@@ -294,7 +298,7 @@ private:
                 }
                 if (own == Own::LINKED) return true;
             }
-            cloudOnly(c, known, changes);
+            if (!cloudOnly(c, known, changes)) return false;
         } else if (!known && fs_.partNamePair(c, changes) != FileSystem::NamePair::NONE) {
             return false;
         } else if (c.folder) {
@@ -356,21 +360,40 @@ private:
         return Own::NOT_OURS;
     }
 
-    void cloudOnly(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
+    // False when the change waits for a follow-up session.
+    bool cloudOnly(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
                    const Changes& changes) {
         if (!known) {
+            // Read again under the lock: an item renamed, moved or saved onto this path since the first look holds
+            // the row this one would replace, and that item's cloud copy would be forgotten here.
+            StoreBatch batch(store_);
+            if (db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) ||
+                (c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath))) {
+                batch.release();
+                decideAgain(c);
+                return true;
+            }
             if (!c.folder) keepDeletionAtItsOrigin(c);
+            if (!c.folder && deletionStillInTheCloud(c, changes)) {
+                batch.release();
+                ++fs_._namePairs;
+                FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: DELETED HERE, ITS REMOVAL FIRST: ", c.filePath, true,
+                                         &c);
+                return false;
+            }
             db_.addCloudAction2(c.filePath, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
-                                c.cloudTimestamp, c.cloudId);
+                                c.cloudTimestamp, c.cloudId, true);
+            batch.release();
             fs_.pushToDownloadQueue(FileSystem::makeEntry(c));
         } else {
+            if (!c.folder && !makeRoomToComeBack(c, changes)) return false;
             // Deleted here, changed there: the later of the two stands. The deletion keeps the time of the last
             // sync; a document's listing at the time of a folder move this device already knew (its own among them)
             // is no change, but an edit before it in the reply is, however close to the move it came.
             StoreBatch batch(store_);
-            if (db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) != CLOUD_ACTION_LOCAL_DELETED) return;
+            if (db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) != CLOUD_ACTION_LOCAL_DELETED) return true;
             const auto path = db_.getFileByCloudId(c.folder, c.cloudId, true);
-            if (!path) return;
+            if (!path) return true;
             const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
             const std::int64_t changed = c.folder ? c.cloudTimestamp : textTimeOverKnownMoves(c, changes);
             if (d != -1 && d < changed) {
@@ -381,7 +404,7 @@ private:
                 const bool moved = known != c.filePath && !db_.hasFile(c.filePath, c.folder, true);
                 if (moved && ((c.folder && !db_.moveCloudFolderSubItemsAction2(*path, c.filePath, true)) ||
                               !db_.removeCloudAction2(*path, c.folder, true)))
-                    return;
+                    return true;
                 db_.addCloudAction3(moved ? c.filePath : *path, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
                                     c.cloudTimestamp, c.cloudId, true);
                 // Renamed or moved there onto the very path this device had moved it to: the cloud holds the
@@ -392,6 +415,52 @@ private:
             }
         }
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c.filePath, true, &c);
+        return true;
+    }
+
+    // Deleted here, renamed or moved there later onto the path of a document here that is not in the cloud yet (an
+    // edit kept over the other device's deletion): the row can go to the cloud's place only once that document has
+    // stepped aside. Kept at its old place the row finds nothing there and forgets the cloud's document, while the
+    // one here goes up beside it under the same name.
+    bool makeRoomToComeBack(const IncrementalCloudItem& c, const Changes& changes) {
+        {
+            StoreBatch batch(store_);
+            if (db_.getLastCloudActionByCloudId(false, c.cloudId, true) != CLOUD_ACTION_LOCAL_DELETED) return true;
+            const auto path = db_.getFileByCloudId(false, c.cloudId, true);
+            if (!path || db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path) == c.filePath) return true;
+            const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
+            if (d == -1 || d >= textTimeOverKnownMoves(c, changes)) return true;
+            const auto rows = db_.getCloudActions2(c.filePath, true);
+            if (rows.empty() || rows.back().folder || rows.back().cloudId != -1 ||
+                rows.back().action != CLOUD_ACTION_LOCAL_UPDATED || !store_.doesFileExist(c.filePath))
+                return true;
+        }
+        return fs_.moveNewDocumentAside(c.filePath);
+    }
+
+    // A document renamed here onto the name of a new cloud document, the rename sent, then deleted before the next
+    // session decided the new one: the cloud holds both there, and the deletion's row is at that path. The new one's
+    // row would take its place and the deleted one stay in the cloud for good: its removal goes up first, and the
+    // new one comes down in a follow-up. Not when the cloud deleted, moved or changed the deleted one since: its
+    // own change decides, weighed against the deletion.
+    bool deletionStillInTheCloud(const IncrementalCloudItem& c, const Changes& changes) {
+        const auto rows = db_.getCloudActions2(c.filePath, true);
+        if (rows.empty()) return false;
+        const CloudActionRecord& row = rows.back();
+        if (row.folder || row.action != CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1 || row.cloudId == c.cloudId)
+            return false;
+        const std::int64_t deletedAt = row.timestamp.value_or(-1);
+        return std::none_of(changes.begin(), changes.end(), [&](const auto& other) {
+            return !other->folder && other->cloudId == row.cloudId &&
+                   (other->action == Kind::DELETED || other->filePath != c.filePath ||
+                    (deletedAt != -1 && other->cloudTimestamp > deletedAt));
+        });
+    }
+
+    // The coach changed the path of the change here since it was first looked at: it is decided again.
+    void decideAgain(const IncrementalCloudItem& c) {
+        changedMeanwhile_ = true;
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CHANGED HERE MEANWHILE: ", c.filePath, true, &c);
     }
 
     // A document renamed or moved here onto the name of a new cloud document, then deleted, before the cloud saw
@@ -434,6 +503,13 @@ private:
     void fileOnBothSides(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
                          const Changes& changes) {
         StoreBatch batch(store_);
+        // Renamed or moved onto this path here since the first look: the row there is that document's, which must
+        // keep its own cloud id.
+        if (fs_.isMoved(c.filePath, false)) {
+            batch.release();
+            decideAgain(c);
+            return;
+        }
         std::optional<FileSystemCloudAction> recorded;
         auto path = db_.getFileByCloudId(false, c.cloudId, true);
         if (!path) {
@@ -560,6 +636,7 @@ private:
     CloudDatabase& db_;
     FileSystemInterface& store_;
     std::set<std::pair<std::int64_t, std::int64_t>> knownFolderMoves_;   // by cloud id and time
+    bool changedMeanwhile_ = false;   // the change met a path the coach changed since it was looked at
 };
 
 bool startsWithFolder(const std::string& path, const std::optional<std::string>& folder) {

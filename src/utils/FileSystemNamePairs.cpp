@@ -50,6 +50,29 @@ std::shared_ptr<FileSystemItemList> FileSystem::listCloudFolderNow(const std::st
     return listed;
 }
 
+bool FileSystem::moveNewDocumentAside(const std::string& path) {
+    const auto failed = [this] {
+        if (!_cancelled) endSession(false);
+        return false;
+    };
+    const auto listed = listCloudFolderNow(getPathToItem(path));
+    if (!listed) return failed();
+    std::set<std::string> taken;
+    for (const auto& item : *listed) taken.insert(StoreDisk::lower(getItemName(item->filePath)));
+    std::string copy;
+    {
+        StoreBatch batch(*_fileSystem);
+        copy = freeCopyPath(*this, path, false, taken);
+    }
+    if (copy.empty()) {
+        _log("PART NAMES: no free name", path, false, "");
+        return true;
+    }
+    const bool moved = _fileSystem->renameItem(path, getItemName(copy));
+    _log("PART NAMES: NOT IN THE CLOUD YET, MOVED TO " + copy, path, moved, "");
+    return moved || failed();
+}
+
 FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change,
                                               const std::vector<IncrementalCloudItemPtr>& reply) {
     const std::string& path = change.filePath;

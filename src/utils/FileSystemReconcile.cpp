@@ -230,7 +230,9 @@ void FileSystem::applySyncedRow(const CloudFileRecord& row, const FileSystemItem
         return;
     {
         StoreBatch batch(*_fileSystem);
-        if (const auto journalPath = database()->getFileByCloudId(row.folder, row.cloudId, true)) {
+        const auto journalPath = database()->getFileByCloudId(row.folder, row.cloudId, true);
+        // Deleted (or otherwise changed) here since the row was read: that change stands.
+        if (journalPath && isSynced(database()->getLastCloudActionAction2(*journalPath, true).value_or(NONE))) {
             database()->addCloudAction3(*journalPath, item->folder, CLOUD_ACTION_LOCAL_UPDATED,
                                         row.cloudTimestamp.value_or(-1), row.cloudId, true);
             takeCloudIdentity(*item, row);

@@ -119,6 +119,9 @@ bool FileSystem::uploadRecorded(const Entry& entry, bool created) {
     const CloudActionRecord* row = rows.empty() ? nullptr : &rows.back();
     if (row && row->cloudId == entry->cloudId) return row->action != CloudAction::CLOUD_ACTION_LOCAL_DELETED;
     if (!created) return false;
+    // Renamed or moved here after the store journalled the upload: the row took the id along, and the cloud copy is
+    // that item's. A removal of it, or a second row with its id, would leave the rename failing in every session.
+    if (database()->getFileByCloudId(entry->folder, entry->cloudId, true)) return false;
     if (!row) {
         database()->addCloudAction2(entry->filePath, entry->folder, CloudAction::CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
                                     -1, entry->cloudId, true);

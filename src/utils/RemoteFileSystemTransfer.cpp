@@ -287,6 +287,14 @@ void RemoteFileSystem::documentAccepted(Kind kind, const std::string& path, std:
         onComplete(false, -1);
         return;
     }
+    if (!created && cloudTime == -1) {
+        // Nor does an update answered without the cloud's new time show that the text was stored: journalled as
+        // uploaded, the edit would be replaced by the cloud's older text at the next change there.
+        log(prefix + "no cloud time in the reply: failed: " + path);
+        resetCache();
+        onComplete(false, cloudId);
+        return;
+    }
     VELLORA_CRASH_POINT("upload-accepted");
     {
         std::lock_guard lock(_mutationMutex);

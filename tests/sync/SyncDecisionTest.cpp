@@ -6,7 +6,10 @@
 
 #include <cmath>
 #include <fcntl.h>
+#include <functional>
+#include <future>
 #include <sys/stat.h>
+#include <utility>
 
 using utils::FileSystem;
 using utils::FileSystemCloudAction;
@@ -284,6 +287,53 @@ TEST_F(SyncDecision, LocalMovesHoldDecisionsBack) {
     EXPECT_TRUE(engine->_cancelled);
     EXPECT_FALSE(engine->_allChangesDecided);
     EXPECT_TRUE(engine->database()->getCloudActions2("Later.drl").empty());
+}
+
+// A store on which the coach acts once, at one moment of a session: just after it has answered whether a file stands
+// at `path`, `act` runs on another thread, as the library window's would.
+class StoreTheCoachActsOn : public utils::StandardFileSystem {
+public:
+    using StandardFileSystem::StandardFileSystem;
+    bool doesFileExist(const std::string& itemPath) override {
+        const bool found = StandardFileSystem::doesFileExist(itemPath);
+        if (itemPath == path && act) std::async(std::launch::async, std::exchange(act, {})).get();
+        return found;
+    }
+    std::string path;
+    std::function<void()> act;
+};
+
+// The coach renames a drill onto the name of one new in the cloud while the decision of that new one runs, just
+// after it found nothing of that name here; its download may wait from an earlier session. The rename's row stands,
+// with the renamed drill's cloud id and its move, and the new drill waits for the session that sends the move: it
+// must not take that row and come down over the renamed drill, nor have the move sent as its own rename, while the
+// cloud keeps the renamed one under its old name, unknown here.
+TEST_F(SyncDecision, ARenameOntoANewCloudItemsNameDuringItsDecisionKeepsTheRenamedItem) {
+    for (const bool downloadWaiting : {false, true}) {
+        SCOPED_TRACE(downloadWaiting ? "its download waiting" : "new in this fetch");
+        const auto store = std::make_shared<StoreTheCoachActsOn>(library() + "/Drills", "Drills", ".drl");
+        engine = makeEngine(store);
+        const std::string renamed = downloadWaiting ? "t2.drl" : "t.drl", onto = downloadWaiting ? "s2.drl" : "s.drl";
+        const std::int64_t id = downloadWaiting ? 14 : 4, newId = id + 1;
+        file(renamed, cloud(-1000));
+        row(renamed, false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, cloud(-1000), id);
+        if (downloadWaiting) row(onto, false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud(-20), newId);
+        cloudChanges(Json::array({change("/Drills/" + onto, newId, "Added", time(cloud(-10)))}));
+        store->path = onto;
+        store->act = [&] { EXPECT_TRUE(store->renameItem(renamed, onto)); };
+        fetch(engine);
+        ASSERT_FALSE(store->act) << "the decision never looked for " << onto << " here";
+        const auto rows = engine->database()->getCloudActions2(onto);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].cloudId, id);
+        EXPECT_EQ(rows[0].filePathMovedFromOrigin, renamed);
+        EXPECT_EQ(engine->database()->getFileByCloudId(false, newId), std::nullopt);
+        EXPECT_EQ(queued(onto), "");
+        EXPECT_EQ(engine->_movesMissing, 1);
+        EXPECT_FALSE(engine->_allChangesDecided);
+        // The move waiting in the journal would hold the next case's decision back.
+        ASSERT_TRUE(engine->database()->removeCloudAction2(onto, false));
+    }
 }
 
 // Which paths take part in a pending move: a folder path meets only folder moves; a file path meets a folder move

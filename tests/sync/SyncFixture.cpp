@@ -135,7 +135,11 @@ void SyncFixture::login(const std::string& name) {
 
 std::shared_ptr<utils::FileSystem> SyncFixture::makeEngine(const std::string& root, bool startCloud) {
     const std::string extension = root == "Drills" ? ".drl" : ".ses";
-    auto store = std::make_shared<utils::StandardFileSystem>(library() + "/" + root, root, extension);
+    return makeEngine(std::make_shared<utils::StandardFileSystem>(library() + "/" + root, root, extension), startCloud);
+}
+
+std::shared_ptr<utils::FileSystem> SyncFixture::makeEngine(const std::shared_ptr<utils::StandardFileSystem>& store,
+                                                           bool startCloud) {
     if (startCloud && api::API::get_loggedIn()) onWorker([&] { return store->startCloud(); });
     auto engine = std::make_shared<utils::FileSystem>(store);
     engines_.push_back(engine);

@@ -52,6 +52,9 @@ protected:
     // A fresh store over the root's folder ("Drills" or "Sessions") with its engine, not running. When signed in and
     // `startCloud` holds, the store's cloud start is made off the main thread, so the root's cloud folder is known.
     std::shared_ptr<utils::FileSystem> makeEngine(const std::string& root = "Drills", bool startCloud = true);
+    // The same over a store the test made (one that acts in the middle of a session, say).
+    std::shared_ptr<utils::FileSystem> makeEngine(const std::shared_ptr<utils::StandardFileSystem>& store,
+                                                  bool startCloud = true);
     static utils::StandardFileSystem& storeOf(const std::shared_ptr<utils::FileSystem>& engine);
 
     // Waits, pumping the main thread, until the running engine is idle (no session, nothing asked, no retry armed).

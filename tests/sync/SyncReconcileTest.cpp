@@ -316,6 +316,27 @@ TEST_F(SyncReconcile, AVanishedRowComesDownAsItsOwnCloudItemWhenTwoShareItsCloud
     EXPECT_FALSE(rows().contains("kept-gone.drl"));
 }
 
+// A synced document edited on disk and then deleted here while the session weighs its row: the deletion journalled
+// since is what goes up, never turned back into an edit of a file that is gone (its move then failed every session).
+TEST_F(SyncReconcile, ASyncedRowDeletedWhileItIsWeighedKeepsTheDeletion) {
+    engine = makeEngine();
+    std::filesystem::create_directories(library() + "/Drills/Plans");
+    put("Drills/Plans/t.drl", drill("t"));
+    tree({{"Plans", true}, {"Plans/t.drl"}});
+    row("Plans/t.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED,
+        engine->quietTimestamp("Plans/t.drl") - 1, 4);
+    const auto seen = rows().at("Plans/t.drl"); // as the session read it
+    // The store journals the deletion before the file goes.
+    row("Plans/t.drl", false, CLOUD_ACTION_LOCAL_DELETED, seen.cloudTimestamp.value_or(-1), 4);
+
+    onWorker([&] { engine->applyRowAction(seen, local("Plans/t.drl")); });
+    const auto after = rows();
+    ASSERT_TRUE(after.contains("Plans/t.drl"));
+    EXPECT_EQ(after.at("Plans/t.drl").action, CLOUD_ACTION_LOCAL_DELETED);
+    EXPECT_EQ(after.at("Plans/t.drl").cloudId, 4);
+    EXPECT_TRUE(engine->_uploadItemDataMap.empty());
+}
+
 // The walk of the local tree in both loops: the same journal rows, uploads only with the cloud enabled.
 class SyncWalk : public SyncReconcile, public ::testing::WithParamInterface<bool> {};
 

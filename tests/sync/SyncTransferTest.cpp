@@ -330,5 +330,46 @@ TEST_F(SyncTransfer, DrillDeletedDuringItsUploadLeavesNoCloudCopy) {
     EXPECT_FALSE(exists("Drills/brief.drl"));
 }
 
+// A drill renamed here after the store journalled its upload, before the engine's completion ran: the row took the
+// cloud id along to the new name, so the cloud copy is that drill's and no removal of it is journalled; nor is the id
+// given to a new drill saved at the old name meanwhile. The next sessions rename the cloud copy and settle.
+class RenamedJustAfterItsUpload : public SyncTransfer, public testing::WithParamInterface<bool> {};
+
+TEST_P(RenamedJustAfterItsUpload, TheCloudCopyGoesWithTheRename) {
+    const bool savedAgain = GetParam();
+    ASSERT_TRUE(store().saveXML("brief.drl", drill("first")));
+    const auto upload = entry("brief.drl");
+    onWorker([&] {
+        store().uploadToCloudBlocked(
+            "brief.drl", false, rootId(), -1,
+            [&](const std::string& path, bool folder) { return engine->uploadCheck(upload, path, folder); },
+            [&](bool success, std::int64_t id) {
+                EXPECT_TRUE(store().renameItem("brief.drl", "short.drl"));
+                if (savedAgain) EXPECT_TRUE(store().saveXML("brief.drl", drill("second")));
+                engine->uploadDone(upload, success, id);
+            });
+    });
+    const auto id = upload->cloudId;
+    ASSERT_NE(id, -1);
+    ASSERT_EQ(cloudId("short.drl"), id);
+    ASSERT_EQ(cloudId("brief.drl"), -1);
+    ASSERT_NE(action("brief.drl"), FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED);
+
+    engine->run();
+    store().set_needsSync(true);
+    ASSERT_TRUE(waitIdle(engine));
+    Strings cloud;
+    for (const auto& item : deviceB({{"op", "tree"}})) {
+        if (item["Kind"] != "folder") cloud.push_back(item["Path"].get<std::string>());
+    }
+    std::sort(cloud.begin(), cloud.end());
+    EXPECT_EQ(cloud, savedAgain ? (Strings{"/Drills/brief.drl", "/Drills/short.drl"}) : Strings{"/Drills/short.drl"});
+    EXPECT_EQ(cloudId("short.drl"), id);
+    EXPECT_EQ(engine->failedSessionsInARow(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SyncTransfer, RenamedJustAfterItsUpload, testing::Bool(),
+                         [](const auto& info) { return info.param ? "ThenSavedAgainAtTheOldName" : "Only"; });
+
 } // namespace
 } // namespace sync_test

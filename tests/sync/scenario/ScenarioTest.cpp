@@ -905,13 +905,28 @@ Case sessionDeletedOnBAndAnotherRenamedToItsName(const char* name, bool editedOn
 }
 
 // B makes a document while A (engines stopped) renames another one onto its name and deletes it: B's comes down, and
-// the deleted one, which the cloud still holds under its old name, leaves the cloud.
-Case renamedOntoANameBMadeThenDeleted(const char* name, const std::string& root, const char* file, const char* newName) {
+// the deleted one, which the cloud still holds under its old name, leaves the cloud. `renameSent`: the session that
+// sends the rename leaves B's change for the next one, and A deletes the document before that one decides it: the
+// cloud holds both under the new name, and the deleted one still leaves it.
+Case renamedOntoANameBMadeThenDeleted(const char* name, const std::string& root, const char* file, const char* newName,
+                                      bool renameSent = false) {
     return {name, [=](Harness& h) {
                 h.stopA();
                 const auto idB = h.createDocumentB(root + "/" + newName, documentText(newName, "made-on-b", 1));
                 ASSERT_TRUE(h.bareStore(root)->renameItem(file, newName));
-                ASSERT_TRUE(h.bareStore(root)->deleteItem(newName));
+                if (renameSent) {
+                    const bool drills = root == "Drills";
+                    h.hold("rename", drills ? "^/api/drills/\\d+$" : "^/api/session/\\d+$", true);
+                    h.kick();
+                    ASSERT_TRUE(h.waitHeld("rename"));
+                    h.hold("fetch", drills ? scenario::target::DRILL_CHANGES : scenario::target::SESSION_CHANGES, false);
+                    h.release("rename");
+                    ASSERT_TRUE(h.waitHeld("fetch"));
+                    ASSERT_TRUE(h.deleteA(root + "/" + newName));
+                    h.release("fetch");
+                } else {
+                    ASSERT_TRUE(h.bareStore(root)->deleteItem(newName));
+                }
                 h.settle();
                 const Tree cloud = h.cloudTree();
                 EXPECT_FALSE(cloud.contains(root + "/" + file)) << scenario::describe(cloud) << h.lastSettleLog();
@@ -920,9 +935,45 @@ Case renamedOntoANameBMadeThenDeleted(const char* name, const std::string& root,
             }};
 }
 
+// A document B deleted was edited here meanwhile (it goes up again as a new one); B then renamed another one onto its
+// name, and A (engines stopped) deleted that one before B's rename was ever decided. The rename is the later change,
+// so the renamed one comes back at its cloud name, and A's edit, not in the cloud yet, steps aside to a copy name.
+Case renamedOntoTheNameOfAnEditKeptOverADeletion(const char* name, const std::string& root, const char* file,
+                                                 const char* identity, const char* other, const char* copyName) {
+    return {name, [=](Harness& h) {
+                const std::string path = root + "/" + other;
+                const std::string copy = root + "/" + copyName;
+                h.createDocumentB(path, documentText(other, "other", 1));
+                h.settle();
+                h.stopA();
+                h.deleteB(path);
+                h.writeBehind(path, documentText(other, "other", 2));
+                // The rename is a second later than the sync that A's deletion keeps as its time.
+                const double now = std::floor(h.serviceNow());
+                ASSERT_TRUE(h.waitFor([&] { return h.serviceNow() >= now + 1; }));
+                const auto renamed = h.cloudIdOf(root + "/" + file);
+                h.renameB(root + "/" + file, other);
+                ASSERT_TRUE(h.bareStore(root)->deleteItem(file));
+                h.settle();
+                const Tree local = h.localTree(), cloud = h.cloudTree();
+                EXPECT_EQ(cloud.contains(path) ? cloud.at(path).cloudId : -1, renamed)
+                    << scenario::describe(cloud) << h.lastSettleLog();
+                EXPECT_EQ(markAt(local, path), mark(identity, 1)) << scenario::describe(local);
+                EXPECT_EQ(markAt(local, copy), mark("other", 2)) << scenario::describe(local);
+            }};
+}
+
 const Case kNamePairs[] = {
+    renamedOntoTheNameOfAnEditKeptOverADeletion("DrillRenamedOntoTheNameOfAnEditKeptOverADeletion", "Drills",
+                                                "Finishing.drl", "finishing", "Openers.drl", "Openers (1).drl"),
+    renamedOntoTheNameOfAnEditKeptOverADeletion("SessionRenamedOntoTheNameOfAnEditKeptOverADeletion", "Sessions",
+                                                "Monday.ses", "monday", "Friday.ses", "Friday (1).ses"),
     renamedOntoANameBMadeThenDeleted("DrillRenamedOntoANameBMadeThenDeleted", "Drills", "Finishing.drl", "Openers.drl"),
     renamedOntoANameBMadeThenDeleted("SessionRenamedOntoANameBMadeThenDeleted", "Sessions", "Monday.ses", "Friday.ses"),
+    renamedOntoANameBMadeThenDeleted("DrillRenamedOntoANameBMadeThenDeletedOnceTheRenameWent", "Drills", "Finishing.drl",
+                                     "Openers.drl", true),
+    renamedOntoANameBMadeThenDeleted("SessionRenamedOntoANameBMadeThenDeletedOnceTheRenameWent", "Sessions",
+                                     "Monday.ses", "Friday.ses", true),
     {"FolderMadeOnBWhereASyncedOne", [](Harness& h) {
          const auto idA = h.cloudIdOf("Drills/Warm-ups");
          const auto idB = h.createFolderB("Drills/Warm-ups");
