@@ -75,6 +75,10 @@ void installControl(httplib::Server& server, Service& service, Recorder& recorde
         faults.release(body.at("name").get<std::string>());
         return Json::object();
     }));
+    server.Post("/faults/drop", withJson([&](const Json& body) {
+        faults.drop(body.at("name").get<std::string>());
+        return Json::object();
+    }));
     server.Get("/faults/held", [&](const httplib::Request&, httplib::Response& response) {
         sendJson(response, faults.held());
     });

@@ -43,6 +43,13 @@ void Faults::release(const std::string& name) {
     holdChanged_.notify_all();
 }
 
+void Faults::drop(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(rules_, [&](const Rule& rule) { return rule.spec.value("action", "") == "hold" && rule.spec.value("name", "") == name; });
+    released_[name] = true;
+    holdChanged_.notify_all();
+}
+
 Json Faults::held() const {
     std::lock_guard lock(mutex_);
     Json out = Json::object();

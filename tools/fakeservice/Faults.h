@@ -38,6 +38,8 @@ public:
     void hold(const std::string& name);
     // Lets every request held under `name` go, now and later (until the faults are cleared).
     void release(const std::string& name);
+    // Releases `name` and removes its holds that met no request yet, so that they take none later.
+    void drop(const std::string& name);
     // How many requests wait under each name.
     Json held() const;
 

@@ -55,6 +55,11 @@ const Endpoint kEndpoints[] = {
     {"Upload", scenario::target::NEW_UPLOAD,
      [](Harness& h) { ASSERT_TRUE(h.saveA("Drills/Cone.drl", documentText("Cone.drl", "cone", 1))); },
      [](Harness& h) { EXPECT_EQ(markAt(h.cloudTree(), "Drills/Cone.drl"), std::make_pair(std::string("cone"), 1)); }},
+    {"Edit", scenario::target::DRILL_BY_ID,
+     [](Harness& h) { ASSERT_TRUE(h.saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2))); },
+     [](Harness& h) {
+         EXPECT_EQ(markAt(h.cloudTree(), "Drills/Finishing.drl"), std::make_pair(std::string("finishing"), 2));
+     }},
     {"Download", scenario::target::DOWNLOAD, newCloudDrill, cloudDrillArrived},
     {"Removal", scenario::target::DRILL_BY_ID,
      [](Harness& h) { ASSERT_TRUE(h.deleteA("Drills/Finishing.drl")); },
@@ -212,3 +217,22 @@ TEST_F(RenameWhileListingsFail, TheOtherDevicesEditIsKept) {
 }
 
 } // namespace
+
+// A hold dropped before it caught a request takes none later: the fault armed after it meets the engine's request.
+class DroppedHold : public Harness {};
+
+TEST_F(DroppedHold, TakesNoLaterRequest) {
+    syncedLibrary();
+    hold("unused", scenario::target::SERVER_TIME, true);
+    dropHold("unused");
+    Json spec = scenario::faultKinds()[1].spec;
+    spec["path"] = scenario::target::SERVER_TIME;
+    fault(spec);
+    const std::size_t mark = fssp().size();
+    ASSERT_TRUE(runSessions(1));
+    const std::string log = fssp().substr(mark);
+    const auto end = log.find("] SESSION END ");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_TRUE(log.substr(end, log.find('\n', end) - end).ends_with(": FAIL")) << log;
+    EXPECT_FALSE(isHeld("unused"));
+}

@@ -426,9 +426,12 @@ void Harness::useSimulatedClock() {
 
 void Harness::advanceClock(double seconds) {
     if (!simulated_) throw std::logic_error("advanceClock needs the simulated clock");
+    if (!(seconds > 0)) return;
+    // The service takes the very offset, so its times and A's stay one clock. It moves first: A's engines wake on
+    // A's own clock, and a session they begin in between would read the service's time from before the move, a
+    // whole step behind A's, and take that for the offset between the two clocks.
+    fake().control("POST", "/clock", {{"offset", simulated_->offset() + seconds}});
     simulated_->advance(seconds);
-    // The service takes the very offset, so its times and A's stay one clock.
-    fake().control("POST", "/clock", {{"offset", simulated_->offset()}});
 }
 
 void Harness::advancePast(std::int64_t second) {
@@ -451,6 +454,8 @@ bool Harness::isHeld(const std::string& name) { return fake().control("GET", "/f
 
 void Harness::release(const std::string& name) { fake().control("POST", "/faults/release", {{"name", name}}); }
 
+void Harness::dropHold(const std::string& name) { fake().control("POST", "/faults/drop", {{"name", name}}); }
+
 int Harness::countRequests(const std::string& method, const std::string& targetRegex) {
     const std::regex target(targetRegex);
     int n = 0;
@@ -465,11 +470,44 @@ void Harness::clearRequests() { fake().control("DELETE", "/requests"); }
 // ---- running A
 
 void Harness::kick() {
+    std::optional<SessionsHeld> held;
+    kick(held);
+}
+
+void Harness::kick(std::optional<SessionsHeld>& held) {
     if (!drills_) startA();
+    if (!simulated_ || !kickInOrder_) {
+        held.reset();
+        drills_->set_needsSync(true);
+        sessions_->set_needsSync(true);
+        // The workers look for work between pauses on the engine's clock: on the simulated one they look at once.
+        if (simulated_) advanceClock(utils::FileSystem::timing().poll);
+        return;
+    }
+    if (!held) held.emplace(*this);
     drills_->set_needsSync(true);
     sessions_->set_needsSync(true);
-    // The workers look for work between pauses on the engine's clock: on the simulated one they look at once.
-    if (simulated_) advanceClock(utils::FileSystem::timing().poll);
+    letGo(held);
+}
+
+void Harness::letGo(std::optional<SessionsHeld>& held) {
+    if (!held) return;
+    if (!simulated_ || !kickInOrder_ || !drills_ || !drills_->get_needsSync() || !sessions_->get_needsSync()) {
+        held.reset();
+        if (simulated_) advanceClock(utils::FileSystem::timing().poll);
+        return;
+    }
+    // Only the drills root is asked while no session can begin; the sessions root is asked once the drills worker
+    // took its session, and waits for the flag behind it.
+    const std::size_t mark = fssp().size();
+    sessions_->set_needsSync(false);
+    held.reset();
+    advanceClock(utils::FileSystem::timing().poll);
+    waitFor([&] {
+        return !drills_->get_needsSync() ||
+               fssp().find("] SESSION START " + library() + "/Drills", mark) != std::string::npos;
+    });
+    sessions_->set_needsSync(true);
 }
 
 bool Harness::enginesIdle() const { return utils::FileSystem::enginesIdle(); }
@@ -537,8 +575,13 @@ void Harness::settle(int sessionLimit) {
 }
 
 bool Harness::runSessions(int sessions) {
+    std::optional<SessionsHeld> held;
+    return runSessions(sessions, held);
+}
+
+bool Harness::runSessions(int sessions, std::optional<SessionsHeld>& held) {
     const std::size_t mark = fssp().size();
-    kick();
+    kick(held);
     return waitFor([&] { return count(fssp().substr(std::min(mark, fssp().size())), "] SESSION END") >= sessions; });
 }
 

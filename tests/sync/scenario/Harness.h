@@ -138,16 +138,26 @@ public:
     bool waitHeld(const std::string& name);
     bool isHeld(const std::string& name);
     void release(const std::string& name);
+    // Releases the name and disarms its holds that caught no request.
+    void dropHold(const std::string& name);
     // Recorded requests whose request line starts with `method` and whose target matches the regex.
     int countRequests(const std::string& method, const std::string& targetRegex);
     void clearRequests();
 
     // ---- running A
     void kick();
+    // On the simulated clock, makes every kick start the roots' sessions one after the other, drills first, instead
+    // of letting both workers race for the session flag when one advance wakes them together.
+    void kickInOrder() { kickInOrder_ = true; }
     // Runs A until both engines are idle. Fails when they never settle within the session limit or a hang bound.
     void settle(int sessionLimit = 16);
     // Asks for sessions and runs A until `count` more sessions have ended (failed or not).
     bool runSessions(int count);
+    class SessionsHeld;
+    // The same, the session flag held meanwhile by `held`, which is let go only once the first session is asked for.
+    bool runSessions(int count, std::optional<SessionsHeld>& held);
+    // Lets go the flag `held` holds so that the sessions A's engines have asked for begin, in the order kicks use.
+    void letGo(std::optional<SessionsHeld>& held);
     // Pumps the main thread until `done` holds (false after a hang bound).
     bool waitFor(const std::function<bool()>& done, double seconds = 60);
     // While it lives no session of A starts, and the one running has ended: the log, the stored server times and
@@ -197,6 +207,7 @@ private:
     std::string lastLines(const std::string& text, int count) const;
     Tree readLocalTree() const;
     bool enginesIdle() const;
+    void kick(std::optional<SessionsHeld>& held);
 
     std::optional<testsupport::TempHome> home_;
     std::string homePath_;
@@ -205,6 +216,7 @@ private:
     std::string lastSettle_;
     std::int64_t settledSecond_ = -1;   // the service's second at the end of the last settle
     bool clockStopped_ = false;
+    bool kickInOrder_ = false;
     std::shared_ptr<utils::SimulatedSyncClock> simulated_;
     std::optional<testsupport::ScopedHook> clock_, journalProvider_;
     int children_ = 0;

@@ -83,9 +83,12 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // room, then sent that move in every session, was refused and moved the folder aside again under a longer name.
 // In 2859368594 A renamed a session onto the name of one it had deleted, whose upload had got no answer and whose
 // removal had not gone up: the cloud held two of that name, and the deleted one's row, pushed aside, brought down the
-// renamed one in its place, held back in every session by the row's own move marks. In 3134898967 A edited a drill
-// in a folder it had moved, then renamed the drill: the session sent the folder's move, whose stamp on the drill the
-// rename took for a newer cloud text, and A's edit was replaced by the older one. In 500777015 B renamed a session
+// renamed one in its place, held back in every session by the row's own move marks; on a busy machine its drill,
+// renamed just after the store journalled its upload, was taken by the upload's completion for one deleted
+// meanwhile: a removal of the cloud copy the renamed drill held was journalled, and the rename failed in every
+// session. In 3134898967 A edited a drill in a folder it had moved, then renamed the drill: the session sent the
+// folder's move, whose stamp on the drill the rename took for a newer cloud text, and A's edit was replaced by the
+// older one. In 500777015 B renamed a session
 // back to its old name and edited it while A, not yet in step, renamed it back too: the rename looked for the cloud's
 // text under the name A renamed it from, found none, and sent A's older text over B's edit. In 3093454705 B renamed
 // a drill that A then edited, renamed and deleted: B's rename beats the deletion and the drill comes back as B held
@@ -96,11 +99,14 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // drill. In 204606994 A deleted a folder B had renamed while B renamed a session too: the folder came back under its
 // new name beside the deletion's row, whose removal then waited in every session. In 2855579883 A edited a drill on
 // disk within the second of its own upload and the edit's upload was refused; the next server time came back slowly,
-// the clock offset came out a second low, and the older text in the cloud was brought down over the edit. In
+// the clock offset came out a second low, and the older text in the cloud was brought down over the edit. On a busy
+// machine the same came from the run: A's clock moved before the service's, and the session the move woke read the
+// service's time from before it. In
 // 2149003004 A moved a session into a folder it had just made, then deleted that folder before either went up: the
 // session's deletion went with the new folder's rows, and the cloud's copy came back with an older text. Or, its move
 // sent but the session ended before A's edit went up, the deletion kept the edit's time, older than A's own move
-// listed again. In 3125679283 A renamed a folder before B's new session in it came down and made one of that name
+// listed again. Or, the folder deleted while a session weighed the edited session's row, the edit was journalled
+// over the deletion: the move into the folder that never went up was tried in every session. In 3125679283 A renamed a folder before B's new session in it came down and made one of that name
 // in it: the rename carried B's session onto A's, the two were joined and A's later text stood, which the oracle,
 // comparing paths alone, took for a lost session. In 3333854827 B and A renamed a session to one name and A deleted
 // it: B's later rename brought it back, but A looked for it under the name it had renamed it from, found nothing and
@@ -108,12 +114,22 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // upload failed: the rename, listed again, was taken for a newer text, and the older cloud text came down over the
 // edit. In 3027814737 B moved a folder into one that A had moved into it: neither side could follow
 // without nesting a folder inside itself, and A's sessions tried the same local move one after another without end.
+// In 341326910 A renamed a session onto the name of one B had just made and deleted it once the rename had gone up,
+// before a session decided B's: B's took the deletion's row, and A's stayed in the cloud beside it, unknown to A.
+// In 4073049891 A renamed a session onto the name of one B had just made while the session deciding B's new one ran,
+// just after it found nothing of that name: B's row replaced the rename's, B's text came down over A's session, and
+// A's stayed in the cloud under its old name, unknown to A. Or, B's download waiting from a failed session, the
+// renamed row took the cloud id of B's session, and A's rename went up as that one's, over B's text.
+// In 1750180083 B deleted a drill A then edited, and renamed another onto its name, which A deleted meanwhile: the
+// renamed one came back at its old name, found nothing there and was forgotten, and A's edit went up beside it.
+// In 2701323666 A's edit of a drill was answered by a bare success the service never acted on, and was journalled
+// as uploaded: B's rename of the drill then brought the older cloud text down over the edit.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
                                  500777015,  3093454705, 3142016407, 1833285250,
                                  3696247540, 204606994,  2855579883, 2149003004, 3125679283, 3333854827,
-                                 4187341697, 3027814737};
+                                 4187341697, 3027814737, 341326910, 4073049891, 1750180083, 2701323666};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
@@ -221,6 +237,7 @@ protected:
     void SetUp() override {
         Harness::SetUp();
         useSimulatedClock();
+        if (replayable_) kickInOrder();
         // A stalled request costs the transport's whole wait, which runs on the wall clock: a second is plenty for
         // the fake on this machine, and a reply it cuts short is one more transport failure the engine must survive.
         auto config = platform::net::transportConfig();
@@ -236,7 +253,12 @@ protected:
 
 private:
     void apply(int index, const Step& step);
+    std::string actMidway(int index, const Step& step, std::optional<SessionsHeld>& held);
     void awaitTurn(bool onA);
+    std::string logTail() const {
+        const std::string log = fssp();
+        return log.substr(log.size() - std::min<std::size_t>(log.size(), 3000));
+    }
     std::vector<std::string> candidates(const Tree& tree, bool folders, const std::string& root = "") const;
     std::string freePlace(const Tree& tree, const std::string& root, unsigned pick, bool folder) const;
     static std::map<std::string, std::string> cloudPlaces(const Tree& local, const Tree& cloud);
@@ -244,18 +266,24 @@ private:
     Oracle oracle_;
     std::string log_;
     std::int64_t lastSecondB_ = -1;   // the service's second when B last acted
+    // VELLORA_SYNC_REPLAYABLE=1: where A's steps meet its sessions is decided by the plan, not by the machine's load,
+    // so that a failing seed fails again in every replay. Its seeds play out otherwise than without it.
+    const bool replayable_ = std::getenv("VELLORA_SYNC_REPLAYABLE") != nullptr;
     std::optional<testsupport::ScopedHook> transport_;
 };
 
 // Cloud and file times have whole seconds: a write on one device within the second in which the other device
 // wrote, or A synced, carries the very time the other side already holds, and no rule can order the two. Each
 // device acts as a person would, a moment later: B once A's engines are idle and a second has passed, A a second
-// after B. (A still acts while its own engines run.)
+// after B. (A acts while its own engines have work: see actMidway.)
 // On the simulated clock that second is skipped rather than waited for.
 void RandomSync::awaitTurn(bool onA) {
     std::int64_t after = lastSecondB_;
     if (!onA) {
-        waitFor([] { return utils::FileSystem::enginesIdle(); });
+        // Engines that never go idle would cost this wait at every later step, and the run would outlast any limit
+        // without a word: it stops here instead.
+        ASSERT_TRUE(waitFor([] { return utils::FileSystem::enginesIdle(); }))
+            << "A hangs: no idle engines before B's turn; the end of fssp.log:\n" << logTail();
         after = std::int64_t(serviceNow());
     }
     if (simulatedClock()) advancePast(after);
@@ -318,8 +346,38 @@ std::map<std::string, std::string> RandomSync::cloudPlaces(const Tree& local, co
     return out;
 }
 
+// A acts while its engines still have work from the steps before, at a point the plan picks: before that work
+// begins, while its change fetch waits for its reply, or while its first transfer does. Where the step met a
+// session was once left to the machine's load, and a failing seed did not replay. Holds the session flag, or returns
+// the name of the hold the session waits on.
+std::string RandomSync::actMidway(int index, const Step& step, std::optional<SessionsHeld>& held) {
+    held.emplace(*this);
+    const unsigned point = step.pick[2] / 2 % 3;
+    if (point == 0 || utils::FileSystem::enginesIdle()) return "";
+    const std::string name = (point == 1 ? "fetch-" : "transfer-") + std::to_string(index);
+    if (point == 1) {
+        hold(name, "GetAllAfterTime", true);
+    } else {
+        hold(name, scenario::target::DOWNLOAD, true);
+        fault({{"action", "hold"}, {"name", name}, {"path", "^/api/(drills|session|fs)"}, {"after", true},
+               {"methods", {"POST", "PUT", "PATCH", "DELETE"}}});
+    }
+    letGo(held);
+    waitFor([&] { return isHeld(name) || utils::FileSystem::enginesIdle(); });
+    if (isHeld(name)) return name;
+    // The work ended without such a request: A acts after it.
+    dropHold(name);
+    held.emplace(*this);
+    return "";
+}
+
 void RandomSync::apply(int index, const Step& step) {
+    // No session starts between the step and its fault: a save's own session would otherwise race the fault.
+    std::optional<SessionsHeld> held;
+    const std::string midway = replayable_ && step.onA ? actMidway(index, step, held) : "";
     awaitTurn(step.onA);
+    if (HasFatalFailure()) return;
+    if (replayable_ && !held && midway.empty()) held.emplace(*this);
     const Tree view = step.onA ? localTree() : cloudTree();
     const std::string root = step.pick[2] % 2 ? "Sessions" : "Drills";
     const bool folderOp = step.op == Op::CreateFolder || step.op == Op::RenameFolder || step.op == Op::MoveFolder ||
@@ -424,9 +482,15 @@ void RandomSync::apply(int index, const Step& step) {
         fault(spec);
         done += std::string(", fault ") + kind.name + " on " + kTargets[step.target];
     }
+    if (!midway.empty()) {
+        done += std::string(" (while a session waited for its ") + (midway.starts_with("fetch") ? "fetch" : "first transfer") + ")";
+        dropHold(midway);
+    }
     done += ", " + std::to_string(step.sessions) + " session(s)";
     log_ += "  " + std::to_string(index) + ": " + done + "\n";
-    if (step.sessions > 0) runSessions(step.sessions);
+    if (step.sessions > 0) {
+        ASSERT_TRUE(runSessions(step.sessions, held)) << "A hangs: a session never ends; the end of fssp.log:\n" << logTail();
+    }
 }
 
 void RandomSync::runSeed(unsigned seed, int stepCount) {
@@ -436,6 +500,14 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
     const auto outside = outsideLibrary();
     const auto steps = plan(seed, stepCount);
     for (std::size_t i = 0; i < steps.size() && !HasFatalFailure(); ++i) apply(int(i), steps[i]);
+    if (HasFatalFailure()) {
+        // A hang: the settle would wait for it as long again.
+        std::cout << "seed " << seed << " (replay: " << (replayable_ ? "VELLORA_SYNC_REPLAYABLE=1 " : "")
+                  << "VELLORA_SYNC_SEED=" << seed
+                  << (stepCount != kSteps ? " VELLORA_SYNC_STEPS=" + std::to_string(stepCount) : std::string())
+                  << "), operations:\n" << log_;
+        return;
+    }
     log_ += "  then: faults off, settle\n";
     clearFaults();
     settle();
@@ -471,7 +543,8 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
     }
     EXPECT_EQ(outsideLibrary(), outside) << "something outside the library changed";
     if (HasFailure())
-        std::cout << "seed " << seed << " (replay: VELLORA_SYNC_SEED=" << seed
+        std::cout << "seed " << seed << " (replay: " << (replayable_ ? "VELLORA_SYNC_REPLAYABLE=1 " : "")
+                  << "VELLORA_SYNC_SEED=" << seed
                   << (stepCount != kSteps ? " VELLORA_SYNC_STEPS=" + std::to_string(stepCount) : std::string())
                   << "), operations:\n" << log_ << "A at the end:\n" << scenario::describe(final);
 }
@@ -481,7 +554,8 @@ TEST_P(RandomSync, BothDevicesConverge) { runSeed(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(CiSeeds, RandomSync, ::testing::ValuesIn(kCiSeeds));
 
 // VELLORA_SYNC_SEED=<seed> replays one seed; VELLORA_SYNC_SEEDS=<n> adds n seeds from the clock; VELLORA_SYNC_STEPS
-// makes their plans longer or shorter. Each seed is a test of its own (RandomSyncMore.Seed/<seed>), on a fresh
+// makes their plans longer or shorter; VELLORA_SYNC_REPLAYABLE=1 lets the plan decide where A meets its sessions
+// (see actMidway). Each seed is a test of its own (RandomSyncMore.Seed/<seed>), on a fresh
 // library and account.
 std::vector<unsigned> seedsFromTheEnvironment() {
     std::set<unsigned> seeds;
