@@ -621,7 +621,13 @@ private:
         // The item is removed where the journal has it, which is where the user sees it.
         IncrementalCloudItem here = c;
         here.filePath = *path;
-        fs_.pushToRemoveLocalQueue(FileSystem::makeEntry(here));
+        const auto entry = FileSystem::makeEntry(here);
+        if (!c.folder) {
+            // What the removal may take: the document as it is now, not a save made after this decision.
+            entry->modifiedNanos = exact;
+            fs_.keepDownloadDigest(*path, c.cloudId, true);
+        }
+        fs_.pushToRemoveLocalQueue(entry);
     }
 
     FileSystemCloudAction record(const std::string& path, FileSystemCloudAction action, std::int64_t timestamp,

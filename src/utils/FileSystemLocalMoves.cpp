@@ -104,7 +104,19 @@ void FileSystem::removeLocalQueue(int index) {
             if (action && *action != FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED)
                 remove(child, _fileSystem->doesFolderExist(child));
         }
-        if (!entry->folder || keepMovedInDeletions(path)) remove(path, entry->folder);
+        // Saved here since the cloud's deletion was decided, before the store journalled the save: kept, to go up
+        // again as a new item, as an edit made before the deletion is.
+        const bool savedSince = !entry->folder && ((entry->modifiedNanos != -1 && quietNanos(path) != entry->modifiedNanos) ||
+                                                   savedSinceDownloadDecided(path, entry->cloudId, true));
+        if (savedSince) {
+            _log("removeLocalQueue(): saved here since the deletion was decided: kept", path, true, "");
+            if (!journal->addCloudAction2(path, false, FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED, std::nullopt,
+                                          -1, -1, true))
+                _log("removeLocalQueue(): addCloudAction2(): file: failed: ", path, false, "");
+            kept.push_back(path);
+        } else if (!entry->folder || keepMovedInDeletions(path)) {
+            remove(path, entry->folder);
+        }
     }
     for (const auto& path : kept) dispatchParentsUpload(getCloudItem(path));
 }

@@ -597,6 +597,32 @@ TEST_F(LocalRemovals, ARowChangedMeanwhileOrUnknownRemovesNothing) {
     }
 }
 
+// A drill saved after the cloud's deletion was decided, before the store journalled the save, stays with the save,
+// recorded to go up anew; one left as it was when the deletion was decided goes.
+TEST_F(LocalRemovals, ADrillSavedSinceTheDecisionStays) {
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved);
+        journal("Cone.drl", false, CLOUD_ACTION_CLOUD_DELETED, 30);
+        auto entry = FileSystem::makeEntry(-1, -1, false, "stale", 30);
+        entry->modifiedNanos = engine->quietNanos("Cone.drl");
+        if (saved) {
+            put("Drills/Cone.drl", drill("saved since"));
+            std::filesystem::last_write_time(library() + "/Drills/Cone.drl",
+                                             std::filesystem::file_time_type::clock::now() + std::chrono::seconds(3));
+        }
+        engine->_removeLocalItemDataQueue = {entry};
+        onWorker([&] { engine->removeLocalQueue(0); });
+        EXPECT_EQ(exists("Drills/Cone.drl"), saved);
+        if (saved) {
+            EXPECT_EQ(read("Drills/Cone.drl"), drill("saved since"));
+            const auto row = engine->database()->getLastCloudAction("Cone.drl");
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->action, CLOUD_ACTION_LOCAL_UPDATED);
+            EXPECT_EQ(row->cloudId, -1);
+        }
+    }
+}
+
 TEST_F(LocalRemovals, PhaseEndsTellTheUser) {
     FileSystem::moveQueueEnd();
     FileSystem::moveLocalQueueEnd();

@@ -124,12 +124,15 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // renamed one came back at its old name, found nothing there and was forgotten, and A's edit went up beside it.
 // In 2701323666 A's edit of a drill was answered by a bare success the service never acted on, and was journalled
 // as uploaded: B's rename of the drill then brought the older cloud text down over the edit.
+// In 11504205 B deleted a drill and A edited it on disk just after A's session decided the cloud's deletion: the
+// removal that followed took the edit with it.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
                                  500777015,  3093454705, 3142016407, 1833285250,
                                  3696247540, 204606994,  2855579883, 2149003004, 3125679283, 3333854827,
-                                 4187341697, 3027814737, 341326910, 4073049891, 1750180083, 2701323666};
+                                 4187341697, 3027814737, 341326910, 4073049891, 1750180083, 2701323666,
+                                 11504205};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
