@@ -408,9 +408,9 @@ private:
                 db_.addCloudAction3(moved ? c.filePath : *path, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
                                     c.cloudTimestamp, c.cloudId, true);
                 // Renamed or moved there onto the very path this device had moved it to: the cloud holds the
-                // document where its row is, and the origin the marks name no longer leads to it (the restore of the
+                // item where its row is, and the origin the marks name no longer leads to it (the restore of the
                 // missing file would find nothing there and drop the row, leaving the cloud's copy unknown here).
-                if (!c.folder && !moved && *path == c.filePath && known != c.filePath)
+                if (!moved && *path == c.filePath && known != c.filePath)
                     db_.setCloudActionMovedFromOrigin2(*path, std::nullopt, std::nullopt, true);
             }
         }

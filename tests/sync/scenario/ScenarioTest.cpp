@@ -1631,6 +1631,36 @@ TEST_P(RenamedOnBothDeletedHere, TheOtherDevicesRenameBringsItBack) {
 INSTANTIATE_TEST_SUITE_P(Documents, RenamedOnBothDeletedHere, ::testing::ValuesIn(kRenamedBack),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The same for a folder, with a drill in it or empty: it comes back on both sides, not only in the cloud.
+class FolderRenamedOnBothDeletedHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FolderRenamedOnBothDeletedHere, TheOtherDevicesRenameBringsItBack) {
+    const bool empty = GetParam();
+    const std::string folder = empty ? "Drills/Cones" : "Drills/Warm-ups";
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    if (empty) {
+        ASSERT_TRUE(createFolderA(folder));
+        settle();
+        expectConverged();
+    }
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        renameB(folder, "Cool-downs");
+        ASSERT_TRUE(renameA(folder, "Cool-downs"));
+        ASSERT_TRUE(deleteA("Drills/Cool-downs"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    EXPECT_TRUE(localTree().contains("Drills/Cool-downs")) << scenario::describe(localTree());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderRenamedOnBothDeletedHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Empty" : "WithADrill"); });
+
 // ---- both devices on one simulated clock, ahead of the wall clock
 
 // A's engine and the service read one clock: the times A leaves (a save, an edit behind the store's back, the
