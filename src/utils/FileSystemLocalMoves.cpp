@@ -59,6 +59,12 @@ void FileSystem::removeLocalQueue(int index) {
     const auto journal = database();
     // Paths that could not be deleted and were recorded again, announced once the store is free.
     std::vector<std::string> kept;
+    const auto keep = [&](const std::string& path, bool folder) {
+        if (!journal->addCloudAction2(path, folder, FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED, std::nullopt, -1,
+                                      -1, true))
+            _log("removeLocalQueue(): addCloudAction2(): file: failed: ", path, false, "");
+        kept.push_back(path);
+    };
     const auto remove = [&](const std::string& path, bool folder) {
         if (_fileSystem->removeCloudLocal(path)) {
             journal->dispatchRemove(path);
@@ -71,10 +77,7 @@ void FileSystem::removeLocalQueue(int index) {
                 _log("removeLocalQueue(): removeCloudAction2(): failed: ", path, false, "");
             return;
         }
-        if (!journal->addCloudAction2(path, folder, FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED, std::nullopt, -1,
-                                      -1, true))
-            _log("removeLocalQueue(): addCloudAction2(): file: failed: ", path, false, "");
-        kept.push_back(path);
+        keep(path, folder);
     };
     {
         StoreBatch batch(*_fileSystem);
@@ -110,10 +113,7 @@ void FileSystem::removeLocalQueue(int index) {
                                                    savedSinceDownloadDecided(path, entry->cloudId, true));
         if (savedSince) {
             _log("removeLocalQueue(): saved here since the deletion was decided: kept", path, true, "");
-            if (!journal->addCloudAction2(path, false, FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED, std::nullopt,
-                                          -1, -1, true))
-                _log("removeLocalQueue(): addCloudAction2(): file: failed: ", path, false, "");
-            kept.push_back(path);
+            keep(path, false);
         } else if (!entry->folder || keepMovedInDeletions(path)) {
             remove(path, entry->folder);
         }

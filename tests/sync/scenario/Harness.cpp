@@ -476,24 +476,16 @@ void Harness::kick() {
 
 void Harness::kick(std::optional<SessionsHeld>& held) {
     if (!drills_) startA();
-    if (!simulated_ || !kickInOrder_) {
-        held.reset();
-        drills_->set_needsSync(true);
-        sessions_->set_needsSync(true);
-        // The workers look for work between pauses on the engine's clock: on the simulated one they look at once.
-        if (simulated_) advanceClock(utils::FileSystem::timing().poll);
-        return;
-    }
-    if (!held) held.emplace(*this);
+    if (simulated_ && kickInOrder_ && !held) held.emplace(*this);
     drills_->set_needsSync(true);
     sessions_->set_needsSync(true);
     letGo(held);
 }
 
 void Harness::letGo(std::optional<SessionsHeld>& held) {
-    if (!held) return;
-    if (!simulated_ || !kickInOrder_ || !drills_ || !drills_->get_needsSync() || !sessions_->get_needsSync()) {
+    if (!held || !simulated_ || !kickInOrder_ || !drills_ || !drills_->get_needsSync() || !sessions_->get_needsSync()) {
         held.reset();
+        // The workers look for work between pauses on the engine's clock: on the simulated one they look at once.
         if (simulated_) advanceClock(utils::FileSystem::timing().poll);
         return;
     }

@@ -156,7 +156,8 @@ public:
     class SessionsHeld;
     // The same, the session flag held meanwhile by `held`, which is let go only once the first session is asked for.
     bool runSessions(int count, std::optional<SessionsHeld>& held);
-    // Lets go the flag `held` holds so that the sessions A's engines have asked for begin, in the order kicks use.
+    // Lets go the flag `held` holds (if any) and wakes A's workers, so that the sessions its engines have asked for
+    // begin, in the order kicks use.
     void letGo(std::optional<SessionsHeld>& held);
     // Pumps the main thread until `done` holds (false after a hang bound).
     bool waitFor(const std::function<bool()>& done, double seconds = 60);
