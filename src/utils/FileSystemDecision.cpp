@@ -159,9 +159,22 @@ public:
         std::set<std::string> restored;
         for (const auto& move : fs_._moveLocalItems) {
             std::vector<std::string> missing;
+            bool translated = false;   // the cloud's path, once: the paths here may name each other's places
             for (auto folder = parentOf(move->filePath); !folder.empty(); folder = parentOf(folder)) {
-                if (store_.doesFolderExist(folder)) break;
-                missing.push_back(folder);
+                if (!store_.doesFolderExist(folder)) {
+                    missing.push_back(folder);
+                    continue;
+                }
+                // Another folder here took the name of the cloud's folder: the cloud's one is the folder whose row
+                // names that place (a deletion here kept where the other came from), and the item goes in there.
+                const auto aside = translated ? std::nullopt : cloudsFolderElsewhere(folder);
+                if (!aside) break;
+                translated = true;
+                FileSystem::logLocalMoveCloudItem("CV2: DETERMINE ACTIONS: INTO THE CLOUD'S FOLDER: " + *aside + ": ",
+                                                  move->filePath, true, move.get());
+                move->filePath = *aside + move->filePath.substr(folder.size());
+                missing.clear();
+                folder = move->filePath;
             }
             for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
                 if (!restored.insert(*it).second) continue;
@@ -177,6 +190,17 @@ public:
                                          entry.get());
             }
         }
+    }
+
+    // The folder this device keeps under another path for the cloud's folder at `folder`, when the folder standing
+    // at that path here is not that cloud folder.
+    std::optional<std::string> cloudsFolderElsewhere(const std::string& folder) {
+        StoreBatch batch(store_);
+        const auto aside = db_.getFileByMovedFromOrigin(folder, true);
+        if (!aside || *aside == folder || !db_.isFolder(*aside, true)) return std::nullopt;
+        const std::int64_t id = db_.getLastCloudActionCloudId2(*aside, true);
+        if (id == -1 || id == db_.getLastCloudActionCloudId2(folder, true)) return std::nullopt;
+        return aside;
     }
 
     // A full comparison also lists changes older than the stored time, decided before. Of those only an item the

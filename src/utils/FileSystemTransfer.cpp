@@ -165,6 +165,12 @@ void FileSystem::downloadFolder(const Entry& entry) {
         ++_downloadLocalMoves;
         return;
     }
+    // A folder deleted here that stands again where its row was kept, away from the place the cloud holds it at
+    // (another took its name here): it keeps its move marks, so its new place goes up.
+    const auto deleted = database()->getLastCloudAction(entry->filePath, {}, true);
+    const bool keepsMarks = deleted && deleted->folder && deleted->action == CloudAction::CLOUD_ACTION_LOCAL_DELETED &&
+                            deleted->cloudId == entry->cloudId && deleted->filePathMovedFromOrigin &&
+                            *deleted->filePathMovedFromOrigin != entry->filePath;
     if (!_fileSystem->createFolderItem(entry->filePath, entry->cloudId, entry->cloudTimestamp)) {
         batch.release();
         logCloudItem("DOWNLOAD", entry->filePath, false, entry.get());
@@ -174,6 +180,9 @@ void FileSystem::downloadFolder(const Entry& entry) {
     logCloudItem("DOWNLOAD", entry->filePath, true, entry.get());
     database()->addCloudAction3(entry->filePath, true, CloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
                                 entry->cloudTimestamp, entry->cloudId, true);
+    if (keepsMarks && !database()->setCloudActionMovedFromOrigin2(entry->filePath, deleted->filePathMovedFromOrigin,
+                                                                  deleted->filePathMovedFromOrigin, true))
+        _log("downloadFolder(): setCloudActionMovedFromOrigin2(): failed: ", entry->filePath, false, "");
     batch.release();
     downloaded(entry);
 }

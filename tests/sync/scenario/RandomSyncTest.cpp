@@ -128,13 +128,15 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // removal that followed took the edit with it.
 // In 2711918557 B and A renamed an empty folder to one name and A deleted it: B's later rename brought it back, but
 // A looked for it where it had renamed it from, found nothing and forgot it while the cloud kept it.
+// In 507182844 B moved a session into a folder A then deleted, and A renamed another folder onto its name: the session
+// went into that other folder here while the cloud kept it in the deleted one, whose removal it refused for ever.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
                                  500777015,  3093454705, 3142016407, 1833285250,
                                  3696247540, 204606994,  2855579883, 2149003004, 3125679283, 3333854827,
                                  4187341697, 3027814737, 341326910, 4073049891, 1750180083, 2701323666,
-                                 11504205,   2711918557};
+                                 11504205,   2711918557, 507182844};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -1661,6 +1661,47 @@ TEST_P(FolderRenamedOnBothDeletedHere, TheOtherDevicesRenameBringsItBack) {
 INSTANTIATE_TEST_SUITE_P(Folders, FolderRenamedOnBothDeletedHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Empty" : "WithADrill"); });
 
+// ---- a folder deleted here while the other device moved a document into it, then another renamed onto its name
+
+// The cloud then holds the document in the folder deleted here, whose removal it refuses while the document is in
+// it, and the folder renamed here under the same name. The deleted folder comes back, as it does when the cloud moves
+// anything into it, at the name the other folder left, where its deletion was kept; that name goes up, and the cloud
+// holds one folder of each name, as this device does.
+class MovedIntoAFolderDeletedAndReplacedHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MovedIntoAFolderDeletedAndReplacedHere, TheDeletedFolderComesBackWithIt) {
+    const bool edited = GetParam();
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA("Sessions/F1"));
+    ASSERT_TRUE(createFolderA("Sessions/F2"));
+    settle();
+    expectConverged();
+    advanceClock(3);
+    settle();
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        moveB("Sessions/Monday.ses", "Sessions/F1");
+        if (edited) {
+            ASSERT_TRUE(saveA("Sessions/Monday.ses", documentText("Monday.ses", "monday", 2)));
+        }
+        ASSERT_TRUE(deleteA("Sessions/F1"));
+        ASSERT_TRUE(renameA("Sessions/F2", "F1"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    const Tree local = localTree(), cloud = cloudTree();
+    EXPECT_EQ(markAt(local, "Sessions/F2/Monday.ses"), mark("monday", edited ? 2 : 1)) << scenario::describe(local);
+    EXPECT_EQ(markAt(cloud, "Sessions/F2/Monday.ses"), mark("monday", edited ? 2 : 1)) << scenario::describe(cloud);
+    EXPECT_TRUE(local.contains("Sessions/F1")) << scenario::describe(local);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, MovedIntoAFolderDeletedAndReplacedHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "EditedHere" : "Unchanged"); });
+
 // ---- both devices on one simulated clock, ahead of the wall clock
 
 // A's engine and the service read one clock: the times A leaves (a save, an edit behind the store's back, the
