@@ -309,6 +309,7 @@ private:
             // A folder list of this session's own, asked for before its document changes, can be as far behind;
             // a follow-up session asks for both again, so it waits no further (a folder that never comes cannot
             // hold the item back for good).
+            if (!known && !parentKnown(c, changes)) keepFolderDeletionAtItsOrigin(c.filePath);
             if (!known && (fs_._foldersFromOtherRoot || !fs_._followUpSession) && !parentKnown(c, changes)) {
                 ++fs_._foldersBehind;
                 FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: FOLDER LIST BEHIND: ", c.filePath, true, &c);
@@ -331,6 +332,30 @@ private:
             fileOnBothSides(c, known, changes);
         }
         return true;
+    }
+
+    // New in the cloud in a folder renamed or moved here and then deleted, before the cloud saw either: the folder's
+    // deletion waits where it went, and names the cloud's place as its origin. Its removal would be refused for good
+    // (the cloud holds an item this device never saw), and the item would wait for a folder list that never brings
+    // its folder: the deletion goes back to the cloud's place, in which the item stands again as anywhere else.
+    void keepFolderDeletionAtItsOrigin(const std::string& path) {
+        StoreBatch batch(store_);
+        for (auto folder = parentOf(path); !folder.empty(); folder = parentOf(folder)) {
+            if (db_.hasFile(folder, true, true) || store_.doesFolderExist(folder)) return;
+            const auto aside = db_.getFileByMovedFromOrigin(folder, true);
+            if (!aside || *aside == folder) continue;
+            const auto rows = db_.getCloudActions2(*aside, true);
+            if (rows.empty()) continue;
+            const CloudActionRecord row = rows.back();
+            if (!row.folder || row.action != CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1) continue;
+            const bool kept = db_.moveCloudFolderSubItemsAction2(*aside, folder, true) &&
+                              db_.removeCloudAction2(*aside, true, true) &&
+                              db_.addCloudAction2(folder, true, CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
+                                                  row.timestamp.value_or(-1), row.cloudId, true);
+            FileSystem::_log("CV2: DETERMINE ACTIONS: FOLDER DELETED HERE AFTER A MOVE: the deletion goes to", folder,
+                             kept, ", from " + *aside);
+            return;
+        }
     }
 
     bool parentKnown(const IncrementalCloudItem& c, const Changes& changes) {
@@ -425,7 +450,10 @@ private:
                 // old path it would find nothing and forget it). What a folder held here goes along. A row moved here
                 // and not yet in the cloud names the cloud's place as its origin: it stays, with its move marks.
                 const std::string known = db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path);
-                const bool moved = known != c.filePath && !db_.hasFile(c.filePath, c.folder, true);
+                // Moved here into a folder then deleted with it: it comes back where the cloud holds it, and the
+                // folder's removal goes up (it would take the row of an item brought back inside it).
+                const bool intoDeleted = known == c.filePath && *path != c.filePath && inFolderDeletedHere(*path);
+                const bool moved = (known != c.filePath || intoDeleted) && !db_.hasFile(c.filePath, c.folder, true);
                 if (moved && ((c.folder && !db_.moveCloudFolderSubItemsAction2(*path, c.filePath, true)) ||
                               !db_.removeCloudAction2(*path, c.folder, true)))
                     return true;
@@ -440,6 +468,14 @@ private:
         }
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c.filePath, true, &c);
         return true;
+    }
+
+    bool inFolderDeletedHere(const std::string& path) {
+        for (auto folder = parentOf(path); !folder.empty(); folder = parentOf(folder)) {
+            const auto rows = db_.getCloudActions2(folder, true);
+            if (!rows.empty() && rows.back().folder && rows.back().action == CLOUD_ACTION_LOCAL_DELETED) return true;
+        }
+        return false;
     }
 
     // Deleted here, renamed or moved there later onto the path of a document here that is not in the cloud yet (an

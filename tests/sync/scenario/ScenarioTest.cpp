@@ -1702,6 +1702,53 @@ TEST_P(MovedIntoAFolderDeletedAndReplacedHere, TheDeletedFolderComesBackWithIt) 
 INSTANTIATE_TEST_SUITE_P(Sessions, MovedIntoAFolderDeletedAndReplacedHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "EditedHere" : "Unchanged"); });
 
+// ---- a folder moved or renamed here, then deleted, before the cloud saw either
+
+// A drill moved here into a folder then deleted with it, edited on the other device after: the edit stands, and the
+// drill comes back where the cloud holds it; the folder stays deleted on both sides.
+TEST_F(Harness, ADrillMovedIntoAFolderDeletedHereComesBackWhereTheCloudHoldsIt) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+        ASSERT_TRUE(moveA("Drills/Finishing.drl", "Drills/Warm-ups"));
+        ASSERT_TRUE(deleteA("Drills/Warm-ups"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    const Tree local = localTree();
+    EXPECT_EQ(markAt(local, "Drills/Finishing.drl"), mark("finishing", 2)) << scenario::describe(local);
+    EXPECT_FALSE(local.contains("Drills/Warm-ups")) << scenario::describe(local);
+}
+
+// A folder renamed here and then deleted, while the other device made a drill in it: the folder stands again, under
+// the cloud's name, with the new drill and without what was deleted in it here.
+TEST_F(Harness, AFolderRenamedThenDeletedHereStandsAgainForADrillMadeInIt) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    // The folder's own change is older than the fetch that brings the drill.
+    advanceClock(3);
+    settle();
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        createDocumentB("Drills/Warm-ups/Passing.drl", documentText("Passing.drl", "passing", 1));
+        ASSERT_TRUE(renameA("Drills/Warm-ups", "Cool-downs"));
+        ASSERT_TRUE(deleteA("Drills/Cool-downs"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    const Tree local = localTree();
+    EXPECT_EQ(markAt(local, "Drills/Warm-ups/Passing.drl"), mark("passing", 1)) << scenario::describe(local);
+    EXPECT_FALSE(local.contains("Drills/Warm-ups/Rondo.drl")) << scenario::describe(local);
+}
+
 // ---- both devices on one simulated clock, ahead of the wall clock
 
 // A's engine and the service read one clock: the times A leaves (a save, an edit behind the store's back, the
