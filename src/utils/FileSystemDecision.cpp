@@ -158,6 +158,7 @@ public:
     void restoreDeletedDestinations() {
         std::set<std::string> restored;
         for (const auto& move : fs_._moveLocalItems) {
+            keepFolderDeletionAtItsOrigin(move->filePath);
             std::vector<std::string> missing;
             bool translated = false;   // the cloud's path, once: the paths here may name each other's places
             for (auto folder = parentOf(move->filePath); !folder.empty(); folder = parentOf(folder)) {
@@ -192,15 +193,22 @@ public:
         }
     }
 
-    // The folder this device keeps under another path for the cloud's folder at `folder`, when the folder standing
-    // at that path here is not that cloud folder.
+    // The row of a cloud folder this device keeps under another path, whose move marks name `place` as where the
+    // cloud holds it.
+    std::optional<CloudActionRecord> folderKeptFor(const std::string& place) {
+        const auto aside = db_.getFileByMovedFromOrigin(place, true);
+        if (!aside || *aside == place) return std::nullopt;
+        const auto rows = db_.getCloudActions2(*aside, true);
+        if (rows.empty() || !rows.back().folder || rows.back().cloudId == -1) return std::nullopt;
+        return rows.back();
+    }
+
+    // Where this device keeps the cloud's folder at `folder`, when the folder standing at that path here is another.
     std::optional<std::string> cloudsFolderElsewhere(const std::string& folder) {
         StoreBatch batch(store_);
-        const auto aside = db_.getFileByMovedFromOrigin(folder, true);
-        if (!aside || *aside == folder || !db_.isFolder(*aside, true)) return std::nullopt;
-        const std::int64_t id = db_.getLastCloudActionCloudId2(*aside, true);
-        if (id == -1 || id == db_.getLastCloudActionCloudId2(folder, true)) return std::nullopt;
-        return aside;
+        const auto kept = folderKeptFor(folder);
+        if (!kept || kept->cloudId == db_.getLastCloudActionCloudId2(folder, true)) return std::nullopt;
+        return kept->filePath;
     }
 
     // A full comparison also lists changes older than the stored time, decided before. Of those only an item the
@@ -334,26 +342,22 @@ private:
         return true;
     }
 
-    // New in the cloud in a folder renamed or moved here and then deleted, before the cloud saw either: the folder's
-    // deletion waits where it went, and names the cloud's place as its origin. Its removal would be refused for good
-    // (the cloud holds an item this device never saw), and the item would wait for a folder list that never brings
-    // its folder: the deletion goes back to the cloud's place, in which the item stands again as anywhere else.
+    // New in the cloud, or moved there, in a folder renamed or moved here and then deleted, before the cloud saw
+    // either: the folder's deletion waits where it went, and names the cloud's place as its origin. Its removal would
+    // be refused for good (the cloud holds an item this device never saw), and the item would wait for a folder that
+    // never comes: the deletion goes back to the cloud's place, in which the item stands again as anywhere else.
     void keepFolderDeletionAtItsOrigin(const std::string& path) {
         StoreBatch batch(store_);
         for (auto folder = parentOf(path); !folder.empty(); folder = parentOf(folder)) {
             if (db_.hasFile(folder, true, true) || store_.doesFolderExist(folder)) return;
-            const auto aside = db_.getFileByMovedFromOrigin(folder, true);
-            if (!aside || *aside == folder) continue;
-            const auto rows = db_.getCloudActions2(*aside, true);
-            if (rows.empty()) continue;
-            const CloudActionRecord row = rows.back();
-            if (!row.folder || row.action != CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1) continue;
-            const bool kept = db_.moveCloudFolderSubItemsAction2(*aside, folder, true) &&
-                              db_.removeCloudAction2(*aside, true, true) &&
+            const auto row = folderKeptFor(folder);
+            if (!row || row->action != CLOUD_ACTION_LOCAL_DELETED) continue;
+            const bool kept = db_.moveCloudFolderSubItemsAction2(row->filePath, folder, true) &&
+                              db_.removeCloudAction2(row->filePath, true, true) &&
                               db_.addCloudAction2(folder, true, CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
-                                                  row.timestamp.value_or(-1), row.cloudId, true);
+                                                  row->timestamp.value_or(-1), row->cloudId, true);
             FileSystem::_log("CV2: DETERMINE ACTIONS: FOLDER DELETED HERE AFTER A MOVE: the deletion goes to", folder,
-                             kept, ", from " + *aside);
+                             kept, ", from " + row->filePath);
             return;
         }
     }
@@ -604,7 +608,13 @@ private:
             const bool keptBefore = !stamped && action == CLOUD_ACTION_LOCAL_UPDATED &&
                                     kept != fs_._editsKeptOver.end() && kept->second == cloud;
             const bool editKept = savedSinceThisSync || keptBefore;
-            const std::int64_t text = textTime(c, changes);
+            // Every change the reply lists since the journal's time moved it, the last one back to where the journal
+            // has it (renamed there and back): the cloud's text is the one that time stands for, or, saved here since
+            // (the row holds the save's own time), older than the save.
+            const bool saved = action == CLOUD_ACTION_LOCAL_UPDATED;
+            const bool movedBack = c.textTimestamp == -1 && !c.firstPath.empty() && *path == c.filePath &&
+                                   (c.firstPath != *path || (!saved && d != -1 && c.firstTimestamp <= d));
+            const std::int64_t text = movedBack ? (saved ? -1 : d) : textTime(c, changes);
             if (text < file) {
                 recorded = record(*path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
             } else if (file < text) {

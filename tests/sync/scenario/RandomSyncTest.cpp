@@ -133,14 +133,18 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // In 3334415202 A moved a drill into a folder and deleted the folder, and B edited the drill: the drill came back
 // inside the folder, whose removal then took its row, and it went up again as a second drill.
 // In 2926042706 A renamed a folder and deleted it, and B had made a session in it: the session waited for a folder
-// list that never brought its folder, and the cloud refused the folder's removal for ever.
+// list that never brought its folder, and the cloud refused the folder's removal for ever; in 3702145372 B had moved
+// a session into it, which could never be moved here.
+// In 124660872 B renamed a session and renamed it back, and A edited it in between: the rename back, later than the
+// edit, brought the older text down over it.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
                                  500777015,  3093454705, 3142016407, 1833285250,
                                  3696247540, 204606994,  2855579883, 2149003004, 3125679283, 3333854827,
                                  4187341697, 3027814737, 341326910, 4073049891, 1750180083, 2701323666,
-                                 11504205,   2711918557, 507182844,  3334415202, 2926042706};
+                                 11504205,   2711918557, 507182844,  3334415202, 2926042706,
+                                 3702145372, 124660872};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

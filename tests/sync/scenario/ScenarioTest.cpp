@@ -1702,6 +1702,29 @@ TEST_P(MovedIntoAFolderDeletedAndReplacedHere, TheDeletedFolderComesBackWithIt) 
 INSTANTIATE_TEST_SUITE_P(Sessions, MovedIntoAFolderDeletedAndReplacedHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "EditedHere" : "Unchanged"); });
 
+// ---- a document renamed on the other device and back, edited here in between
+
+// The renames change no text: the edit here is the later text, though the rename back came after it.
+TEST_F(Harness, AnEditBetweenTheOtherDevicesRenameAndItsRenameBackStands) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        renameB("Sessions/Monday.ses", "Tuesday.ses");
+        advanceClock(1);
+        writeBehind("Sessions/Monday.ses", documentText("Monday.ses", "monday", 2));
+        advanceClock(1);
+        renameB("Sessions/Tuesday.ses", "Monday.ses");
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    EXPECT_EQ(markAt(localTree(), "Sessions/Monday.ses"), mark("monday", 2)) << scenario::describe(localTree());
+    EXPECT_EQ(markAt(cloudTree(), "Sessions/Monday.ses"), mark("monday", 2)) << scenario::describe(cloudTree());
+}
+
 // ---- a folder moved or renamed here, then deleted, before the cloud saw either
 
 // A drill moved here into a folder then deleted with it, edited on the other device after: the edit stands, and the
@@ -1725,9 +1748,13 @@ TEST_F(Harness, ADrillMovedIntoAFolderDeletedHereComesBackWhereTheCloudHoldsIt) 
     EXPECT_FALSE(local.contains("Drills/Warm-ups")) << scenario::describe(local);
 }
 
-// A folder renamed here and then deleted, while the other device made a drill in it: the folder stands again, under
-// the cloud's name, with the new drill and without what was deleted in it here.
-TEST_F(Harness, AFolderRenamedThenDeletedHereStandsAgainForADrillMadeInIt) {
+// A folder renamed here and then deleted, while the other device made a drill in it or moved one into it: the folder
+// stands again, under the cloud's name, with that drill and without what was deleted in it here.
+class RenamedThenDeletedHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RenamedThenDeletedHere, TheFolderStandsAgainForADrillTheOtherDevicePutInIt) {
+    const bool moved = GetParam();
+    const std::string drill = moved ? "Drills/Warm-ups/Finishing.drl" : "Drills/Warm-ups/Passing.drl";
     useSimulatedClock();
     syncedLibrary();
     if (HasFatalFailure()) return;
@@ -1737,7 +1764,8 @@ TEST_F(Harness, AFolderRenamedThenDeletedHereStandsAgainForADrillMadeInIt) {
     {
         SessionsHeld held(*this);
         advancePast(std::int64_t(serviceNow()));
-        createDocumentB("Drills/Warm-ups/Passing.drl", documentText("Passing.drl", "passing", 1));
+        if (moved) moveB("Drills/Finishing.drl", "Drills/Warm-ups");
+        else createDocumentB(drill, documentText("Passing.drl", "passing", 1));
         ASSERT_TRUE(renameA("Drills/Warm-ups", "Cool-downs"));
         ASSERT_TRUE(deleteA("Drills/Cool-downs"));
         advanceClock(3);
@@ -1745,9 +1773,12 @@ TEST_F(Harness, AFolderRenamedThenDeletedHereStandsAgainForADrillMadeInIt) {
     settle();
     expectConverged();
     const Tree local = localTree();
-    EXPECT_EQ(markAt(local, "Drills/Warm-ups/Passing.drl"), mark("passing", 1)) << scenario::describe(local);
+    EXPECT_EQ(markAt(local, drill), mark(moved ? "finishing" : "passing", 1)) << scenario::describe(local);
     EXPECT_FALSE(local.contains("Drills/Warm-ups/Rondo.drl")) << scenario::describe(local);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, RenamedThenDeletedHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "MovedInto" : "MadeIn"); });
 
 // ---- both devices on one simulated clock, ahead of the wall clock
 
