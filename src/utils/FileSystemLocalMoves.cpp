@@ -109,8 +109,9 @@ void FileSystem::removeLocalQueue(int index) {
         }
         // Saved here since the cloud's deletion was decided, before the store journalled the save: kept, to go up
         // again as a new item, as an edit made before the deletion is.
-        const bool savedSince = !entry->folder && ((entry->modifiedNanos != -1 && quietNanos(path) != entry->modifiedNanos) ||
-                                                   savedSinceDownloadDecided(path, entry->cloudId, true));
+        const bool savedSince = !entry->folder &&
+                                ((entry->modifiedNanos != -1 && quietNanos(path) != entry->modifiedNanos) ||
+                                 savedSinceDownloadDecided(path, entry->cloudId, true));
         if (savedSince) {
             _log("removeLocalQueue(): saved here since the deletion was decided: kept", path, true, "");
             keep(path, false);
