@@ -21,4 +21,11 @@ enum class FileSystemCloudAction {
 FileSystemCloudAction stringToCloudAction(const std::optional<std::string>& text);
 std::string cloudActionToString(FileSystemCloudAction action);
 
+// In step with the cloud since its last upload or download.
+inline bool isSyncedAction(const std::optional<FileSystemCloudAction>& action) {
+    return action == FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN ||
+           action == FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED ||
+           action == FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED;
+}
+
 } // namespace utils

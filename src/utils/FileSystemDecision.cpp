@@ -45,12 +45,6 @@ std::string actionName(const std::optional<FileSystemCloudAction>& action) {
     return "null";
 }
 
-bool isSynced(const std::optional<FileSystemCloudAction>& action) {
-    return action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN ||
-           action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED ||
-           action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED;
-}
-
 std::string parentOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -122,7 +116,7 @@ public:
             const auto path = db_.getFileByCloudId(true, c->cloudId);
             if (!path) continue;
             const auto rows = db_.getCloudActions2(*path);
-            if (!rows.empty() && isSynced(rows.back().action) && rows.back().timestamp == c->cloudTimestamp)
+            if (!rows.empty() && isSyncedAction(rows.back().action) && rows.back().timestamp == c->cloudTimestamp)
                 knownFolderMoves_.insert({c->cloudId, c->cloudTimestamp});
         }
     }
@@ -601,7 +595,7 @@ private:
             const std::int64_t file = stamped ? l : fs_.toServerTime(l);
             // Saved here since the sync the journal holds, and the cloud's latest change is that sync: the edit is
             // the later text, whatever the clocks say.
-            const bool savedSinceThisSync = !stamped && d == cloud && isSynced(action);
+            const bool savedSinceThisSync = !stamped && d == cloud && isSyncedAction(action);
             // So kept before, its row now holds the edit's own time, older than that sync: when a failed upload
             // has the change listed again, it is still no newer text.
             const auto kept = fs_._editsKeptOver.find(c.cloudId);

@@ -18,12 +18,6 @@ namespace {
 
 double timerSeconds() { return double(platform::Clock::msSinceStart()) / 1000.0; }
 
-bool isSynced(FileSystemCloudAction action) {
-    return action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN ||
-           action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED ||
-           action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED;
-}
-
 // Where the cloud keeps the item journalled at a path: the origin of a local move it has not seen yet, else the path.
 std::string cloudPathOf(CloudDatabase& journal, const std::string& journalPath, bool batch) {
     const auto rows = journal.getCloudActions2(journalPath, batch);
@@ -174,7 +168,7 @@ void FileSystem::applyRowAction(const CloudFileRecord& row, const FileSystemItem
             item.get());
         return;
     default:
-        if (isSynced(row.action)) applySyncedRow(row, item);
+        if (isSyncedAction(row.action)) applySyncedRow(row, item);
         return;
     }
 }
@@ -232,7 +226,7 @@ void FileSystem::applySyncedRow(const CloudFileRecord& row, const FileSystemItem
         StoreBatch batch(*_fileSystem);
         const auto journalPath = database()->getFileByCloudId(row.folder, row.cloudId, true);
         // Deleted (or otherwise changed) here since the row was read: that change stands.
-        if (journalPath && isSynced(database()->getLastCloudActionAction2(*journalPath, true).value_or(NONE))) {
+        if (journalPath && isSyncedAction(database()->getLastCloudActionAction2(*journalPath, true))) {
             database()->addCloudAction3(*journalPath, item->folder, CLOUD_ACTION_LOCAL_UPDATED,
                                         row.cloudTimestamp.value_or(-1), row.cloudId, true);
             takeCloudIdentity(*item, row);

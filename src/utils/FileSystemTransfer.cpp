@@ -45,12 +45,18 @@ void FileSystem::uploadQueue(int index) {
         ++_uploadErrors;
         return;
     }
+    // The cloud may hold two folders of the parent's name (the other device made one while this one's went up),
+    // and the listing names either; a parent in step with the cloud is the folder its journal row holds.
+    std::int64_t parentId = parent->cloudId;
+    if (const auto row = database()->getLastCloudAction(getPathToItem(entry->filePath));
+        row && row->folder && row->cloudId != -1 && isSyncedAction(row->action) && !row->filePathMovedFromOrigin)
+        parentId = row->cloudId;
     // An item that vanished, moved or was deleted since the scan is skipped quietly; a later session sees it anew.
     if (!uploadCheck(entry, entry->filePath, entry->folder)) return;
     _uploadCheckRefused = false;
     // The store calls both handlers before it returns.
     _fileSystem->uploadToCloudBlocked(
-        entry->filePath, entry->folder, parent->cloudId, entry->cloudId,
+        entry->filePath, entry->folder, parentId, entry->cloudId,
         [this, entry](const std::string& path, bool folder) { return uploadCheck(entry, path, folder); },
         [this, entry](bool success, std::int64_t cloudId) { uploadDone(entry, success, cloudId); });
 }

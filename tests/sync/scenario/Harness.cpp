@@ -172,12 +172,13 @@ void Harness::TearDown() {
         simulated_.reset();
         fake().control("POST", "/clock", {{"real", true}});
     }
-    // VELLORA_SCENARIO_LOGS=<folder> keeps each case's whole fssp.log there, for a look at a failure.
+    // VELLORA_SCENARIO_LOGS=<folder> keeps each case's whole fssp.log and sfs.log there, for a look at a failure.
     if (const char* keep = std::getenv("VELLORA_SCENARIO_LOGS")) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "case";
         std::replace(name.begin(), name.end(), '/', '_');
         std::ofstream(std::string(keep) + "/" + name + ".fssp.log", std::ios::binary) << fssp();
+        std::ofstream(std::string(keep) + "/" + name + ".sfs.log", std::ios::binary) << readFile(library() + "/sfs.log");
     }
     clearFaults();
     journalProvider_.reset();

@@ -1809,6 +1809,26 @@ TEST_F(SimulatedClock, BothSidesAgreeAheadOfTheWallClock) {
     for (const char* root : {"Drills", "Sessions"}) EXPECT_GE(storedSeconds(root), ahead) << root;
 }
 
+// Both devices make a folder of one name, the other device while this one's upload is on its way; this device's, made
+// later in the cloud, holds a folder of its own. The cloud holds two folders of that name until this one takes the
+// copy name: the inner folder goes into this device's folder, not into the other's.
+TEST_F(Harness, AFolderMadeInAFolderBothDevicesMadeGoesIntoThisDevicesFolder) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    hold("upload", "^/api/fs$", false);
+    ASSERT_TRUE(createFolderA("Sessions/Week"));
+    ASSERT_TRUE(createFolderA("Sessions/Week/Day"));
+    ASSERT_TRUE(waitHeld("upload"));
+    createFolderB("Sessions/Week");
+    release("upload");
+    settle();
+    expectConverged();
+    const Tree cloud = cloudTree();
+    EXPECT_TRUE(cloud.contains("Sessions/Week (1)/Day")) << scenario::describe(cloud);
+    EXPECT_FALSE(cloud.contains("Sessions/Week/Day")) << scenario::describe(cloud);
+}
+
 INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
