@@ -128,7 +128,9 @@ public:
             StoreBatch batch(store_);
             const auto path = db_.getFileByCloudId(c->folder, c->cloudId, true);
             if (path && (c->folder ? store_.doesFolderExist(*path) : store_.doesFileExist(*path))) continue;
-            if (!c->folder) continue;
+            // In a folder renamed or moved here that the cloud has not seen moving yet: its row would name a place
+            // that is no longer here; the change waits for that move, as the decision has it.
+            if (!c->folder || fs_.isMoved(c->filePath, true)) continue;
             // Deleted here while the cloud renamed or moved it: its row goes to the cloud's place, with the rows of
             // what it held. Left behind, a second row of its cloud id, the deletion's removal would be held back for
             // ever by the folder standing again. A row moved here from the cloud's place stays, with its move marks.
@@ -413,9 +415,12 @@ private:
         if (!known) {
             // Read again under the lock: an item renamed, moved or saved onto this path since the first look holds
             // the row this one would replace, and that item's cloud copy would be forgotten here.
+            // A folder it is in renamed or moved here since then: the change waits for that move to reach the
+            // cloud, as it does when the move came first (its row would name a place that is no longer here).
             StoreBatch batch(store_);
             if (db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) ||
-                (c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath))) {
+                (c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath)) ||
+                fs_.isMoved(c.filePath, c.folder)) {
                 batch.release();
                 decideAgain(c);
                 return true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -289,8 +290,8 @@ TEST_F(SyncDecision, LocalMovesHoldDecisionsBack) {
     EXPECT_TRUE(engine->database()->getCloudActions2("Later.drl").empty());
 }
 
-// A store on which the coach acts once, at one moment of a session: just after it has answered whether a file stands
-// at `path`, `act` runs on another thread, as the library window's would.
+// A store on which the coach acts once, at one moment of a session: just after it has answered whether a file or
+// folder stands at `path`, `act` runs on another thread, as the library window's would.
 class StoreTheCoachActsOn : public utils::StandardFileSystem {
 public:
     using StandardFileSystem::StandardFileSystem;
@@ -299,8 +300,17 @@ public:
         if (itemPath == path && act) std::async(std::launch::async, std::exchange(act, {})).get();
         return found;
     }
+    bool doesFolderExist(const std::string& itemPath) override {
+        const bool found = StandardFileSystem::doesFolderExist(itemPath);
+        if (itemPath == path && act && calls_++ == skip) std::async(std::launch::async, std::exchange(act, {})).get();
+        return found;
+    }
     std::string path;
     std::function<void()> act;
+    int skip = 0;   // folder looks at `path` before the one `act` follows
+
+private:
+    int calls_ = 0;
 };
 
 // The coach renames a drill onto the name of one new in the cloud while the decision of that new one runs, just
@@ -334,6 +344,27 @@ TEST_F(SyncDecision, ARenameOntoANewCloudItemsNameDuringItsDecisionKeepsTheRenam
         // The move waiting in the journal would hold the next case's decision back.
         ASSERT_TRUE(engine->database()->removeCloudAction2(onto, false));
     }
+}
+
+// The coach renames a folder while the decision of a folder new in the cloud inside it runs, just after it found the
+// folder here. The new folder waits for the session that sends the rename: a row at its old path would stay for
+// ever, naming a folder that is no longer here.
+TEST_F(SyncDecision, AFolderRenamedWhileANewCloudFolderInItIsDecidedHoldsTheNewOneBack) {
+    const auto store = std::make_shared<StoreTheCoachActsOn>(library() + "/Drills", "Drills", ".drl");
+    engine = makeEngine(store);
+    std::filesystem::create_directories(library() + "/Drills/Pitch");
+    row("Pitch", true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, cloud(-1000), 4);
+    cloudChanges(Json::array(), Json::array({change("/Drills/Pitch/Cones", 5, "Added", time(cloud(-10)))}));
+    store->path = "Pitch";
+    store->skip = 1;   // the decision's last look at the folder, before it journals the new one
+    store->act = [&] { EXPECT_TRUE(store->renameItem("Pitch", "Grid")); };
+    fetch(engine);
+    ASSERT_FALSE(store->act) << "the decision never looked for Pitch here";
+    EXPECT_TRUE(engine->database()->getCloudActions2("Pitch/Cones").empty());
+    EXPECT_EQ(engine->database()->getFileByCloudId(true, 5), std::nullopt);
+    EXPECT_FALSE(engine->isInDownloadQueue("Pitch/Cones"));
+    EXPECT_EQ(engine->_movesMissing, 1) << fssp();
+    EXPECT_FALSE(engine->_allChangesDecided);
 }
 
 // Which paths take part in a pending move: a folder path meets only folder moves; a file path meets a folder move

@@ -1809,6 +1809,25 @@ TEST_F(SimulatedClock, BothSidesAgreeAheadOfTheWallClock) {
     for (const char* root : {"Drills", "Sessions"}) EXPECT_GE(storedSeconds(root), ahead) << root;
 }
 
+// The other device makes a folder in one renamed here and renames a drill, before this device's rename reaches the
+// cloud: the new folder comes down into the renamed one, and no row stays at its old path.
+TEST_F(Harness, AFolderTheOtherDeviceMadeInOneRenamedHereComesDownIntoIt) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        createFolderB("Drills/Warm-ups/Cones");
+        renameB("Drills/Finishing.drl", "Openers.drl");
+        ASSERT_TRUE(renameA("Drills/Warm-ups", "Grid"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    EXPECT_TRUE(cloudTree().contains("Drills/Grid/Cones")) << scenario::describe(cloudTree());
+}
+
 // Both devices make a folder of one name, the other device while this one's upload is on its way; this device's, made
 // later in the cloud, holds a folder of its own. The cloud holds two folders of that name until this one takes the
 // copy name: the inner folder goes into this device's folder, not into the other's.
