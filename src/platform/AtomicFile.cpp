@@ -85,6 +85,10 @@ IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const 
         failedStep = "Cannot write";
         err = errno;
     }
+    if (!failedStep && options.stillWanted && !options.stillWanted()) {
+        ::unlink(tmp.c_str());
+        return {false, "Changed while it was written: " + path};
+    }
     if (!failedStep && ::rename(tmp.c_str(), target.c_str()) != 0) {
         failedStep = "Cannot replace";
         err = errno;

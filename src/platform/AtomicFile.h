@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ struct AtomicWriteOptions {
     bool keepMode = true; // an existing target keeps its permission bits
     mode_t mode = 0644;   // for a new file, or for every file when keepMode is off
     std::optional<std::chrono::system_clock::time_point> mtime = std::nullopt;
+    // Asked once the temporary is written and flushed, just before the rename: false leaves the target as it is
+    // (a writer that does not wait for the file's lock may have saved it meanwhile).
+    std::function<bool()> stillWanted = nullptr;
 };
 
 struct IoResult {

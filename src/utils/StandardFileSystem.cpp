@@ -571,14 +571,20 @@ bool StandardFileSystem::saveXML(const std::string& itemPath, const std::string&
         path = itemPathOf(full);
         FileUtil::createPathToFile(full);
         FileLock file(full);
-        if (expectedTimestamp != -1 && FileSystemNativeExtensions::getTimestampQuiet(full) != expectedTimestamp)
-            throw std::runtime_error("File has been locally modified");
+        const auto modified = [&] {
+            return expectedTimestamp != -1 && FileSystemNativeExtensions::getTimestampQuiet(full) != expectedTimestamp;
+        };
+        if (modified()) throw std::runtime_error("File has been locally modified");
         platform::AtomicWriteOptions options;
+        // Looked at again once the text is on disk: an editor saving behind the store's back does not wait for it.
+        options.stillWanted = [&] { return !modified(); };
         // The new time goes on the temporary, so a time that cannot be set leaves the old file in place.
         if (newTimestamp != -1) options.mtime = std::chrono::system_clock::from_time_t(std::time_t(newTimestamp));
         else if (SyncClock::get().stampsFiles()) options.mtime = SyncClock::get().nowPoint();
         const auto written = platform::writeFileAtomic(full, content, options);
         if (!written) {
+            if (written.error.starts_with("Changed while it was written"))
+                throw std::runtime_error("File has been locally modified while it was written");
             if (written.error.starts_with("Cannot set the time of"))
                 throw std::runtime_error("Cloud not set timestamps on file");
             throw std::runtime_error(written.error);

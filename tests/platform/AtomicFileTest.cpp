@@ -95,6 +95,28 @@ TEST_F(AtomicFile, FailedWriteLeavesTargetAndNoTemporary) {
     EXPECT_EQ(entries(), std::vector<std::string>{"doc.drl"});
 }
 
+// An editor that saves the target while the new text is being written, without waiting for its lock: asked just
+// before the rename, the writer leaves the editor's bytes in place.
+TEST_F(AtomicFile, ASaveWhileTheTextIsWrittenStandsWhenTheWriterNoLongerWantsTheRename) {
+    const auto target = dir_ / "doc.drl";
+    ASSERT_TRUE(platform::writeFileAtomic(target, "synced\n"));
+    for (const bool wanted : {false, true}) {
+        SCOPED_TRACE(wanted ? "still wanted" : "saved meanwhile");
+        platform::AtomicWriteOptions options;
+        int asked = 0;
+        options.stillWanted = [&] {
+            ++asked;
+            std::ofstream(target, std::ios::binary | std::ios::trunc) << "edited\n";
+            return wanted;
+        };
+        const auto result = platform::writeFileAtomic(target, "downloaded\n", options);
+        EXPECT_EQ(bool(result), wanted) << result.error;
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(read(target), wanted ? "downloaded\n" : "edited\n");
+        EXPECT_EQ(entries(), std::vector<std::string>{"doc.drl"});
+    }
+}
+
 TEST_F(AtomicFile, FailuresBeforeAndAtRename) {
     fs::create_directory(dir_ / "folder.drl");
     EXPECT_FALSE(platform::writeFileAtomic(dir_ / "folder.drl", "x"));

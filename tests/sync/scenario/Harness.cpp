@@ -177,8 +177,9 @@ void Harness::TearDown() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "case";
         std::replace(name.begin(), name.end(), '/', '_');
-        std::ofstream(std::string(keep) + "/" + name + ".fssp.log", std::ios::binary) << fssp();
-        std::ofstream(std::string(keep) + "/" + name + ".sfs.log", std::ios::binary) << readFile(library() + "/sfs.log");
+        const std::string kept = std::string(keep) + "/" + name;
+        std::ofstream(kept + ".fssp.log", std::ios::binary) << fssp();
+        std::ofstream(kept + ".sfs.log", std::ios::binary) << readFile(library() + "/sfs.log");
     }
     clearFaults();
     journalProvider_.reset();
