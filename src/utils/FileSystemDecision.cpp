@@ -473,10 +473,13 @@ private:
         return true;
     }
 
+    // Deleted there too, the folder waits for its removal here: its rows, this one's among them, go with it.
     bool inFolderDeletedHere(const std::string& path) {
         for (auto folder = parentOf(path); !folder.empty(); folder = parentOf(folder)) {
             const auto rows = db_.getCloudActions2(folder, true);
-            if (!rows.empty() && rows.back().folder && rows.back().action == CLOUD_ACTION_LOCAL_DELETED) return true;
+            if (!rows.empty() && rows.back().folder &&
+                (rows.back().action == CLOUD_ACTION_LOCAL_DELETED || rows.back().action == CLOUD_ACTION_CLOUD_DELETED))
+                return true;
         }
         return false;
     }

@@ -1748,6 +1748,28 @@ TEST_F(Harness, ADrillMovedIntoAFolderDeletedHereComesBackWhereTheCloudHoldsIt) 
     EXPECT_FALSE(local.contains("Drills/Warm-ups")) << scenario::describe(local);
 }
 
+// The same when the other device deleted that folder too, before its edit: the folder's removal, decided first, must
+// not take the drill's way back with it (the drill's row went with the folder's, and the cloud kept the drill).
+TEST_F(Harness, ADrillMovedIntoAFolderDeletedOnBothDevicesComesBackWhereTheCloudHoldsIt) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        deleteB("Drills/Warm-ups");
+        editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+        ASSERT_TRUE(moveA("Drills/Finishing.drl", "Drills/Warm-ups"));
+        ASSERT_TRUE(deleteA("Drills/Warm-ups"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    const Tree local = localTree();
+    EXPECT_EQ(markAt(local, "Drills/Finishing.drl"), mark("finishing", 2)) << scenario::describe(local);
+    EXPECT_FALSE(local.contains("Drills/Warm-ups")) << scenario::describe(local);
+}
+
 // A folder renamed here and then deleted, while the other device made a drill in it or moved one into it: the folder
 // stands again, under the cloud's name, with that drill and without what was deleted in it here.
 class RenamedThenDeletedHere : public Harness, public ::testing::WithParamInterface<bool> {};
