@@ -436,6 +436,13 @@ void RandomSync::apply(int index, const Step& step) {
     case Op::EditOnDisk: {
         const auto mark = item.empty() ? std::nullopt : documentMark(view.at(item).bytes);
         if (!mark) break;
+        // A's editor saves the document it holds, held against the engine's moves: one of them may have taken it
+        // away since the view was read, and a save to the empty path is a new document, no edit of that one.
+        std::optional<utils::StoreBatch> still;
+        if (step.onA && step.op == Op::EditDocument) {
+            still.emplace(storeA(scenario::rootOf(item)));
+            if (overtaken(item, "")) break;
+        }
         const std::string text = oracle_.write(index, step.onA, mark->first, item);
         done += " " + item + " to version " + std::to_string(oracle_.versions[mark->first]);
         if (step.op == Op::EditOnDisk) writeBehind(item, text);
