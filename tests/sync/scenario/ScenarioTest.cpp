@@ -1728,14 +1728,20 @@ TEST_F(Harness, AnEditBetweenTheOtherDevicesRenameAndItsRenameBackStands) {
 // ---- a folder moved or renamed here, then deleted, before the cloud saw either
 
 // A drill moved here into a folder then deleted with it, edited on the other device after: the edit stands, and the
-// drill comes back where the cloud holds it; the folder stays deleted on both sides.
-TEST_F(Harness, ADrillMovedIntoAFolderDeletedHereComesBackWhereTheCloudHoldsIt) {
+// drill comes back where the cloud holds it; the folder stays deleted on both sides. The same when the other device
+// deleted that folder too, before its edit (`thereToo`): the folder's removal, decided first, must not take the
+// drill's way back with it (the drill's row went with the folder's, and the cloud kept the drill).
+class MovedIntoAFolderDeletedHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MovedIntoAFolderDeletedHere, TheDrillComesBackWhereTheCloudHoldsIt) {
+    const bool thereToo = GetParam();
     useSimulatedClock();
     syncedLibrary();
     if (HasFatalFailure()) return;
     {
         SessionsHeld held(*this);
         advancePast(std::int64_t(serviceNow()));
+        if (thereToo) deleteB("Drills/Warm-ups");
         editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
         ASSERT_TRUE(moveA("Drills/Finishing.drl", "Drills/Warm-ups"));
         ASSERT_TRUE(deleteA("Drills/Warm-ups"));
@@ -1748,27 +1754,8 @@ TEST_F(Harness, ADrillMovedIntoAFolderDeletedHereComesBackWhereTheCloudHoldsIt) 
     EXPECT_FALSE(local.contains("Drills/Warm-ups")) << scenario::describe(local);
 }
 
-// The same when the other device deleted that folder too, before its edit: the folder's removal, decided first, must
-// not take the drill's way back with it (the drill's row went with the folder's, and the cloud kept the drill).
-TEST_F(Harness, ADrillMovedIntoAFolderDeletedOnBothDevicesComesBackWhereTheCloudHoldsIt) {
-    useSimulatedClock();
-    syncedLibrary();
-    if (HasFatalFailure()) return;
-    {
-        SessionsHeld held(*this);
-        advancePast(std::int64_t(serviceNow()));
-        deleteB("Drills/Warm-ups");
-        editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
-        ASSERT_TRUE(moveA("Drills/Finishing.drl", "Drills/Warm-ups"));
-        ASSERT_TRUE(deleteA("Drills/Warm-ups"));
-        advanceClock(3);
-    }
-    settle();
-    expectConverged();
-    const Tree local = localTree();
-    EXPECT_EQ(markAt(local, "Drills/Finishing.drl"), mark("finishing", 2)) << scenario::describe(local);
-    EXPECT_FALSE(local.contains("Drills/Warm-ups")) << scenario::describe(local);
-}
+INSTANTIATE_TEST_SUITE_P(Drills, MovedIntoAFolderDeletedHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "DeletedThereToo" : "OnlyHere"); });
 
 // A folder renamed here and then deleted, while the other device made a drill in it or moved one into it: the folder
 // stands again, under the cloud's name, with that drill and without what was deleted in it here.
