@@ -473,7 +473,8 @@ private:
         return true;
     }
 
-    // Deleted there too, the folder waits for its removal here: its rows, this one's among them, go with it.
+    // A folder around `path` deleted here, or deleted there too and waiting for its removal here: its rows, this
+    // one's among them, go with it.
     bool inFolderDeletedHere(const std::string& path) {
         for (auto folder = parentOf(path); !folder.empty(); folder = parentOf(folder)) {
             const auto rows = db_.getCloudActions2(folder, true);
