@@ -136,7 +136,7 @@ public:
             // ever by the folder standing again. A row moved here from the cloud's place stays, with its move marks.
             if (path && db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_DELETED &&
                 db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path) != c->filePath &&
-                !db_.hasFile(c->filePath, true, true) &&
+                (!db_.hasFile(c->filePath, true, true) || newFolderHere(c->filePath)) &&
                 (!db_.moveCloudFolderSubItemsAction2(*path, c->filePath, true) ||
                  !db_.removeCloudAction2(*path, true, true)))
                 continue;
@@ -456,7 +456,11 @@ private:
                 // Moved here into a folder then deleted with it: it comes back where the cloud holds it, and the
                 // folder's removal goes up (it would take the row of an item brought back inside it).
                 const bool intoDeleted = known == c.filePath && *path != c.filePath && inFolderDeletedHere(*path);
-                const bool moved = (known != c.filePath || intoDeleted) && !db_.hasFile(c.filePath, c.folder, true);
+                const bool away = known != c.filePath || intoDeleted;
+                // A folder made here under the cloud's new name, not in the cloud yet, is that folder here: the
+                // cloud's takes its row, and what the new one holds goes up into it (else both go up, one name).
+                const bool moved = away && (!db_.hasFile(c.filePath, c.folder, true) ||
+                                            (c.folder && newFolderHere(c.filePath)));
                 if (moved && ((c.folder && !db_.moveCloudFolderSubItemsAction2(*path, c.filePath, true)) ||
                               !db_.removeCloudAction2(*path, c.folder, true)))
                     return true;
@@ -471,6 +475,13 @@ private:
         }
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c.filePath, true, &c);
         return true;
+    }
+
+    // A folder standing here at `path` that was made here and never went up.
+    bool newFolderHere(const std::string& path) {
+        const auto rows = db_.getCloudActions2(path, true);
+        return !rows.empty() && rows.back().folder && rows.back().cloudId == -1 &&
+               rows.back().action == CLOUD_ACTION_LOCAL_UPDATED && store_.doesFolderExist(path);
     }
 
     // A folder around `path` deleted here, or deleted there too and waiting for its removal here: its rows, this

@@ -1857,6 +1857,40 @@ TEST_F(Harness, AFolderMadeInAFolderBothDevicesMadeGoesIntoThisDevicesFolder) {
     EXPECT_FALSE(cloud.contains("Sessions/Week/Day")) << scenario::describe(cloud);
 }
 
+// The other device renames a folder onto the name of one made here, not yet in the cloud, and this device deletes
+// the folder before it hears of the rename. The rename is the later change, so the cloud's folder stands again, at
+// the name it took: the two are one folder here and in the cloud, with what was made here in it. Also when the same
+// reply moves a document (the moves go first, with the folders they need prepared).
+class FolderRenamedOntoANewOneHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FolderRenamedOntoANewOneHere, TheyAreOneFolder) {
+    const bool withAMove = GetParam();
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA("Sessions/F3"));
+    ASSERT_TRUE(saveA("Sessions/F3/Tuesday.ses", documentText("Tuesday.ses", "tuesday", 1)));
+    settle();
+    expectConverged();
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        renameB("Sessions/F3", "F1");
+        if (withAMove) renameB("Sessions/Monday.ses", "Friday.ses");
+        ASSERT_TRUE(createFolderA("Sessions/F1"));
+        ASSERT_TRUE(saveA("Sessions/F1/Wednesday.ses", documentText("Wednesday.ses", "wednesday", 1)));
+        ASSERT_TRUE(deleteA("Sessions/F3"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    const Tree cloud = cloudTree();
+    EXPECT_EQ(markAt(cloud, "Sessions/F1/Wednesday.ses"), mark("wednesday", 1)) << scenario::describe(cloud);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, FolderRenamedOntoANewOneHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "WithAMove" : "Alone"); });
+
 INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
