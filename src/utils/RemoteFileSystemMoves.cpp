@@ -308,7 +308,12 @@ void RemoteFileSystem::moveAccepted(const Move& move, const Json& reply, const M
         if (!_cloudDatabase->addCloudAction2(row->filePath, folder, action, std::nullopt, cloudTime, move.cloudId, true)) {
             log(name + "(): addCloudAction2(): failed: " + (folder ? move.newPath : row->filePath));
         }
-        if (move.temporary && !_cloudDatabase->setCloudActionMovedFromOrigin2(row->filePath, move.newPath, move.newPath, true)) {
+        // Moved on here while the move was on its way (renamed back, or again): the cloud now holds it where this move
+        // took it, from where the coach's later move has still to go up. Without the marks the next listing would
+        // take the cloud's place for a move there and undo the coach's.
+        const bool movedOn = row->filePath != move.newPath && row->filePathMovedFrom == move.newPath;
+        if ((move.temporary || movedOn) &&
+            !_cloudDatabase->setCloudActionMovedFromOrigin2(row->filePath, move.newPath, move.newPath, true)) {
             log(name + "(): setCloudActionMovedFromOrigin2(): failed: " + row->filePath);
         }
         result = {row->filePathMovedFromOrigin, row->filePathMovedFrom, row->filePath, true, false};

@@ -1903,3 +1903,39 @@ INSTANTIATE_TEST_SUITE_P(NamePairs, Scenario, ::testing::ValuesIn(kNamePairs),
                          [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
+
+// ---- a drill renamed back here while its rename is on its way to the cloud
+
+// The cloud takes the rename; the drill is back at its old name here, which must go up too (its journal row keeps the
+// move to send). Also onto the name of a drill deleted here, whose removal must still go up.
+class RenamedBackWhileItsRenameIsSent : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RenamedBackWhileItsRenameIsSent, TheNameHereStands) {
+    const bool ontoDeleted = GetParam();
+    const std::string other = ontoDeleted ? "Finishing.drl" : "Cones.drl";
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(saveA("Drills/b.drl", documentText("b.drl", "bee", 1)));
+    settle();
+    expectConverged();
+    hold("rename", "^/api/drills/\\d+", false);
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        if (ontoDeleted) ASSERT_TRUE(deleteA("Drills/Finishing.drl"));
+        ASSERT_TRUE(renameA("Drills/b.drl", other));
+        advanceClock(3);
+    }
+    ASSERT_TRUE(waitHeld("rename"));
+    ASSERT_TRUE(renameA("Drills/" + other, "b.drl"));
+    release("rename");
+    settle();
+    expectConverged();
+    const Tree cloud = cloudTree();
+    EXPECT_EQ(markAt(cloud, "Drills/b.drl"), mark("bee", 1)) << scenario::describe(cloud);
+    EXPECT_FALSE(cloud.contains("Drills/" + other)) << scenario::describe(cloud);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drills, RenamedBackWhileItsRenameIsSent, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "OntoADeletedOne" : "Alone"); });
