@@ -457,6 +457,15 @@ private:
                 // folder's removal goes up (it would take the row of an item brought back inside it).
                 const bool intoDeleted = known == c.filePath && *path != c.filePath && inFolderDeletedHere(*path);
                 const bool away = known != c.filePath || intoDeleted;
+                // Its cloud name taken here by another document the cloud holds (renamed onto it here, the rename
+                // sent before the deletion's removal): the cloud holds two of that name. The deletion is over, and
+                // the item is decided again as one this device never had, which parts the two names.
+                if (!c.folder && away && otherCloudDocumentAt(c.filePath, c.cloudId)) {
+                    if (!db_.removeCloudAction2(*path, false, true)) return true;
+                    batch.release();
+                    decideAgain(c);
+                    return true;
+                }
                 // A folder made here under the cloud's new name, not in the cloud yet, is that folder here: the
                 // cloud's takes its row, and what the new one holds goes up into it (else both go up, one name).
                 const bool moved = away && (!db_.hasFile(c.filePath, c.folder, true) ||
@@ -475,6 +484,16 @@ private:
         }
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c.filePath, true, &c);
         return true;
+    }
+
+    // A document here at `path` that the cloud holds under another id than `cloudId`.
+    bool otherCloudDocumentAt(const std::string& path, std::int64_t cloudId) {
+        const auto rows = db_.getCloudActions2(path, true);
+        if (rows.empty()) return false;
+        const CloudActionRecord& row = rows.back();
+        return !row.folder && row.cloudId != -1 && row.cloudId != cloudId &&
+               row.action != CLOUD_ACTION_LOCAL_DELETED && row.action != CLOUD_ACTION_CLOUD_DELETED &&
+               store_.doesFileExist(path);
     }
 
     // A folder standing here at `path` that was made here and never went up.

@@ -147,6 +147,8 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // the old name while A's new folder went up as a second one of that name.
 // In 1943173602 A renamed a drill back while the rename was on its way: the cloud's answer cleared the row's move
 // marks, and the next listing moved the drill here to where the cloud held it, past a deleted drill of that name.
+// In 3321205443 B renamed a drill A then deleted, onto the name A renamed another drill to, and A's removal failed
+// after its rename went up: the deleted drill, standing again, found its name taken and was forgotten here.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -154,7 +156,8 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  3696247540, 204606994,  2855579883, 2149003004, 3125679283, 3333854827,
                                  4187341697, 3027814737, 341326910, 4073049891, 1750180083, 2701323666,
                                  11504205,   2711918557, 507182844,  3334415202, 2926042706,
-                                 3702145372, 124660872,  4161012073, 3773177730, 2304705060, 1320334011, 1943173602};
+                                 3702145372, 124660872,  4161012073, 3773177730, 2304705060, 1320334011, 1943173602,
+                                 3321205443};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -1939,3 +1939,34 @@ TEST_P(RenamedBackWhileItsRenameIsSent, TheNameHereStands) {
 
 INSTANTIATE_TEST_SUITE_P(Drills, RenamedBackWhileItsRenameIsSent, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "OntoADeletedOne" : "Alone"); });
+
+// ---- a drill deleted here while the other device renamed it onto the name of one renamed so here
+
+// The rename there is the later change, so the deleted drill stands again; this device's rename went up first and
+// the removal failed, so the cloud holds two drills of that name. Both stay, under two names, on both sides.
+TEST_F(Harness, ADeletedDrillRenamedThereOntoTheNameOfOneRenamedHereStandsBesideIt) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(saveA("Drills/b.drl", documentText("b.drl", "bee", 1)));
+    settle();
+    expectConverged();
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        renameB("Drills/Finishing.drl", "a.drl");
+        advanceClock(1);
+        ASSERT_TRUE(deleteA("Drills/Finishing.drl"));
+        ASSERT_TRUE(renameA("Drills/b.drl", "a.drl"));
+        fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+               {"path", scenario::target::DRILL_BY_ID}, {"methods", scenario::Json::array({"DELETE"})}});
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    std::set<std::pair<std::string, int>> marks;
+    const Tree cloud = cloudTree();
+    for (const auto& [path, item] : cloud)
+        if (const auto m = markAt(cloud, path)) marks.insert(*m);
+    EXPECT_TRUE(marks.contains(mark("bee", 1)) && marks.contains(mark("finishing", 1))) << scenario::describe(cloud);
+}
