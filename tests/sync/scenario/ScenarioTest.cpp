@@ -1891,19 +1891,6 @@ TEST_P(FolderRenamedOntoANewOneHere, TheyAreOneFolder) {
 INSTANTIATE_TEST_SUITE_P(Sessions, FolderRenamedOntoANewOneHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "WithAMove" : "Alone"); });
 
-INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
-INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
-INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
-                         [](const auto& i) { return std::string(i.param.name); });
-INSTANTIATE_TEST_SUITE_P(ClockSkew, Scenario, ::testing::ValuesIn(kSkewed),
-                         [](const auto& i) { return std::string(i.param.name); });
-INSTANTIATE_TEST_SUITE_P(Interrupted, Scenario, ::testing::ValuesIn(kInterrupted),
-                         [](const auto& i) { return std::string(i.param.name); });
-INSTANTIATE_TEST_SUITE_P(NamePairs, Scenario, ::testing::ValuesIn(kNamePairs),
-                         [](const auto& i) { return std::string(i.param.name); });
-
-} // namespace
-
 // ---- a drill renamed back here while its rename is on its way to the cloud
 
 // The cloud takes the rename; the drill is back at its old name here, which must go up too (its journal row keeps the
@@ -1919,7 +1906,7 @@ TEST_P(RenamedBackWhileItsRenameIsSent, TheNameHereStands) {
     ASSERT_TRUE(saveA("Drills/b.drl", documentText("b.drl", "bee", 1)));
     settle();
     expectConverged();
-    hold("rename", "^/api/drills/\\d+", false);
+    hold("rename", scenario::target::DRILL_BY_ID, false);
     {
         SessionsHeld held(*this);
         advancePast(std::int64_t(serviceNow()));
@@ -1970,3 +1957,16 @@ TEST_F(Harness, ADeletedDrillRenamedThereOntoTheNameOfOneRenamedHereStandsBeside
         if (const auto m = markAt(cloud, path)) marks.insert(*m);
     EXPECT_TRUE(marks.contains(mark("bee", 1)) && marks.contains(mark("finishing", 1))) << scenario::describe(cloud);
 }
+
+INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(ClockSkew, Scenario, ::testing::ValuesIn(kSkewed),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Interrupted, Scenario, ::testing::ValuesIn(kInterrupted),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(NamePairs, Scenario, ::testing::ValuesIn(kNamePairs),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+} // namespace
