@@ -37,6 +37,17 @@ std::mutex FileSystem::_syncingMutex;
 
 namespace {
 
+// The test seams of FileSystem.h.
+std::function<void(const std::string&, const std::string&)>& stepHook() {
+    static std::function<void(const std::string&, const std::string&)> hook;
+    return hook;
+}
+
+std::function<bool(const std::string&)>& sessionEndHook() {
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
+
 constexpr const char* kDrills = "Drills";
 constexpr const char* kSessions = "Sessions";
 
@@ -386,7 +397,7 @@ FileSystem::Wake FileSystem::waitForWork(bool local) {
 void FileSystem::releaseSessionFlag() {
     std::lock_guard lock(_syncingMutex);
     // Only the holder clears the flag: a pass that never took it must not open the door to a second session.
-    if (_holdsSessionFlag) syncing = false;
+    if (_holdsSessionFlag) syncing = sessionEndHook() && sessionEndHook()(_fileSystem->get_cloudParentFolder());
     _holdsSessionFlag = false;
     _busy = false;
 }
@@ -534,6 +545,18 @@ void FileSystem::armRetry() {
     std::lock_guard lock(_syncingMutex);
     _retryAt = after(delay);
     _retryArmed = true;
+}
+
+void FileSystem::setSessionEndHookForTests(std::function<bool(const std::string&)> hook) {
+    sessionEndHook() = std::move(hook);
+}
+
+void FileSystem::setStepHookForTests(std::function<void(const std::string&, const std::string&)> hook) {
+    stepHook() = std::move(hook);
+}
+
+void FileSystem::stepReached(const std::string& step) const {
+    if (stepHook()) stepHook()(_fileSystem->get_cloudParentFolder(), step);
 }
 
 bool FileSystem::isIdle() const {

@@ -153,6 +153,12 @@ public:
     void endSession(bool success);
     // Test seam: no session runs, the store asks for none and no retry is armed.
     bool isIdle() const;
+    // Test seam: called on the worker before each step of a session (a stage of its decisions, an action of its
+    // phase) with the root and the step's name; set while no engine runs.
+    static void setStepHookForTests(std::function<void(const std::string& root, const std::string& step)> hook);
+    // Test seam: called as a session lets go of the session flag, under the flag's mutex, with the root; true keeps
+    // the flag taken, for the test to let go. Set while no engine runs.
+    static void setSessionEndHookForTests(std::function<bool(const std::string& root)> hook);
     // Test seam: isIdle of every handed-out engine, read at one instant (a session of one root may ask the other
     // for work, so two separate reads could both miss it).
     static bool enginesIdle();
@@ -269,6 +275,7 @@ public:
     static void sortQueue(EntryList& list);
 
     // ---- session pipeline
+    void stepReached(const std::string& step) const;
     void startActions();
     // One operation of the chosen phase: its name ("uploadQueue", "endSession(true)", ...) and queue position.
     struct PlannedAction {

@@ -76,16 +76,18 @@ void traceStep(const char* text) { trace(here("FileSystem", "startActions"), tex
 void FileSystem::startActions() {
     traceStep("startActions(): init");
     _cloudItems.clear();
-    const auto go = [this](auto&& step) {
+    const auto go = [this](const char* name, auto&& step) {
         if (_cancelled) return false;
+        stepReached(name);
         step();
         return !_cancelled;
     };
-    const bool decided = go([this] { listFileSystem(); }) &&
-                         go([this] { getIncrementalCloudUpdates(); }) &&
-                         go([this] { updateCloudActionsByDatabase(); }) &&
-                         go([this] { updateCloudActionsByFileSystem(_localRootFolderItemData); }) &&
-                         go([this] { determineUploadActions(); });
+    const bool decided = go("listFileSystem", [this] { listFileSystem(); }) &&
+                         go("getIncrementalCloudUpdates", [this] { getIncrementalCloudUpdates(); }) &&
+                         go("updateCloudActionsByDatabase", [this] { updateCloudActionsByDatabase(); }) &&
+                         go("updateCloudActionsByFileSystem",
+                            [this] { updateCloudActionsByFileSystem(_localRootFolderItemData); }) &&
+                         go("determineUploadActions", [this] { determineUploadActions(); });
     if (decided) {
         sortQueue(_downloadItemDataQueue);
         sortQueue(_removeCloudItemDataQueue);
@@ -177,13 +179,17 @@ void FileSystem::enqueuePlan(const std::vector<PlannedAction>& plan) {
         if (action.operation == "endSession(false)") {
             // The phase ran as planned and another session takes the next one: no failure.
             enqueueAction([this] {
+                stepReached("endSession(false)");
                 _phaseEnded = true;
                 endSession(false);
             });
             continue;
         }
         const Step step = steps().at(action.operation);
-        enqueueAction([this, step, index = action.index] { step(*this, index); });
+        enqueueAction([this, step, operation = action.operation, index = action.index] {
+            stepReached(operation);
+            step(*this, index);
+        });
     }
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -159,6 +160,8 @@ public:
     // Lets go the flag `held` holds (if any) and wakes A's workers, so that the sessions its engines have asked for
     // begin, in the order kicks use.
     void letGo(std::optional<SessionsHeld>& held);
+    // Asks both roots for a session, the flag held by `held` until the drills root is asked.
+    void kick(std::optional<SessionsHeld>& held);
     // Pumps the main thread until `done` holds (false after a hang bound).
     bool waitFor(const std::function<bool()>& done, double seconds = 60);
     // While it lives no session of A starts, and the one running has ended: the log, the stored server times and
@@ -166,7 +169,11 @@ public:
     class SessionsHeld {
     public:
         explicit SessionsHeld(Harness& harness);
+        // Takes over the flag a session kept for the test as it let go (FileSystem::setSessionEndHookForTests).
+        SessionsHeld(Harness& harness, std::adopt_lock_t) : harness_(harness), held_(true) {}
         ~SessionsHeld();
+        // Leaves the flag taken as this ends, for another to adopt.
+        void keep() { held_ = false; }
         SessionsHeld(const SessionsHeld&) = delete;
         SessionsHeld& operator=(const SessionsHeld&) = delete;
 
@@ -208,7 +215,6 @@ private:
     std::string lastLines(const std::string& text, int count) const;
     Tree readLocalTree() const;
     bool enginesIdle() const;
-    void kick(std::optional<SessionsHeld>& held);
 
     std::optional<testsupport::TempHome> home_;
     std::string homePath_;

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <mutex>
 #include <random>
 #include <regex>
 #include <set>
@@ -263,9 +266,22 @@ struct Oracle {
 class RandomSync : public Harness, public ::testing::WithParamInterface<unsigned> {
 protected:
     void SetUp() override {
+        // Set before any engine runs, and taken away once they all stopped.
+        if (replayable_) {
+            stepHook_.emplace(testsupport::ScopedHook::viaSetter(
+                &utils::FileSystem::setStepHookForTests,
+                [this](const std::string& root, const std::string& step) { pause_.reach(root, step); }));
+            endHook_.emplace(testsupport::ScopedHook::viaSetter(&utils::FileSystem::setSessionEndHookForTests,
+                                                                [this](const std::string&) { return handover_.end(); }));
+        }
         Harness::SetUp();
         useSimulatedClock();
-        if (replayable_) kickInOrder();
+        if (replayable_) {
+            kickInOrder();
+            // A retry comes when the harness moves the clock to it, not when the wall clock gets there in a run.
+            utils::FileSystem::timing().retryFirst = 30;
+            utils::FileSystem::timing().retryMax = 60;
+        }
         // A stalled request costs the transport's whole wait, which runs on the wall clock: a second is plenty for
         // the fake on this machine, and a reply it cuts short is one more transport failure the engine must survive.
         auto config = platform::net::transportConfig();
@@ -275,9 +291,17 @@ protected:
     }
     void TearDown() override {
         transport_.reset();
+        pause_.release();
+        handover_.arm(0);
+        dropKeptFlag();
         Harness::TearDown();
+        stepHook_.reset();
+        endHook_.reset();
     }
     void runSeed(unsigned seed, int steps = kSteps);
+    // VELLORA_SYNC_REPLAYABLE=1: where A's steps meet its sessions is decided by the plan, not by the machine's load,
+    // so that a failing seed fails again in every replay. Its seeds play out otherwise than without it.
+    bool replayable_ = std::getenv("VELLORA_SYNC_REPLAYABLE") != nullptr;
 
 private:
     void apply(int index, const Step& step);
@@ -294,10 +318,78 @@ private:
     Oracle oracle_;
     std::string log_;
     std::int64_t lastSecondB_ = -1;   // the service's second when B last acted
-    // VELLORA_SYNC_REPLAYABLE=1: where A's steps meet its sessions is decided by the plan, not by the machine's load,
-    // so that a failing seed fails again in every replay. Its seeds play out otherwise than without it.
-    const bool replayable_ = std::getenv("VELLORA_SYNC_REPLAYABLE") != nullptr;
-    std::optional<testsupport::ScopedHook> transport_;
+    std::optional<testsupport::ScopedHook> transport_, stepHook_, endHook_;
+
+    // The replayable form hands the session flag from the session that ends a step's sessions straight to the
+    // harness, and keeps it to the next step: no session asked for meanwhile races the harness for it.
+    class Handover {
+    public:
+        void arm(int ends) {
+            std::lock_guard lock(mutex_);
+            left_ = ends;
+            kept_ = false;
+        }
+        bool end() {
+            std::lock_guard lock(mutex_);
+            if (left_ == 0 || --left_ != 0) return false;
+            kept_ = true;
+            return true;
+        }
+        bool kept() {
+            std::lock_guard lock(mutex_);
+            return kept_;
+        }
+
+    private:
+        std::mutex mutex_;
+        int left_ = 0;
+        bool kept_ = false;
+    };
+    Handover handover_;
+    bool flagKept_ = false;   // the harness holds the flag between two steps
+    // Lets sessions run (`go`) until `ends` of them have let go of the flag, which the harness then holds.
+    bool handOver(int ends, const std::function<void()>& go, std::optional<SessionsHeld>& held);
+    void dropKeptFlag() {
+        if (flagKept_) SessionsHeld(*this, std::adopt_lock);
+        flagKept_ = false;
+    }
+
+    // Holds a root's worker before the `count`-th step of its sessions from now on, until A has acted.
+    class StepPause {
+    public:
+        void arm(const std::string& root, int count) {
+            std::lock_guard lock(mutex_);
+            root_ = root;
+            count_ = count;
+            held_.clear();
+        }
+        void reach(const std::string& root, const std::string& step) {
+            std::unique_lock lock(mutex_);
+            if (count_ == 0 || root != root_ || --count_ != 0) return;
+            held_ = step;
+            // Bounded on the wall clock: a test that failed meanwhile lets go in its tear-down.
+            wake_.wait_for(lock, std::chrono::minutes(2), [&] { return held_.empty(); });
+        }
+        std::string held() {
+            std::lock_guard lock(mutex_);
+            return held_;
+        }
+        void release() {
+            {
+                std::lock_guard lock(mutex_);
+                count_ = 0;
+                held_.clear();
+            }
+            wake_.notify_all();
+        }
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable wake_;
+        std::string root_, held_;
+        int count_ = 0;
+    };
+    StepPause pause_;
 };
 
 // Cloud and file times have whole seconds: a write on one device within the second in which the other device
@@ -374,14 +466,35 @@ std::map<std::string, std::string> RandomSync::cloudPlaces(const Tree& local, co
     return out;
 }
 
+bool RandomSync::handOver(int ends, const std::function<void()>& go, std::optional<SessionsHeld>& held) {
+    handover_.arm(ends);
+    go();
+    if (!waitFor([&] { return handover_.kept(); })) {
+        handover_.arm(0);
+        return false;
+    }
+    held.emplace(*this, std::adopt_lock);
+    return true;
+}
+
 // A acts while its engines still have work from the steps before, at a point the plan picks: before that work
 // begins, while its change fetch waits for its reply, or while its first transfer does. Where the step met a
 // session was once left to the machine's load, and a failing seed did not replay. Holds the session flag, or returns
 // the name of the hold the session waits on.
 std::string RandomSync::actMidway(int index, const Step& step, std::optional<SessionsHeld>& held) {
-    held.emplace(*this);
-    const unsigned point = step.pick[2] / 2 % 3;
+    if (!held) held.emplace(*this);
+    const unsigned point = step.pick[2] / 2 % 6;
     if (point == 0 || utils::FileSystem::enginesIdle()) return "";
+    if (point >= 3) {
+        // Between two steps of the worker of the root A acts on: a stage of its decisions or an action of its phase.
+        pause_.arm(step.pick[2] % 2 ? "Sessions" : "Drills", int(1 + step.pick[2] / 12 % 12));
+        letGo(held);
+        waitFor([&] { return !pause_.held().empty() || utils::FileSystem::enginesIdle(); });
+        if (const std::string at = pause_.held(); !at.empty()) return "step " + at;
+        pause_.release();
+        held.emplace(*this);
+        return "";
+    }
     const std::string name = (point == 1 ? "fetch-" : "transfer-") + std::to_string(index);
     if (point == 1) {
         hold(name, "GetAllAfterTime", true);
@@ -402,6 +515,12 @@ std::string RandomSync::actMidway(int index, const Step& step, std::optional<Ses
 void RandomSync::apply(int index, const Step& step) {
     // No session starts between the step and its fault: a save's own session would otherwise race the fault.
     std::optional<SessionsHeld> held;
+    if (flagKept_) {
+        held.emplace(*this, std::adopt_lock);
+        flagKept_ = false;
+        // B acts once A's engines are idle: what they asked for meanwhile runs first.
+        if (!step.onA) letGo(held);
+    }
     const std::string midway = replayable_ && step.onA ? actMidway(index, step, held) : "";
     awaitTurn(step.onA);
     if (HasFatalFailure()) return;
@@ -517,12 +636,28 @@ void RandomSync::apply(int index, const Step& step) {
         fault(spec);
         done += std::string(", fault ") + kind.name + " on " + kTargets[step.target];
     }
-    if (!midway.empty()) {
+    const auto releaseMidway = [&] {
+        if (midway.starts_with("step ")) pause_.release();
+        else if (!midway.empty()) dropHold(midway);
+    };
+    if (midway.starts_with("step ")) done += " (before the session's " + midway.substr(5) + ")";
+    else if (!midway.empty())
         done += std::string(" (while a session waited for its ") + (midway.starts_with("fetch") ? "fetch" : "first transfer") + ")";
-        dropHold(midway);
-    }
     done += ", " + std::to_string(step.sessions) + " session(s)";
     log_ += "  " + std::to_string(index) + ": " + done + "\n";
+    if (replayable_) {
+        // The session A met counts as the first of the step's; it hands the flag back also when the step asks none.
+        bool ok = midway.empty() || handOver(1, releaseMidway, held);
+        if (const int left = step.sessions - (midway.empty() ? 0 : 1); ok && left > 0)
+            ok = handOver(left, [&] { kick(held); }, held);
+        ASSERT_TRUE(ok) << "A hangs: a session never ends; the end of fssp.log:\n" << logTail();
+        if (held) {
+            held->keep();
+            flagKept_ = true;
+        }
+        return;
+    }
+    releaseMidway();
     if (step.sessions > 0) {
         ASSERT_TRUE(runSessions(step.sessions, held)) << "A hangs: a session never ends; the end of fssp.log:\n" << logTail();
     }
@@ -533,6 +668,11 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
     log_.clear();
     lastSecondB_ = -1;
     const auto outside = outsideLibrary();
+    if (replayable_) {
+        // The engines' first sessions, as they start, would race the first step's for the flag.
+        startA();
+        ASSERT_TRUE(waitFor([] { return utils::FileSystem::enginesIdle(); })) << "A hangs as it starts";
+    }
     const auto steps = plan(seed, stepCount);
     for (std::size_t i = 0; i < steps.size() && !HasFatalFailure(); ++i) apply(int(i), steps[i]);
     if (HasFatalFailure()) {
@@ -544,6 +684,7 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
         return;
     }
     log_ += "  then: faults off, settle\n";
+    dropKeptFlag();
     clearFaults();
     settle();
     expectConverged();
@@ -577,7 +718,8 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
         EXPECT_TRUE(justified) << identity << " is gone though the other device wrote it after every delete";
     }
     EXPECT_EQ(outsideLibrary(), outside) << "something outside the library changed";
-    if (HasFailure())
+    // A replay shows what the seed did also when it passed, to compare with the run that failed.
+    if (HasFailure() || std::getenv("VELLORA_SYNC_SEED"))
         std::cout << "seed " << seed << " (replay: " << (replayable_ ? "VELLORA_SYNC_REPLAYABLE=1 " : "")
                   << "VELLORA_SYNC_SEED=" << seed
                   << (stepCount != kSteps ? " VELLORA_SYNC_STEPS=" + std::to_string(stepCount) : std::string())
@@ -587,6 +729,7 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
 TEST_P(RandomSync, BothDevicesConverge) { runSeed(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(CiSeeds, RandomSync, ::testing::ValuesIn(kCiSeeds));
+
 
 // VELLORA_SYNC_SEED=<seed> replays one seed; VELLORA_SYNC_SEEDS=<n> adds n seeds from the clock; VELLORA_SYNC_STEPS
 // makes their plans longer or shorter; VELLORA_SYNC_REPLAYABLE=1 lets the plan decide where A meets its sessions
