@@ -229,6 +229,9 @@ void FileSystem::applySyncedRow(const CloudFileRecord& row, const FileSystemItem
         if (journalPath && isSyncedAction(database()->getLastCloudActionAction2(*journalPath, true))) {
             database()->addCloudAction3(*journalPath, item->folder, CLOUD_ACTION_LOCAL_UPDATED,
                                         row.cloudTimestamp.value_or(-1), row.cloudId, true);
+            // The edit is kept over the cloud's change the row was in step with: listed again before the upload
+            // went (a session that ran another phase first), that change is still no newer text.
+            if (row.cloudTimestamp) _editsKeptOver[row.cloudId] = *row.cloudTimestamp;
             takeCloudIdentity(*item, row);
             pushToUploadQueues(item);
         }

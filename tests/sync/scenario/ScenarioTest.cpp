@@ -1958,6 +1958,35 @@ TEST_F(Harness, ADeletedDrillRenamedThereOntoTheNameOfOneRenamedHereStandsBeside
     EXPECT_TRUE(marks.contains(mark("bee", 1)) && marks.contains(mark("finishing", 1))) << scenario::describe(cloud);
 }
 
+// A session edited on disk here while the other device renamed it onto the name of one it deleted: the rename comes
+// down first, then the one it displaced goes, each in a session of its own, and the cloud's rename, listed again
+// meanwhile, is no newer text than the edit, which goes up after both.
+TEST_F(Harness, AnEditOnDiskOfASessionRenamedThereOntoADeletedOneGoesUp) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(saveA("Sessions/s.ses", documentText("s.ses", "ess", 1)));
+    ASSERT_TRUE(saveA("Sessions/t.ses", documentText("t.ses", "tee", 1)));
+    settle();
+    expectConverged();
+    // A later fetch time, so the cloud's next listing no longer holds the uploads.
+    advanceClock(2);
+    settle();
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        deleteB("Sessions/t.ses");
+        advanceClock(1);
+        writeBehind("Sessions/s.ses", documentText("s.ses", "ess", 2));
+        advanceClock(1);
+        renameB("Sessions/s.ses", "t.ses");
+        advanceClock(1);
+    }
+    settle();
+    expectConverged();
+    EXPECT_EQ(markAt(cloudTree(), "Sessions/t.ses"), mark("ess", 2)) << "fssp.log of the settle:\n" << lastSettleLog();
+}
+
 INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
