@@ -182,13 +182,15 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     if (cloudItem && (cloudItem->folder || cloudItem->cloudId != action->cloudId)) return true;
     const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath);
     // A row waiting for a download holds the cloud's time, not that of the copy here: the file's own stamp tells.
-    const bool awaitingDownload = database()->getLastCloudActionAction2(*journalPath) ==
-                                  FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED;
+    const auto rowAction = database()->getLastCloudActionAction2(*journalPath);
+    const bool awaitingDownload = rowAction == FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED;
+    // In step at a move's time, which says nothing of the text there: another device's edit made just before it.
+    const bool textUnknown = rowAction == FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN;
     // Not in this session's listing: a row waiting for a download still says the cloud holds a newer text, and when.
     if (!cloudItem && !awaitingDownload) return true;
     const std::int64_t cloud = cloudItem ? cloudItem->cloudTimestamp : synced;
     const std::int64_t exact = quietNanos(*journalPath);
-    if ((cloud <= synced && !awaitingDownload) || exact == -1) return true;
+    if ((cloud <= synced && !awaitingDownload && !textUnknown) || exact == -1) return true;
     // A folder this device moved in this session stamps every document below it with the move's time, which is no
     // change of text: an edit made here before the move went up is kept, not replaced by the older cloud text.
     if (!awaitingDownload && stampedByOwnFolderMove(*journalPath, cloud)) return true;

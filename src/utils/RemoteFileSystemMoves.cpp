@@ -281,12 +281,14 @@ void RemoteFileSystem::moveAccepted(const Move& move, const Json& reply, const M
         }
         const std::string name = move.name;
         // A document's move sends no text: the cloud's text at the move's time may be another device's edit made
-        // just before, so a row this device's upload brought in step no longer vouches for it and the cloud's next
-        // listing of the move is fetched and compared. A rename sends the text here, which the cloud then holds.
+        // just before, so a row this device's upload or download brought in step no longer vouches for it and the
+        // cloud's next listing of the move is fetched and compared. A rename sends the text here, which the cloud
+        // then holds.
         using enum FileSystemCloudAction;
         const bool noText = move.document() && !move.rename();
         const bool textUnknown =
-            noText && row->action == cloudActionToString(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
+            noText && (row->action == cloudActionToString(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED) ||
+                       row->action == cloudActionToString(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED));
         const std::string action = textUnknown ? cloudActionToString(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN)
                                                : row->action;
         // Nor does it stamp the file as the cloud's text unless the file still carries the journal's time to the

@@ -4,6 +4,7 @@
 #include "sync/scenario/Harness.h"
 
 #include "store/Store.h"
+#include "support/ScopedHook.h"
 #include "utils/CloudDatabase.h"
 #include "utils/DateUtils.h"
 #include "utils/FileSystem.h"
@@ -1985,6 +1986,50 @@ TEST_F(Harness, AnEditOnDiskOfASessionRenamedThereOntoADeletedOneGoesUp) {
     settle();
     expectConverged();
     EXPECT_EQ(markAt(cloudTree(), "Sessions/t.ses"), mark("ess", 2)) << "fssp.log of the settle:\n" << lastSettleLog();
+}
+
+// A drill the other device edited again after it came down here, moved here into a folder and renamed before the
+// next listing: the move sends no text, so the row it brings to the move's time no longer vouches for the copy here,
+// and the rename sends the other device's edit, not the older copy over it.
+TEST_F(Harness, ADownloadedDrillMovedAndRenamedHereKeepsTheOtherDevicesLaterEdit) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    advancePast(std::int64_t(serviceNow()));
+    editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+    advanceClock(1);
+    settle();
+    ASSERT_EQ(markAt(localTree(), "Drills/Finishing.drl"), mark("finishing", 2));
+    stopA();
+    // The session that sends the move keeps the session flag as it ends: no listing comes before the rename.
+    std::mutex mutex;
+    bool kept = false;
+    const auto keep = testsupport::ScopedHook::viaSetter(
+        &utils::FileSystem::setSessionEndHookForTests, [&](const std::string& root) {
+            std::lock_guard lock(mutex);
+            if (kept || root != "Drills" || fssp().find("MOVE DRILL") == std::string::npos) return false;
+            return kept = true;
+        });
+    advancePast(std::int64_t(serviceNow()));
+    editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 3));
+    advanceClock(1);
+    ASSERT_TRUE(bareStore("Drills")->moveItem("Finishing.drl", "Warm-ups"));
+    kick();
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard lock(mutex);
+        return kept;
+    }));
+    {
+        SessionsHeld held(*this, std::adopt_lock);
+        advanceClock(1);
+        ASSERT_TRUE(renameA("Drills/Warm-ups/Finishing.drl", "Shooting.drl"));
+        advanceClock(1);
+    }
+    settle();
+    expectConverged();
+    EXPECT_EQ(markAt(cloudTree(), "Drills/Warm-ups/Shooting.drl"), mark("finishing", 3))
+        << "fssp.log of the settle:\n" << lastSettleLog();
+    stopA();   // before the hook goes
 }
 
 INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
