@@ -161,6 +161,13 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  11504205,   2711918557, 507182844,  3334415202, 2926042706,
                                  3702145372, 124660872,  4161012073, 3773177730, 2304705060, 1320334011, 1943173602,
                                  3321205443};
+// Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
+// In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
+// which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
+// sent that older copy over B's edit. In 2351329959 A edited a session on disk that B renamed onto the name of one it
+// deleted: the rename came down in one session and the other went in the next, and the rename listed again after
+// both was taken for a newer text, which came down over the edit.
+constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
@@ -730,6 +737,14 @@ TEST_P(RandomSync, BothDevicesConverge) { runSeed(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(CiSeeds, RandomSync, ::testing::ValuesIn(kCiSeeds));
 
+class RandomSyncReplayable : public RandomSync {
+public:
+    RandomSyncReplayable() { replayable_ = true; }
+};
+
+TEST_P(RandomSyncReplayable, BothDevicesConverge) { runSeed(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(CiSeeds, RandomSyncReplayable, ::testing::ValuesIn(kReplayableCiSeeds));
 
 // VELLORA_SYNC_SEED=<seed> replays one seed; VELLORA_SYNC_SEEDS=<n> adds n seeds from the clock; VELLORA_SYNC_STEPS
 // makes their plans longer or shorter; VELLORA_SYNC_REPLAYABLE=1 lets the plan decide where A meets its sessions
