@@ -493,6 +493,8 @@ void FileSystem::endSession(bool success) {
     if (success && (_uploadErrors > 0 || _downloadErrors > 0 || _database->errorCount() > _journalErrorsAtStart))
         success = false;
     const bool failure = !success && !_phaseEnded;
+    // A document the fetch left waiting for its download and no longer known here: the next session lists it again.
+    if (!downloadsDecidedKnown()) _allChangesDecided = _lastFetchDecided = false;
     if (!success) {
         _cancelled = true;
         releaseIncrementalCloudUpdatesLock(2);

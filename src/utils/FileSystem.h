@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <semaphore>
+#include <set>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -453,6 +454,10 @@ public:
     // What this session's fetch left: every change of the reply decided (the server time may be stored), and the
     // server time this root's fetch read (its own, never the other root's).
     bool _allChangesDecided = false;
+    // Documents the fetch left waiting for their download (by cloud id): one whose row a rename here onto its path
+    // took before the download was queued is known here no more, and the next fetch must list it again.
+    std::set<std::int64_t> _downloadsDecided;
+    bool downloadsDecidedKnown() const;
     std::optional<Date> _sessionServerTime;
     // Server time minus local time, in seconds, measured when this session read the server time.
     std::int64_t _serverClockOffset = 0;

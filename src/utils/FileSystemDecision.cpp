@@ -771,6 +771,7 @@ void FileSystem::getIncrementalCloudUpdates() {
     auto& fetchRecord = root == "Drills" ? _usedServerTimestampReceivedTimeForDrills
                                          : _usedServerTimestampReceivedTimeForSessions;
     _allChangesDecided = false;
+    _downloadsDecided.clear();
     _foldersFromOtherRoot = false;
     _sessionServerTime.reset();
     if (!_followUpSession) _lastFetchDecided = false;
@@ -857,11 +858,27 @@ void FileSystem::getIncrementalCloudUpdates() {
     } else {
         _allChangesDecided = decision.decideAll(changes);
     }
+    for (const auto& c : changes) {
+        if (!c || c->folder || c->action == Kind::DELETED) continue;
+        if (const auto path = database()->getFileByCloudId(false, c->cloudId);
+            path && database()->getLastCloudActionAction2(*path) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
+            _downloadsDecided.insert(c->cloudId);
+    }
     if (_allChangesDecided && lookingForUnanswered) {
         _uploadUnanswered = false;
         _unansweredTexts.clear();
     }
     trace(at(), "getIncrementalCloudUpdates(): done: ", timerSeconds() - start);
+}
+
+bool FileSystem::downloadsDecidedKnown() const {
+    for (const std::int64_t id : _downloadsDecided) {
+        if (database()->getFileByCloudId(false, id)) continue;
+        _log("CV2: A DOCUMENT WAITING FOR ITS DOWNLOAD LOST ITS ROW: the next fetch lists it again", std::nullopt,
+             false, ", cloud id: " + std::to_string(id));
+        return false;
+    }
+    return true;
 }
 
 std::int64_t FileSystem::serverNowSeconds() {

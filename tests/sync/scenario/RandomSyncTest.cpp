@@ -166,8 +166,10 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
 // sent that older copy over B's edit. In 2351329959 A edited a session on disk that B renamed onto the name of one it
 // deleted: the rename came down in one session and the other went in the next, and the rename listed again after
-// both was taken for a newer text, which came down over the edit.
-constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959};
+// both was taken for a newer text, which came down over the edit. In 362306902 A renamed a new session onto the name
+// of one B made, still to come down, while the session that had fetched it ran: the rename took its row, the session
+// stored its server time and B's session was never listed here again.
+constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -2029,6 +2030,51 @@ TEST_F(Harness, ADownloadedDrillMovedAndRenamedHereKeepsTheOtherDevicesLaterEdit
     expectConverged();
     EXPECT_EQ(markAt(cloudTree(), "Drills/Warm-ups/Shooting.drl"), mark("finishing", 3))
         << "fssp.log of the settle:\n" << lastSettleLog();
+    stopA();   // before the hook goes
+}
+
+// B makes a drill in a folder while A saves one there; A's first session fails at the folder's listing, the drill to
+// come down waiting in the journal. In the next session, after its fetch, A renames its drill onto the name of B's:
+// the rename takes the row of B's drill, which must still come down, not be forgotten here while the cloud keeps it.
+TEST_F(Harness, ADrillRenamedHereOntoOneWaitingToComeDownWhileItsSessionDecidesIsNotForgotten) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    stopA();
+    std::mutex mutex;
+    std::condition_variable wake;
+    int reached = 0;
+    bool go = false;
+    const auto pause = testsupport::ScopedHook::viaSetter(
+        &utils::FileSystem::setStepHookForTests, [&](const std::string& root, const std::string& step) {
+            if (root != "Drills" || step != "updateCloudActionsByDatabase") return;
+            std::unique_lock lock(mutex);
+            if (++reached != 2) return;
+            wake.notify_all();
+            wake.wait_for(lock, std::chrono::seconds(60), [&] { return go; });
+        });
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        createDocumentB("Drills/Warm-ups/b.drl", documentText("b.drl", "bee", 1));
+        ASSERT_TRUE(saveA("Drills/Warm-ups/c.drl", documentText("c.drl", "cee", 1)));
+        fault({{"action", "reply"}, {"status", 200}, {"body", "<html><body>Service busy</body></html>"},
+               {"path", scenario::target::LISTING}});
+        advanceClock(1);
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard lock(mutex);
+        return reached >= 2;
+    }));
+    ASSERT_TRUE(renameA("Drills/Warm-ups/c.drl", "b.drl"));
+    {
+        std::lock_guard lock(mutex);
+        go = true;
+    }
+    wake.notify_all();
+    settle();
+    expectConverged();
     stopA();   // before the hook goes
 }
 
