@@ -476,15 +476,15 @@ void Harness::kick() {
     kick(held);
 }
 
-void Harness::kick(std::optional<SessionsHeld>& held) {
+void Harness::kick(std::optional<SessionsHeld>& held, const std::function<bool()>& waited) {
     if (!drills_) startA();
     if (simulated_ && kickInOrder_ && !held) held.emplace(*this);
     drills_->set_needsSync(true);
     sessions_->set_needsSync(true);
-    letGo(held);
+    letGo(held, waited);
 }
 
-void Harness::letGo(std::optional<SessionsHeld>& held) {
+void Harness::letGo(std::optional<SessionsHeld>& held, const std::function<bool()>& waited) {
     if (!held || !simulated_ || !kickInOrder_ || !drills_ || !drills_->get_needsSync() || !sessions_->get_needsSync()) {
         held.reset();
         // The workers look for work between pauses on the engine's clock: on the simulated one they look at once.
@@ -498,7 +498,7 @@ void Harness::letGo(std::optional<SessionsHeld>& held) {
     held.reset();
     advanceClock(utils::FileSystem::timing().poll);
     waitFor([&] {
-        return !drills_->get_needsSync() ||
+        return !drills_->get_needsSync() || (waited && waited()) ||
                fssp().find("] SESSION START " + library() + "/Drills", mark) != std::string::npos;
     });
     sessions_->set_needsSync(true);

@@ -158,10 +158,11 @@ public:
     // The same, the session flag held meanwhile by `held`, which is let go only once the first session is asked for.
     bool runSessions(int count, std::optional<SessionsHeld>& held);
     // Lets go the flag `held` holds (if any) and wakes A's workers, so that the sessions its engines have asked for
-    // begin, in the order kicks use.
-    void letGo(std::optional<SessionsHeld>& held);
-    // Asks both roots for a session, the flag held by `held` until the drills root is asked.
-    void kick(std::optional<SessionsHeld>& held);
+    // begin, in the order kicks use. The wait for the drills worker to take its session also ends once `waited`
+    // holds (when the test itself takes the flag from a session that came first).
+    void letGo(std::optional<SessionsHeld>& held, const std::function<bool()>& waited = {});
+    // Asks both roots for a session, the flag held by `held` until the drills root is asked; `waited` as for letGo.
+    void kick(std::optional<SessionsHeld>& held, const std::function<bool()>& waited = {});
     // Pumps the main thread until `done` holds (false after a hang bound).
     bool waitFor(const std::function<bool()>& done, double seconds = 60);
     // While it lives no session of A starts, and the one running has ended: the log, the stored server times and

@@ -358,9 +358,6 @@ private:
     bool flagKept_ = false;   // the harness holds the flag between two steps
     // Lets sessions run (`go`) until `ends` of them have let go of the flag, which the harness then holds.
     bool handOver(int ends, const std::function<void()>& go, std::optional<SessionsHeld>& held);
-    // Asks both roots for a session, drills first, as kicks do; the sessions root is asked once the drills worker
-    // took its session, or once a session that came first (a retry come due) handed the flag back.
-    void kickBoth(std::optional<SessionsHeld>& held);
     void dropKeptFlag() {
         if (flagKept_) SessionsHeld(*this, std::adopt_lock);
         flagKept_ = false;
@@ -487,21 +484,6 @@ bool RandomSync::handOver(int ends, const std::function<void()>& go, std::option
     }
     held.emplace(*this, std::adopt_lock);
     return true;
-}
-
-void RandomSync::kickBoth(std::optional<SessionsHeld>& held) {
-    auto& drills = storeA("Drills");
-    auto& sessions = storeA("Sessions");
-    const std::size_t mark = fssp().size();
-    sessions.set_needsSync(false);
-    drills.set_needsSync(true);
-    held.reset();
-    advanceClock(utils::FileSystem::timing().poll);
-    waitFor([&] {
-        return !drills.get_needsSync() || handover_.kept() ||
-               fssp().find("] SESSION START " + library() + "/Drills", mark) != std::string::npos;
-    });
-    sessions.set_needsSync(true);
 }
 
 // A acts while its engines still have work from the steps before, at a point the plan picks: before that work
@@ -676,7 +658,8 @@ void RandomSync::apply(int index, const Step& step) {
         // The session A met counts as the first of the step's; it hands the flag back also when the step asks none.
         bool ok = midway.empty() || handOver(1, releaseMidway, held);
         if (const int left = step.sessions - (midway.empty() ? 0 : 1); ok && left > 0)
-            ok = handOver(left, [&] { kickBoth(held); }, held);
+            // A session that came first (a retry come due) may hand the flag back before the drills root is asked.
+            ok = handOver(left, [&] { kick(held, [&] { return handover_.kept(); }); }, held);
         ASSERT_TRUE(ok) << "A hangs: a session never ends; the end of fssp.log:\n" << logTail();
         if (held) {
             held->keep();
