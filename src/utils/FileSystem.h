@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -458,6 +459,11 @@ public:
     // took before the download was queued is known here no more, and the next fetch must list it again.
     std::set<std::int64_t> _downloadsDecided;
     bool downloadsDecidedKnown() const;
+    // This session's reply, the changes of each document (by cloud id) in the order they were made: time, path and
+    // kind. A rename here asks it whether the cloud's later time is a text at all.
+    std::map<std::int64_t, std::vector<std::tuple<std::int64_t, std::string, int>>> _replyDocumentChanges;
+    bool onlyMovedInTheReply(std::int64_t cloudId, const std::string& origin, std::int64_t synced,
+                             std::int64_t cloud) const;
     std::optional<Date> _sessionServerTime;
     // Server time minus local time, in seconds, measured when this session read the server time.
     std::int64_t _serverClockOffset = 0;

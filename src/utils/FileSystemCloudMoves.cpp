@@ -198,6 +198,10 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && (awaitingDownload || seconds == synced) &&
                            !(awaitingDownload && savedSinceDownloadDecided(*journalPath, action->cloudId, false));
     if (!unchanged && toServerTime(seconds) >= cloud) return true;   // edited here later: the rename takes that text
+    // Edited here, while the other device only renamed or moved it since: the cloud's later time is no newer text.
+    if (!unchanged && !awaitingDownload && !textUnknown && cloudItem &&
+        onlyMovedInTheReply(action->cloudId, origin, synced, cloud))
+        return true;
 
     std::optional<std::string> text;
     const auto take = [&text](const std::optional<std::string>& t) { text = t; };

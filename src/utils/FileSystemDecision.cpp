@@ -772,6 +772,7 @@ void FileSystem::getIncrementalCloudUpdates() {
                                          : _usedServerTimestampReceivedTimeForSessions;
     _allChangesDecided = false;
     _downloadsDecided.clear();
+    _replyDocumentChanges.clear();
     _foldersFromOtherRoot = false;
     _sessionServerTime.reset();
     if (!_followUpSession) _lastFetchDecided = false;
@@ -835,6 +836,13 @@ void FileSystem::getIncrementalCloudUpdates() {
     waitIncrementalCloudUpdatesLock();
     waitForReplay();
     if (cancelled()) return;
+    for (const auto& c : received) {
+        if (c && !c->folder) _replyDocumentChanges[c->cloudId].emplace_back(c->cloudTimestamp, c->filePath, c->action);
+    }
+    for (auto& [id, list] : _replyDocumentChanges) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    }
     Decision decision(*this);
     const Changes changes = decision.foundAgain(latestInOrder(std::move(received), serverNowSeconds()));
     if (cancelled()) return;
@@ -869,6 +877,23 @@ void FileSystem::getIncrementalCloudUpdates() {
         _unansweredTexts.clear();
     }
     trace(at(), "getIncrementalCloudUpdates(): done: ", timerSeconds() - start);
+}
+
+// True when every change the reply holds of the document since it was in step here moved it (the other device
+// renamed it, or moved it or a folder above it), the last of them being the cloud's time: its text is the one in step.
+bool FileSystem::onlyMovedInTheReply(std::int64_t cloudId, const std::string& origin, std::int64_t synced,
+                                     std::int64_t cloud) const {
+    const auto it = _replyDocumentChanges.find(cloudId);
+    if (it == _replyDocumentChanges.end()) return false;
+    std::string at = origin;
+    std::int64_t last = -1;
+    for (const auto& [time, path, action] : it->second) {
+        if (time <= synced) continue;
+        if (action != Kind::MODIFIED || path == at) return false;
+        at = path;
+        last = time;
+    }
+    return last != -1 && last == cloud;
 }
 
 bool FileSystem::downloadsDecidedKnown() const {

@@ -2033,6 +2033,39 @@ TEST_F(Harness, ADownloadedDrillMovedAndRenamedHereKeepsTheOtherDevicesLaterEdit
     stopA();   // before the hook goes
 }
 
+// A drill edited on disk here, renamed on the other device a second later and renamed here to the same name before
+// this device heard of it: the cloud's rename changed no text, so the rename here sends the edit, not the cloud's
+// older copy over it. An edit the other device made after this one, before its rename, is the later text and stands.
+class RenamedOnBothAfterAnEditHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RenamedOnBothAfterAnEditHere, TheLaterTextStands) {
+    const bool otherDeviceEdits = GetParam();
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        writeBehind("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+        advanceClock(1);
+        if (otherDeviceEdits) {
+            editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 3));
+            advanceClock(1);
+        }
+        renameB("Drills/Finishing.drl", "Shooting.drl");
+        advanceClock(1);
+        ASSERT_TRUE(renameA("Drills/Finishing.drl", "Shooting.drl"));
+        advanceClock(1);
+    }
+    settle();
+    expectConverged();
+    EXPECT_EQ(markAt(cloudTree(), "Drills/Shooting.drl"), mark("finishing", otherDeviceEdits ? 3 : 2))
+        << "fssp.log of the settle:\n" << lastSettleLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drills, RenamedOnBothAfterAnEditHere, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "TheOtherDeviceEditsAfterIt" : "OnlyRenamedThere"; });
+
 // B makes a drill in a folder while A saves one there; A's first session fails at the folder's listing, the drill to
 // come down waiting in the journal. In the next session, after its fetch, A renames its drill onto the name of B's:
 // the rename takes the row of B's drill, which must still come down, not be forgotten here while the cloud keeps it.
