@@ -158,14 +158,21 @@ public:
             std::vector<std::string> missing;
             bool translated = false;   // the cloud's path, once: the paths here may name each other's places
             for (auto folder = parentOf(move->filePath); !folder.empty(); folder = parentOf(folder)) {
-                if (!store_.doesFolderExist(folder)) {
+                const bool stands = store_.doesFolderExist(folder);
+                // Another folder here took the name of the cloud's folder: the cloud's one is the folder whose row
+                // names that place (a deletion here kept where the other came from), and the item goes in there.
+                // Renamed or moved here, not yet in the cloud, the cloud's folder stands at its new path, and the item
+                // goes in there: the cloud moves wait for this one when one of them lands in the item. Not when that
+                // path is inside the item itself: the cloud move phase undoes the move made here.
+                auto aside = translated ? std::nullopt : cloudsFolderElsewhere(folder);
+                if (!stands && aside &&
+                    (!store_.doesFolderExist(*aside) || (*aside + "/").starts_with(move->localFilePath + "/")))
+                    aside.reset();
+                if (!aside) {
+                    if (stands) break;
                     missing.push_back(folder);
                     continue;
                 }
-                // Another folder here took the name of the cloud's folder: the cloud's one is the folder whose row
-                // names that place (a deletion here kept where the other came from), and the item goes in there.
-                const auto aside = translated ? std::nullopt : cloudsFolderElsewhere(folder);
-                if (!aside) break;
                 translated = true;
                 FileSystem::logLocalMoveCloudItem("CV2: DETERMINE ACTIONS: INTO THE CLOUD'S FOLDER: " + *aside + ": ",
                                                   move->filePath, true, move.get());

@@ -428,6 +428,32 @@ Case foldersMovedIntoEachOther(const char* name, const char* movedOnA, const cha
             }};
 }
 
+// B moves a folder into one A renames or moves, while A moves a drill into the moved folder: each device's move lands
+// in a folder the other moved, and both stand, the folder inside the other one (at `movedTo`, A's new path of it) with
+// the drill in it on both sides.
+Case movedIntoFolderMovedOnAWithADrillMovedIn(const char* name, const std::string& movedTo) {
+    return {name, [=](Harness& h) {
+                const auto slash = movedTo.rfind('/');
+                if (slash != std::string::npos) {
+                    ASSERT_TRUE(h.createFolderA("Drills/" + movedTo.substr(0, slash)));
+                    h.settle();
+                }
+                h.stopA();
+                h.moveB("Drills/Cones", "Drills/Warm-ups");
+                if (slash != std::string::npos) {
+                    ASSERT_TRUE(h.bareStore("Drills")->moveItem("Warm-ups", movedTo.substr(0, slash)));
+                } else {
+                    ASSERT_TRUE(h.bareStore("Drills")->renameItem("Warm-ups", movedTo));
+                }
+                ASSERT_TRUE(h.bareStore("Drills")->moveItem("Finishing.drl", "Cones"));
+                h.settle();
+                const std::string path = "Drills/" + movedTo + "/Cones/Finishing.drl";
+                EXPECT_EQ(markAt(h.cloudTree(), path), mark("finishing", 1))
+                    << scenario::describe(h.cloudTree()) << h.lastSettleLog();
+                EXPECT_EQ(markAt(h.localTree(), path), mark("finishing", 1)) << scenario::describe(h.localTree());
+            }};
+}
+
 // B renames an item that A deletes: the rename is the later change and the item comes back under its new name.
 // `alsoOnB`: B renames or moves the top drill too, so the session moves it here first and decides the rest after the move.
 Case renamedOnBDeletedOnA(const char* name, const std::string& path, const char* newName, const std::string& kept,
@@ -770,6 +796,8 @@ const Case kBothSides[] = {
     foldersMovedIntoEachOther("FoldersMovedIntoEachOther", "Warm-ups", "Cones", ""),
     foldersMovedIntoEachOther("FoldersMovedIntoEachOtherTheOtherWay", "Cones", "Warm-ups", ""),
     foldersMovedIntoEachOther("FoldersMovedIntoEachOtherAndRenamedOnA", "Warm-ups", "Cones", "Openers"),
+    movedIntoFolderMovedOnAWithADrillMovedIn("MovedOnBIntoAFolderRenamedOnAWithADrillMovedIn", "Openers"),
+    movedIntoFolderMovedOnAWithADrillMovedIn("MovedOnBIntoAFolderMovedOnAWithADrillMovedIn", "Blocks/Warm-ups"),
     movedIntoFolderDeletedOnB("MovedIntoAFolderDeletedOnB", false),
     movedIntoFolderDeletedOnB("MovedIntoAFolderDeletedOnBThenDeleted", true),
     {"MoveIntoReadyMadeFolderRefused", [](Harness& h) {
