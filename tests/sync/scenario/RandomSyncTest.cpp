@@ -501,7 +501,8 @@ std::string RandomSync::actMidway(int index, const Step& step, std::optional<Ses
     if (point >= 3) {
         // Between two steps of the worker of the root A acts on: a stage of its decisions or an action of its phase.
         pause_.arm(step.pick[2] % 2 ? "Sessions" : "Drills", int(1 + step.pick[2] / 12 % 12));
-        letGo(held);
+        // A sessions worker that took the flag first may be the one held: the drills root then never starts.
+        letGo(held, [&] { return !pause_.held().empty(); });
         waitFor([&] { return !pause_.held().empty() || utils::FileSystem::enginesIdle(); });
         if (const std::string at = pause_.held(); !at.empty()) return "step " + at;
         pause_.release();
