@@ -594,13 +594,21 @@ bool StandardFileSystem::saveXML(const std::string& itemPath, const std::string&
         log(std::string("saveXML(): An error occured: ") + e.what());
         return false;
     }
-    std::int64_t id = cloudId;
-    if (id == -1) {
-        const auto row = _cloudDatabase->lastRow(path);
-        id = row ? row->cloudId : -1;
+    {
+        JournalBatch batch(_cloudDatabase.get(), false);
+        const auto row = _cloudDatabase->lastRow(path, true);
+        const std::int64_t id = cloudId != -1 ? cloudId : row ? row->cloudId : -1;
+        // Moved here into another folder, the move not sent yet: the edit's upload carries the name but not the
+        // folder, so the row keeps its move marks and the move goes first. Without them the cloud keeps the document
+        // where it was, and the next listing takes it back there, or gives its row to another one of this name.
+        const bool moveUnsent = row && id != -1 && row->cloudId == id && row->filePathMovedFromOrigin &&
+                                parentOf(*row->filePathMovedFromOrigin) != parentOf(path);
+        if (!_cloudDatabase->addCloudAction2(path, false, StoreJournal::LOCAL_UPDATED, std::nullopt, -1, id, true))
+            log("saveXML(): addCloudAction(): failed: " + path);
+        else if (moveUnsent && !_cloudDatabase->setCloudActionMovedFromOrigin2(path, row->filePathMovedFrom,
+                                                                              row->filePathMovedFromOrigin, true))
+            log("saveXML(): setCloudActionMovedFromOrigin2(): failed: " + path);
     }
-    if (!_cloudDatabase->addCloudAction2(path, false, StoreJournal::LOCAL_UPDATED, std::nullopt, -1, id))
-        log("saveXML(): addCloudAction(): failed: " + path);
     set_needsSync(true);
     return true;
 }

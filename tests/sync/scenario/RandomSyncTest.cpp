@@ -156,6 +156,8 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // here named the old path of the renamed one, and each device's move waited for the other's in every session.
 // In 2071003117 A edited a session on disk, B renamed it, and A gave it the same name before hearing of it: A's rename
 // took the cloud's later time, that of B's rename, for a newer text and brought the older copy down over the edit.
+// In 1712848714 A moved a drill into a folder where B had just made one of its name, and edited it: the save dropped
+// the unsent move, B's drill took its row and the edit, and the cloud kept A's drill where it was, unknown here.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -164,7 +166,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  4187341697, 3027814737, 341326910, 4073049891, 1750180083, 2701323666,
                                  11504205,   2711918557, 507182844,  3334415202, 2926042706,
                                  3702145372, 124660872,  4161012073, 3773177730, 2304705060, 1320334011, 1943173602,
-                                 3321205443, 2071003117, 3293592182};
+                                 3321205443, 2071003117, 3293592182, 1712848714};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename

@@ -2139,6 +2139,44 @@ TEST_F(Harness, ADrillRenamedHereOntoOneWaitingToComeDownWhileItsSessionDecidesI
     stopA();   // before the hook goes
 }
 
+// ---- a drill moved here into another folder and saved before the move went up
+
+// The save's upload carries the drill's name, not its folder: the move goes up first and the edit after it, instead of
+// the cloud keeping the drill where it was and the next listing taking it back there. Also when the other device made
+// a drill of that name in that folder meanwhile (`madeThere`): both stay, the other's, made later, under the copy name,
+// instead of the other's taking this one's row and edit while the cloud keeps this one, unknown here.
+class MovedAndSavedHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MovedAndSavedHere, TheMoveGoesUpBeforeTheEdit) {
+    const bool madeThere = GetParam();
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        if (madeThere)
+            createDocumentB("Drills/Warm-ups/Finishing.drl", documentText("Finishing.drl", "finishing-b", 1));
+        advanceClock(1);
+        ASSERT_TRUE(moveA("Drills/Finishing.drl", "Drills/Warm-ups"));
+        advanceClock(1);
+        ASSERT_TRUE(saveA("Drills/Warm-ups/Finishing.drl", documentText("Finishing.drl", "finishing", 2)));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, "Drills/Warm-ups/Finishing.drl"), mark("finishing", 2)) << scenario::describe(tree);
+        EXPECT_FALSE(tree.contains("Drills/Finishing.drl")) << scenario::describe(tree);
+        if (madeThere)
+            EXPECT_EQ(markAt(tree, "Drills/Warm-ups/Finishing (1).drl"), mark("finishing-b", 1))
+                << scenario::describe(tree);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drills, MovedAndSavedHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "OntoANameMadeThere" : "Alone"); });
+
 INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
