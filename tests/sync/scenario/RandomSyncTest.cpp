@@ -503,7 +503,8 @@ std::string RandomSync::actMidway(int index, const Step& step, std::optional<Ses
     if (point >= 3) {
         // Between two steps of the worker of the root A acts on: a stage of its decisions or an action of its phase.
         pause_.arm(step.pick[2] % 2 ? "Sessions" : "Drills", int(1 + step.pick[2] / 12 % 12));
-        // A sessions worker that took the flag first may be the one held: the drills root then never starts.
+        // A sessions worker that took the flag first may be the one held (here and below): the drills root then
+        // never starts.
         letGo(held, [&] { return !pause_.held().empty(); });
         waitFor([&] { return !pause_.held().empty() || utils::FileSystem::enginesIdle(); });
         if (const std::string at = pause_.held(); !at.empty()) return "step " + at;
@@ -519,7 +520,7 @@ std::string RandomSync::actMidway(int index, const Step& step, std::optional<Ses
         fault({{"action", "hold"}, {"name", name}, {"path", "^/api/(drills|session|fs)"}, {"after", true},
                {"methods", {"POST", "PUT", "PATCH", "DELETE"}}});
     }
-    letGo(held);
+    letGo(held, [&] { return isHeld(name); });
     waitFor([&] { return isHeld(name) || utils::FileSystem::enginesIdle(); });
     if (isHeld(name)) return name;
     // The work ended without such a request: A acts after it.
