@@ -261,12 +261,42 @@ void Harness::syncedLibrary() {
     expectConverged();
 }
 
+namespace {
+
+// Writes the whole text through `fd` and, on the simulated clock, gives the file that clock's time through it too: A's
+// engine may move the file between the two, and the time goes with it, as a save's own would.
+void writeOpen(int fd, const std::string& text, bool simulated) {
+    for (std::size_t written = 0; written < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) break;
+        written += std::size_t(n);
+    }
+    if (simulated) {
+        const double now = utils::SyncClock::get().now();
+        const double whole = std::floor(now);
+        const timespec time{time_t(whole), long(std::min(999999999.0, (now - whole) * 1e9))};
+        const timespec times[2] = {time, time};
+        ::futimens(fd, times);
+    }
+    ::close(fd);
+}
+
+} // namespace
+
 void Harness::writeBehind(const std::string& path, const std::string& text) {
     const fs::path file = library() + "/" + path;
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     // On the simulated clock the file gets that clock's time, which the file system does not know.
-    if (simulated_) utils::SyncClock::stamp(file.string());
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd != -1) writeOpen(fd, text, simulated_ != nullptr);
+}
+
+bool Harness::editBehind(const std::string& path, const std::function<std::string()>& text) {
+    const fs::path file = library() + "/" + path;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC);
+    if (fd == -1) return false;
+    writeOpen(fd, text(), simulated_ != nullptr);
+    return true;
 }
 
 void Harness::removeBehind(const std::string& path) { fs::remove_all(library() + "/" + path); }

@@ -100,6 +100,9 @@ public:
     // On disk behind the store's back, with the clock's own time as any editor leaves it (even within the second
     // of the file's last sync).
     void writeBehind(const std::string& path, const std::string& text);
+    // The same edit made in place: the file is opened first, and the text, asked for only then, follows it wherever
+    // A's engine moves it meanwhile. False (nothing written) when the file no longer stands at `path`.
+    bool editBehind(const std::string& path, const std::function<std::string()>& text);
     void removeBehind(const std::string& path);
     // A store of the library without an engine (the product while its engines are stopped).
     std::shared_ptr<utils::FileSystemInterface> bareStore(const std::string& root);

@@ -158,6 +158,10 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // took the cloud's later time, that of B's rename, for a newer text and brought the older copy down over the edit.
 // In 1712848714 A moved a drill into a folder where B had just made one of its name, and edited it: the save dropped
 // the unsent move, B's drill took its row and the edit, and the cloud kept A's drill where it was, unknown here.
+// In 3970733766 the harness was at fault: A edited a drill on disk while its engine moved it away onto a name A had
+// made on disk too; the simulated time, set by path after the write, missed the moved file, whose real time, seconds
+// before the cloud's move, let the older text come down over the edit. Or the edit, opened after the move, made a new
+// drill at the empty path.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -166,7 +170,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  4187341697, 3027814737, 341326910, 4073049891, 1750180083, 2701323666,
                                  11504205,   2711918557, 507182844,  3334415202, 2926042706,
                                  3702145372, 124660872,  4161012073, 3773177730, 2304705060, 1320334011, 1943173602,
-                                 3321205443, 2071003117, 3293592182, 1712848714};
+                                 3321205443, 2071003117, 3293592182, 1712848714, 3970733766};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
@@ -586,10 +590,17 @@ void RandomSync::apply(int index, const Step& step) {
             still.emplace(storeA(scenario::rootOf(item)));
             if (overtaken(item, "")) break;
         }
-        const std::string text = oracle_.write(index, step.onA, mark->first, item);
+        // Edited in place on disk: the open file follows the engine's moves, and one that took it away before the
+        // open leaves nothing to edit (written at the empty path, it would be a new document).
+        const auto write = [&] { return oracle_.write(index, step.onA, mark->first, item); };
+        if (step.op == Op::EditOnDisk && !editBehind(item, write)) {
+            done += " (refused: changed meanwhile by A's engine)";
+            break;
+        }
+        const std::string text = step.op == Op::EditOnDisk ? "" : write();
         done += " " + item + " to version " + std::to_string(oracle_.versions[mark->first]);
-        if (step.op == Op::EditOnDisk) writeBehind(item, text);
-        else if (step.onA) ok = saveA(item, text);
+        if (step.op == Op::EditOnDisk) break;
+        if (step.onA) ok = saveA(item, text);
         else editB(item, text);
         break;
     }
