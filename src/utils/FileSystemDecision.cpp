@@ -94,18 +94,31 @@ class Decision {
 public:
     explicit Decision(FileSystem& engine) : fs_(engine), db_(*engine.database()), store_(*engine._fileSystem) {}
 
-    // Items the cloud moved: the journal knows them under another path.
-    void findCloudMoves(const Changes& changes) {
+    // Items the cloud moved: the journal knows them under another path. True when a folder moved onto the name of
+    // another one that stays there in the cloud was parted from it: the changes wait for a follow-up session.
+    bool findCloudMoves(const Changes& changes) {
+        bool parted = false;
         for (const auto& c : changes) {
             if (c->action != Kind::MODIFIED) continue;
             const auto path = db_.getFileByCloudId(c->folder, c->cloudId);
             if (!path || *path == c->filePath || fs_.isMoved(*path, c->folder)) continue;
             // Deleted here: nothing to move; the deletion and the cloud's change are weighed as any other.
             if (db_.getLastCloudActionByCloudId(c->folder, c->cloudId) == CLOUD_ACTION_LOCAL_DELETED) continue;
+            // Onto the name of a folder the cloud keeps there: the later of the two takes the copy name. Moved here,
+            // the one standing there would be moved aside under a temporary name for good.
+            if (c->folder) {
+                const auto pair = fs_.partNamePair(*c, changes);
+                if (pair == FileSystem::NamePair::FAILED) return true;
+                if (pair == FileSystem::NamePair::PARTED) {
+                    parted = true;
+                    continue;
+                }
+            }
             fs_._moveLocalItems.push_back(std::make_shared<LocalMoveCloudItem>(
                 LocalMoveCloudItem{c->cloudTimestamp, c->timestamp, *path, c->folder, c->filePath, c->cloudId,
                                    !c->folder && editedSinceTheCloudText(*c, *path)}));
         }
+        return parted;
     }
 
     // The folder moves of the reply whose very time the journal holds for the folder already: this device's own
@@ -855,8 +868,10 @@ void FileSystem::getIncrementalCloudUpdates() {
     if (cancelled()) return;
 
     decision.noteKnownFolderMoves(changes);
-    decision.findCloudMoves(changes);
-    if (!_moveLocalItems.empty()) {
+    if (decision.findCloudMoves(changes)) {
+        // Decided again in the follow-up session, against the names the cloud holds now.
+        _moveLocalItems.clear();
+    } else if (!_moveLocalItems.empty()) {
         // The cloud's moves wait behind this device's, which go first: one the cloud can never make, of an item it
         // deleted, would hold them back for good.
         decision.decideRemovedDestinations(changes, false);

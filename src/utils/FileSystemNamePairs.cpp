@@ -145,7 +145,15 @@ FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change
         return renamed;
     };
 
-    if (changeIsLater && change.folder) {
+    const auto own = database()->getFileByCloudId(change.folder, change.cloudId);
+    if (changeIsLater && own) {
+        // Known here under another path (the cloud moved it onto the name): renamed there, then moved here.
+        if (!renameInCloud(change.cloudId)) return refused ? NamePair::NONE : failed();
+        if (_fileSystem->cloudLocalRenameAndMoveItem(*own, copy, change.folder, change.cloudId,
+                                                     change.cloudTimestamp, false))
+            database()->dispatchRemove(*own);
+        removeCloudItem(*own);
+    } else if (changeIsLater && change.folder) {
         // The rename's reply is journalled against the row of the item it renames.
         {
             StoreBatch batch(*_fileSystem);

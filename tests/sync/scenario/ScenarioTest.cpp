@@ -2177,6 +2177,61 @@ TEST_P(MovedAndSavedHere, TheMoveGoesUpBeforeTheEdit) {
 INSTANTIATE_TEST_SUITE_P(Drills, MovedAndSavedHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "OntoANameMadeThere" : "Alone"); });
 
+// ---- a folder renamed here onto the name of another, while the other device moved it out beside that one
+
+// The rename lands beside the other folder in the cloud, which then holds two folders of one name. The one the cloud
+// made later takes the copy name in the cloud and here, instead of the one here being moved aside under a temporary
+// name, which every session then tried to move into the other and the cloud refused. The other folder is the one
+// that held it (made earlier), or one made after it.
+struct RenamedOutCase {
+    const char* name;
+    const char* renamedTo;     // the name the inner folder takes here
+    const char* innerEndsAt;   // where its session ends up
+    const char* otherEndsAt;   // where the other folder's session ends up
+};
+
+class RenamedOntoAFolderWhileMovedOut : public Harness, public ::testing::WithParamInterface<RenamedOutCase> {};
+
+TEST_P(RenamedOntoAFolderWhileMovedOut, BothFoldersStand) {
+    const RenamedOutCase& c = GetParam();
+    const bool ontoItsFolder = std::string(c.renamedTo) == "F2";
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA("Sessions/F2"));
+    ASSERT_TRUE(createFolderA("Sessions/F2/F1"));
+    ASSERT_TRUE(saveA("Sessions/F2/F1/t.ses", documentText("t.ses", "inner", 1)));
+    settle();
+    const std::string other = ontoItsFolder ? "Sessions/F2" : "Sessions/F3";
+    if (!ontoItsFolder) ASSERT_TRUE(createFolderA(other));
+    ASSERT_TRUE(saveA(other + "/s.ses", documentText("s.ses", "other", 1)));
+    settle();
+    expectConverged();
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        moveB("Sessions/F2/F1", "Sessions");
+        advanceClock(1);
+        ASSERT_TRUE(renameA("Sessions/F2/F1", c.renamedTo));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, c.innerEndsAt), mark("inner", 1)) << scenario::describe(tree);
+        EXPECT_EQ(markAt(tree, c.otherEndsAt), mark("other", 1)) << scenario::describe(tree);
+        for (const auto& [path, item] : tree) EXPECT_EQ(path.find("MOVED_"), std::string::npos) << path;
+    }
+}
+
+const RenamedOutCase kRenamedOut[] = {
+    {"OntoTheFolderHoldingIt", "F2", "Sessions/F2 (1)/t.ses", "Sessions/F2/s.ses"},
+    {"OntoALaterFolder", "F3", "Sessions/F3/t.ses", "Sessions/F3 (1)/s.ses"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RenamedOntoAFolderWhileMovedOut, ::testing::ValuesIn(kRenamedOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
