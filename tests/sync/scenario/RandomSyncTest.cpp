@@ -595,15 +595,17 @@ void RandomSync::apply(int index, const Step& step) {
         // Edited in place on disk: the open file follows the engine's moves, and one that took it away before the
         // open leaves nothing to edit (written at the empty path, it would be a new document).
         const auto write = [&] { return oracle_.write(index, step.onA, mark->first, item); };
-        if (step.op == Op::EditOnDisk && !editBehind(item, write)) {
-            done += " (refused: changed meanwhile by A's engine)";
-            break;
+        if (step.op == Op::EditOnDisk) {
+            if (!editBehind(item, write)) {
+                done += " (refused: changed meanwhile by A's engine)";
+                break;
+            }
+        } else {
+            const std::string text = write();
+            if (step.onA) ok = saveA(item, text);
+            else editB(item, text);
         }
-        const std::string text = step.op == Op::EditOnDisk ? "" : write();
         done += " " + item + " to version " + std::to_string(oracle_.versions[mark->first]);
-        if (step.op == Op::EditOnDisk) break;
-        if (step.onA) ok = saveA(item, text);
-        else editB(item, text);
         break;
     }
     case Op::RenameDocument:
