@@ -409,6 +409,16 @@ TEST_F(LineTools, TheControlCircleBendsAtAnyScaleAndAStraightStrokeStaysStraight
     }
     EXPECT_EQ(*r->pointsBezier, "0,0,50,0,100,0") << "the control point halfway, not past the end";
     EXPECT_NEAR(arc->tip->rotation(), 0, 1) << "the head points on along the stroke";
+
+    // Its control circle lies on the line, over the line's own hit band: a press on it takes the circle.
+    arc->set_isSelected(true);
+    const auto circle = arc->controlCircle->localToGlobal({0, 0});
+    app->input().mouseDown(circle.x, circle.y);
+    app->input().mouseMove(circle.x, circle.y + 20);
+    app->input().mouseMove(circle.x, circle.y + 40);
+    app->input().mouseUp(circle.x, circle.y + 40);
+    EXPECT_EQ(*r->pointsBezier, "0,0,50,40,100,0") << "the straight curve bends";
+    EXPECT_EQ(arc->x(), 50);
 }
 
 TEST_F(LineTools, AClickDrawsACollapsedCurveAndOddRecordsNeverCrash) {

@@ -10,7 +10,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import
 
 work=$(mktemp -d)
 display=""
-for n in $(seq 141 190); do
+for n in ${VELLORA_DISPLAYS:-$(seq 141 190)}; do
   if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
 done
 [ -n "$display" ] || { echo "no free X display"; exit 1; }

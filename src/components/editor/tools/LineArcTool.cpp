@@ -66,7 +66,11 @@ void LineArcTool::initialize() {
     addChildAt(arcControlsHolder, 0);
     controlCircle = helpers::ToolPoint::create();
     controlCircle->set_color(0xDF80BF);
-    arcControlsHolder->addChild(controlCircle);
+    // The guide lines lie beneath the curve, the circle above it: on a straight curve the circle sits on the line,
+    // whose hit band would otherwise take the press and move the whole arrow.
+    controlCircleHolder = platform::Sprite::create();
+    addChild(controlCircleHolder);
+    controlCircleHolder->addChild(controlCircle);
     setupPointDrag(controlCircle);
 }
 
@@ -215,6 +219,7 @@ void LineArcTool::strokeCurve() {
 
 void LineArcTool::set_isSelected(bool value) {
     arcControlsHolder->setVisible(value);
+    controlCircleHolder->setVisible(value);
     LineToolBase::set_isSelected(value);
 }
 

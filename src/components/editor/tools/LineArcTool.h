@@ -41,7 +41,8 @@ class LineArcTool : public LineToolBase {
     static double distancePointLine(const platform::Point& p, const platform::Point& a, const platform::Point& b);
 
     std::shared_ptr<helpers::ToolPoint> controlCircle;
-    std::shared_ptr<platform::Sprite> arcControlsHolder;
+    std::shared_ptr<platform::Sprite> arcControlsHolder;  // the guide lines, beneath everything
+    std::shared_ptr<platform::Sprite> controlCircleHolder;  // the control circle, above the curve
     double controlPointX = 0, controlPointY = 0;
 
 protected:
