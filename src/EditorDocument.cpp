@@ -395,6 +395,8 @@ void Editor::topMenuCommandHandler(platform::Event& event) {
     if (id == "new") {
         askBeforeDiscarding([this] { newDocument(); });
     } else if (id == "open") {
+        // Nothing to lose: the drill stays on the pitch until another is opened, so Cancel leaves it as it was.
+        if (!hasUnsavedChanges()) return openOpenDialog();
         std::weak_ptr<Editor> self = std::static_pointer_cast<Editor>(shared_from_this());
         askBeforeDiscarding([self] {
             auto editor = self.lock();

@@ -260,8 +260,8 @@ TEST_F(EditorTest, ChangesOutsideTheHistoryCountAsUnsaved) {
 }
 
 // Each document command from a drill saved as "start.drl", unchanged and changed: whether it asks first, which
-// dialog it opens, what reaches the file, and the file and changed state it leaves (the question is answered
-// "No - Continue").
+// dialog it opens, what reaches the file, and the file, pitch and changed state it leaves (the question is answered
+// "No - Continue"). Open on an unchanged drill leaves it shown until another is opened.
 TEST_F(EditorTest, DocumentCommandsFollowTheChangedState) {
     enum Dialog { None, SaveAs, Open };
     const struct {
@@ -273,7 +273,7 @@ TEST_F(EditorTest, DocumentCommandsFollowTheChangedState) {
         bool changedAfter;
     } cases[] = {
         {"new", false, false, None, false, "", false},           {"new", true, true, None, false, "", false},
-        {"open", false, false, Open, false, "", false},          {"open", true, true, Open, false, "", false},
+        {"open", false, false, Open, false, "start.drl", false}, {"open", true, true, Open, false, "", false},
         {"save", false, false, None, true, "start.drl", false},  {"save", true, false, None, true, "start.drl", false},
         {"save_as", true, false, SaveAs, false, "start.drl", true},
         {"in place", true, false, None, true, "start.drl", false},
@@ -307,6 +307,7 @@ TEST_F(EditorTest, DocumentCommandsFollowTheChangedState) {
         if (c.written)
             EXPECT_EQ(parse(readDrillFile("start.drl"))->equipments->items.size(), c.changed ? 2u : 1u);
         EXPECT_EQ(editor->get_itemPath().value_or(""), c.pathAfter);
+        EXPECT_EQ(count() > 0, *c.pathAfter != '\0') << "the pitch empties exactly when the file is forgotten";
         EXPECT_EQ(editor->hasUnsavedChanges(), c.changedAfter);
         EXPECT_EQ(saveEnabled(), c.changedAfter);
         EXPECT_FALSE(std::filesystem::exists(drills + "/other.drl"));
