@@ -93,6 +93,7 @@ void PitchArea::onAddedToStage(platform::Event&) {
     stage()->addEventListener(KeyboardEvent::KEY_UP, platform::listener(this, &PitchArea::onStageKeyUp));
     addEventListener(SELECT, platform::listener(this, &PitchArea::onIndividualObjectSelection));
     addEventListener(platform::Event::REMOVED_FROM_STAGE, platform::listener(this, &PitchArea::onRemovedFromStage));
+    addEventListener(platform::Event::ENTER_FRAME, platform::listener(this, &PitchArea::onEnterFrame));
     pitchAreaGroup_->addEventListener(platform::MouseEvent::MOUSE_DOWN,
                                       platform::listener(this, &PitchArea::onGroupMouseDown));
 }
@@ -101,6 +102,7 @@ void PitchArea::onRemovedFromStage(platform::Event&) {
     using platform::KeyboardEvent;
     removeEventListener(platform::Event::REMOVED_FROM_STAGE, platform::listener(this, &PitchArea::onRemovedFromStage));
     removeEventListener(platform::Event::ADDED_TO_STAGE, platform::listener(this, &PitchArea::onAddedToStage));
+    removeEventListener(platform::Event::ENTER_FRAME, platform::listener(this, &PitchArea::onEnterFrame));
     stage()->removeEventListener(KeyboardEvent::KEY_DOWN, platform::listener(this, &PitchArea::onStageKeyDown));
     stage()->removeEventListener(KeyboardEvent::KEY_UP, platform::listener(this, &PitchArea::onStageKeyUp));
     removeEventListener(SELECT, platform::listener(this, &PitchArea::onIndividualObjectSelection));

@@ -113,6 +113,10 @@ class PitchArea : public common::Resizable {
     void onStageKeyUp(platform::KeyboardEvent& event);
     void moveSelectedObjectsUsingKeys(int keyCode);
     bool get_isCtrlKeyDown() const { return isCtrlKeyDown_; }
+    // The selection's control panels never cover one another: the current object's panel shows first, then the
+    // others in selection order; a panel that would overlap one already shown is hidden until it is clear. Runs
+    // every frame.
+    void separateSelectedPanels();
     bool get_rightMenuTextFocused() const { return rightMenuTextFocused_; }
     void set_rightMenuTextFocused(bool value) { rightMenuTextFocused_ = value; }
 
@@ -270,6 +274,7 @@ private:
     void endPointerGesture();
     void drawSelectionRectangle(const platform::Point& current);
     void reportSelection();
+    void onEnterFrame(platform::Event& event);
     Item itemOf(const platform::EventDispatcher* target) const;
     platform::Point groupPointer() const;
     void dispatchCommand(std::shared_ptr<commands::Command> command);
@@ -312,6 +317,8 @@ private:
     std::map<const PitchItem*, DragState> dragStates_;
     // What a running drag moves, drawn as one image until the drag ends.
     std::vector<std::weak_ptr<platform::DisplayObject>> draggedDisplays_;
+    // The objects whose panels separateSelectedPanels hid.
+    std::vector<std::weak_ptr<PitchItem>> heldPanels_;
     platform::Point selectedObjectMousePos_;
     platform::Point selectedObjectPos_;
     bool allowMultiGroup_ = false;

@@ -282,6 +282,55 @@ void PitchArea::reportSelection() {
     }
 }
 
+void PitchArea::onEnterFrame(platform::Event&) { separateSelectedPanels(); }
+
+namespace {
+
+// What a panel shows, in the space of the object layer: its hidden parts (an unlocked object's lock) take no room.
+platform::Rectangle shownBounds(const platform::DisplayObject& panel, const platform::DisplayObject& space) {
+    platform::Rectangle r;
+    const auto* holder = dynamic_cast<const platform::DisplayObjectContainer*>(&panel);
+    if (!holder) return panel.getBounds(&space);
+    for (int i = 0; i < holder->numChildren(); ++i) {
+        const auto child = holder->getChildAt(i);
+        if (!child->visible()) continue;
+        const auto b = child->getBounds(&space);
+        if (!b.isEmpty()) r = r.isEmpty() ? b : r.unionWith(b);
+    }
+    return r;
+}
+
+} // namespace
+
+void PitchArea::separateSelectedPanels() {
+    const auto held = [this](const Item& o) {
+        return std::any_of(heldPanels_.begin(), heldPanels_.end(), [&](const auto& w) { return w.lock() == o; });
+    };
+    std::vector<std::weak_ptr<PitchItem>> stillHeld;
+    if (selectedPitchObjects_ && !selectedPitchObjects_->empty()) {
+        ItemList order;
+        if (currentPitchObject_ &&
+            std::find(selectedPitchObjects_->begin(), selectedPitchObjects_->end(), currentPitchObject_) !=
+                selectedPitchObjects_->end())
+            order.push_back(currentPitchObject_);
+        for (const auto& o : *selectedPitchObjects_)
+            if (std::find(order.begin(), order.end(), o) == order.end()) order.push_back(o);
+        std::vector<platform::Rectangle> shown;
+        for (const auto& o : order) {
+            const auto panel = o->controlsPanel();
+            if (!panel || !o->get_isSelected()) continue;
+            const bool wasHeld = held(o);
+            if (!panel->visible() && !wasHeld) continue;  // a kind that shows no panel while selected
+            const auto r = shownBounds(*panel, *pitchObjectsHolder_);
+            const bool clear = std::none_of(shown.begin(), shown.end(), [&](const auto& s) { return s.intersects(r); });
+            panel->setVisible(clear);
+            if (clear && !r.isEmpty()) shown.push_back(r);
+            if (!clear) stillHeld.push_back(o);
+        }
+    }
+    heldPanels_ = std::move(stillHeld);
+}
+
 void PitchArea::moveObjectsBackward() {
     if (!selectedPitchObjects_) return;
     for (const auto& o : *selectedPitchObjects_)

@@ -57,6 +57,8 @@ public:
     virtual void startDrawing() {}
     // Players and text drawings rebuild their text fields.
     virtual void recreateTextField() {}
+    // The control panel shown beside the object while it is selected; none for kinds without one.
+    virtual std::shared_ptr<platform::DisplayObject> controlsPanel() { return nullptr; }
 };
 
 } // namespace editor::pitch

@@ -43,6 +43,7 @@ public:
     void set_rotatorAngle(double degrees) override;
     void recreateTextField() override;
     void startDrawing() override;
+    std::shared_ptr<platform::DisplayObject> controlsPanel() override { return object_->controlsHolder; }
 
 private:
     std::shared_ptr<Object> object_;

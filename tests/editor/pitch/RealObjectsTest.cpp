@@ -380,3 +380,42 @@ TEST_F(RealObjectsTest, AViewChangeRePlacesTheThreeDGoalLikeTheOtherEquipment) {
         EXPECT_TRUE(shown.pixels == test_support::freshFrame(*app).pixels);
     }
 }
+
+// Selected objects close together would show their control panels over one another: the panel of the object
+// pressed last shows, a panel that would overlap a shown one waits hidden until it is clear again.
+TEST_F(RealObjectsTest, ControlPanelsOfASelectionNeverCoverOneAnother) {
+    const auto a = add("player");
+    const auto b = add("cone");
+    const auto c = add("player");
+    canvas->setPitchObjectPosition(a, {200, 200});
+    canvas->setPitchObjectPosition(b, {210, 230});
+    canvas->setPitchObjectPosition(c, {600, 200});
+    for (const auto& o : {a, b, c}) canvas->selectObject(o);
+    canvas->selectObject(a);  // pressed last
+    app->runFrames(1);
+    const auto shown = [](const PitchArea::Item& o) { return o->controlsPanel()->visible(); };
+    EXPECT_TRUE(shown(a)) << "the object pressed last";
+    EXPECT_FALSE(shown(b)) << "beside it";
+    EXPECT_TRUE(shown(c)) << "far away";
+    const auto panelA = a->controlsPanel()->getBounds(&app->stage());
+    const auto panelC = c->controlsPanel()->getBounds(&app->stage());
+    EXPECT_FALSE(panelA.intersects(panelC));
+
+    canvas->setPitchObjectPosition(b, {400, 400});
+    app->runFrames(1);
+    EXPECT_TRUE(shown(b)) << "clear again";
+    canvas->setPitchObjectPosition(b, {210, 230});
+    app->runFrames(1);
+    EXPECT_FALSE(shown(b));
+    canvas->deselectPitchObject(a);
+    app->runFrames(1);
+    EXPECT_FALSE(shown(a));
+    EXPECT_TRUE(shown(b)) << "nothing left to cover";
+    canvas->clearSelection();
+    app->runFrames(1);
+    for (const auto& o : {a, b, c}) EXPECT_FALSE(shown(o));
+    const auto sub = add("subPlayer");
+    canvas->selectObject(sub);
+    app->runFrames(1);
+    EXPECT_FALSE(shown(sub)) << "a substitute shows no panel";
+}
