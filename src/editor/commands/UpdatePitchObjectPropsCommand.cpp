@@ -11,8 +11,10 @@ UpdatePitchObjectPropsCommand::UpdatePitchObjectPropsCommand(
     originalData = std::make_shared<::editor::editor::data::ObjectData>();
     originalData->stripes = this->playerBase->get_stripes();
     originalData->gender = this->playerBase->get_gender();
-    originalData->name = this->playerBase->data().name;
-    originalData->shadow = this->playerBase->data().shadow;
+    // The label and the shadow come back as they were shown, and only when this command changes them: the record's
+    // flags are those the player was made with, so a name typed later would otherwise hide a label shown since.
+    if (this->data->name) originalData->name = this->playerBase->get_playerNameVisible();
+    if (this->data->shadow) originalData->shadow = this->playerBase->get_playerShadowVisible();
     originalData->playerName = this->playerBase->get_playerName();
 }
 

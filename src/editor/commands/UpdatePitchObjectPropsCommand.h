@@ -12,7 +12,7 @@ class PlayerBase;
 namespace editor::commands {
 
 // Applies a player's stripes style, gender, name and shadow flags and name from a record, present fields only;
-// the five values the player had when the command was made are the undo record.
+// the values the player had when the command was made are the undo record (the two flags only when it sets them).
 class UpdatePitchObjectPropsCommand : public PitchCommand {
 public:
     UpdatePitchObjectPropsCommand(std::shared_ptr<components::editor::players::PlayerBase> playerBase,

@@ -215,6 +215,26 @@ TEST_F(RealObjectsTest, PropertyCommandsApplyPresentFieldsAndRestoreTheRecordedO
     update.rollback();
     EXPECT_EQ(player->get_playerName(), name);
 
+    // A player made with its label hidden and shown since by the name switch: undoing a typed name keeps the label,
+    // undoing the switch brings back what was shown before it.
+    player->data().name = false;
+    player->data().shadow = false;
+    player->set_playerNameVisible(true);
+    player->set_playerShadowVisible(true);
+    for (const auto& [typed, flags] : std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}) {
+        SCOPED_TRACE(typed ? "typed name" : "switches");
+        auto change = std::make_shared<editor::editor::data::ObjectData>();
+        if (typed) change->playerName = "Bo";
+        if (flags) change->name = change->shadow = false;
+        cmd::UpdatePitchObjectPropsCommand step(player, change);
+        step.commit();
+        EXPECT_EQ(player->get_playerNameVisible(), !flags);
+        step.rollback();
+        EXPECT_TRUE(player->get_playerNameVisible()) << "the label stays on the pitch";
+        EXPECT_TRUE(player->get_playerShadowVisible());
+        EXPECT_EQ(player->get_playerName(), name);
+    }
+
     player->originalTransparency = 1;
     player->set_transparency(0.4);
     cmd::SetPitchObjectTransparencyCommand fade(player, 0.4);
