@@ -123,3 +123,24 @@ TEST_F(EquipmentSection, AClickOnADotOutsideThePictureOpensThePickerAndAddsNothi
 }
 
 } // namespace
+
+// A click in the middle of a tile's picture adds its kind: the ring's hole too, not only its outline, since the ring
+// lies within the height of its hit rectangle.
+TEST_F(EquipmentSection, AClickInTheMiddleOfAPictureAddsIt) {
+    frame("equipment-section");
+    struct Tile {
+        const char* type;
+        platform::Rectangle hit;
+    };
+    for (const Tile t : {Tile{"ring", {0, 0, 60, 60}}, Tile{"disc", {}}, Tile{"wallman", {}}}) {
+        SCOPED_TRACE(t.type);
+        const auto& picture = *section->pictureOf(t.type);
+        const auto drawn = picture.get_movieClip()->getBounds(&picture);
+        if (std::string(t.type) == "ring")
+            EXPECT_TRUE(t.hit.y <= drawn.y && drawn.bottom() <= t.hit.bottom()) << drawn.x << ", " << drawn.y << ", " << drawn.width << " x " << drawn.height;
+        received.clear();
+        const auto middle = picture.localToGlobal({drawn.x + drawn.width / 2, drawn.y + drawn.height / 2});
+        input.click(middle.x, middle.y);
+        EXPECT_EQ(received.size(), 1u) << "a click in the middle of the picture";
+    }
+}
