@@ -10,6 +10,7 @@
 #include "components/editor/equipments/Pole.h"
 #include "components/editor/equipments/Ring.h"
 #include "components/editor/equipments/Wallman.h"
+#include "components/editor/base/PitchObjectEvent.h"
 #include "editor/commands/SetPitchObjectAngleCommand.h"
 #include "editor/editor/data/EquipmentData.h"
 #include "platform/MouseEvent.h"
@@ -135,4 +136,27 @@ TEST_F(Equipment, ColoursTintTheNamedPartsOfEachKind) {
     const auto green = platform::colorBounds(image, 0xFF00FF00, 8);
     EXPECT_GT(green.width, 3) << "the cone shows its colour";
     EXPECT_NEAR(green.x + green.width / 2, 300, 30);
+}
+
+// A goal is taken by a press anywhere on it, also on its net between the threads, in every view.
+TEST_F(Equipment, AGoalIsTakenByItsNetAsByItsPosts) {
+    auto goal = place(Goal::create(), 240, 250);
+    int selects = 0;
+    goal->addEventListener(base::PitchObjectEvent::SELECT, [&] { ++selects; });
+    for (const int frame : {1, 2, 3, 5}) {
+        SCOPED_TRACE(frame);
+        goal->pitchObject->gotoAndStop(frame);
+        const auto figure = goal->pitchObject->getBounds(&app->stage());
+        int misses = 0, probes = 0;
+        // The middle half of the figure: all net, no grass beside it.
+        for (double x = figure.x + figure.width * 0.35; x < figure.x + figure.width * 0.65; x += 1.5)
+            for (double y = figure.y + figure.height * 0.35; y < figure.y + figure.height * 0.65; y += 1.5, ++probes)
+                if (!goal->pitchObject->hitTestPoint(x, y, true)) ++misses;
+        EXPECT_EQ(misses, 0) << "of " << probes;
+    }
+    goal->pitchObject->gotoAndStop(1);
+    const auto figure = goal->pitchObject->getBounds(&app->stage());
+    app->input().mouseDown(figure.x + figure.width * 0.43, figure.y + figure.height * 0.57);
+    app->input().mouseUp(figure.x + figure.width * 0.43, figure.y + figure.height * 0.57);
+    EXPECT_EQ(selects, 1);
 }
