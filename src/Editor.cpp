@@ -239,6 +239,8 @@ void Editor::onCommandEvent(platform::Event& event) {
 void Editor::onHistoryChange() {
     if (auto undo = bottom_->button("undo")) undo->set_disabled(!history_->get_hasUndos());
     refreshSaveButton();
+    // An undone or redone step may change the selection's transparency: the knob shows what the objects show.
+    showSelectionTransparency();
 }
 
 void Editor::refreshSaveButton() {
@@ -449,6 +451,11 @@ void Editor::onIndividualObjectDeselection(platform::Event&) {
 
 void Editor::onPitchObjectSelection(bool selected) {
     bottom_->onPitchObjectSelection(selected);
+    showSelectionTransparency();
+}
+
+void Editor::showSelectionTransparency() {
+    if (!pitchArea_ || !bottom_) return;
     double mean = 1;
     if (const auto& selection = pitchArea_->getSelectedObjects(); selection && !selection->empty()) {
         double sum = 0;

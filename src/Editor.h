@@ -121,6 +121,8 @@ public:
     void onIndividualObjectSelection(const Item& object) override;
     void onIndividualObjectDeselection(platform::Event& event);
     void onPitchObjectSelection(bool selected);
+    // The transparency slider shows the mean transparency of the selection (1 without one).
+    void showSelectionTransparency();
     void onMultiSelectByDrag(bool hasSelection) override;
     void onMultiGroupState(bool on) override;
     bool pitchKeysAllowed() const override;

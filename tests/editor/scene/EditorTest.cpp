@@ -623,8 +623,13 @@ TEST_F(EditorTest, OneTransparencyDragIsOneUndoStep) {
         return std::dynamic_pointer_cast<editor::pitch::PitchObjectItem>(item)->object();
     };
     for (const auto& item : pitch.pitchObjects()) EXPECT_DOUBLE_EQ(object(item)->get_transparency(), 0.4);
+    const auto& slider = *editor->get_bottom()->transparencySlider();
+    slider.slider()->set_value(0.4);  // where the drag left the knob
     editor->get_history()->undo();
     for (const auto& item : pitch.pitchObjects()) EXPECT_DOUBLE_EQ(object(item)->get_transparency(), 1.0);
+    EXPECT_DOUBLE_EQ(slider.get_value(), 1.0) << "the knob follows the undo";
+    editor->get_history()->redo();
+    EXPECT_DOUBLE_EQ(slider.get_value(), 0.4) << "and the redo";
 }
 
 // Every right-panel event type reaches its canvas operation with its payload; a payload of the wrong kind changes
