@@ -52,9 +52,10 @@ void offerBytesToSave(std::string bytes, const std::string& suggestedName, Answe
                                  dialogAnswered(raw, answered, std::nullopt);
                              }));
     dialog->addEventListener(platform::IoErrorEvent::IO_ERROR,
-                             listener(raw, platform::IoErrorEvent::IO_ERROR, [raw, answered](platform::IoErrorEvent& e) {
-                                 dialogAnswered(raw, answered, SaveFailure{e.text, raw->failedPath()});
-                             }));
+                             listener(raw, platform::IoErrorEvent::IO_ERROR,
+                                      [raw, answered, suggestedName](platform::IoErrorEvent& e) {
+                                          dialogAnswered(raw, answered, SaveFailure{e.text, raw->failedPath(), suggestedName});
+                                      }));
     pendingDialogs().insert(dialog);
     dialog->saveBytes(std::move(bytes), suggestedName);
 }
@@ -72,6 +73,9 @@ std::string saveFailureMessage(const std::string& headline, const SaveFailure& f
         // The folder is named above already: a reason that repeats the whole path says the file name instead.
         for (auto at = reason.find(failure.path); at != std::string::npos; at = reason.find(failure.path, at + name.size()))
             reason.replace(at, failure.path.size(), name);
+    } else if (!failure.offeredName.empty()) {
+        // The dialog failed before a file was chosen: the file is the one it was offered.
+        message += LanguageManager::t("File:") + " <b>" + StringUtil::escapeHtml(failure.offeredName) + "</b><br>";
     }
     return message + StringUtil::escapeHtml(reason);
 }

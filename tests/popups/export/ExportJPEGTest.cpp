@@ -143,12 +143,18 @@ TEST_F(ExportJPEGTest, SaveOffersTheImageAndTheMaskGoesOnEveryAnswer) {
         bool written;
         bool alert;
         std::string folder = {};
+        std::string reason = {};
+        std::string file = "out.jpg";
     };
     const std::string missing = lib.library + "/gone";
-    const std::vector<Case> cases{{false, platform::dialog::Accept{target}, true, false},
-                                  {true, platform::dialog::Cancel{}, false, false},
-                                  {true, platform::dialog::Fail{"No space left on device", target}, false, true, lib.library},
-                                  {false, platform::dialog::Accept{missing + "/out.jpg"}, false, true, missing}};
+    const std::vector<Case> cases{
+        {false, platform::dialog::Accept{target}, true, false},
+        {true, platform::dialog::Cancel{}, false, false},
+        {true, platform::dialog::Fail{"No space left on device", target}, false, true, lib.library, "No space left"},
+        {false, platform::dialog::Accept{missing + "/out.jpg"}, false, true, missing, "No such file"},
+        // The chooser failed before a file was chosen: the file named is the one offered.
+        {true, platform::dialog::Fail{"The chooser could not be shown"}, false, true, "", "could not be shown",
+         "untitled.jpg"}};
     for (const auto& c : cases) {
         std::filesystem::remove(target);
         platform::ScriptedDialogs::reset();
@@ -177,10 +183,9 @@ TEST_F(ExportJPEGTest, SaveOffersTheImageAndTheMaskGoesOnEveryAnswer) {
         EXPECT_EQ(alert != nullptr, c.alert);
         if (alert) {
             const std::string text = captionsIn(*alert);
-            EXPECT_NE(text.find(c.folder == lib.library ? "No space left on device" : "No such file"), std::string::npos)
-                << text;
-            EXPECT_NE(text.find("File: out.jpg"), std::string::npos) << text;
-            EXPECT_NE(text.find("Folder: " + c.folder), std::string::npos) << text;
+            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+            EXPECT_NE(text.find("File: " + c.file), std::string::npos) << text;
+            EXPECT_EQ(text.find("Folder: " + c.folder) != std::string::npos, !c.folder.empty()) << text;
             popups().closePopup(alert);
         }
     }
