@@ -4,10 +4,10 @@
 
 namespace constants {
 
-const std::array<FontFiles::Entry, 22>& FontFiles::all() {
+const std::array<FontFiles::Entry, 24>& FontFiles::all() {
     // Noto Sans CJK collections: face 0 is Japanese, face 2 Simplified Chinese. The thin faces come with
     // fonts-noto-cjk-extra; without it the regular weight, the lightest installed, stands in.
-    static const std::array<Entry, 22> table{{
+    static const std::array<Entry, 24> table{{
         {"Noto Sans SC", "fonts/NotoSansSC-Regular.otf", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "",
          2, "Noto Sans CJK SC"},
         {"Helvetica Oblique", "fonts/Helvetica-Oblique.ttf", "/usr/share/fonts/opentype/urw-base35/NimbusSans-Italic.otf",
@@ -35,6 +35,11 @@ const std::array<FontFiles::Entry, 22>& FontFiles::all() {
          "Noto Sans CJK JP"},
         {"Myriad Pro", "fonts/MyriadPro-Regular.otf", "/usr/share/fonts/truetype/paratype/PTS55F.ttf", "", 0,
          "PT Sans"},
+        // The interface font's italics, for the text tools' italic switch: without them italic drew upright.
+        {"Myriad Pro Italic", "fonts/MyriadPro-It.otf", "/usr/share/fonts/truetype/paratype/PTS56F.ttf", "", 0,
+         "PT Sans"},
+        {"Myriad Pro Bold Italic", "fonts/MyriadPro-BoldIt.otf", "/usr/share/fonts/truetype/paratype/PTS76F.ttf", "",
+         0, "PT Sans"},
         {"Noto Sans SC Bold", "fonts/NotoSansSC-Bold.otf", "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "", 2,
          "Noto Sans CJK SC"},
         {"Arial", "fonts/arial.ttf", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", "", 0,

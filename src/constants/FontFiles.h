@@ -26,7 +26,7 @@ public:
         const char* family;   // the stand-in's own family
     };
 
-    static const std::array<Entry, 22>& all();
+    static const std::array<Entry, 24>& all();
     // The ascender and descender (in em) of the face a registered name stands for, where its stand-in's differ
     // enough to move the designed lines: none for the others.
     static std::optional<std::pair<double, double>> originalLineMetrics(const std::string& name);

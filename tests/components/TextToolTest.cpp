@@ -196,3 +196,22 @@ TEST_F(Bubbles, MalformedPointsTextsNeverCrash) {
         bubble->dispose();
     }
 }
+
+// Italic shows in both font choices, with bold off and on: the editor's text tools use the language's interface
+// font, whose italic faces are registered too.
+TEST_F(TextBoxes, ItalicSlantsTheTextInEitherFontChoice) {
+    for (const bool unicode : {true, false})
+        for (const bool bold : {false, true}) {
+            SCOPED_TRACE(std::string(unicode ? "interface font" : "text tools' fonts") + (bold ? ", bold" : ""));
+            auto box = place(TextTool::create(textRecord(), unicode), 100, 100);
+            box->set_points("0,0,300,60");
+            box->set_text("Italic Hello");
+            box->set_isBold(bold);
+            box->updateTextLabelSize();
+            const auto upright = app->renderFrame();
+            box->set_isItalic(true);
+            const auto slanted = app->renderFrame();
+            EXPECT_NE(upright.pixels, slanted.pixels);
+            canvas->removeChild(box);
+        }
+}

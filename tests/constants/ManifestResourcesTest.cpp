@@ -69,7 +69,7 @@ TEST(ManifestResources, NoConfigMeansTheProgramFolderAndMissingFontsAreLogged) {
     }
     const std::string root = platform::Assets::programFolder() + "/";
     EXPECT_EQ(ManifestResources::rootPath, root);
-    EXPECT_EQ(traces.size(), 22u);
+    EXPECT_EQ(traces.size(), constants::FontFiles::all().size());
     EXPECT_NE(std::find_if(traces.begin(), traces.end(),
                            [&](const std::string& l) { return l.find(root + "fonts/Myriad Pro Bold.ttf") != l.npos; }),
               traces.end());
@@ -100,11 +100,12 @@ TEST(ManifestResources, FormatsReachRegisteredFacesOnly) {
     };
     const Case cases[] = {
         {"Myriad Pro", true, false, "Myriad Pro Bold"},
-        {"Myriad Pro", false, true, "Myriad Pro"}, // no italic face: upright, never slanted
+        {"Myriad Pro", false, true, "Myriad Pro Italic"},
+        {"Myriad Pro", true, true, "Myriad Pro Bold Italic"},
         {"Arial", true, true, "Arial Bold Italic"},
         {"Arial", false, true, "Arial Italic"},
         {"Arial Regular", true, false, "Arial Bold"},
-        {"Helvetica", false, true, "Helvetica"},
+        {"Helvetica", false, true, "Helvetica"}, // no face named "Helvetica Italic": upright, never slanted
         {"Arial Unicode MS", true, false, "Arial Unicode MS Bold"},
         {"arialbd.ttf", false, false, "Arial Bold"}, // by file name
         {"No Such Font", false, false, "Arial"}, // the default font (same stand-in as Arial)
