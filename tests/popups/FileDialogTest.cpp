@@ -124,6 +124,7 @@ TEST_F(DialogTest, OpenTable) {
         {"nothing selected, list", "list", [](DialogTest& t, auto& d) { t.unselect(d); }, "", {}, "<none>", "U12"},
         {"nothing selected, grid", "grid", [](DialogTest& t, auto& d) { t.unselect(d); }, "", {}, "<none>", "U12"},
         {"a folder", "list", [](DialogTest& t, auto& d) { t.clickItem(d, "U12"); }, "", {}, "<none>", "U12/Week 1"},
+        {"a folder, grid", "grid", [](DialogTest& t, auto& d) { t.clickItem(d, "U12"); }, "", {}, "<none>", "U12/Week 1"},
         {"the way up", "grid", [](DialogTest& t, auto& d) {
              t.doubleClickItem(d, "U12");
              t.clickItem(d, "");
