@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The pitch under real pointer input, in the window maximised by a window manager on a 1920 x 1080 screen: a curved
 # arrow drawn as a straight stroke is bent by dragging its control dot, which lies on the line, and stays where it
-# was drawn. VELLORA_KEEP_IMAGES=1 keeps the screenshots in /tmp; VELLORA_DISPLAYS="91 92" picks the X displays to
+# was drawn; the flat goal is dragged by its net, between the threads; the ring's tile adds a ring when its hole is
+# clicked. VELLORA_KEEP_IMAGES=1 keeps the screenshots in /tmp; VELLORA_DISPLAYS="91 92" picks the X displays to
 # try; VELLORA_SCREEN=1280x800 another screen size. Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or openbox is missing.
 set -euo pipefail
 exe=${1:?usage: pitch.sh path/to/vellora}
@@ -100,5 +101,46 @@ dark 300 520 || { echo "dragging the control dot did not bend the curve ($(darke
 dark 203 500 || { echo "the curve left its start"; exit 1; }
 ! dark 250 540 || { echo "dragging the control dot moved the whole arrow"; exit 1; }
 
+# The grey of the last shot at a scene point, 0 to 1.
+grey() { convert "$work/shot.png" -crop "1x1+$(wx "$1")+$(wy "$2")" -format '%[fx:intensity]' info:; }
+bright() { awk -v g="$(grey "$1" "$2")" 'BEGIN { exit !(g > 0.95) }'; }
+
+# Equipment, the flat goal: it stands in the middle of the view, its left post the first white column of a row
+# through its posts. A press on the grass seen through its net, between the threads, drags it down.
+click 815 125
+click 815 91
+click 1006 540 1.5
+shot; keep goal
+post=""
+for x in $(seq 180 320); do bright "$x" 330 && { post=$x; break; }; done
+[ -n "$post" ] || { echo "no goal post found"; exit 1; }
+net=""
+for x in $(seq $((post + 60)) $((post + 120))); do
+  awk -v g="$(grey "$x" 300)" 'BEGIN { exit !(g < 0.75) }' && { net=$x; break; }
+done
+[ -n "$net" ] || { echo "no grass seen through the net"; exit 1; }
+! bright "$post" 400 || { echo "something white below the goal"; exit 1; }
+drag "$net" 300 "$net" 360
+shot; keep goal-dragged
+bright "$post" 400 || { echo "a press on the net did not take the goal ($(grey "$post" 400))"; exit 1; }
+
+# The ring's tile: a click in the middle of the ring it shows, its hole, adds a ring to the pitch.
+yellow() { # pixels near the colour $5 in the scene box x, y, w, h of the last shot
+  convert "$work/shot.png" -crop "$(awk -v w="$3" -v s="$S" 'BEGIN { printf "%d", w * s }')x$(awk -v h="$4" -v s="$S" \
+    'BEGIN { printf "%d", h * s }')+$(wx "$1")+$(wy "$2")" +repage -fuzz 25% -fill black +opaque "$5" -fill white \
+    +opaque black -format '%[fx:mean * w * h]' info:
+}
+box=$(convert "$work/shot.png" -crop "$(awk -v s="$S" 'BEGIN { printf "%d", 90 * s }')x$(awk -v s="$S" \
+  'BEGIN { printf "%d", 90 * s }')+$(wx 985)+$(wy 420)" +repage -fuzz 20% -fill black +opaque '#ffd600' -trim \
+  -format '%w %h %X %Y' info:)
+read -r bw bh bx by <<<"${box//+/}"
+cx=$(awk -v x="$bx" -v w="$bw" -v s="$S" 'BEGIN { printf "%d", 985 + (x + w / 2) / s }')
+cy=$(awk -v y="$by" -v h="$bh" -v s="$S" 'BEGIN { printf "%d", 420 + (y + h / 2) / s }')
+before=$(yellow 60 50 700 550 '#ffff00')
+click "$cx" "$cy" 1.5
+shot; keep ring
+after=$(yellow 60 50 700 550 '#ffff00')
+awk -v a="$after" -v b="$before" 'BEGIN { exit !(a > b + 20) }' || { echo "a click in the ring's hole added no ring ($before, $after)"; exit 1; }
+
 kill -KILL "$app"; wait "$app" 2>/dev/null || true; app=""
-echo "pitch ok: a straight curved arrow bent by its control dot"
+echo "pitch ok: a straight curved arrow bent by its control dot, the goal dragged by its net, a ring added by its hole"
