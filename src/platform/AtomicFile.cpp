@@ -1,9 +1,15 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <dirent.h>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +17,35 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The temporaries this process is writing, by name: a cleaner never takes one of them.
+struct InFlight {
+    std::mutex lock;
+    std::multiset<std::string> names;
+};
+InFlight& inFlight() {
+    static InFlight* const state = new InFlight;
+    return *state;
+}
+
+// Notes a temporary from its creation (made under the lock, so a cleaner never sees it unnoted) to its end.
+class NotedTemporary {
+public:
+    int create(std::string& tmp, int suffixLength) {
+        std::lock_guard lock(inFlight().lock);
+        const int fd = ::mkostemps(tmp.data(), suffixLength, O_CLOEXEC);
+        if (fd >= 0) name_ = inFlight().names.insert(fs::path(tmp).filename().string());
+        return fd;
+    }
+    ~NotedTemporary() {
+        if (!name_) return;
+        std::lock_guard lock(inFlight().lock);
+        inFlight().names.erase(*name_);
+    }
+
+private:
+    std::optional<std::multiset<std::string>::iterator> name_;
+};
 
 IoResult failure(const std::string& path, const char* what, int err) {
     return {false, std::string(what) + " " + path + ": " + std::strerror(err)};
@@ -55,8 +90,18 @@ void syncFolder(const fs::path& folder) {
     ::close(dfd);
 }
 
+void step(const AtomicWriteOptions& options, const char* name) {
+    if (options.onStep) options.onStep(name);
+}
+
 // Fills the open temporary; returns the failing step's name, or null.
 const char* fillTemporary(int fd, std::string_view bytes, mode_t mode, const AtomicWriteOptions& options) {
+    if (options.onStep) {
+        const std::size_t half = bytes.size() / 2;
+        if (!writeAll(fd, bytes.substr(0, half))) return "Cannot write";
+        step(options, AtomicStep::PART_WRITTEN);
+        bytes.remove_prefix(half);
+    }
     if (!writeAll(fd, bytes)) return "Cannot write";
     if (::fchmod(fd, mode) != 0) return "Cannot set the mode of";
     if (options.mtime && !setMtime(fd, *options.mtime)) return "Cannot set the time of";
@@ -76,7 +121,8 @@ IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const 
     }
     std::string tmp = temporaryTemplate(target);
     const int suffixLength = static_cast<int>(tmp.size() - tmp.rfind('.'));
-    const int fd = ::mkostemps(tmp.data(), suffixLength, O_CLOEXEC);
+    NotedTemporary noted;
+    const int fd = noted.create(tmp, suffixLength);
     if (fd < 0) return failure(path, "Cannot create a temporary file for", errno);
 
     const char* failedStep = fillTemporary(fd, bytes, mode, options);
@@ -85,6 +131,7 @@ IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const 
         failedStep = "Cannot write";
         err = errno;
     }
+    if (!failedStep) step(options, AtomicStep::FLUSHED);
     if (!failedStep && options.stillWanted && !options.stillWanted()) {
         ::unlink(tmp.c_str());
         return {false, "Changed while it was written: " + path};
@@ -97,9 +144,51 @@ IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const 
         ::unlink(tmp.c_str());
         return failure(path, failedStep, err);
     }
+    step(options, AtomicStep::REPLACED);
     // The file is in place; a folder that cannot be flushed only weakens durability.
     if (options.fsync) syncFolder(target.parent_path());
     return {};
+}
+
+std::optional<std::string> atomicTemporaryTarget(std::string_view name) {
+    // "." + target + "." + six letters or digits (mkstemp's) + ".tmp" or ".part".
+    for (const std::string_view suffix : {std::string_view(".tmp"), std::string_view(".part")}) {
+        if (!name.ends_with(suffix) || name.size() < 1 + 1 + 1 + 6 + suffix.size() || name.front() != '.') continue;
+        const std::string_view random = name.substr(name.size() - suffix.size() - 6, 6);
+        if (name[name.size() - suffix.size() - 7] != '.') continue;
+        if (!std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        std::string target(name.substr(1, name.size() - suffix.size() - 8));
+        if (target.empty()) continue;
+        // A target ending in ".tmp" takes ".part"; every other target ".tmp".
+        if ((suffix == ".part") != target.ends_with(".tmp")) continue;
+        return target;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> removeStaleTemporaries(const std::string& folder,
+                                                const std::function<bool(std::string_view target)>& owned) {
+    std::vector<std::string> removed;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return removed;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const auto target = atomicTemporaryTarget(name);
+        if (target && owned(*target)) names.push_back(name);
+    }
+    ::closedir(dir);
+    for (const auto& name : names) {
+        const std::string path = (fs::path(folder) / name).string();
+        std::lock_guard lock(inFlight().lock);
+        if (inFlight().names.contains(name)) continue;
+        struct stat st {};
+        // Only a plain file: a folder or a link of that name is someone else's.
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) removed.push_back(name);
+    }
+    return removed;
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -18,7 +19,15 @@ struct AtomicWriteOptions {
     // Asked once the temporary is written and flushed, just before the rename: false leaves the target as it is
     // (a writer that does not wait for the file's lock may have saved it meanwhile).
     std::function<bool()> stillWanted = nullptr;
+    // Told each step of the write as it ends (the AtomicStep names below); tests end a process there.
+    std::function<void(const char* step)> onStep = nullptr;
 };
+
+namespace AtomicStep {
+inline constexpr const char* PART_WRITTEN = "part-written";  // half the bytes are in the temporary
+inline constexpr const char* FLUSHED = "flushed";            // the temporary is whole and flushed
+inline constexpr const char* REPLACED = "replaced";          // renamed over the target
+} // namespace AtomicStep
 
 struct IoResult {
     bool ok = true;
@@ -29,5 +38,13 @@ struct IoResult {
 // The one way files are replaced: a hidden temporary beside the target, then a rename over it. On failure the
 // target is untouched and the temporary removed.
 IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options = {});
+
+// The target's name of a temporary writeFileAtomic makes (".<name>.XXXXXX.tmp"), nothing for any other name.
+std::optional<std::string> atomicTemporaryTarget(std::string_view name);
+// Removes from `folder` (not below it) the temporaries a write cut short left behind, for the targets `owned`
+// accepts. A temporary a write of this process is still filling is never taken: writeFileAtomic notes each one
+// from its creation to its rename or removal. Returns the names removed.
+std::vector<std::string> removeStaleTemporaries(const std::string& folder,
+                                                const std::function<bool(std::string_view target)>& owned);
 
 } // namespace platform

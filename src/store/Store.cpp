@@ -185,6 +185,12 @@ void Store::saveToFile() {
 void Store::loadFromFile() {
     std::lock_guard lock(mutex_);
     const std::string path = get_STORE_FILE_NAME();
+    // A write cut short (a kill, a power cut) leaves its temporary beside the file; no write of the file runs
+    // while the lock is held, so every one found is stale.
+    const std::string name = fs::path(path).filename().string();
+    for (const auto& removed : platform::removeStaleTemporaries(fs::path(path).parent_path().string(),
+                                                                [&](std::string_view target) { return target == name; }))
+        platform::trace("Settings file: removed the temporary of a write cut short: " + removed);
     std::error_code ec;
     if (!fs::exists(path, ec)) return;
     storage_ = Json::object();

@@ -1,4 +1,5 @@
 #include "utils/CloudDatabase.h"
+#include "utils/CrashPoint.h"
 
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
@@ -37,6 +38,9 @@ std::set<std::string> g_held;
 void (*g_statementHook)(const char*) = nullptr;
 
 void hook(const char* operation) {
+#ifdef VELLORA_CRASH_POINTS
+    crashPoint(("journal-" + std::string(operation)).c_str());
+#endif
     if (g_statementHook) g_statementHook(operation);
 }
 
@@ -297,6 +301,11 @@ void CloudDatabase::openConnection() {
             exec(sql::DIGEST_TABLE);
         } catch (const std::exception& e) {
             log("CloudDatabase::createConnection(): no text digests: " + std::string(e.what()));
+        }
+        try {
+            exec(sql::PENDING_MOVES_TABLE);
+        } catch (const std::exception& e) {
+            log("CloudDatabase::createConnection(): no pending moves: " + std::string(e.what()));
         }
     }
     trace(here("CloudDatabase", "createConnection"),
@@ -843,6 +852,64 @@ bool CloudDatabase::moveCloudFolderSubItemsAction2(const std::string& previousPa
     }
     queue(Change::CHANGE, newPath, -1);
     return true;
+}
+
+std::optional<std::int64_t> CloudDatabase::addPendingMove(const std::string& from, const std::string& to, bool folder,
+                                                          bool batch) {
+    Locks locks(*this, batch);
+    try {
+        Statement(*this, sql::ADD_PENDING_MOVE).bind(1, from).bind(2, to).bind(3, std::int64_t{folder}).run();
+        return sqlite3_last_insert_rowid(connection_);
+    } catch (const std::exception& e) {
+        fail("addPendingMove", e);
+        return std::nullopt;
+    }
+}
+
+bool CloudDatabase::removePendingMove(std::int64_t id, bool batch) {
+    Locks locks(*this, batch);
+    try {
+        Statement(*this, sql::DELETE_PENDING_MOVE).bind(1, id).run();
+        return true;
+    } catch (const std::exception& e) {
+        fail("removePendingMove", e);
+        return false;
+    }
+}
+
+std::vector<CloudDatabase::PendingMove> CloudDatabase::getPendingMoves(bool batch) {
+    std::vector<PendingMove> moves;
+    Locks locks(*this, batch);
+    try {
+        Statement st(*this, sql::PENDING_MOVES);
+        while (st.step())
+            moves.push_back({readInteger(st.text(0)).value_or(-1), st.text(1).value_or(""), st.text(2).value_or(""),
+                             st.flag(3)});
+    } catch (const std::exception& e) {
+        fail("getPendingMoves", e);
+    }
+    return moves;
+}
+
+bool CloudDatabase::together(const std::function<void()>& writes, bool batch) {
+    Locks locks(*this, batch);
+    std::optional<Savepoint> savepoint;
+    try {
+        savepoint.emplace(*this);
+    } catch (const std::exception& e) {
+        // No unit to be had (a closed journal): the writes go one by one, failing as they would alone.
+        fail("together", e);
+        writes();
+        return false;
+    }
+    writes();
+    try {
+        savepoint->commit();
+        return true;
+    } catch (const std::exception& e) {
+        fail("together", e);
+        return false;
+    }
 }
 
 bool CloudDatabase::removeCloudAction2(const std::string& filePath, bool folder, bool batch) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -149,6 +150,22 @@ public:
     // the file's time alone.
     std::optional<std::string> getTextDigest(std::int64_t cloudId, bool batch = false);
     void setTextDigest(std::int64_t cloudId, const std::string& digest, bool batch = false);
+
+    // A move or rename under way: noted before the item moves on disk, dropped in the commit of its rows
+    // (together), so that a start after a kill finds what was cut short. Nothing when it could not be noted.
+    struct PendingMove {
+        std::int64_t id = -1;
+        std::string from;
+        std::string to;
+        bool folder = false;
+    };
+    std::optional<std::int64_t> addPendingMove(const std::string& from, const std::string& to, bool folder,
+                                               bool batch = false);
+    bool removePendingMove(std::int64_t id, bool batch = false);
+    std::vector<PendingMove> getPendingMoves(bool batch = false);
+    // Runs `writes` (operations called with batch true) as one commit: against a kill, all of them or none. False
+    // when it could not be committed (the writes are then undone).
+    bool together(const std::function<void()>& writes, bool batch = false);
 
     void setFileCloudId(const std::string& filePath, bool folder, std::int64_t cloudId, bool batch = false);
     bool setCloudActionMovedFromOrigin2(const std::string& filePath, const std::optional<std::string>& movedFrom,

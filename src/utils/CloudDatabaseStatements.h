@@ -69,6 +69,15 @@ inline constexpr const char* DIGEST_TABLE = "CREATE TABLE IF NOT EXISTS text_dig
 inline constexpr const char* DIGEST_BY_ID = "SELECT digest FROM text_digests WHERE cloud_id = ?1";
 inline constexpr const char* SET_DIGEST = "INSERT OR REPLACE INTO text_digests (cloud_id, digest) VALUES (?1, ?2)";
 
+// The moves and renames under way, by the item's path before and after: held before the disk step, dropped in the
+// commit of its rows, so a start after a kill finds each one cut short. Made when a journal of the current layout
+// opens, beside the rows.
+inline constexpr const char* PENDING_MOVES_TABLE = "CREATE TABLE IF NOT EXISTS pending_moves (id INTEGER PRIMARY KEY, "
+                                                   "from_path TEXT NOT NULL, to_path TEXT NOT NULL, folder INTEGER NOT NULL)";
+inline constexpr const char* ADD_PENDING_MOVE = "INSERT INTO pending_moves (from_path, to_path, folder) VALUES (?1, ?2, ?3)";
+inline constexpr const char* PENDING_MOVES = "SELECT id, from_path, to_path, folder FROM pending_moves ORDER BY id";
+inline constexpr const char* DELETE_PENDING_MOVE = "DELETE FROM pending_moves WHERE id = ?1";
+
 #undef VL_RECORD_COLUMNS
 #undef VL_UNDER
 

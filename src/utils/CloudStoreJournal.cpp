@@ -32,4 +32,10 @@ bool CloudStoreJournal::addCloudAction2(const std::string& path, bool folder, co
     return journal_->addCloudAction2(path, folder, known, movedFrom, timestamp, cloudId, batched);
 }
 
+std::vector<StoreJournal::PendingMove> CloudStoreJournal::getPendingMoves(bool batched) {
+    std::vector<PendingMove> moves;
+    for (const auto& m : journal_->getPendingMoves(batched)) moves.push_back({m.id, m.from, m.to, m.folder});
+    return moves;
+}
+
 } // namespace utils

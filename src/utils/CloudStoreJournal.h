@@ -38,6 +38,18 @@ public:
 
     void flush() override { journal_->flush(); }
 
+    std::optional<std::int64_t> addPendingMove(const std::string& from, const std::string& to, bool folder,
+                                               bool batched = false) override {
+        return journal_->addPendingMove(from, to, folder, batched);
+    }
+    bool removePendingMove(std::int64_t id, bool batched = false) override {
+        return journal_->removePendingMove(id, batched);
+    }
+    std::vector<PendingMove> getPendingMoves(bool batched = false) override;
+    bool together(const std::function<void()>& writes, bool batched = false) override {
+        return journal_->together(writes, batched);
+    }
+
 private:
     std::shared_ptr<CloudDatabase> journal_;
 };

@@ -8,6 +8,7 @@
 #include "platform/Trace.h"
 #include "platform/Xml.h"
 #include "utils/CorruptFile.h"
+#include "utils/CrashPoint.h"
 #include "utils/FileIdentity.h"
 #include "utils/FileLock.h"
 #include "utils/SessionDurations.h"
@@ -86,7 +87,8 @@ bool replaceIfUnchanged(const std::string& path, const std::string& text, const 
     FileLock lock(path);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !(FileIdentity::of(st) == read)) return false;
-    return platform::writeFileAtomic(path, text, {.mtime = timePoint(read.modified)}).ok;
+    return platform::writeFileAtomic(path, text, {.mtime = timePoint(read.modified), .onStep = VELLORA_CRASH_STEPS("document")})
+        .ok;
 }
 
 void setAttribute(pugi::xml_node element, const char* name, const char* value) {
@@ -166,6 +168,14 @@ Read readAndRepair(const std::string& path) {
     return result;
 }
 
+// The repair prints the root element alone: what follows it in the file (the line break every saved document ends
+// with) is no damage, and a text that differs from the repair only there is left as it is.
+bool sameAsRepaired(std::string_view fileText, std::string_view repaired) {
+    if (!fileText.starts_with(repaired)) return false;
+    const std::string_view rest = fileText.substr(repaired.size());
+    return rest.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 // The name without its last four characters (the extension).
 std::string withoutExtension(std::string_view name) {
     std::vector<std::size_t> starts;
@@ -234,7 +244,8 @@ std::string DrillValidator::validateSession(std::string_view text) {
 std::string DrillValidator::getContent(const std::string& path, bool save) {
     const std::string normal = normalizePath(path);
     auto read = readAndRepair(normal);
-    if (save && read.repaired != read.file.text && !replaceIfUnchanged(normal, read.repaired, read.file.state))
+    if (save && !sameAsRepaired(read.file.text, read.repaired) &&
+        !replaceIfUnchanged(normal, read.repaired, read.file.state))
         platform::trace("DrillValidatior::getContent - unable to save " + normal);
     return std::move(read.repaired);
 }
@@ -246,7 +257,7 @@ bool DrillValidator::renameSession(const std::string& path, const std::string& n
     const auto root = rootOf(doc);
     setAttribute(root, "name", withoutExtension(newFileName).c_str());
     const std::string renamed = drill::Printer::print(root);
-    if (renamed == read.file.text) return false;
+    if (sameAsRepaired(read.file.text, renamed)) return false;
     if (!replaceIfUnchanged(normal, renamed, read.file.state))
         throw std::runtime_error("Could not write the session name into " + normal);
     return true;

@@ -105,6 +105,30 @@ StandardFileSystem::StandardFileSystem(std::string baseFolder, std::string cloud
     _rfs->onRename = [this](const std::string& itemPath, const std::string& newName) {
         return renameItem(itemPath, newName);
     };
+    // A move-target store only picks folders; the library stores start the library.
+    if (!_forceDisableCloud) {
+        std::lock_guard mutation(_mutationMutex);
+        finishMovesCutShort();
+        removeStaleTemporaries(_baseFolder);
+    }
+}
+
+bool StandardFileSystem::isOwnTemporaryTarget(std::string_view target) const {
+    return isDocumentName(std::string(target));
+}
+
+void StandardFileSystem::removeStaleTemporaries(const std::string& folder, int depth) {
+    // Deeper than any library a coach makes: a loop of folders ends here.
+    if (depth > 64) return;
+    const auto own = [this](std::string_view target) { return isOwnTemporaryTarget(target); };
+    for (const auto& name : platform::removeStaleTemporaries(folder, own))
+        log("Removed the temporary of a write cut short: " + folder + "/" + name);
+    try {
+        for (const auto& entry : StoreDisk::readStatedEntries(folder))
+            if (entry.realDirectory) removeStaleTemporaries(folder + "/" + entry.name, depth + 1);
+    } catch (const std::exception& e) {
+        log(std::string("removeStaleTemporaries(): ") + e.what());
+    }
 }
 
 StandardFileSystem::~StandardFileSystem() {
@@ -360,6 +384,27 @@ void StandardFileSystem::journalMove(const std::string& oldPath, const std::stri
     }
 }
 
+void StandardFileSystem::journalRename(const std::string& oldPath, const std::string& newPath, bool isDir,
+                                       const StoreJournal::Row& row, bool nameWritten) {
+    journalMove(oldPath, newPath, isDir, row, "renameItem", newPath);
+    // Back at the name the cloud holds it under: no rename is left to carry the name written into the text (its
+    // time is kept), so the text goes up as an edit.
+    if (nameWritten && row.cloudId != -1 && row.filePathMovedFromOrigin.value_or(oldPath) == newPath &&
+        !_cloudDatabase->addCloudAction2(newPath, false, StoreJournal::LOCAL_UPDATED, std::nullopt, row.timestamp,
+                                         row.cloudId, true))
+        log("renameItem(): addCloudAction2(): file: failed: " + newPath);
+}
+
+std::optional<std::int64_t> StandardFileSystem::notePendingMove(const std::string& oldPath, const std::string& newPath,
+                                                                bool isDir) {
+    // Without the note (a journal that could not write it says so in its own log) the move goes on as before.
+    return _cloudDatabase->addPendingMove(oldPath, newPath, isDir, true);
+}
+
+void StandardFileSystem::dropPendingMove(const std::optional<std::int64_t>& id) {
+    if (id && !_cloudDatabase->removePendingMove(*id, true)) log("moveItem(): removePendingMove(): failed");
+}
+
 bool StandardFileSystem::renameItem(const std::string& itemPath, const std::string& newName) {
     std::lock_guard mutation(_mutationMutex);
     try {
@@ -376,23 +421,32 @@ bool StandardFileSystem::renameItem(const std::string& itemPath, const std::stri
             errno = EEXIST;
             StoreDisk::fail(newFull);
         }
-        const bool nameWritten =
-            StoreDisk::endsWith(StoreDisk::lower(itemPath), ".ses") && DrillValidator::renameSession(oldFull, newName);
         JournalBatch batch(_cloudDatabase.get(), false);
         const bool isDir = StoreDisk::isDirectory(oldFull);
         const auto row = _cloudDatabase->lastRow(itemPath, true);
         if (!row) log("File not uploaded, skip rename on server, only locale rename");
-        {
+        // Noted before anything changes on disk (the session's name included): a start after a kill finishes the
+        // rename or undoes it, and the item keeps its cloud identity.
+        const auto pending = row ? notePendingMove(itemPath, newItemPath, isDir) : std::nullopt;
+        bool nameWritten = false;
+        try {
+            nameWritten = StoreDisk::endsWith(StoreDisk::lower(itemPath), ".ses") &&
+                          DrillValidator::renameSession(oldFull, newName);
             FileLock file({oldFull, newFull});
             StoreDisk::renameNoReplace(oldFull, newFull);
+        } catch (...) {
+            if (nameWritten) DrillValidator::renameSession(oldFull, lastSegment(itemPath));
+            dropPendingMove(pending);
+            throw;
         }
-        if (row) journalMove(itemPath, newItemPath, isDir, *row, "renameItem", newItemPath);
-        // Back at the name the cloud holds it under: no rename is left to carry the name written into the text (its
-        // time is kept), so the text goes up as an edit.
-        if (row && nameWritten && row->cloudId != -1 && row->filePathMovedFromOrigin.value_or(itemPath) == newItemPath &&
-            !_cloudDatabase->addCloudAction2(newItemPath, false, StoreJournal::LOCAL_UPDATED, std::nullopt,
-                                             row->timestamp, row->cloudId, true))
-            log("renameItem(): addCloudAction2(): file: failed: " + newItemPath);
+        VELLORA_CRASH_POINT("item-moved-on-disk");
+        if (row)
+            _cloudDatabase->together(
+                [&] {
+                    journalRename(itemPath, newItemPath, isDir, *row, nameWritten);
+                    dropPendingMove(pending);
+                },
+                true);
         set_needsSync(true);
         return true;
     } catch (const std::exception& e) {
@@ -476,18 +530,81 @@ bool StandardFileSystem::moveItemTo(const std::string& itemPath, const std::stri
         if (oldFull == newFull) return true;
         JournalBatch batch(_cloudDatabase.get(), batched);
         const bool isDir = StoreDisk::isDirectory(oldFull);
+        const std::string oldPath = itemPathOf(oldFull), newPath = itemPathOf(newFull);
         const auto row = _cloudDatabase->lastRow(itemPath, true);
-        {
+        const auto pending = row ? notePendingMove(oldPath, newPath, isDir) : std::nullopt;
+        try {
             FileLock file({oldFull, newFull});
             StoreDisk::renameNoReplace(oldFull, newFull);
+        } catch (...) {
+            dropPendingMove(pending);
+            throw;
         }
-        if (row) journalMove(itemPathOf(oldFull), itemPathOf(newFull), isDir, *row, "moveItem", itemPath);
+        VELLORA_CRASH_POINT("item-moved-on-disk");
+        if (row)
+            _cloudDatabase->together(
+                [&] {
+                    journalMove(oldPath, newPath, isDir, *row, "moveItem", itemPath);
+                    dropPendingMove(pending);
+                },
+                true);
         set_needsSync(true);
         return true;
     } catch (const std::exception& e) {
         Error::addAlert("Error", "Could not move item");
         log(std::string("moveItem(): An error occured: ") + e.what());
         return false;
+    }
+}
+
+// A move or rename the journal holds as under way was cut short (a kill, a power cut): its rows still name the
+// old path. It is finished as the coach asked: the item moves on disk if it has not yet (a session's name written
+// into it first), and its rows follow. Where it cannot be (the new name taken meanwhile), nothing moved and the
+// note goes.
+void StandardFileSystem::finishMovesCutShort() {
+    JournalBatch batch(_cloudDatabase.get(), false);
+    for (const auto& move : _cloudDatabase->getPendingMoves(true)) {
+        try {
+            const std::string oldFull = changeablePath(move.from), newFull = changeablePath(move.to);
+            bool atOld = StoreDisk::exists(oldFull), atNew = StoreDisk::exists(newFull);
+            struct stat a {}, b {};
+            // The linked form of a rename (file systems without a no-replace rename), cut between its two steps.
+            if (atOld && atNew && ::lstat(oldFull.c_str(), &a) == 0 && ::lstat(newFull.c_str(), &b) == 0 &&
+                a.st_dev == b.st_dev && a.st_ino == b.st_ino && ::unlink(newFull.c_str()) == 0)
+                atNew = false;
+            const bool renamed = parentOf(move.from) == parentOf(move.to);
+            const bool session = renamed && StoreDisk::endsWith(StoreDisk::lower(move.from), ".ses") &&
+                                 lastSegment(move.from) != lastSegment(move.to);
+            if (atOld == atNew) {
+                dropPendingMove(move.id);
+                log("A move cut short is dropped, " + std::string(atOld ? "both paths are taken" : "the item is gone") +
+                    ": " + move.from + " -> " + move.to);
+                continue;
+            }
+            if (atOld) {
+                if (session) DrillValidator::renameSession(oldFull, lastSegment(move.to));
+                FileLock file({oldFull, newFull});
+                StoreDisk::renameNoReplace(oldFull, newFull);
+            }
+            const auto row = _cloudDatabase->lastRow(move.from, true);
+            _cloudDatabase->together(
+                [&] {
+                    if (row && renamed) journalRename(move.from, move.to, move.folder, *row, session);
+                    else if (row) journalMove(move.from, move.to, move.folder, *row, "moveItem", move.from);
+                    dropPendingMove(move.id);
+                },
+                true);
+            set_needsSync(true);
+            log("A move cut short is finished: " + move.from + " -> " + move.to);
+        } catch (const std::exception& e) {
+            dropPendingMove(move.id);
+            try {
+                if (parentOf(move.from) == parentOf(move.to) && StoreDisk::endsWith(StoreDisk::lower(move.from), ".ses"))
+                    DrillValidator::renameSession(changeablePath(move.from), lastSegment(move.from));
+            } catch (const std::exception&) {
+            }
+            log("A move cut short could not be finished: " + move.from + " -> " + move.to + ": " + e.what());
+        }
     }
 }
 
@@ -581,6 +698,7 @@ bool StandardFileSystem::saveXML(const std::string& itemPath, const std::string&
         // The new time goes on the temporary, so a time that cannot be set leaves the old file in place.
         if (newTimestamp != -1) options.mtime = std::chrono::system_clock::from_time_t(std::time_t(newTimestamp));
         else if (SyncClock::get().stampsFiles()) options.mtime = SyncClock::get().nowPoint();
+        options.onStep = VELLORA_CRASH_STEPS("document");
         const auto written = platform::writeFileAtomic(full, content, options);
         if (!written) {
             if (written.error.starts_with("Changed while it was written"))
@@ -830,7 +948,21 @@ bool StandardFileSystem::removeCloudLocal(const std::string& itemPath) {
         const bool folder = StoreDisk::isRealDirectory(full);
         {
             FileLock file(full);
-            if ((folder ? ::rmdir(full.c_str()) : ::unlink(full.c_str())) != 0) StoreDisk::fail(full);
+            if (!folder) {
+                if (::unlink(full.c_str()) != 0) StoreDisk::fail(full);
+            } else {
+                // The temporaries of saves cut short are the program's own and go with the folder; anything else
+                // in it (a coach's own file) keeps it.
+                platform::removeStaleTemporaries(full, [this](std::string_view t) { return isOwnTemporaryTarget(t); });
+                if (::rmdir(full.c_str()) != 0) {
+                    if (errno != ENOTEMPTY && errno != EEXIST) StoreDisk::fail(full);
+                    std::string held;
+                    for (const auto& name : StoreDisk::readEntries(full)) held += (held.empty() ? "" : ", ") + name;
+                    log("removeCloudLocal(): folder kept, it holds what the program did not put there: " + path +
+                        ": " + held);
+                    return false;
+                }
+            }
         }
         if (!_cloudDatabase->removeCloudAction2(path, folder))
             log(std::string("removeCloudLocal(): ") + (folder ? "folder" : "file") +

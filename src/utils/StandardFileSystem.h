@@ -161,6 +161,14 @@ private:
     void deleteFileEntry(const std::string& itemPath, const std::string& full, bool batched,
                          const DeleteTexts& texts);
     void journalDelete(const std::string& itemPath, bool folder, const DeleteTexts& texts);
+    // At the start of a library store: the temporaries of writes cut short (a kill, a power cut) leave the tree.
+    void removeStaleTemporaries(const std::string& folder, int depth = 0);
+    bool isOwnTemporaryTarget(std::string_view target) const;
+    void finishMovesCutShort();
+    std::optional<std::int64_t> notePendingMove(const std::string& oldPath, const std::string& newPath, bool isDir);
+    void dropPendingMove(const std::optional<std::int64_t>& id);
+    void journalRename(const std::string& oldPath, const std::string& newPath, bool isDir, const StoreJournal::Row& row,
+                       bool nameWritten);
     void journalMove(const std::string& oldPath, const std::string& newPath, bool isDir, const StoreJournal::Row& row,
                      const std::string& member, const std::string& addFailedPath);
     void reportCorrupt(const std::string& itemPath, bool silent, const char* member, const CorruptFile& error,

@@ -49,6 +49,25 @@ public:
     // Writes what the journal holds in memory through to its database; nothing for a journal without one.
     virtual void flush() {}
 
+    // A move or rename under way, noted before the item moves on disk so that a start after a kill can finish or
+    // undo it. A journal without a database notes nothing (nothing), as it keeps nothing across a kill.
+    struct PendingMove {
+        std::int64_t id = -1;
+        std::string from;
+        std::string to;
+        bool folder = false;
+    };
+    virtual std::optional<std::int64_t> addPendingMove(const std::string&, const std::string&, bool, bool = false) {
+        return std::nullopt;
+    }
+    virtual bool removePendingMove(std::int64_t, bool = false) { return true; }
+    virtual std::vector<PendingMove> getPendingMoves(bool = false) { return {}; }
+    // Runs `writes` (calls with batched true) as one commit: against a kill, all of them or none.
+    virtual bool together(const std::function<void()>& writes, bool = false) {
+        writes();
+        return true;
+    }
+
     // The last row of a path, if any.
     std::optional<Row> lastRow(const std::string& path, bool batched = false);
 

@@ -142,3 +142,42 @@ TEST_F(AtomicFile, TemporaryIsHiddenAndNeverTakesTheExtension) {
     EXPECT_TRUE(created[2].starts_with(".noext.")) << created[2];
     EXPECT_EQ(entries(), (std::vector<std::string>{"a.drl", "b.tmp", "noext"}));
 }
+
+TEST_F(AtomicFile, TemporaryNamesAreToldApartFromEveryOtherName) {
+    struct Case {
+        const char* name;
+        const char* target; // nullptr: not a temporary of a write
+    } cases[] = {
+        {".Rondo.drl.aB3xY9.tmp", "Rondo.drl"}, {".store.json.000000.tmp", "store.json"},
+        {".b.tmp.Zz99aa.part", "b.tmp"},        {".x.drl.aB3xY.tmp", nullptr},   // five letters
+        {".x.drl.aB-xY9.tmp", nullptr},         {"x.drl.aB3xY9.tmp", nullptr},   // not hidden
+        {"..aB3xY9.tmp", nullptr},              {".b.tmp.Zz99aa.tmp", nullptr},  // a .tmp target takes .part
+        {".x.drl.aB3xY9.part", nullptr},        {".Rondo.drl", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto target = platform::atomicTemporaryTarget(c.name);
+        EXPECT_EQ(target.has_value(), c.target != nullptr) << c.name;
+        if (target && c.target) EXPECT_EQ(*target, c.target) << c.name;
+    }
+}
+
+TEST_F(AtomicFile, StaleTemporariesGoAndOneBeingWrittenStays) {
+    for (const char* name : {".a.drl.aB3xY9.tmp", ".notes.txt.aB3xY9.tmp", "mine.drl", ".hidden"})
+        std::ofstream(dir_ / name) << "x";
+    fs::create_directories(dir_ / ".dir.drl.aB3xY9.tmp");
+    const auto drills = [](std::string_view target) { return target.ends_with(".drl"); };
+    // A cleaner that runs while a write fills its temporary leaves that one alone, and the write lands.
+    std::vector<std::string> duringWrite;
+    platform::AtomicWriteOptions options;
+    options.onStep = [&](const char* step) {
+        if (std::string_view(step) == platform::AtomicStep::PART_WRITTEN)
+            duringWrite = platform::removeStaleTemporaries(dir_.string(), drills);
+    };
+    ASSERT_TRUE(platform::writeFileAtomic(dir_ / "b.drl", "the new text", options));
+    EXPECT_EQ(duringWrite, (std::vector<std::string>{".a.drl.aB3xY9.tmp"}));
+    EXPECT_EQ(read(dir_ / "b.drl"), "the new text");
+    // What is not a temporary of an accepted target stays, a folder of a temporary's name included.
+    EXPECT_EQ(entries(), (std::vector<std::string>{".dir.drl.aB3xY9.tmp", ".hidden", ".notes.txt.aB3xY9.tmp",
+                                                   "b.drl", "mine.drl"}));
+    EXPECT_TRUE(platform::removeStaleTemporaries((dir_ / "missing").string(), drills).empty());
+}

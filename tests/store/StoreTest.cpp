@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -158,6 +159,22 @@ TEST_F(StoreTest, AfterStopWritingNoChangeReachesTheFile) {
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_EQ(store->get("isLoggedIn"), false);  // the map still follows
     EXPECT_TRUE(store->get_writingStopped());
+}
+
+TEST_F(StoreTest, TheTemporaryOfAWriteCutShortGoesAtTheNextLoad) {
+    store->put("language", "DE");
+    const std::string folder = home.library();
+    for (const char* name : {".store.json.aB3xY9.tmp", ".store.json.Q1w2E3.tmp", ".uid.aB3xY9.tmp", "store.json.tmp"})
+        writeFile(folder + "/" + name, "{\"language\":");
+    auto restarted = std::make_shared<Store>();
+    restarted->loadFromFile();
+    EXPECT_EQ(restarted->getString("language"), "DE");
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename().string());
+    EXPECT_FALSE(left.contains(".store.json.aB3xY9.tmp"));
+    EXPECT_FALSE(left.contains(".store.json.Q1w2E3.tmp"));
+    EXPECT_TRUE(left.contains(".uid.aB3xY9.tmp"));   // not the settings file's
+    EXPECT_TRUE(left.contains("store.json.tmp"));    // not a temporary's name
 }
 
 TEST_F(StoreTest, NoFileKeepsTheMapAndCreatesNothing) {

@@ -385,6 +385,40 @@ TEST_F(DocumentStoreTest, NoTemporaryFileIsEverListed) {
     EXPECT_EQ(utils::StoreDisk::readEntries(base).size(), 1u);
 }
 
+// Saves cut short leave their temporaries: a library store's start takes them out of the whole tree, and a folder
+// the cloud deleted goes with the ones inside it, while a file that is not the program's keeps its folder.
+TEST_F(DocumentStoreTest, TheTemporariesOfSavesCutShortGo) {
+    put(".a.drl.aB3xY9.tmp");
+    put("Plans/Deep/.b.DRL.Zz99aa.tmp");
+    put("Plans/.notes.txt.aB3xY9.tmp");
+    put("Plans/mine.drl.tmp");
+    const auto moveTarget = std::make_unique<utils::StandardFileSystem>(base, "Drills", ".drl", true, true);
+    EXPECT_TRUE(exists(".a.drl.aB3xY9.tmp")) << "a folder picker starts nothing";
+    store = std::make_unique<utils::StandardFileSystem>(base, "Drills", ".drl");
+    EXPECT_FALSE(exists(".a.drl.aB3xY9.tmp"));
+    EXPECT_FALSE(exists("Plans/Deep/.b.DRL.Zz99aa.tmp"));
+    EXPECT_TRUE(exists("Plans/.notes.txt.aB3xY9.tmp"));
+    EXPECT_TRUE(exists("Plans/mine.drl.tmp"));
+    EXPECT_NE(sfsLog().find("Removed the temporary of a write cut short: " + base + "/Plans/Deep/.b.DRL.Zz99aa.tmp"),
+              std::string::npos);
+
+    put("Gone/.c.drl.aB3xY9.tmp");
+    journal->addCloudAction2("Gone", true, "cloud_deleted", std::nullopt, 1, 7, false);
+    EXPECT_TRUE(store->removeCloudLocal("Gone"));
+    EXPECT_FALSE(exists("Gone"));
+    EXPECT_TRUE(journal->getCloudActions2("Gone", false).empty());
+    put("Kept/.c.drl.aB3xY9.tmp");
+    put("Kept/team sheet.pdf");
+    journal->addCloudAction2("Kept", true, "cloud_deleted", std::nullopt, 1, 8, false);
+    EXPECT_FALSE(store->removeCloudLocal("Kept"));
+    EXPECT_TRUE(exists("Kept/team sheet.pdf"));
+    EXPECT_FALSE(exists("Kept/.c.drl.aB3xY9.tmp"));
+    EXPECT_EQ(journal->getCloudActions2("Kept", false).size(), 1u);
+    EXPECT_NE(sfsLog().find("removeCloudLocal(): folder kept, it holds what the program did not put there: Kept: "
+                            "team sheet.pdf"),
+              std::string::npos);
+}
+
 // In a child process, so its file-size limit (a full disk, as the writer sees it) stays there.
 int saveInChild(const std::function<bool()>& save, rlim_t limit) {
     const pid_t pid = fork();
@@ -453,6 +487,39 @@ TEST_F(DocumentStoreTest, ReadsDeliverRepairedTextOrNothing) {
     }
     EXPECT_NE(alerts->alerts.back().find("bad.drl is empty or corrupt. Please send the file to "), std::string::npos);
     EXPECT_NE(sfsLog().find("loadXML(): An error occured: "), std::string::npos);
+}
+
+// A read of an undamaged document writes nothing: not the editor's text, which ends with a line break, nor an
+// older file without one; only a damaged one is repaired.
+TEST_F(DocumentStoreTest, ReadingAnUndamagedDocumentLeavesItsFileAlone) {
+    // The stored layout, ended as the editor ends what it saves.
+    const std::string saved = drill_test::fixture("full-b.drl") + "\n";
+    const std::string session = drill_test::readText(std::string(VELLORA_FIXTURES_DIR) + "/ses/week.ses");
+    struct Case {
+        const char* path;
+        std::string text;
+        bool repaired;
+    } cases[] = {
+        {"Saved.drl", saved, false},
+        {"Old.drl", saved.substr(0, saved.size() - 1), false},
+        {"Week.ses", session + "\n", false},
+        {"Old week.ses", session, false},
+        {"Damaged.drl", drill_test::fixture("blank-a.drl"), true},  // no zoom, pitch or lines: repaired
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(store->saveXML(c.path, c.text));
+        struct stat before {};
+        ASSERT_EQ(::stat((base + "/" + c.path).c_str(), &before), 0);
+        std::optional<std::string> text;
+        store->loadXML(c.path, false, [&](std::optional<std::string> t) { text = std::move(t); });
+        ASSERT_TRUE(text);
+        struct stat after {};
+        ASSERT_EQ(::stat((base + "/" + c.path).c_str(), &after), 0);
+        EXPECT_TRUE(drill_test::sameTime(before.st_mtim, after.st_mtim));
+        EXPECT_EQ(before.st_ino == after.st_ino, !c.repaired) << "a rewrite replaces the file";
+        EXPECT_EQ(read(c.path) == c.text, !c.repaired);
+    }
 }
 
 TEST_F(DocumentStoreTest, ThumbnailsFromTheDocument) {

@@ -723,9 +723,18 @@ std::map<std::string, std::string> Harness::outsideLibrary() const {
 
 // ---- child processes
 
-int Harness::runChild(const std::string& crashPoint) {
+int Harness::runChild(const std::string& crashPoint) { return runChild(crashPoint, "ScenarioChild.Settle", {}); }
+
+int Harness::runChild(const std::string& crashPoint, const std::string& test,
+                      const std::vector<std::string>& variables) {
+    return waitChild(startChild(crashPoint, test, variables));
+}
+
+pid_t Harness::startChild(const std::string& crashPoint, const std::string& test,
+                          const std::vector<std::string>& variables) {
     stopA();
     const std::string log = homePath_ + "/child-" + std::to_string(++children_) + ".log";
+    childLogPath_ = log;
     // Everything the child needs is made before the fork: between fork and exec only plain system calls run.
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
@@ -735,10 +744,11 @@ int Harness::runChild(const std::string& crashPoint) {
     environment.push_back(std::string(CHILD_VARIABLE) + "=" + (folder / "store.json").string());
     environment.push_back(std::string(testsupport::FakeService::ATTACH_VARIABLE) + "=" + fake().attachment());
     if (!crashPoint.empty()) environment.push_back("VELLORA_CRASH_POINT=" + crashPoint);
+    environment.insert(environment.end(), variables.begin(), variables.end());
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string program = "/proc/self/exe", filter = "--gtest_filter=ScenarioChild.Settle";
+    std::string program = "/proc/self/exe", filter = "--gtest_filter=" + test;
     char* argv[] = {program.data(), filter.data(), nullptr};
     const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const pid_t pid = ::fork();
@@ -749,11 +759,15 @@ int Harness::runChild(const std::string& crashPoint) {
         ::_exit(127);
     }
     ::close(out);
+    return pid;
+}
+
+int Harness::waitChild(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     // The child changed the library: this process forgets what it knew of it, as a fresh start would.
     for (const char* root : kRoots) utils::StandardFileSystem::resetAllCacheForFolder(root);
-    childLog = readFile(log);
+    childLog = readFile(childLogPath_);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

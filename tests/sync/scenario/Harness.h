@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace scenario {
 
 using Json = nlohmann::ordered_json;
@@ -206,6 +208,11 @@ public:
     // ---- A in a child process: runs the test "ScenarioChild.Settle" of this executable on this library, with
     // the given crash point armed ("" for none). Stops A first. Returns the exit status; output is in childLog.
     int runChild(const std::string& crashPoint);
+    // The same for another test of this executable, with more variables ("NAME=value") in its environment.
+    int runChild(const std::string& crashPoint, const std::string& test, const std::vector<std::string>& variables);
+    // The same in two steps, for a test that kills the child itself meanwhile.
+    pid_t startChild(const std::string& crashPoint, const std::string& test, const std::vector<std::string>& variables);
+    int waitChild(pid_t pid);
     std::string childLog;
 
 protected:
@@ -231,6 +238,7 @@ private:
     std::shared_ptr<utils::SimulatedSyncClock> simulated_;
     std::optional<testsupport::ScopedHook> clock_, journalProvider_;
     int children_ = 0;
+    std::string childLogPath_;
 };
 
 } // namespace scenario
