@@ -192,8 +192,10 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     const std::int64_t exact = quietNanos(*journalPath);
     if ((cloud <= synced && !awaitingDownload && !textUnknown) || exact == -1) return true;
     // A folder this device moved in this session stamps every document below it with the move's time, which is no
-    // change of text: an edit made here before the move went up is kept, not replaced by the older cloud text.
-    if (!awaitingDownload && stampedByOwnFolderMove(*journalPath, cloud)) return true;
+    // change of text: an edit made here before the move went up is kept, not replaced by the older cloud text. The
+    // document may have left that folder here since: the cloud still holds it there, at `origin`.
+    if (!awaitingDownload && (stampedByOwnFolderMove(*journalPath, cloud) || stampedByOwnFolderMove(origin, cloud)))
+        return true;
     const std::int64_t seconds = FileSystemNativeExtensions::secondsOf(exact);
     const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && (awaitingDownload || seconds == synced) &&
                            !(awaitingDownload && savedSinceDownloadDecided(*journalPath, action->cloudId, false));

@@ -426,7 +426,7 @@ bool StandardFileSystem::renameItem(const std::string& itemPath, const std::stri
         const auto row = _cloudDatabase->lastRow(itemPath, true);
         if (!row) log("File not uploaded, skip rename on server, only locale rename");
         // Noted before anything changes on disk (the session's name included): a start after a kill finishes the
-        // rename or undoes it, and the item keeps its cloud identity.
+        // rename, and the item keeps its cloud identity.
         const auto pending = row ? notePendingMove(itemPath, newItemPath, isDir) : std::nullopt;
         bool nameWritten = false;
         try {

@@ -2243,4 +2243,29 @@ INSTANTIATE_TEST_SUITE_P(Interrupted, Scenario, ::testing::ValuesIn(kInterrupted
 INSTANTIATE_TEST_SUITE_P(NamePairs, Scenario, ::testing::ValuesIn(kNamePairs),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// ---- a folder renamed here, then a document in it edited, moved out and renamed, all before the next session
+
+// The folder's rename goes up first and stamps the document inside with its time, later than the edit. The
+// document's rename then found the cloud's copy later than the edit and brought the older text down over it; the
+// stamp is the folder's move, made by this device, and the edit goes up.
+class EditedAndMovedOutOfAFolderRenamedHere : public Harness {};
+
+TEST_F(EditedAndMovedOutOfAFolderRenamedHere, KeepsTheEdit) {
+    useSimulatedClock();
+    ASSERT_TRUE(saveA("Drills/Club/Press.drl", documentText("Press.drl", "press", 1)));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        ASSERT_TRUE(renameA("Drills/Club", "Club 2"));
+        ASSERT_TRUE(saveA("Drills/Club 2/Press.drl", documentText("Press.drl", "press", 2)));
+        ASSERT_TRUE(moveA("Drills/Club 2/Press.drl", "Drills"));
+        ASSERT_TRUE(renameA("Drills/Press.drl", "Press 2.drl"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    EXPECT_EQ(markAt(cloudTree(), "Drills/Press 2.drl"), std::make_pair(std::string("press"), 2));
+}
+
 } // namespace
