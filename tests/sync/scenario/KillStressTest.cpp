@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <random>
 #include <thread>
@@ -37,6 +39,7 @@ struct State {
     int inside = 0;                     // an operation (each one writes) is under way
     int operations = 0;
     int failedOperations = 0;
+    int kind = -1;                      // the last operation begun: 0-3 a save, 4-5 a move, 6 a rename, 7 a folder's
     std::array<int, 4> saved{};         // the last version of each document whose save returned
 };
 
@@ -58,6 +61,13 @@ std::map<std::string, std::pair<std::string, int>> documentsIn(const scenario::T
     for (const auto& [path, item] : tree)
         if (const auto mark = documentMark(item.bytes)) at[mark->first] = {path, mark->second};
     return at;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string parentOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
@@ -88,6 +98,7 @@ TEST_F(KillStressChild, Churn) {
         const std::string base = nameOf(path).substr(0, nameOf(path).size() - 4);
         const int kind = int(random() % 8);
         state.inside = 1;
+        state.kind = kind;
         writeState(fd, state);
         bool done = false;
         std::string now = path;
@@ -96,14 +107,16 @@ TEST_F(KillStressChild, Churn) {
             done = store.saveXML(inside, documentText(path, identity, version));
             if (done) where[identity].second = state.saved[which] = version;
         } else if (kind < 6) {
-            // Into another folder of its root: the top, the first folder or the second.
-            const std::vector<std::string> folders =
-                root == "Drills" ? std::vector<std::string>{"", "Warm-ups", "Club"}
-                                 : std::vector<std::string>{"", "Plans", "Archive"};
+            // Into another folder of its root: the top or a folder at the top, under whatever name it has now.
             std::vector<std::string> others;
             const std::string current = inside.find('/') == std::string::npos ? "" : parentOf(inside);
-            for (const auto& f : folders)
-                if (f != current && (f.empty() || fs::exists(library() + "/" + root + "/" + f))) others.push_back(f);
+            if (!current.empty()) others.push_back("");
+            for (const auto& e : fs::directory_iterator(library() + "/" + root))
+                if (e.is_directory() && e.path().filename() != current) others.push_back(e.path().filename().string());
+            if (others.empty()) {
+                state.inside = 0;
+                continue;
+            }
             const std::string target = others.at(random() % others.size());
             done = store.moveItem(inside, target);
             now = root + "/" + (target.empty() ? "" : target + "/") + nameOf(path);
@@ -131,6 +144,8 @@ TEST_F(KillStressChild, Churn) {
         if (!done) ++state.failedOperations;
         state.inside = 0;
         writeState(fd, state);
+        // The control run stops between two operations, never inside one.
+        if (fs::exists(std::string(std::getenv(STATE_VARIABLE)) + ".stop")) ::kill(::getpid(), SIGKILL);
     }
 }
 
@@ -165,8 +180,12 @@ TEST_F(KillStress, Rounds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
-        ::kill(child, SIGKILL);
+        // VELLORA_KILL_BETWEEN=1, a control run: the child is stopped between two operations, so what fails then is
+        // no kill's doing.
+        if (std::getenv("VELLORA_KILL_BETWEEN")) std::ofstream(statePath + ".stop") << "stop";
+        else ::kill(child, SIGKILL);
         const int status = waitChild(child);
+        fs::remove(statePath + ".stop");
         const State state = readState(statePath);
         if (status != 128 + SIGKILL) {
             ++otherFailures;
@@ -199,6 +218,9 @@ TEST_F(KillStress, Rounds) {
             const auto& [path, version] = there.at(identity);
             if (version < state.saved[i] || here.at(identity) != there.at(identity)) {
                 ++lost;
+                const std::string sfs = fileText(library() + "/sfs.log");
+                std::printf("killed in operation %d; sfs.log ends:\n%s\n", state.kind,
+                            sfs.substr(sfs.size() > 6000 ? sfs.size() - 6000 : 0).c_str());
                 std::printf("round %d: %s: version %d in the cloud at %s, %d here at %s, %d saved\n", round,
                             identity.c_str(), version, path.c_str(), here.at(identity).second,
                             here.at(identity).first.c_str(), state.saved[i]);
@@ -217,6 +239,11 @@ TEST_F(KillStress, Rounds) {
             std::printf("%d rounds, %d kills inside a write, %d duplicates, %d lost versions, %d other failures\n",
                         round + 1, insideWrite, duplicates, lost, otherFailures);
         std::fflush(stdout);
+        // VELLORA_KILL_STOP=1: the run ends at its first failure, whose logs are then the last ones.
+        if (std::getenv("VELLORA_KILL_STOP") && duplicates + lost + otherFailures > 0) {
+            ++round;
+            break;
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("KILL STRESS: rounds %d, kills inside a write %d, operations %d (%d refused), duplicates %d, "

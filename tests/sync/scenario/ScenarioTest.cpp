@@ -2248,9 +2248,10 @@ INSTANTIATE_TEST_SUITE_P(NamePairs, Scenario, ::testing::ValuesIn(kNamePairs),
 // The folder's rename goes up first and stamps the document inside with its time, later than the edit. The
 // document's rename then found the cloud's copy later than the edit and brought the older text down over it; the
 // stamp is the folder's move, made by this device, and the edit goes up.
-class EditedAndMovedOutOfAFolderRenamedHere : public Harness {};
+// Also when another document is moved into the renamed folder meanwhile.
+class EditedAndMovedOutOfAFolderRenamedHere : public Harness, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(EditedAndMovedOutOfAFolderRenamedHere, KeepsTheEdit) {
+TEST_P(EditedAndMovedOutOfAFolderRenamedHere, KeepsTheEdit) {
     useSimulatedClock();
     ASSERT_TRUE(saveA("Drills/Club/Press.drl", documentText("Press.drl", "press", 1)));
     syncedLibrary();
@@ -2261,11 +2262,15 @@ TEST_F(EditedAndMovedOutOfAFolderRenamedHere, KeepsTheEdit) {
         ASSERT_TRUE(saveA("Drills/Club 2/Press.drl", documentText("Press.drl", "press", 2)));
         ASSERT_TRUE(moveA("Drills/Club 2/Press.drl", "Drills"));
         ASSERT_TRUE(renameA("Drills/Press.drl", "Press 2.drl"));
+        if (GetParam()) ASSERT_TRUE(moveA("Drills/Warm-ups/Rondo.drl", "Drills/Club 2"));
         advanceClock(3);
     }
     settle();
     expectConverged();
     EXPECT_EQ(markAt(cloudTree(), "Drills/Press 2.drl"), std::make_pair(std::string("press"), 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, EditedAndMovedOutOfAFolderRenamedHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "AnotherMovedIn" : "Alone"); });
 
 } // namespace
