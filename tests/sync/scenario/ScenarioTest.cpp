@@ -2262,7 +2262,9 @@ TEST_P(EditedAndMovedOutOfAFolderRenamedHere, KeepsTheEdit) {
         ASSERT_TRUE(saveA("Drills/Club 2/Press.drl", documentText("Press.drl", "press", 2)));
         ASSERT_TRUE(moveA("Drills/Club 2/Press.drl", "Drills"));
         ASSERT_TRUE(renameA("Drills/Press.drl", "Press 2.drl"));
-        if (GetParam()) ASSERT_TRUE(moveA("Drills/Warm-ups/Rondo.drl", "Drills/Club 2"));
+        if (GetParam()) {
+            ASSERT_TRUE(moveA("Drills/Warm-ups/Rondo.drl", "Drills/Club 2"));
+        }
         advanceClock(3);
     }
     settle();
