@@ -64,7 +64,49 @@ void keepTail(const std::string& path, std::int64_t size, std::int64_t keep) {
     if (!out) throw std::runtime_error("cannot write the file");
 }
 
+// Keeps the whole lines among the file's last keep bytes: the cut made while the program writes starts at a line.
+void keepTailLines(const std::string& path, std::int64_t size, std::int64_t keep) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open the file for reading");
+    in.seekg(size - keep);
+    std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("cannot read the file");
+    in.close();
+    if (keep < size) {
+        const auto start = tail.find('\n');
+        tail.erase(0, start == std::string::npos ? tail.size() : start + 1);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write the file");
+}
+
+std::mutex& limitsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, LogFile::Limit>& limits() {
+    // The sizes the start-up trims the logs to; every other log of the library is held to the common one.
+    static std::map<std::string, LogFile::Limit> table{{"fssp.log", {50 * kMegabyte, 25 * kMegabyte}}};
+    return table;
+}
+
 } // namespace
+
+LogFile::Limit LogFile::limitOf(const std::string& name) {
+    std::lock_guard lock(limitsMutex());
+    const auto it = limits().find(name);
+    return it != limits().end() ? it->second : Limit{10 * kMegabyte, 5 * kMegabyte};
+}
+
+void LogFile::setLimit(const std::string& name, std::optional<Limit> limit) {
+    std::lock_guard lock(limitsMutex());
+    if (limit) limits()[name] = *limit;
+    else if (name == "fssp.log") limits()[name] = {50 * kMegabyte, 25 * kMegabyte};
+    else limits().erase(name);
+}
 
 bool LogFile::append(const std::string& name, const std::string& line) {
     if (!SafePath::isValidSegment(name)) throw std::invalid_argument("Not a log file name: " + name);
@@ -79,7 +121,20 @@ bool LogFile::append(const std::string& name, const std::string& line) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const bool ok = writeAll(fd, bytes);
+    struct stat info {};
+    const bool sized = ::fstat(fd, &info) == 0;
     ::close(fd);
+    // Cut back as the start-up does, while the program runs: a log never grows past its limit, whatever writes it.
+    if (ok && sized) {
+        const Limit limit = limitOf(name);
+        if (info.st_size >= limit.limitBytes) {
+            try {
+                keepTailLines(path, info.st_size, std::min<std::int64_t>(info.st_size, limit.keepBytes));
+            } catch (const std::exception& e) {
+                platform::trace("LogFile::append(): " + path + ": cannot cut it back: " + e.what());
+            }
+        }
+    }
     return ok;
 }
 
@@ -111,6 +166,7 @@ std::optional<std::string> LogFile::truncate(const std::string& fileName, int li
                             std::to_string(*size) + " Bytes");
             return path;
         }
+        std::lock_guard lock(lockFor(fileName));
         const double started = platform::Clock::msSinceStart() / 1000.0;
         platform::trace("truncateLog(): " + path + ": larger than or as big as " + std::to_string(limitMB) +
                         " MB / " + std::to_string(*size) + " Bytes");

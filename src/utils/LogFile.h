@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,16 @@ public:
     // Once "<library>/<name>" has reached limitMB megabytes, cuts it back to its last keepMB. Returns the full
     // path (also when the file is missing or small), or nothing when trimming failed.
     static std::optional<std::string> truncate(const std::string& name, int limitMB = 10, int keepMB = 5);
+
+    // The size at which append cuts a log back to its last `keepBytes` (at a line start): "fssp.log" 50 MB to 25 MB,
+    // every other log 10 MB to 5 MB, as the start-up trims them.
+    struct Limit {
+        std::int64_t limitBytes;
+        std::int64_t keepBytes;
+    };
+    static Limit limitOf(const std::string& name);
+    // For tests: another limit for one log; none puts the usual one back.
+    static void setLimit(const std::string& name, std::optional<Limit> limit);
 };
 
 } // namespace utils
