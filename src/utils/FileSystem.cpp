@@ -2,6 +2,7 @@
 
 #include "api/API.h"
 #include "net/NativeURLLoaderQueue.h"
+#include "platform/Numbers.h"
 #include "platform/Trace.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
@@ -19,6 +20,7 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace utils {
@@ -84,6 +86,9 @@ Stores& stores() {
 void sleepSeconds(double seconds) { SyncClock::get().sleep(seconds); }
 
 double after(double seconds) { return SyncClock::get().steady() + seconds; }
+
+// The worker's held log lines while its session is a quiet one (FileSystem::_quiet).
+thread_local std::vector<std::string>* heldLines = nullptr;
 
 std::string timestampKey(const std::string& root) { return "cloud." + root + ".timestamp"; }
 
@@ -306,6 +311,7 @@ void FileSystem::runCloudPass() {
     try {
         if (waitForWork(false) == Wake::Work && !_cancelled && !skipReadOnly()) {
             _journalErrorsAtStart = _database->errorCount();
+            watchProgress();
             _log("SESSION START", _fileSystem->get_baseFolder(), true, "");
             if (!_cancelled) startActions();
         }
@@ -315,7 +321,48 @@ void FileSystem::runCloudPass() {
     } catch (...) {
         failPass("unknown error");
     }
+    endQuietPass();
     releaseSessionFlag();
+}
+
+void FileSystem::watchProgress() {
+    _statesSeen.insert(journalState(_fileSystem->get_needsResync()));
+    _stateWatched = true;
+    _quiet = _failedSessions > 0 && _retryDelay >= timing().retryMax;
+    _dropQuietLines = false;
+    _quietLines.clear();
+    if (_quiet) heldLines = &_quietLines;
+}
+
+void FileSystem::endQuietPass() {
+    heldLines = nullptr;
+    if (!_dropQuietLines) {
+        for (const auto& line : _quietLines) LogFile::append(LOG_NAME, line);
+    }
+    _quietLines.clear();
+    _quiet = _dropQuietLines = _stateWatched = false;
+}
+
+std::uint64_t FileSystem::journalState(bool followUp) const {
+    auto rows = _database->getFiles();
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.filePath, a.folder) < std::tie(b.filePath, b.folder);
+    });
+    std::uint64_t hash = 1469598103934665603ull;   // FNV-1a over every field, each field closed by a 0 byte
+    const auto mix = [&hash](const std::string& field) {
+        for (const unsigned char c : field) hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ 0u) * 1099511628211ull;
+    };
+    for (const auto& r : rows) {
+        mix(r.filePath);
+        mix(r.folder ? "1" : "0");
+        mix(std::to_string(r.cloudId));
+        mix(std::to_string(int(r.action)));
+        mix(r.cloudTimestamp ? std::to_string(*r.cloudTimestamp) : "-");
+        mix(r.filePathMovedFromOrigin.value_or("\x01"));
+    }
+    mix(followUp ? "follow-up" : "");
+    return hash;
 }
 
 void FileSystem::failPass(const std::string& reason) {
@@ -356,6 +403,8 @@ void FileSystem::resetSessionState() {
     _removeLocalItemDataQueue.clear();
     _removeItemFolderLast = nullptr;
     _cloudItems.clear();
+    _cyclicMoves.clear();
+    _localMovePhase = false;
     _allChangesDecided = false;
     _sessionServerTime.reset();
     _serverClockOffset = 0;
@@ -509,26 +558,52 @@ void FileSystem::endSession(bool success) {
             trace(here("FileSystem", "endSession"), "endSession()");
         }
     }
-    if (failure) {
+    const bool workLeft = !_removeLocalItemDataQueue.empty() || !_moveActions.empty() || !_moveLocalItems.empty() ||
+                          _movesMissing > 0 || _movesBack > 0 || _downloadLocalMoves > 0 || _namePairs > 0 ||
+                          _foldersBehind > 0;
+    // A session that changed nothing (no transfer, move or removal made, no journal row changed), and would be
+    // followed by one that decides the same again, waits out the back-off instead of running at once: whatever
+    // stands in the way (a move the cloud can never make, a service that fails) would make the worker spin.
+    bool progress = true;
+    if (_stateWatched && (failure || workLeft)) {
+        const bool followUp = (workLeft && !failure) || _fileSystem->get_needsResync();
+        progress = _statesSeen.insert(journalState(followUp)).second;
+        // A loop through more states than this is no loop the engine makes; the set stays small.
+        if (_statesSeen.size() > 512) _statesSeen.clear();
+    }
+    const bool stuck = !progress;
+    _localMovesStalled = stuck && _localMovePhase;
+    if (failure || stuck) {
         // A request that failed may still have changed the cloud (an upload whose reply was lost): whatever
         // session comes next asks for the changes again instead of reusing this session's reply.
         _lastFetchDecided = false;
         // The retry fetches first: the throttle record of this root goes.
         (root == kDrills ? _usedServerTimestampReceivedTimeForDrills : _usedServerTimestampReceivedTimeForSessions)
             .reset();
-        armRetry();
+        const bool grew = armRetry();
+        if (stuck && grew) {
+            _log("NO PROGRESS: " + std::to_string(_failedSessions.load()) + " sessions in a row, the next in " +
+                     platform::formatNumber(_retryDelay) + " s",
+                 _fileSystem->get_baseFolder(), false, "");
+        }
+        // At the longest back-off a session that changed nothing again leaves no lines.
+        _dropQuietLines = _quiet && stuck && !grew;
     } else if (success) {
         _failedSessions = 0;
         _retryArmed = false;
+    } else {
+        // A phase that got on: the back-off starts from its first step again.
+        _failedSessions = 0;
     }
+    if (success && !workLeft) _statesSeen.clear();
     // Moves this session made in the cloud changed items (a folder's whole content) after the reply it decided from:
     // the follow-up fetches them instead of sparing that reply, or they would wait for an unrelated session.
     if (!_moveActions.empty()) _lastFetchDecided = false;
-    const bool workLeft = !_removeLocalItemDataQueue.empty() || !_moveActions.empty() || !_moveLocalItems.empty() ||
-                          _movesMissing > 0 || _movesBack > 0 || _downloadLocalMoves > 0 || _namePairs > 0 ||
-                          _foldersBehind > 0;
-    if (workLeft && !failure) {
+    if (workLeft && !failure && !stuck) {
         _fileSystem->set_needsSync(true);
+        _fileSystem->set_needsResync(true);
+    } else if (workLeft && !failure) {
+        // The retry after the back-off is a follow-up: no "Cloud: Syncing" every time.
         _fileSystem->set_needsResync(true);
     } else if (_fileSystem->get_needsSync()) {
         _fileSystem->set_needsResync(true);
@@ -541,12 +616,15 @@ void FileSystem::endSession(bool success) {
     _sessionEnded = true;
 }
 
-void FileSystem::armRetry() {
+bool FileSystem::armRetry() {
     const int failures = ++_failedSessions;
     const double delay = std::min(timing().retryMax, timing().retryFirst * std::pow(2.0, std::min(failures - 1, 30)));
+    const bool grew = failures == 1 || delay > _retryDelay;
+    _retryDelay = delay;
     std::lock_guard lock(_syncingMutex);
     _retryAt = after(delay);
     _retryArmed = true;
+    return grew;
 }
 
 void FileSystem::setSessionEndHookForTests(std::function<bool(const std::string&)> hook) {
@@ -661,6 +739,10 @@ void FileSystem::_log(const std::string& message, const std::optional<std::strin
                       const std::string& details) {
     const std::string line = LogFile::localDateTime() + " [FSSP] " + message + (path ? " " + *path : std::string()) +
                              ": " + (success ? "SUCCESS" : "FAIL") + details;
+    if (heldLines) {
+        heldLines->push_back(line);
+        return;
+    }
     // The line is lost when the file cannot be written; the session goes on.
     try {
         if (!LogFile::append(LOG_NAME, line))

@@ -335,6 +335,20 @@ public:
     // Whether a move made here puts a folder into one that the cloud has meanwhile moved into that folder itself:
     // neither side can follow the other, as each would nest a folder inside itself.
     static bool crossesLocalMove(const CloudMoveAction& move, const std::vector<LocalMoveCloudItemPtr>& localMoves);
+    // The same for folders moved into each other in a cycle of any length, through the two devices' moves: the cloud
+    // holds the folder a move made here lands in (wherever the cloud has put it) below the moved folder itself.
+    // Looks the cloud's folders up (a listing may end the session). Fills _cyclicMoves with the cloud ids of such moves.
+    void findCyclicMoves();
+    bool closesACycle(const CloudMoveAction& move);
+    // Where the cloud holds a folder known here by its local path: moved by the cloud (it or a folder above it), at
+    // its new place; moved here, still at the move's origin; else at the local path.
+    std::string cloudPathOfLocalFolder(const std::string& local) const;
+    std::set<std::int64_t> _cyclicMoves;
+    // This session runs the local move phase; the last one that did got nowhere: the cloud moves go first instead,
+    // whatever local moves they land in (a cycle closed by several moves made here leaves local moves that wait for
+    // the cloud's answer to one of them).
+    bool _localMovePhase = false;
+    bool _localMovesStalled = false;
     std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
     void folderMovedAndRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
                                const std::optional<std::string>& previous, const std::optional<std::string>& current,
@@ -508,6 +522,17 @@ private:
     std::atomic<int> _failedSessions{0};
     std::atomic<bool> _retryArmed{false};
     double _retryAt = 0;   // on the steady reading of SyncClock
+    double _retryDelay = 0;   // the back-off the last retry was armed with
+    // Sessions without progress: the journal's state (with whether the next session is a follow-up, which decides
+    // afresh) at the start and the end of every session since the last clean one. A session that ends in a state
+    // seen before changed nothing that the next one would decide differently from.
+    std::set<std::uint64_t> _statesSeen;
+    bool _stateWatched = false;   // this session's start state was taken (a session the worker began)
+    // A run of sessions without progress at the longest back-off: each one's log lines are held until its end and
+    // dropped when it made none either, so the log says each step of the back-off once.
+    bool _quiet = false;
+    bool _dropQuietLines = false;
+    std::vector<std::string> _quietLines;
     // ---- worker internals
     enum class Wake { Work, Cancelled, CloudReady };
     Wake waitForWork(bool local);
@@ -521,7 +546,11 @@ private:
     void releaseSessionFlag();
     void resetSessionState();
     bool skipReadOnly();
-    void armRetry();
+    // Arms the retry after the back-off of one more failure in a row; true when the back-off grew.
+    bool armRetry();
+    std::uint64_t journalState(bool followUp) const;
+    void watchProgress();
+    void endQuietPass();
     bool idleLocked() const;   // isIdle with _syncingMutex held
     void enqueuePlan(const std::vector<PlannedAction>& plan);
     static std::shared_ptr<FileSystemInterface> handOut(const std::string& root, bool fixBadNames);

@@ -76,7 +76,7 @@ void FileSystem::moveQueue(int index) {
     if (!renamed && !moved) return;
     // The cloud holds the destination folder inside the item itself: it refuses such a move, so it is undone here and
     // the cloud's nesting is followed.
-    if (crossesLocalMove(*action, _moveLocalItems)) {
+    if (crossesLocalMove(*action, _moveLocalItems) || _cyclicMoves.contains(action->cloudId)) {
         moveBack(action);
         return;
     }
@@ -150,6 +150,53 @@ bool FileSystem::crossesLocalMove(const CloudMoveAction& move, const std::vector
         return local && local->folder && local->cloudId != move.cloudId &&
                move.filePath.starts_with(local->localFilePath + "/") && local->filePath.starts_with(there + "/");
     });
+}
+
+void FileSystem::findCyclicMoves() {
+    _cyclicMoves.clear();
+    // A cycle needs a folder the cloud moved that was not moved here: without one, nothing to look up.
+    const bool cloudMovedFolders = std::any_of(_moveLocalItems.begin(), _moveLocalItems.end(),
+                                               [](const auto& local) { return local && local->folder; });
+    if (!cloudMovedFolders) return;
+    for (const auto& move : _moveActions) {
+        if (_cancelled) return;
+        if (move && move->folder && closesACycle(*move)) {
+            logCloudMoveAction("CV2: MOVE CLOUD QUEUE: INTO ITSELF IN THE CLOUD: ", move->filePath, true, move.get());
+            _cyclicMoves.insert(move->cloudId);
+        }
+    }
+}
+
+bool FileSystem::closesACycle(const CloudMoveAction& move) {
+    const auto parent = getParentFilePath(move.filePath);
+    if (!parent || parent->empty()) return false;
+    // The cloud's folders from the one the move lands in up to the root: the moved folder among them.
+    std::optional<std::string> at = cloudPathOfLocalFolder(*parent);
+    while (at && !at->empty()) {
+        const auto item = getCloudItem(at);
+        if (_cancelled) return false;
+        if (item && item->folder && item->cloudId == move.cloudId) return true;
+        at = getParentFilePath(at);
+    }
+    return false;
+}
+
+std::string FileSystem::cloudPathOfLocalFolder(const std::string& local) const {
+    std::string mapped = local;
+    std::size_t best = 0;
+    const auto consider = [&](const std::string& from, const std::string& to) {
+        if (from.empty() || from.size() < best || (local != from && !local.starts_with(from + "/"))) return;
+        best = from.size();
+        mapped = to + local.substr(from.size());
+    };
+    for (const auto& item : _moveLocalItems) {
+        if (item && item->folder) consider(item->localFilePath, item->filePath);
+    }
+    for (const auto& action : _moveActions) {
+        if (action && action->folder && action->filePathMovedFromOrigin)
+            consider(action->filePath, *action->filePathMovedFromOrigin);
+    }
+    return mapped;
 }
 
 bool FileSystem::stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime) {

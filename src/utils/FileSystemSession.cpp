@@ -54,9 +54,9 @@ std::vector<int> foldersReceivingMoves(const FileSystem::EntryList& queue, const
 // that folder into the one moved here: that local move can never be made either, and the cloud move phase undoes
 // the move made here.
 bool landsInFolderMovedThere(const std::vector<CloudMoveActionPtr>& moves,
-                             const std::vector<LocalMoveCloudItemPtr>& localMoves) {
+                             const std::vector<LocalMoveCloudItemPtr>& localMoves, const std::set<std::int64_t>& cyclic) {
     return std::any_of(moves.begin(), moves.end(), [&](const auto& move) {
-        return move && !FileSystem::crossesLocalMove(*move, localMoves) &&
+        return move && !FileSystem::crossesLocalMove(*move, localMoves) && !cyclic.contains(move->cloudId) &&
                std::any_of(localMoves.begin(), localMoves.end(), [&](const auto& local) {
                    return local && local->folder && move->filePath.starts_with(local->localFilePath + "/");
                });
@@ -97,7 +97,8 @@ void FileSystem::startActions() {
         finalizeMoveLocalQueue();
         if (!_cancelled) {
             if (_removeLocalItemDataQueue.empty()) _moveActions = getMovedFromCloudActions();
-            queuePhase();
+            findCyclicMoves();
+            if (!_cancelled) queuePhase();
         }
     }
     traceStep("startActions(): done");
@@ -134,7 +135,9 @@ void FileSystem::queuePhase() {
         enqueueAction([this] { endSession(false); });
         return;
     }
-    enqueuePlan(planPhase());
+    const auto plan = planPhase();
+    _localMovePhase = std::any_of(plan.begin(), plan.end(), [](const auto& a) { return a.operation == "moveLocalQueue"; });
+    enqueuePlan(plan);
 }
 
 std::vector<FileSystem::PlannedAction> FileSystem::planPhase() const {
@@ -150,7 +153,7 @@ std::vector<FileSystem::PlannedAction> FileSystem::planPhase() const {
         each("removeLocalQueue", _removeLocalItemDataQueue.size());
         plan.push_back({"removeLocalQueueEnd"});
         plan.push_back({"endSession(false)"});
-    } else if (!_moveActions.empty() && !landsInFolderMovedThere(_moveActions, _moveLocalItems)) {
+    } else if (!_moveActions.empty() && (_localMovesStalled || !landsInFolderMovedThere(_moveActions, _moveLocalItems, _cyclicMoves))) {
         foldersFirst("uploadQueue", "uploadQueueEnd", foldersReceivingMoves(_uploadItemDataQueue, _moveActions));
         each("moveQueue", _moveActions.size());
         plan.push_back({"moveQueueEnd"});

@@ -2232,6 +2232,192 @@ const RenamedOutCase kRenamedOut[] = {
 INSTANTIATE_TEST_SUITE_P(Sessions, RenamedOntoAFolderWhileMovedOut, ::testing::ValuesIn(kRenamedOut),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Folders F1 ... Fn at the top, a drill Di in each. The two devices move them into each other so that together the
+// moves would close a cycle, which neither side can follow: the cloud's nesting stands on both sides, the move made
+// here (and a rename made with it) is undone, and no drill is lost.
+struct Cycle {
+    const char* name;
+    int folders;
+    std::function<void(Harness&)> onB;
+    std::function<void(utils::FileSystemInterface&)> onA;
+    // Where the cloud's nesting puts each drill (inside Drills); empty: the order of the moves decides.
+    std::vector<std::pair<std::string, std::string>> expected;
+};
+
+void PrintTo(const Cycle& c, std::ostream* os) { *os << c.name; }
+
+class FoldersMovedInACycle : public Harness, public ::testing::WithParamInterface<Cycle> {};
+
+TEST_P(FoldersMovedInACycle, TheCloudsNestingStandsAndNothingIsLost) {
+    const Cycle& c = GetParam();
+    for (int i = 1; i <= c.folders; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_TRUE(createFolderA("Drills/F" + n));
+        ASSERT_TRUE(saveA("Drills/F" + n + "/D" + n + ".drl", documentText("D" + n + ".drl", "d" + n, 1)));
+    }
+    settle();
+    expectConverged();
+    stopA();
+    c.onB(*this);
+    {
+        auto store = bareStore("Drills");
+        c.onA(*store);
+    }
+    settle();
+    if (HasFatalFailure()) return;
+    const Tree local = localTree(), cloud = cloudTree();
+    for (int i = 1; i <= c.folders; ++i) {
+        const std::string identity = "d" + std::to_string(i);
+        for (const Tree* tree : {&local, &cloud}) {
+            const auto count = std::count_if(tree->begin(), tree->end(), [&](const auto& e) {
+                const auto m = documentMark(e.second.bytes);
+                return !e.second.folder && m && m->first == identity && m->second == 1;
+            });
+            EXPECT_EQ(count, 1) << identity << (tree == &local ? " here" : " in the cloud") << "\n"
+                                << scenario::describe(*tree) << lastSettleLog();
+        }
+    }
+    for (const auto& [path, identity] : c.expected) {
+        EXPECT_EQ(markAt(cloud, "Drills/" + path), mark(identity.c_str(), 1)) << path << "\n" << scenario::describe(cloud);
+        EXPECT_EQ(markAt(local, "Drills/" + path), mark(identity.c_str(), 1)) << path << "\n" << scenario::describe(local);
+    }
+    expectConverged();
+}
+
+// B nests F2 in F3, F3 in F4, ..., Fn in F1 (each move of a folder still at the top), and A moves F1 into F2.
+void chainOnB(Harness& h, int folders) {
+    for (int i = 2; i < folders; ++i) h.moveB("Drills/F" + std::to_string(i), "Drills/F" + std::to_string(i + 1));
+    h.moveB("Drills/F" + std::to_string(folders), "Drills/F1");
+}
+
+void firstIntoSecondOnA(utils::FileSystemInterface& store) { ASSERT_TRUE(store.moveItem("F1", "F2")); }
+
+const Cycle kCycles[] = {
+    {"TwoFolders", 2, [](Harness& h) { chainOnB(h, 2); }, firstIntoSecondOnA,
+     {{"F1/D1.drl", "d1"}, {"F1/F2/D2.drl", "d2"}}},
+    {"ThreeFolders", 3, [](Harness& h) { chainOnB(h, 3); }, firstIntoSecondOnA,
+     {{"F1/D1.drl", "d1"}, {"F1/F3/D3.drl", "d3"}, {"F1/F3/F2/D2.drl", "d2"}}},
+    {"FourFolders", 4, [](Harness& h) { chainOnB(h, 4); }, firstIntoSecondOnA,
+     {{"F1/D1.drl", "d1"}, {"F1/F4/D4.drl", "d4"}, {"F1/F4/F3/D3.drl", "d3"}, {"F1/F4/F3/F2/D2.drl", "d2"}}},
+    {"ThreeFoldersRenamedHere", 3, [](Harness& h) { chainOnB(h, 3); },
+     [](utils::FileSystemInterface& store) {
+         ASSERT_TRUE(store.moveItem("F1", "F2"));
+         ASSERT_TRUE(store.renameItem("F2/F1", "R1"));
+     },
+     {{"F1/D1.drl", "d1"}, {"F1/F3/D3.drl", "d3"}, {"F1/F3/F2/D2.drl", "d2"}}},
+    {"FourFoldersRenamedThere", 4,
+     [](Harness& h) {
+         chainOnB(h, 4);
+         h.renameB("Drills/F1", "G1");
+     },
+     firstIntoSecondOnA,
+     {{"G1/D1.drl", "d1"}, {"G1/F4/D4.drl", "d4"}, {"G1/F4/F3/D3.drl", "d3"}, {"G1/F4/F3/F2/D2.drl", "d2"}}},
+    // Two of the four moves made here: one of them can follow the cloud's, the other closes the cycle.
+    {"FourFoldersTwoMovedHere", 4,
+     [](Harness& h) {
+         h.moveB("Drills/F2", "Drills/F3");
+         h.moveB("Drills/F4", "Drills/F1");
+     },
+     [](utils::FileSystemInterface& store) {
+         ASSERT_TRUE(store.moveItem("F1", "F2"));
+         ASSERT_TRUE(store.moveItem("F3", "F4"));
+     },
+     {}},
+    // The other device makes a folder inside F1, moves F2 into it and renames F1 onto F2's name; here F1 goes into
+    // F2. The cloud's F2 is the folder moved here, and the folder it lands in is inside it there.
+    {"RenamedOntoTheOthersNameWithAFolderBetween", 2,
+     [](Harness& h) {
+         h.createFolderB("Drills/F1/F1");
+         h.moveB("Drills/F2", "Drills/F1/F1");
+         h.renameB("Drills/F1", "F2");
+     },
+     firstIntoSecondOnA, {{"F2/D1.drl", "d1"}, {"F2/F1/F2/D2.drl", "d2"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FoldersMovedInACycle, ::testing::ValuesIn(kCycles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every session fails and changes nothing: the service fails every server time asked for. Over ten minutes of the
+// simulated clock the sessions of each root come at the steps of the back-off (twice as far apart each time, then
+// at the longest), the log says each step once and none of the sessions at the longest back-off, and a save here
+// still starts a session at once.
+TEST_F(SimulatedClock, SessionsThatChangeNothingWaitOutTheBackOffAndTheLogSaysEachStepOnce) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    auto& timing = utils::FileSystem::timing();
+    timing.retryFirst = 15;
+    timing.retryMax = 120;
+    scenario::Json spec = {{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+                           {"contentType", "application/json; charset=utf-8"},
+                           {"path", scenario::target::SERVER_TIME}, {"times", -1}};
+    fault(spec);
+    const std::size_t mark = fssp().size();
+    const double start = utils::SyncClock::get().steady();
+    kick();
+    const auto failures = [](const char* root) { return utils::FileSystem::engineOf(root)->failedSessionsInARow(); };
+    // Both engines wait for nothing but a retry that lies ahead: every session due by now has ended.
+    const auto waiting = [&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until) {
+            pump(1);
+            const auto due = utils::FileSystem::retryDue();
+            if (due && *due > utils::SyncClock::get().steady()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    };
+    // The clock goes from one retry to the next: each root's sessions come 15, 30, 60 and then 120 seconds apart.
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, int> seen;
+    for (;;) {
+        ASSERT_TRUE(waiting()) << fssp().substr(mark);
+        const double now = utils::SyncClock::get().steady() - start;
+        for (const char* root : {"Drills", "Sessions"}) {
+            for (; seen[root] < failures(root); ++seen[root]) times[root].push_back(now);
+        }
+        const double due = *utils::FileSystem::retryDue();
+        if (due - start > 600) break;
+        advanceClock(due - utils::SyncClock::get().steady() + 0.001);
+    }
+    const double gaps[] = {15, 30, 60, 120, 120, 120, 120};
+    for (const char* root : {"Drills", "Sessions"}) {
+        ASSERT_EQ(times[root].size(), std::size(gaps) + 1) << root;
+        for (std::size_t i = 0; i < std::size(gaps); ++i)
+            EXPECT_NEAR(times[root][i + 1] - times[root][i], gaps[i], 1.0) << root << ", session " << i + 2;
+    }
+    const std::string log = fssp().substr(mark);
+    const auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    for (const char* root : {"Drills", "Sessions"}) {
+        const std::string base = library() + "/" + root;
+        // Four sessions with their lines (the fourth armed the longest back-off), then none; one line a step.
+        EXPECT_EQ(count(log, "] SESSION START " + base + ":"), 4) << root << "\n" << log;
+        EXPECT_EQ(count(log, "] NO PROGRESS: "), 8) << log;
+        EXPECT_NE(log.find("] NO PROGRESS: 4 sessions in a row, the next in 120 s " + base + ": FAIL"),
+                  std::string::npos)
+            << log;
+    }
+    EXPECT_LT(log.size(), 16u * 1024u);
+
+    // A save here: its session starts at once, the clock standing still.
+    const double before = utils::SyncClock::get().steady();
+    ASSERT_TRUE(saveA("Drills/Saved.drl", documentText("Saved.drl", "saved", 1)));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (failures("Drills") < 9 && std::chrono::steady_clock::now() < until) pump(1);
+    EXPECT_EQ(failures("Drills"), 9);
+    EXPECT_LT(utils::SyncClock::get().steady() - before, 5);
+
+    clearFaults();
+    timing.retryFirst = 0.3;
+    timing.retryMax = 1;
+    settle();
+    expectConverged();
+}
+
 INSTANTIATE_TEST_SUITE_P(OnA, Scenario, ::testing::ValuesIn(kOnA), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OnB, Scenario, ::testing::ValuesIn(kOnB), [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(BothSides, Scenario, ::testing::ValuesIn(kBothSides),
