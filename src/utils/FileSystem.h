@@ -153,6 +153,11 @@ public:
     void enqueueAction(Action action);
     bool actionQueueRun();
     void endSession(bool success);
+    // At a session's start: notes the journal's state, against which its end tells whether it got anywhere, and
+    // holds the session's log lines when a run of sessions without progress waits at the longest back-off.
+    void watchProgress();
+    // At the end of a pass: writes the held lines, unless the session made no progress either.
+    void endQuietPass();
     // Test seam: no session runs, the store asks for none and no retry is armed.
     bool isIdle() const;
     // Test seam: called on the worker before each step of a session (a stage of its decisions, an action of its
@@ -549,8 +554,6 @@ private:
     // Arms the retry after the back-off of one more failure in a row; true when the back-off grew.
     bool armRetry();
     std::uint64_t journalState(bool followUp) const;
-    void watchProgress();
-    void endQuietPass();
     bool idleLocked() const;   // isIdle with _syncingMutex held
     void enqueuePlan(const std::vector<PlannedAction>& plan);
     static std::shared_ptr<FileSystemInterface> handOut(const std::string& root, bool fixBadNames);

@@ -307,6 +307,48 @@ TEST_F(SyncPipeline, EndOfSessionArmsAFollowUpARetryOrShowsTheFinishNotice) {
     }
 }
 
+// A phase that leaves work (a cloud move whose folder is not in the cloud yet) ends each session in turn. Whether the
+// next follows at once or after the back-off goes by the journal: one that ends as a state seen before (since the
+// last clean session) got nowhere. The first of them is no such session: its follow-up decides afresh.
+TEST_F(SyncPipeline, APhaseThatChangesNothingWaitsOutTheBackOffAndOneThatChangesTheJournalGoesOnAtOnce) {
+    auto engine = makeEngine("Drills", false);
+    const auto journal = engine->database();
+    struct Step {
+        const char* name;
+        std::function<void()> during;
+        bool atOnce;    // the next session is asked for now
+        int failures;   // sessions in a row without progress, the back-off's step
+    };
+    const Step steps[] = {
+        {"the first: its follow-up decides afresh", [] {}, true, 0},
+        {"the follow-up, the same again", [] {}, false, 1},
+        {"once more: the back-off grows", [] {}, false, 2},
+        {"a journal row changed",
+         [&] { journal->addCloudAction2("a.drl", false, utils::FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED,
+                                    std::nullopt);
+         },
+         true, 0},
+        {"the row taken back: a state seen before", [&] { journal->removeCloudAction2("a.drl", false); }, false, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        engine->_cancelled = false;
+        engine->_fileSystem->set_needsSync(false);
+        engine->watchProgress();
+        engine->_movesMissing = 1;
+        step.during();
+        engine->_moveActions = {cloudMove("a.drl")};
+        endThroughPlannedPhase(*engine);
+        engine->endQuietPass();
+        EXPECT_EQ(engine->_fileSystem->get_needsSync(), step.atOnce);
+        EXPECT_TRUE(engine->_fileSystem->get_needsResync());
+        EXPECT_EQ(engine->failedSessionsInARow(), step.failures);
+        EXPECT_EQ(lastLine(fssp(), "NO PROGRESS").find(std::to_string(step.failures) + " sessions in a row") !=
+                      std::string::npos,
+                  step.failures > 0);
+    }
+}
+
 TEST_F(SyncPipeline, ServerTimeIsStoredOnlyAfterACleanSessionThatDecidedItsOwnFetch) {
     const utils::Date fetched = utils::DateUtils::parseRFC3339("2026-03-04T05:06:07Z");
     struct Case {
