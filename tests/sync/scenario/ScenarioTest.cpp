@@ -2277,6 +2277,8 @@ TEST_P(FoldersMovedInACycle, TheCloudsNestingStandsAndNothingIsLost) {
                                 << scenario::describe(*tree) << lastSettleLog();
         }
     }
+    // Seen beforehand, such a cycle costs no session that gets nowhere (and no wait for the back-off).
+    if (!c.expected.empty()) EXPECT_EQ(lastSettleLog().find("] NO PROGRESS: "), std::string::npos) << lastSettleLog();
     for (const auto& [path, identity] : c.expected) {
         EXPECT_EQ(markAt(cloud, "Drills/" + path), mark(identity.c_str(), 1)) << path << "\n" << scenario::describe(cloud);
         EXPECT_EQ(markAt(local, "Drills/" + path), mark(identity.c_str(), 1)) << path << "\n" << scenario::describe(local);
