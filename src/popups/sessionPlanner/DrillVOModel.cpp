@@ -57,6 +57,11 @@ DrillVOModel::DrillVOModel(std::string p) : path(std::move(p)) {
                                          .progression = true};
 }
 
+std::string DrillVOModel::shownTitle() const {
+    if (!drillData) return {};
+    return drillData->notesTitleIsEmpty() ? drillData->name : drillData->notes->training->title->text;
+}
+
 std::string DrillVOModel::generateFlattenedPathName(const std::string& p) { return drill::PreviewName::flattened(p); }
 
 std::string DrillVOModel::getFullPath(const std::string& p) {

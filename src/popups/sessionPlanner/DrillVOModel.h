@@ -50,6 +50,9 @@ public:
     void callCallback();
     // Whether the picture is ready for drawing; asks without drawing (it may start reading a preview).
     bool allLoaded();
+    // The title pages and printed sessions show: the training notes' title, or the drill's name where the notes
+    // have none; empty while the drill is not read.
+    std::string shownTitle() const;
 
     std::map<LayoutType, SelectedNotes> selectedNotes;
     std::string path;

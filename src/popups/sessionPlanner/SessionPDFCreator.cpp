@@ -66,7 +66,7 @@ platform::Json SessionPDFCreator::document(int id) const {
         }
         const auto& n = notes->second;
         platform::Json entry;
-        entry["Title"] = textOf(training->title);
+        entry["Title"] = drill->shownTitle();
         entry["ImageData"] = picture ? platform::Json(convertBitmapDataToBase64String(*picture)) : platform::Json();
         entry["Progression"] = n.progression ? textOf(training->progression) : platform::Json("");
         entry["Objective"] = n.objective ? textOf(training->objective) : platform::Json("");

@@ -365,8 +365,7 @@ double SessionPDFPagePreview::drawDrillName(double y, int index) {
     addChild(box);
     auto field = pageField(Typography::getFormatSessionBuilderDrillName(), pageWidth - 16);
     const auto drill = drillAt(index);
-    const auto* training = drill ? trainingOf(*drill) : nullptr;
-    field->setText(training ? noteText(training->title) : "");
+    field->setText(drill ? drill->shownTitle() : "");
     field->setX(0);
     field->setY((20 - textHeight(*field)) * 0.5);
     box->addChild(field);

@@ -193,7 +193,7 @@ TEST_F(SessionPDFRequest, DocumentOfTheSession) {
                   (std::pair{DrillPitchImageCache::PICTURE_WIDTH, DrillPitchImageCache::PICTURE_HEIGHT}));
         EXPECT_EQ(jpegSize(drills[1]["ImageData"]), (std::pair{320, 240})) << "the stop icon";
         if (c.layout != "1") {
-            EXPECT_TRUE(drills[2]["Title"].is_null());
+            EXPECT_EQ(drills[2]["Title"], "d4") << "a drill without a notes title goes by its name";
             EXPECT_EQ(drills[2]["Description"], "");
         }
     }

@@ -107,6 +107,14 @@ TEST_F(SessionPageTest, PageNumberNameFallbackAndValuesShownLiterally) {
     auto empty = page(0, 1, 0);
     EXPECT_TRUE(showsText(*empty, "Page 1 / 0"));
     EXPECT_TRUE(showsText(*empty, "Pressing"));
+    // A drill whose notes have no title is named by its file, as the session is by its fallback.
+    addDrills(3);
+    model->drillVOModels[0]->drillData->notes->training->title->text = " ";
+    model->drillVOModels[1]->drillData->notes->training->title = nullptr;
+    auto named = page(0, 3);
+    EXPECT_TRUE(showsText(*named, "d1"));
+    EXPECT_TRUE(showsText(*named, "d2"));
+    EXPECT_TRUE(showsText(*named, "Drill 3"));
 }
 
 TEST_F(SessionPageTest, LogoReplacedAndCustomLogoScaledTo28High) {
