@@ -275,6 +275,11 @@ void Popup::resize(unsigned width, unsigned height) {
 
 const std::string& Popup::set_title(const std::string& title) {
     _title = title;
+    // A title set again after a language change must show: the header follows it.
+    if (_titleLabel && _titleLabel->get_caption() != title) {
+        _titleLabel->set_caption(title);
+        if (_headerBlocks) _headerBlocks->reorder();
+    }
     return _title;
 }
 

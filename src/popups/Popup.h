@@ -65,7 +65,7 @@ class Popup : public platform::Sprite {
     double height() const override { return _popupHeight; }
 
     const std::string& get_title() const { return _title; }
-    // Stores the text only; the header keeps the title it was built with.
+    // Stores the text and shows it in the header of a popup built with a title.
     const std::string& set_title(const std::string& title);
     const std::string& get_activeTab() const { return _activeTab; }
     // Shows the tab's box and footer (or the main footer); no test that the id changed, and an unknown id hides

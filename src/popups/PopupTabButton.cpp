@@ -1,7 +1,10 @@
 #include "popups/PopupTabButton.h"
 
 #include "platform/MouseEvent.h"
+#include "common/ui/Ordered.h"
 #include "popups/Popup.h"
+
+#include <utility>
 
 namespace popups {
 
@@ -14,16 +17,9 @@ void PopupTabButton::initTab(const std::string& id, const std::shared_ptr<Popup>
     _activeLabel = std::move(activeLabel);
     _inActiveLabel = std::move(inActiveLabel);
     auto content = platform::Sprite::create();
-    _activeBg->graphics().beginFill(getActiveColor(), 1);
-    _inActiveBg->graphics().beginFill(getInactiveColor(), 1);
-    for (const auto& shape : {_activeBg, _inActiveBg}) {
-        drawTab(*shape);
-        shape->graphics().endFill();
-        content->addChild(shape);
-    }
-    const double x = (_activeBg->width() - _activeLabel->width()) * 0.5;
-    _activeLabel->setX(x);
-    _inActiveLabel->setX(x);
+    drawShapes();
+    content->addChild(_activeBg);
+    content->addChild(_inActiveBg);
     content->addChild(_activeLabel);
     content->addChild(_inActiveLabel);
     Box::init(content, _activeBg->width() + TAB_GAP, _activeBg->height(), 0, 1, 0, 0, "right", "bottom");
@@ -32,9 +28,39 @@ void PopupTabButton::initTab(const std::string& id, const std::shared_ptr<Popup>
 }
 
 std::string PopupTabButton::set_title(const std::string& title) {
+    if (title == _activeLabel->get_caption()) return title;
     _activeLabel->set_caption(title);
     _inActiveLabel->set_caption(title);
+    // A title written later (a language change) gets a tab of its own width: kept at the old width it was cut,
+    // or ran into the next tab.
+    for (const auto& label : {_activeLabel, _inActiveLabel}) {
+        const auto& caption = label->_label;
+        caption->resize(caption->textField->textWidth() + 4, caption->boxHeight);
+        label->reorder();
+    }
+    drawShapes();
+    resize(_activeBg->width() + TAB_GAP, _activeBg->height());
+    // The strip holds its tabs in a container of its own.
+    for (auto* up = parent(); up; up = up->parent())
+        if (auto* strip = dynamic_cast<common::ui::Ordered*>(up)) {
+            strip->reorder();
+            break;
+        }
     return title;
+}
+
+void PopupTabButton::drawShapes() {
+    const std::pair<platform::Shape*, std::uint32_t> shapes[] = {{_activeBg.get(), getActiveColor()},
+                                                                 {_inActiveBg.get(), getInactiveColor()}};
+    for (const auto& [shape, color] : shapes) {
+        shape->graphics().clear();
+        shape->graphics().beginFill(color, 1);
+        drawTab(*shape);
+        shape->graphics().endFill();
+    }
+    const double x = (_activeBg->width() - _activeLabel->width()) * 0.5;
+    _activeLabel->setX(x);
+    _inActiveLabel->setX(x);
 }
 
 bool PopupTabButton::set_active(bool active) {

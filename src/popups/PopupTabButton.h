@@ -23,7 +23,7 @@ class PopupTabButton : public common::ui::Box, public common::ui::components::ID
     static constexpr double DISABLED_ALPHA = 0.5;
 
     std::string get_title() const { return _activeLabel->get_caption(); }
-    // Both captions; the tab keeps its size.
+    // Both captions; a new title resizes the tab and lays its strip out again.
     std::string set_title(const std::string& title);
     bool get_active() const { return _activeBg->visible(); }
     bool set_active(bool active);
@@ -48,6 +48,8 @@ protected:
 
 private:
     void clickHandler();
+    // Both shapes at the tab's width and the captions centred on them.
+    void drawShapes();
 
     std::shared_ptr<platform::Shape> _activeBg;
     std::shared_ptr<platform::Shape> _inActiveBg;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,5 +37,19 @@ public:
 private:
     testsupport::TempHome home_;
 };
+
+// The long German catalogue of the fixtures (a German text for every key the screens ask for), as key → text pairs:
+// the screens are judged with it for texts that do not fit.
+inline const std::vector<std::pair<std::string, std::string>>& germanCatalogue() {
+    static const auto pairs = [] {
+        std::ifstream in(std::string(VELLORA_FIXTURES_DIR) + "/lang/german.json");
+        if (!in) throw std::runtime_error("tests/fixtures/lang/german.json is missing");
+        std::vector<std::pair<std::string, std::string>> out;
+        const auto texts = nlohmann::ordered_json::parse(in);
+        for (auto it = texts.begin(); it != texts.end(); ++it) out.emplace_back(it.key(), it.value().get<std::string>());
+        return out;
+    }();
+    return pairs;
+}
 
 } // namespace uitest

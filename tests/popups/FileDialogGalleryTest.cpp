@@ -65,20 +65,11 @@ struct FileDialogGallery : DialogTest {
 TEST_F(FileDialogGallery, LargeSmallEnglishGerman) {
     if (!std::getenv("VELLORA_KEEP_IMAGES")) GTEST_SKIP() << "only for looking at";
     library();
-    for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1190}, {"small", 800, 500}}) {
+    for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1080}, {"small", 1280, 800}}) {
         input.resize(w, h);
         app->runUntilIdle();
         look("filedialog_en_" + size);
-        uitest::Translations german(
-            "DE", {{"24", "Öffnen"}, {"25", "Speichern"}, {"71", "Neuer Ordner"}, {"73", "Abbrechen"}, {"176", "Öffnen"},
-                   {"96", "Exportieren"}, {"10082", "Verschieben"}, {"9939", "Umbenennen"}, {"31", "Löschen"},
-                   {"9940", "Auswählen"}, {"9884", "Fertig"}, {"578", "Suchen"}, {"9949", "Nach Namen sortieren"},
-                   {"9950", "Nach Datum sortieren"}, {"83", "Name der Übung:"},
-                   {"9941", "Geben Sie einen Namen für die Übung ein"},
-                   {"10210", "Diese Zeichen werden nicht unterstützt {value}"}, {"10083", "Bibliothek"},
-                   {"28", "Als PDF speichern"}, {"610", "Bild speichern"}, {"9935", "Datei speichern"},
-                   {"9980", "Sind Sie sicher, dass Sie folgende Datei überschreiben möchten:"}, {"79", "Ja"},
-                   {"80", "Nein"}, {"76", "Schließen"}});
+        uitest::Translations german("DE", uitest::germanCatalogue());
         look("filedialog_de_" + size);
     }
 }

@@ -20,13 +20,14 @@ using popups::onboarding::OnboardingPopup;
 
 // The onboarding over the editor, with the language list the catalogue offers.
 struct OnboardingTest : editor_test::EditorStage {
-    // Languages by code and name; each translates "Next" (9866) to its own code.
+    // Languages by code and name; each translates "Next" (9866) and the title (9912) to its own code.
     void offer(const std::vector<std::pair<std::string, std::string>>& languages) {
         auto records = nlohmann::ordered_json::array();
         for (const auto& [code, name] : languages)
             records.push_back({{"Code", code},
                                {"Name", name},
-                               {"Translations", nlohmann::ordered_json::array({{{"Key", "9866"}, {"Value", "next " + code}}})}});
+                               {"Translations", nlohmann::ordered_json::array({{{"Key", "9866"}, {"Value", "next " + code}},
+                                                                               {{"Key", "9912"}, {"Value", "title " + code}}})}});
         store::Store::get_instance()->put(language::LanguageManager::LANGUAGES_KEY, records);
         auto manager = language::LanguageManager::getInstance();
         manager->loadFallback();
@@ -41,6 +42,15 @@ struct OnboardingTest : editor_test::EditorStage {
     void choose(const OnboardingPopup& popup, std::size_t index) {
         popup.languageButtons().at(index)->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
         app->runFrames(2);
+    }
+    // Whether a text field under the object shows the text.
+    static bool shows(const platform::DisplayObject& object, const std::string& text) {
+        if (const auto* field = dynamic_cast<const platform::TextField*>(&object); field && field->text() == text)
+            return true;
+        if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&object))
+            for (int i = 0; i < container->numChildren(); ++i)
+                if (shows(*container->getChildAt(i), text)) return true;
+        return false;
     }
     static std::string code() {
         return language::LanguageManager::getInstance()->get_currentLanguageCode().value_or("");
@@ -89,6 +99,7 @@ TEST_F(OnboardingTest, ChineseAndJapaneseWaitWithANoticeOthersSwitchAtOnce) {
         EXPECT_EQ(code(), s.code);
         EXPECT_EQ(popup->notice()->visible(), s.notice);
         EXPECT_EQ(popup->get_nextButton()->get_label(), s.next);
+        EXPECT_TRUE(shows(*popup, s.next == english ? "title EN" : "title DE")) << "the header's title";
     }
     popup->get_nextButton()->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
     EXPECT_EQ(store::Store::get_instance()->get("language"), "ZH");

@@ -774,21 +774,9 @@ TEST_F(PlannerTest, Looks) {
     lib.putDrill("f.drl");
     for (const char* language : {"en", "de"}) {
         std::unique_ptr<uitest::Translations> german;
-        if (std::string(language) == "de")
-            german = std::make_unique<uitest::Translations>(
-                "DE", std::vector<std::pair<std::string, std::string>>{
-                          {"164", "Neue Einheit erstellen"}, {"10209", "Einheit bearbeiten"},
-                          {"165", "Meine gespeicherten Einheiten"}, {"193", "Name / Thema der Einheit"},
-                          {"197", "Ziel der Einheit"}, {"168", "Dauer"}, {"171", "Datum"}, {"195", "Uhrzeit"},
-                          {"576", "Nach Übungen suchen"}, {"10086", "Ausgewählte Übungen"},
-                          {"10087", "({x} erlaubt)"}, {"73", "Abbrechen"}, {"25", "Speichern"},
-                          {"28", "Als PDF speichern"}, {"9977", "Einheitenplaner"}, {"9984", "Einheit gespeichert"},
-                          {"9981", "Einheit in VL öffnen"}, {"9982", "Einheit als PDF speichern"},
-                          {"9983", "Zu meinen gespeicherten Einheiten"}, {"172", "Neuer Ordner"},
-                          {"175", "Bearbeiten"}, {"24", "Öffnen"}, {"10011", "1:30 Stunden"},
-                          {"10099", "Druckoptionen"}});
-        for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1190},
-                                                                                      {"small", 800, 500}}) {
+        if (std::string(language) == "de") german = std::make_unique<uitest::Translations>("DE", uitest::germanCatalogue());
+        for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1080},
+                                                                                      {"small", 1280, 800}}) {
             input.resize(w, h);
             frames(1);
             ready = 0;
@@ -796,6 +784,7 @@ TEST_F(PlannerTest, Looks) {
             const std::string tag = std::string(language) + "_" + size;
             for (const char* drill : {"a.drl", "b.drl", "c.drl", "e.drl", "f.drl"}) tick(drill);
             form().nameInput().set_value("Pressing");
+            form().sessionObjective->set_value("Win the ball back through quick pressing and cover the passing lanes");
             form().sessionDuration->set_value("1:30 hour");
             frames(12, 50);
             frame("planner_create_" + tag);

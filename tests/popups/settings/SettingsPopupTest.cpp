@@ -1,3 +1,5 @@
+#include "common/Translations.h"
+#include <functional>
 #include "popups/settings/SettingsStage.h"
 
 #include "common/ui/Label.h"
@@ -111,6 +113,38 @@ TEST_F(SettingsPopup, ASwitchRetitlesTheOpenTabsAndReachesNothingClosed) {
     EXPECT_FALSE(Settings::getInstance());
     switchTo("EN");
     switchTo("DE");
+}
+
+// Longer titles after a switch widen their tabs: each caption shows whole on its own tab, the tabs side by side.
+TEST_F(SettingsPopup, ASwitchToLongerTitlesWidensTheTabs) {
+    auto english = language::FallbackLanguage2::getEN().front();
+    offer({english, settingstest::record("DE", "Deutsch",
+                                         {{"9987", "Benutzerkonto"}, {"9989", "Sprache"}, {"212", "Über Vellora"}})});
+    auto settings = open();
+    switchTo("DE");
+    frames(1);
+    double lastRight = -1;
+    for (const char* id : {Settings::ACCOUNT_TAB, Settings::LANGUAGE_TAB, Settings::ABOUT_TAB}) {
+        const auto& tab = *settings->getTabButton(id);
+        const auto box = tab.getBounds(&stage);
+        EXPECT_GE(box.x + popups::PopupTabButton::TAB_GAP, lastRight) << id << ": over the tab before";
+        lastRight = box.x + box.width;
+        std::vector<const platform::TextField*> fields;
+        const std::function<void(const platform::DisplayObject&)> collect = [&](const platform::DisplayObject& o) {
+            if (const auto* f = dynamic_cast<const platform::TextField*>(&o)) fields.push_back(f);
+            if (const auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&o))
+                for (int i = 0; i < c->numChildren(); ++i) collect(*c->getChildAt(i));
+        };
+        collect(tab);
+        ASSERT_EQ(fields.size(), 2u) << id;
+        for (const auto* field : fields) {
+            EXPECT_LE(field->textWidth() + 4, field->width() + 0.5) << id << ": the caption is cut";
+            const auto b = field->getBounds(&stage);
+            EXPECT_GE(b.x, box.x + popups::PopupTabButton::TAB_GAP - 0.5) << id;
+            EXPECT_LE(b.x + b.width, box.x + box.width + 0.5) << id << ": the caption runs past its tab";
+        }
+    }
+    EXPECT_EQ(tabTitles(*settings), "Benutzerkonto|Sprache|Über Vellora|");
 }
 
 TEST_F(SettingsPopup, HeadingFormatTakesTheFontOfTheLanguageCurrentWhenMade) {
@@ -236,7 +270,10 @@ TEST_F(SettingsPopup, LargeSmallEnglishGerman) {
     if (!std::getenv("VELLORA_KEEP_IMAGES")) GTEST_SKIP() << "only for looking at";
     const testsupport::ScopedHook user(About::Services::signedInUser,
                                        [] { return std::optional<std::string>("alexandra.schneider-whitfield@example.org"); });
-    for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1190}, {"small", 800, 500}}) {
+    auto english = language::FallbackLanguage2::getEN().front();
+    english["Name"] = "English";
+    offer({english, settingstest::record("DE", "Deutsch", uitest::germanCatalogue())});
+    for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{{"large", 1920, 1080}, {"small", 1280, 800}}) {
         input.resize(w, h);
         app->runUntilIdle();
         for (const char* code : {"EN", "DE"}) {
@@ -259,6 +296,14 @@ TEST_F(SettingsPopup, LargeSmallEnglishGerman) {
             }
             while (popups().currentPopup()) popups().closePopup();
         }
+        // German chosen while the window is open: the tabs take the new titles where they stand.
+        switchTo("EN");
+        auto settings = open();
+        settings->set_activeTab(Settings::ABOUT_TAB);
+        switchTo("DE");
+        frames(2);
+        frame("settings_switched_" + size);
+        while (popups().currentPopup()) popups().closePopup();
     }
 }
 

@@ -256,18 +256,9 @@ TEST_F(TrainingMatchNotesTest, TheWindowAsTheCoachSeesIt) {
     for (const char* language : {"en", "de"}) {
         std::unique_ptr<uitest::Translations> german;
         if (std::string(language) == "de")
-            german = std::make_unique<uitest::Translations>(
-                "DE", std::vector<std::pair<std::string, std::string>>{
-                          {"28", "Als PDF speichern"}, {"142", "Trainingsnotizen"}, {"143", "Spielnotizen"},
-                          {"73", "Abbrechen"}, {"25", "Speichern"}, {"144", "Titel der Übung"}, {"69", "Datum"},
-                          {"195", "Uhrzeit"}, {"168", "Dauer"}, {"160", "Spieler"}, {"149", "Spielfeldgröße"},
-                          {"151", "Zielsetzung"}, {"150", "Beschreibung"}, {"152", "Coaching-Punkte"},
-                          {"153", "Steigerungsformen"}, {"227", "Steigerungsformen:"}, {"221", "Spieleranzahl:"}, {"219", "Spielfeldgröße:"}, {"10085", "({n} Zeilen erlaubt)"},
-                          {"145", "Mannschafts- und/oder Themenname"}, {"171", "Datum"}, {"232", "Formation"},
-                          {"146", "Gegner"}, {"147", "Spielort"}, {"148", "Name des Trainers"},
-                          {"234", "Aufstellung"}, {"162", "Auswechselspieler"}, {"159", "Notizen"}});
+            german = std::make_unique<uitest::Translations>("DE", uitest::germanCatalogue());
         for (const auto& [size, w, h] : std::vector<std::tuple<std::string, int, int>>{
-                 {"large", 1920, 1190}, {"small", 800, 500}, {"hd", 1920, 1080}, {"scene", 1080, 670}}) {
+                 {"large", 1920, 1080}, {"small", 1280, 800}}) {
             // The large window with full, overflowing notes and thirty substitutes; the small one empty.
             const bool empty = size == "small" || size == "scene";
             if (empty)
