@@ -167,7 +167,8 @@ TEST_F(OperationsTest, DeleteConfirmationAndSelectCaption) {
     EXPECT_EQ(row().selectButton()->get_caption(), "Select") << "a check-mode delete ends check mode";
 }
 
-// Long translations keep the fixed boxes: a caption shrinks or wraps between words, never breaks inside one.
+// Long translations keep the fixed boxes: the row's captions shrink together or wrap between words, never break
+// inside one.
 TEST_F(OperationsTest, LongCaptionsFitTheirBoxesWithoutBreakingWords) {
     library();
     const auto fits = [](const common::ui::Label& label) {
@@ -186,19 +187,18 @@ TEST_F(OperationsTest, LongCaptionsFitTheirBoxesWithoutBreakingWords) {
     uitest::Translations german("DE", {{"10082", "Verschieben"}, {"9939", "Umbenennen"}, {"31", "Alle löschen"},
                                        {"9940", "Auswählen"}, {"9884", "Fertig"}});
     d = openDialog();
-    struct Case {
-        const common::ui::Label* label;
-        bool shrinks;
-        int lines;
-    };
-    for (const auto& [label, shrinks, lines] : std::vector<Case>{{row().moveButton()->_label.get(), true, 1},
-                                                                 {row().renameButton()->_label.get(), true, 1},
-                                                                 {row().deleteButton()->_label.get(), false, 2},
-                                                                 {row().selectButton().get(), true, 1}}) {
+    // One size for the whole row, the one the longest caption needs: no caption in a size of its own.
+    const double shared = size(*row().moveButton()->_label);
+    EXPECT_LT(shared, full);
+    for (const common::ui::Label* label : {row().exportButton() ? row().exportButton()->_label.get() : nullptr,
+                                           row().moveButton()->_label.get(), row().renameButton()->_label.get(),
+                                           row().deleteButton()->_label.get(),
+                                           static_cast<common::ui::Label*>(row().selectButton().get())}) {
+        if (!label) continue;
         EXPECT_TRUE(fits(*label)) << label->get_caption();
-        EXPECT_EQ(size(*label) < full, shrinks) << label->get_caption();
-        EXPECT_EQ(label->textField->numLines(), lines) << label->get_caption();
+        EXPECT_EQ(size(*label), shared) << label->get_caption();
     }
+    EXPECT_EQ(row().selectButton()->textField->numLines(), 1) << "Select's button takes the width its caption needs";
     for (const char* caption : {"Fertig", "Auswählen"}) {
         clickOn(*row().selectButton());
         EXPECT_EQ(row().selectButton()->get_caption(), caption);

@@ -77,7 +77,7 @@ TEST_F(TabTest, TopTabsGrowWithTheirCaptionUpTo150AndSideTabsNever) {
     }
 }
 
-TEST_F(TabTest, ActiveDisabledAndTitleChangeTheLookOnly) {
+TEST_F(TabTest, ActiveDisabledAndTitleChangeTheLook) {
     const auto popup = Popup::create(600, 400);
     auto top = popups::PopupHorizontalTabButton::create("t", "Drills", std::string("assets:icon_close"), popup);
     auto side = popups::PopupVerticalTabButton::create("v", "2", std::nullopt, popup);
@@ -101,7 +101,9 @@ TEST_F(TabTest, ActiveDisabledAndTitleChangeTheLookOnly) {
     const double width = top->boxWidth.value_or(0);
     top->set_title("Sessions and more");
     EXPECT_EQ(top->get_title(), "Sessions and more");
-    EXPECT_DOUBLE_EQ(top->boxWidth.value_or(0), width) << "the tab keeps its size";
+    EXPECT_GT(top->boxWidth.value_or(0), width) << "a longer title widens its tab";
+    top->set_title("Drills");
+    EXPECT_DOUBLE_EQ(top->boxWidth.value_or(0), width) << "and the first title gives the first size back";
     top->set_disabled(true);
     EXPECT_TRUE(top->get_disabled());
     EXPECT_DOUBLE_EQ(top->alpha(), 0.5);

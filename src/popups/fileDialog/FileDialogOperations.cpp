@@ -8,6 +8,7 @@
 #include "managers/PopupManager.h"
 #include "platform/Listener.h"
 #include "platform/MouseEvent.h"
+#include "platform/TextField.h"
 #include "popups/PopupEvent.h"
 #include "popups/alerts/Alert.h"
 #include "popups/fileDialog/FileDialog.h"
@@ -18,6 +19,8 @@
 #include "popups/misc/ReadyMadeEditPopup.h"
 #include "utils/TextUtil.h"
 #include "utils/Trace.h"
+
+#include <cmath>
 
 namespace popups::fileDialog {
 
@@ -31,11 +34,20 @@ constexpr int kMoveRemovedPriority = -1;
 // Smallest font a long translated caption shrinks to rather than breaking inside a word.
 constexpr double kMinCaptionSize = 7;
 
-void setFittedCaption(common::ui::Label& label, const std::string& caption) {
-    label.textField->setDefaultTextFormat(constants::Typography::getFileDialogTopBarActions());
+// The size at which the caption fits its label (wrapping only between words), no smaller than kMinCaptionSize.
+double fittedSize(common::ui::Label& label, const std::string& caption) {
+    const auto format = constants::Typography::getFileDialogTopBarActions();
+    label.textField->setDefaultTextFormat(format);
     label.textField->setText(caption);
     utils::TextUtil::shrinkToFit(*label.textField, kMinCaptionSize, FileDialogOperations::HEIGHT);
-    // Again, to centre the field at its final size.
+    return label.textField->defaultTextFormat().size.value_or(format.size.value_or(12));
+}
+
+void setCaptionAt(common::ui::Label& label, const std::string& caption, double size) {
+    auto format = constants::Typography::getFileDialogTopBarActions();
+    format.size = size;
+    label.textField->setDefaultTextFormat(format);
+    // Set through the label, to centre the field at its size.
     label.set_caption(caption);
 }
 
@@ -45,7 +57,6 @@ std::shared_ptr<common::ui::ImageLabelButton> operationButton(const char* icon, 
                                                        constants::Typography::getFileDialogTopBarActions(),
                                                        FileDialogOperations::BUTTON_WIDTH, FileDialogOperations::HEIGHT,
                                                        FileDialogOperations::HOVER_COLOR, 0, false, gap);
-    setFittedCaption(*button->_label, caption);
     return button;
 }
 
@@ -70,7 +81,6 @@ void FileDialogOperations::init(const std::shared_ptr<FileDialogViewOptions>& vi
     _selectButton = common::ui::LabelButton::create(LanguageManager::t("Select", "9940"),
                                                     constants::Typography::getFileDialogTopBarActions(), SELECT_WIDTH,
                                                     HEIGHT);
-    setFittedCaption(*_selectButton, _selectButton->get_caption());
     _deleteButton = operationButton(DELETE_ICON, LanguageManager::t("Delete", "31"));
     _renameButton = operationButton(RENAME_ICON, LanguageManager::t("Rename", "9939"), kRenameGap);
     _moveButton = operationButton(MOVE_ICON, LanguageManager::t("Move", "10082"));
@@ -81,6 +91,7 @@ void FileDialogOperations::init(const std::shared_ptr<FileDialogViewOptions>& vi
     _fileList = fileList;
     _check = check;
     _operation = _fileList->createOperations();
+    fitCaptions();
 
     using platform::listener;
     _moveButton->addEventListener(platform::MouseEvent::CLICK, listener(this, &FileDialogOperations::moveHandler));
@@ -103,6 +114,7 @@ void FileDialogOperations::showInformation(const std::string& text) {
 void FileDialogOperations::addExport(const std::shared_ptr<FileDialog>& dialog, bool showSaveImage) {
     _exportButton = operationButton(EXPORT_ICON, LanguageManager::t("Export", "96"));
     addItemAt(_exportButton, 0);
+    fitCaptions();
     _exportDrop = FileDialogExportDrop::create(dialog, _exportButton, showSaveImage);
     _exportDrop->addEventListener(common::ui::events::MenuButtonEvent::CLICK,
                                   platform::listener(this, &FileDialogOperations::exportMenuCommandHandler));
@@ -209,10 +221,38 @@ void FileDialogOperations::selectHandler() {
     _check->set_selectMode(_check->get_selectMode() == fl::SelectMode::NONE ? fl::SelectMode::ALL : fl::SelectMode::NONE);
 }
 
-void FileDialogOperations::checkActivateHandler() { setFittedCaption(*_selectButton, LanguageManager::t("Done", "9884")); }
+void FileDialogOperations::checkActivateHandler() {
+    setCaptionAt(*_selectButton, LanguageManager::t("Done", "9884"), _captionSize);
+}
 
 void FileDialogOperations::checkDeactivateHandler() {
-    setFittedCaption(*_selectButton, LanguageManager::t("Select", "9940"));
+    setCaptionAt(*_selectButton, LanguageManager::t("Select", "9940"), _captionSize);
+}
+
+// One size for the captions of the row: the largest at which each caption of the icon buttons fits, so that a long
+// translation shrinks them together instead of one by one; Select (and Done) takes that size too, its button as
+// wide as the longer of its two captions needs.
+void FileDialogOperations::fitCaptions() {
+    std::vector<std::pair<common::ui::Label*, std::string>> captions;
+    for (const auto& button : {_exportButton, _moveButton, _renameButton, _deleteButton})
+        if (button) captions.emplace_back(button->_label.get(), button->_label->get_caption());
+    double size = constants::Typography::getFileDialogTopBarActions().size.value_or(12);
+    for (const auto& [label, caption] : captions) size = std::min(size, fittedSize(*label, caption));
+    _captionSize = size;
+    for (const auto& [label, caption] : captions) setCaptionAt(*label, caption, size);
+    const std::string select = _selectButton->get_caption();
+    double width = SELECT_WIDTH;
+    auto probe = platform::TextField::create();
+    auto format = constants::Typography::getFileDialogTopBarActions();
+    format.size = size;
+    probe->setDefaultTextFormat(format);
+    for (const auto& caption : {LanguageManager::t("Select", "9940"), LanguageManager::t("Done", "9884")}) {
+        probe->setText(caption);
+        width = std::max(width, std::ceil(probe->textWidth()) + 4);
+    }
+    _selectButton->resize(width, HEIGHT);
+    setCaptionAt(*_selectButton, select, size);
+    reorder();
 }
 
 void FileDialogOperations::exportMenuCommandHandler(platform::Event& event) {

@@ -74,6 +74,8 @@ protected:
               const std::shared_ptr<common::ui::components::fileList::FileListCheck>& check);
 
 private:
+    void fitCaptions();
+
     bool searchActive() const;
     void moveHandler();
     void renameHandler();
@@ -93,6 +95,7 @@ private:
     std::shared_ptr<common::ui::ImageLabelButton> _renameButton;
     std::shared_ptr<common::ui::ImageLabelButton> _deleteButton;
     std::shared_ptr<common::ui::LabelButton> _selectButton;
+    double _captionSize = 12;
     std::shared_ptr<FileDialogViewOptions> _dialogViewOptions;
     std::shared_ptr<common::ui::components::fileList::FileList> _fileList;
     std::shared_ptr<common::ui::components::fileList::FileListCheck> _check;

@@ -89,6 +89,61 @@ double inkHeight(const platform::TextField& field) {
     return textHeight(field) - field.defaultTextFormat().leading.value_or(0);
 }
 
+// Where a field's last line ends below the top of its parent.
+double inkBottom(const platform::TextField& field) { return field.y() + inkHeight(field) - 2; }
+
+// The header label inside its 25-high box, broken only between words: a word too long for the label widens it (up to
+// maxWidth), then its leading and then its type get smaller (down to 6), and what still does not fit is shortened
+// with "..."; the lines are centred in the box.
+void fitLabelInBox(platform::TextField& label, const std::string& html, double maxWidth) {
+    constexpr double kRoom = SessionPDFPagePreview::BOX_HEIGHT - 2;
+    while (!utils::TextUtil::wrapsBetweenWords(label) && label.width() < maxWidth)
+        label.setWidth(std::min(maxWidth, label.width() + 2));
+    auto format = label.defaultTextFormat();
+    const auto fits = [&] { return utils::TextUtil::wrapsBetweenWords(label) && inkHeight(label) - 4 <= kRoom; };
+    const auto apply = [&] {
+        label.setDefaultTextFormat(format);
+        label.setHtmlText(html);
+    };
+    while (!fits() && format.leading.value_or(0) > 0) {
+        format.leading = std::max(0.0, format.leading.value_or(0) - 1);
+        apply();
+    }
+    while (!fits() && format.size.value_or(8) > 6) {
+        format.size = format.size.value_or(8) - 0.5;
+        apply();
+    }
+    if (!fits()) {
+        const std::string whole = label.text();
+        for (int lines = std::max(1, label.numLines() - 1); lines >= 1; --lines) {
+            utils::TextUtil::cutAndSet(label, whole, lines);
+            if (inkHeight(label) - 4 <= kRoom) break;
+        }
+    }
+    label.setY((SessionPDFPagePreview::BOX_HEIGHT - (inkHeight(label) - 4)) * 0.5 - 2);
+}
+
+// A wrapped text whose lines run below the 25-high box keeps the words that fit, then "...": shortened at a word's
+// end, a single word too long for the box cut to its first line.
+void shortenToBox(platform::TextField& field, const std::string& text) {
+    if (inkBottom(field) <= SessionPDFPagePreview::BOX_HEIGHT) return;
+    std::vector<std::size_t> ends; // where each word ends
+    for (std::size_t i = 1; i <= text.size(); ++i)
+        if (i == text.size() || (text[i] == ' ' && text[i - 1] != ' ')) ends.push_back(i);
+    const auto fitsWith = [&](std::size_t words) {
+        field.setText(text.substr(0, ends[words - 1]) + "...");
+        return inkBottom(field) <= SessionPDFPagePreview::BOX_HEIGHT;
+    };
+    std::size_t low = 0, high = ends.size(); // fitsWith(low) holds (0: nothing yet), fitsWith(high + 1) does not
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (fitsWith(mid)) low = mid;
+        else high = mid - 1;
+    }
+    if (low > 0) fitsWith(low);
+    else utils::TextUtil::cutAndSet(field, text, 1);
+}
+
 std::string boldLabel(const std::string& text) { return "<b>" + utils::StringUtil::escapeHtml(text) + "</b> "; }
 
 std::string noteText(const std::shared_ptr<drill::nodes::TextNode>& node) { return node ? node->text : ""; }
@@ -188,26 +243,34 @@ std::shared_ptr<platform::Sprite> SessionPDFPagePreview::drawLeftInfo(double y) 
 }
 
 std::shared_ptr<platform::Sprite> SessionPDFPagePreview::drawRightInfo(double y) {
-    auto box = createBox(pageWidth * 0.5 - 16, BOX_HEIGHT);
+    const double boxWidth = pageWidth * 0.5 - 16;
+    auto box = createBox(boxWidth, BOX_HEIGHT);
     box->setX(pageWidth * 0.5);
     box->setY(y);
     addChild(box);
     auto label = pageField(Typography::getFormatSessionBuilder(), 64);
     label->setWordWrap(true);
     label->setMultiline(true);
-    label->setHtmlText(boldLabel(LanguageManager::t("Session Objective:", "197")));
+    const std::string caption = boldLabel(LanguageManager::t("Session Objective:", "197"));
+    label->setHtmlText(caption);
+    fitLabelInBox(*label, caption, boxWidth * 0.4);
     label->setX(8);
-    label->setY(0);
     box->addChild(label);
     auto objective = TextFieldWithMaxLines::create(2);
     objective->setDefaultTextFormat(getHeaderTextFormat2());
     objective->setMultiline(true);
     objective->setWordWrap(true);
     objective->setHtmlText(utils::StringUtil::escapeHtml(sessionModel->objective));
-    objective->setWidth(140);
+    // Beside the label and inside the box: the text wraps before the box's right edge and is shortened to the
+    // lines the box holds, rather than running past the outline, where the page's view cut it.
+    double widest = 0;
+    for (int i = 0; i < label->numLines(); ++i) widest = std::max(widest, label->getLineMetrics(i).width);
+    const double objectiveX = std::max(68.0, label->x() + 2 + widest + 4 - 2);
+    objective->setWidth(std::max(0.0, std::min(140.0, boxWidth - objectiveX - 2)));
     objective->setHeight(kFieldSize);
-    objective->setX(68);
+    objective->setX(objectiveX);
     objective->setY(-3);
+    shortenToBox(*objective, sessionModel->objective);
     box->addChild(objective);
     return box;
 }
@@ -478,9 +541,12 @@ void SessionPDFPagePreview::drawDrillVO(double x, double y, int index) {
 
 double SessionPDFPagePreview::drawNote(const std::string& label, const std::string& text, bool sizesItself, double x,
                                        double y) {
+    // The label stands on a line of its own above the note: a longer translation may take the note's width
+    // before it is shortened with "...".
     auto labelField = pageField(Typography::getFormatSessionBuilderDrillVOFontBold(),
-                                DRILLVO_LABEL_WIDTH_PERCENT * pageWidth);
+                                std::max(DRILLVO_LABEL_WIDTH_PERCENT * pageWidth, drillVOWidth));
     labelField->setHtmlText(label);
+    if (labelField->textWidth() + 4 > labelField->width()) utils::TextUtil::cutAndSet(*labelField, labelField->text(), 1);
     labelField->setX(x);
     labelField->setY(y);
     addChild(labelField);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -177,6 +178,43 @@ TEST_F(SessionPageLookTest, HeaderRowsAndFootLineKeepApart) {
             EXPECT_LE(foot->x() + 2 + foot->getLineMetrics(0).width, number->x())
                 << "the foot line runs under the page number";
             frame(std::string("session_page_apart_") + language + "_" + layout);
+            stage.removeChild(popup);
+        }
+    }
+}
+
+// The header's objective box holds its label and the objective whole inside its outline, in English and with the
+// long German catalogue: the label wraps only between words and the objective is shortened, never cut at an edge.
+TEST_F(SessionPageLookTest, ObjectiveLabelAndTextStayInsideTheirBox) {
+    model->objective = "Win the ball back through quick pressing and cover the passing lanes of the opponent";
+    for (const char* language : {"en", "de"}) {
+        std::optional<uitest::Translations> german;
+        if (std::string(language) == "de") german.emplace("de", uitest::germanCatalogue());
+        const std::string caption = german ? "Ziel der" : "Session";
+        for (const char* layout : {"1", "4"}) {
+            SCOPED_TRACE(std::string(language) + " layout " + layout);
+            auto popup = show(RightPopup::create(470, 600), 5, 5);
+            model->layout = layout;
+            popup->updateFromModel(model);
+            const auto& preview = std::string(layout) == "1" ? popup->sessionPDFPreview1 : popup->sessionPDFPreview4;
+            ASSERT_FALSE(preview->pages.empty());
+            const auto label = fieldStarting(*preview->pages.at(0), caption);
+            const auto objective = fieldStarting(*preview->pages.at(0), "Win the ball");
+            ASSERT_TRUE(label && objective);
+            const auto* box = label->parent();
+            ASSERT_EQ(objective->parent(), box);
+            const double boxWidth = box->width() - 1; // the outline's line
+            EXPECT_TRUE(utils::TextUtil::wrapsBetweenWords(*label)) << label->text();
+            EXPECT_GE(label->y() + 2, 0) << "the label leaves its box at the top";
+            EXPECT_LE(linesBottom(*label), 25) << "the label runs across the box's bottom border";
+            double labelRight = 0;
+            for (int i = 0; i < label->numLines(); ++i)
+                labelRight = std::max(labelRight, label->x() + 2 + label->getLineMetrics(i).width);
+            EXPECT_LE(labelRight, objective->x() + 2) << "the objective runs into its label";
+            for (int i = 0; i < objective->numLines(); ++i)
+                EXPECT_LE(objective->x() + 2 + objective->getLineMetrics(i).width, boxWidth) << "line " << i;
+            EXPECT_LE(linesBottom(*objective), 25) << "the objective runs below its box";
+            EXPECT_TRUE(objective->text().ends_with("...")) << objective->text();
             stage.removeChild(popup);
         }
     }

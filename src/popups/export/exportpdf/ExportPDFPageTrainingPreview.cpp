@@ -23,6 +23,8 @@ constexpr double kRowMinHeight = 20;
 constexpr double kRowGap = 5;
 // Between a row's label column and its text.
 constexpr double kLabelGap = 20;
+constexpr double kLabelMinSize = 7;
+constexpr double kGutters = 4;
 constexpr double kRowsX = 20;
 
 std::shared_ptr<platform::TextField> infoField(const platform::TextFormat& format) {
@@ -67,27 +69,57 @@ std::string ExportPDFPageTrainingPreview::get_drillName() const {
 
 void ExportPDFPageTrainingPreview::setup(double y) {
     const double labelWidth = 0.15 * _pageWidth;
-    createRow(_rows[0], LanguageManager::t("Objective", "151") + ":", labelWidth);
-    createRow(_rows[1], LanguageManager::t("Description:", "150"), labelWidth);
-    createRow(_rows[2], LanguageManager::t("Coaching Points", "152") + ":", labelWidth + 10);
-    createRow(_rows[3], LanguageManager::t("Progression:", "227"), labelWidth);
+    const std::string labels[] = {LanguageManager::t("Objective", "151") + ":",
+                                  LanguageManager::t("Description:", "150"),
+                                  LanguageManager::t("Coaching Points", "152") + ":",
+                                  LanguageManager::t("Progression:", "227")};
+    const double widths[] = {labelWidth, labelWidth, labelWidth + 10, labelWidth};
+    const auto format = labelFormat(labels, widths);
+    for (int i = 0; i < 4; ++i) createRow(_rows[i], labels[i], widths[i], format);
     createLeftTrainingInfo(y);
     createRightTrainingInfo(y);
     _drillTrainingVOY = y + kInfoHeight;
     updateDrillVO(ALL);
 }
 
-void ExportPDFPageTrainingPreview::createRow(Row& row, const std::string& label, double labelWidth) {
+// The four labels share one format: when a translation is too long even for the gap before the text column, all
+// give up their letter spacing and take the largest size (down to 7) at which each fits; only a label that still
+// does not fit is cut with "...".
+platform::TextFormat ExportPDFPageTrainingPreview::labelFormat(const std::string (&labels)[4],
+                                                               const double (&widths)[4]) const {
+    auto format = getTextFormatVOLabel();
+    auto probe = platform::TextField::create();
+    probe->setDefaultTextFormat(format);
+    bool fits = true;
+    for (int i = 0; i < 4; ++i) {
+        probe->setText(labels[i]);
+        fits = fits && probe->textWidth() + kGutters <= labelRoom(widths[i]);
+    }
+    if (fits) return format;
+    format.letterSpacing = 0;
+    double size = *format.size;
+    for (int i = 0; i < 4; ++i)
+        size = std::min(size, utils::TextUtil::fittingSize(format, {labels[i]}, labelRoom(widths[i]), kLabelMinSize));
+    format.size = size;
+    return format;
+}
+
+double ExportPDFPageTrainingPreview::labelRoom(double labelWidth) const {
+    return std::max(labelWidth, 0.15 * _pageWidth + kLabelGap - kGutters);
+}
+
+void ExportPDFPageTrainingPreview::createRow(Row& row, const std::string& label, double labelWidth,
+                                             const platform::TextFormat& format) {
     row.label->setSelectable(false);
     row.label->setMouseEnabled(false);
     row.label->setWidth(labelWidth);
-    row.label->setDefaultTextFormat(getTextFormatVOLabel());
+    row.label->setDefaultTextFormat(format);
     row.label->setText(label);
     // A longer translation also takes the gap before the text column, and is cut with "..." beyond it.
-    if (constexpr double gutters = 4; row.label->textWidth() + gutters > labelWidth) {
-        const double room = std::max(labelWidth, 0.15 * _pageWidth + kLabelGap - gutters);
+    if (row.label->textWidth() + kGutters > labelWidth) {
+        const double room = labelRoom(labelWidth);
         row.label->setWidth(room);
-        if (row.label->textWidth() + gutters > room) utils::TextUtil::cutAndSet(*row.label, label, 1);
+        if (row.label->textWidth() + kGutters > room) utils::TextUtil::cutAndSet(*row.label, label, 1);
     }
     addChild(row.label);
     row.field->setWidth(getNotesTextFieldWidth());

@@ -62,7 +62,9 @@ private:
         std::shared_ptr<MultiLineTextField> field;
         int bit;
     };
-    void createRow(Row& row, const std::string& label, double labelWidth);
+    void createRow(Row& row, const std::string& label, double labelWidth, const platform::TextFormat& format);
+    platform::TextFormat labelFormat(const std::string (&labels)[4], const double (&widths)[4]) const;
+    double labelRoom(double labelWidth) const;
     // Places one row at (x, y), first giving it the drill's text when `update`; returns the row's height.
     double drawRow(const Row& row, bool update, double x, double y);
     std::string rowText(int bit) const;
