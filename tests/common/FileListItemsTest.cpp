@@ -1,17 +1,25 @@
 #include "FileListFixture.h"
 #include "Translations.h"
 
+#include "common/ui/Label.h"
 #include "common/ui/components/fileList/FileListAssets.h"
+#include "constants/AssetLibrary.h"
 #include "constants/Typography.h"
 #include "common/ui/components/fileList/FileListItemGrid.h"
 #include "common/ui/components/fileList/FileListItemList.h"
 #include "platform/Bitmap.h"
+#include "platform/MovieClip.h"
 #include "platform/Error.h"
 #include "platform/TextEvent.h"
 #include "platform/TextField.h"
 #include "support/ScopedHook.h"
+#include "utils/StandardFileSystem.h"
+#include "utils/RemoteFileSystemCache.h"
+#include "utils/ReadyMadeFileSystem.h"
 
 #include <SDL2/SDL_keycode.h>
+
+#include <cstdlib>
 
 using namespace filelisttest;
 using utils::FileSystemItemData;
@@ -84,6 +92,121 @@ TEST_F(FileListTest, ThumbnailMaskCorners) {
         EXPECT_EQ(out.getPixel32(inside, inside) >> 24, 255u) << scale;
         EXPECT_EQ(out.getPixel32(100, 0) >> 24, 255u) << scale;
     }
+}
+
+// Each cloud-state image holds its whole symbol: drawn on a roomy canvas the symbol covers no more pixels.
+TEST_F(FileListTest, CloudIconsHoldTheirWholeSymbol) {
+    auto assets = makeAssets(390);
+    const auto opaque = [](const platform::BitmapData& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) count += (image.getPixel32(x, y) >> 24) > 0;
+        return count;
+    };
+    const std::pair<const char*, std::shared_ptr<platform::BitmapData> fl::FileListAssets::*> icons[] = {
+        {"filelist:filedialog_cloud_downloaded.svg", &fl::FileListAssets::bdCloudIconDownloaded},
+        {"filelist:filedialog_cloud_uploaded.svg", &fl::FileListAssets::bdCloudIconUploaded},
+        {"filelist:filedialog_cloud_not_uploaded.svg", &fl::FileListAssets::bdCloudIconNotUploaded},
+        {"filelist:filedialog_cloud_not_downloaded.svg", &fl::FileListAssets::bdCloudIconNotDownloaded}};
+    for (const auto& [id, member] : icons) {
+        const auto clip = constants::AssetLibrary::getMovieClip(id);
+        ASSERT_TRUE(clip) << id;
+        const double sx = assets->totalScaleX, sy = assets->totalScaleY;
+        platform::BitmapData roomy(400, 400, true, 0);
+        roomy.draw(*clip, platform::Matrix{sx, 0, 0, sy, 100, 100}, nullptr, "normal", nullptr, false);
+        const auto& image = *((*assets).*member);
+        EXPECT_GE(opaque(image), opaque(roomy) * 0.97) << id << ": the image cuts its symbol";
+    }
+    assets->dispose();
+}
+
+// A ready-made folder's name, printed in its pack's colour over the middle of the folder icon, stands on artwork of
+// another colour: most of the icon behind the name's box differs from the name's colour.
+TEST_F(FileListTest, ReadyMadeFolderNamesStandOutFromTheirIcons) {
+    utils::ReadyMadeFileSystem::resetRegistries();
+    utils::ReadyMadeFileSystem readyMade(std::make_shared<utils::RemoteFileSystemCache>("Drills"), ".drl", false);
+    readyMade.buildFromReply(utils::RemoteFileSystemCache::createItem(FileSystemItemDataType::ROOT),
+                             nlohmann::json::parse(R"({"Success":true,"Folders":[
+        {"Name":"Passing Pack","Id":1,"FolderType":1,"Data":[]}, {"Name":"Free","Id":2,"FolderType":2,"Data":[]},
+        {"Name":"Bought Set","Id":3,"FolderType":3,"Data":[]}]})"));
+    auto assets = makeAssets(800);
+    for (const int kind : {1, 2, 3}) {
+        auto tile = fl::FileListItemGrid::create(
+            assets, store, 800, FileSystemItemData::create(FileSystemItemDataType::VIRTUAL(kind), "Pack", ":Pack", true),
+            true, true);
+        tile->init();
+        const auto label = std::dynamic_pointer_cast<common::ui::Label>(tile->getChildByName("//folder-label"));
+        ASSERT_TRUE(label) << kind;
+        const auto icon = std::dynamic_pointer_cast<platform::Bitmap>(tile->getChildAt(1));
+        ASSERT_TRUE(icon) << kind;
+        const std::uint32_t colour = label->textField->defaultTextFormat().color.value_or(0);
+        const auto& image = *icon->bitmapData();
+        const auto lines = label->textField->getBounds(tile.get());
+        int behind = 0, alike = 0;
+        for (double y = lines.y + 2; y < lines.y + lines.height - 2; y += 0.5)
+            for (double x = lines.x + 4; x < lines.x + lines.width - 4; x += 0.5) {
+                const int px = int((x - icon->x()) / icon->scaleX()), py = int((y - icon->y()) / icon->scaleY());
+                if (px < 0 || py < 0 || px >= image.width() || py >= image.height()) continue;
+                const std::uint32_t p = image.getPixel32(px, py);
+                if ((p >> 24) < 128) continue;
+                ++behind;
+                const int d = std::abs(int((p >> 16) & 0xFF) - int((colour >> 16) & 0xFF)) +
+                              std::abs(int((p >> 8) & 0xFF) - int((colour >> 8) & 0xFF)) +
+                              std::abs(int(p & 0xFF) - int(colour & 0xFF));
+                alike += d < 120;
+            }
+        ASSERT_GT(behind, 0) << kind << ": the name is not over its icon";
+        EXPECT_LT(alike, behind / 5) << kind << ": the name is drawn in the icon's own colour";
+        tile->dispose();
+    }
+    assets->dispose();
+}
+
+// Ready-made folder tiles and cloud icons as a signed-in coach sees the grid; one tile per ready-made kind and
+// cloud state, at the scene's scale and at 1920 × 1080.
+TEST_F(FileListTest, ReadyMadeTilesAndCloudIconsLook) {
+    if (!std::getenv("VELLORA_KEEP_IMAGES")) GTEST_SKIP() << "only for looking at";
+    utils::ReadyMadeFileSystem::resetRegistries();
+    utils::ReadyMadeFileSystem readyMade(std::make_shared<utils::RemoteFileSystemCache>("Drills"), ".drl", false);
+    readyMade.buildFromReply(utils::RemoteFileSystemCache::createItem(FileSystemItemDataType::ROOT),
+                             nlohmann::json::parse(R"({"Success":true,"Folders":[
+        {"Name":"Vellora Coaching Drills","Id":1,"FolderType":1,"Data":[]},
+        {"Name":"Free Drills","Id":2,"FolderType":2,"Data":[]},
+        {"Name":"Pressing Pack","Id":3,"FolderType":3,"Data":[]}]})"));
+    auto cloudStore = std::make_shared<utils::StandardFileSystem>(base, "Drills", ".drl", false, false);
+    ASSERT_TRUE(cloudStore->get_cloudEnabled());
+    auto assets = makeAssets(800);
+    auto strip = platform::Sprite::create();
+    struct Tile {
+        FileSystemItemDataType type;
+        const char* name;
+        bool folder;
+    } tiles[] = {{FileSystemItemDataType::VIRTUAL(1), "Vellora Coaching Drills", true},
+                 {FileSystemItemDataType::VIRTUAL(2), "Free Drills", true},
+                 {FileSystemItemDataType::VIRTUAL(3), "My Purchases", true},
+                 {FileSystemItemDataType::LOCAL, "Warm-ups", true},
+                 {FileSystemItemDataType::LOCAL_CLOUD, "Rondo.drl", false},
+                 {FileSystemItemDataType::CLOUD, "Remote.drl", false}};
+    std::vector<std::shared_ptr<fl::FileListItemGrid>> made;
+    for (const auto& t : tiles) {
+        auto record = FileSystemItemData::create(t.type, t.name, std::string(t.folder && t.type.isVirtual() ? ":" : "") + t.name,
+                                                 t.folder);
+        auto tile = fl::FileListItemGrid::create(assets, cloudStore, 800, record, true, true);
+        tile->init();
+        tile->setX(double(made.size()) * 130);
+        strip->addChild(tile);
+        made.push_back(tile);
+    }
+    auto holder = platform::Sprite::create();
+    holder->addChild(strip);
+    for (const double scale : {1.0, 1920.0 / 1080}) {
+        strip->setScaleX(scale);
+        strip->setScaleY(scale);
+        render(*holder, "filelist-readymade-tiles-" + std::to_string(int(scale * 100)), int(780 * scale) + 1,
+               int(150 * scale) + 1);
+    }
+    for (const auto& tile : made) tile->dispose();
+    assets->dispose();
 }
 
 // Tiles fit the drill's picture into 100 × 75; late pictures replace the preload image, and a picture that comes

@@ -42,7 +42,10 @@ Image renderSymbol(const std::string& id, double sx, double sy) {
         const auto clip = constants::AssetLibrary::getMovieClip(id);
         const auto bounds = clip->getBounds(clip.get());
         auto image = std::make_shared<platform::BitmapData>(side(bounds.width * sx), side(bounds.height * sy), true, 0);
-        image->draw(*clip, platform::Matrix{sx, 0, 0, sy, 0, 0}, nullptr, "normal", nullptr, false);
+        // The symbol's drawing need not start at its origin: it is moved to the image's corner, or the image,
+        // as large as the drawing, would cut off what lies beyond its width and height.
+        image->draw(*clip, platform::Matrix{sx, 0, 0, sy, -bounds.x * sx, -bounds.y * sy}, nullptr, "normal", nullptr,
+                    false);
         return image;
     } catch (const std::exception&) {
         return standIn(id);
