@@ -1,4 +1,8 @@
 #include "RightMenuStage.h"
+#include "language/LanguageManager.h"
+#include "store/Store.h"
+
+#include <nlohmann/json.hpp>
 
 #include "common/ui/ColorPicker.h"
 #include "components/editor/players/Goalkeeper.h"
@@ -181,6 +185,33 @@ TEST_F(PlayersSection, TheNameFieldReportsFocusWhileNamesAreShownAndReturnEndsEd
     stage.setFocus(field);
     stage.setFocus(nullptr);
     EXPECT_EQ(received.size(), 1u);
+}
+
+// The name field's placeholder takes the language chosen later, as the panel's titles do; a typed name stays.
+TEST_F(PlayersSection, ThePlaceholderFollowsTheLanguageAndATypedNameStays) {
+    auto& outfield = *section->playerOptionsGroup;
+    auto& keeper = *section->goalkeeperOptionsGroup;
+    EXPECT_EQ(outfield.nameTextField()->text(), "name");
+    keeper.nameTextField()->setText("Ana");
+    {
+        // Offered and switched to as the settings do it: the panel's language updates stay registered.
+        const auto store = store::Store::get_instance();
+        store->put(language::LanguageManager::LANGUAGES_KEY,
+                   nlohmann::ordered_json::parse(R"([{"Id":1,"Code":"EN","Translations":[]},
+                                                     {"Id":2,"Code":"DE","Translations":[{"Key":"59","Value":"Name"}]}])"));
+        const auto manager = language::LanguageManager::getInstance();
+        manager->loadFallback();
+        manager->loadMessages("DE");
+        EXPECT_EQ(outfield.nameTextField()->text(), "Name");
+        EXPECT_EQ(keeper.nameTextField()->text(), "Ana");
+        stage.setFocus(outfield.nameTextField());
+        EXPECT_EQ(outfield.nameTextField()->text(), "") << "the new placeholder makes room as the old one did";
+        stage.setFocus(nullptr);
+        EXPECT_EQ(outfield.nameTextField()->text(), "Name");
+        manager->loadMessages("EN");
+        EXPECT_EQ(outfield.nameTextField()->text(), "name");
+        store->remove(language::LanguageManager::LANGUAGES_KEY);
+    }
 }
 
 TEST_F(PlayersSection, AGenderPickReachesBothGroupsBeforeTheEditor) {

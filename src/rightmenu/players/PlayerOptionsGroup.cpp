@@ -135,6 +135,19 @@ void PlayerOptionsGroup::buildNameField() {
     _nameTextField = platform::TextField::create();
     _nameTextField->setDefaultTextFormat(format);
     _nameTextField->setText(placeholder());
+    // The placeholder follows a change of language like the panel's other texts; a name typed in stays.
+    _languageId = language::LanguageManager::instanceId();
+    std::weak_ptr<platform::TextField> weak = _nameTextField;
+    language::LanguageManager::ll(
+        // The callbacks run from copies: the placeholder last shown is kept outside them.
+        [weak, shown = std::make_shared<std::string>(placeholder())] {
+            const auto field = weak.lock();
+            if (!field) return;
+            const std::string now = language::LanguageManager::t(RIGHT_MENU_PLAYERS_NAME_DEFAULT, "59");
+            if (field->text() == *shown) field->setText(now);
+            *shown = now;
+        },
+        false, _languageId);
     _nameTextField->setType("input");
     _nameTextField->setWidth(_width / 2);
     _nameTextField->setHeight(format.size.value_or(0) + 8);
@@ -505,6 +518,7 @@ void PlayerOptionsGroup::resize(Size width, Size height) {
 }
 
 void PlayerOptionsGroup::dispose() {
+    language::LanguageManager::remove_ll(_languageId);
     _showPlayerNameToggleSwitch->dispose();
     _showPlayerShadowToggleSwitch->dispose();
 }

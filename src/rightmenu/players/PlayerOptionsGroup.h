@@ -108,6 +108,7 @@ private:
 
     Dot _skinColorDot, _shirtColorDot, _shortsColorDot, _socksColorDot, _stripesColor;
     std::shared_ptr<platform::TextField> _nameTextField;
+    std::string _languageId;
     std::shared_ptr<components::ToggleSwitch> _showPlayerNameToggleSwitch;
     std::shared_ptr<components::ToggleSwitch> _showPlayerShadowToggleSwitch;
     std::shared_ptr<::common::ui::layout::LayoutGroup> _contentGroup, _nameRow, _playerRow, _colorsGroup,
