@@ -278,6 +278,8 @@ const std::string& Popup::set_title(const std::string& title) {
     // A title set again after a language change must show: the header follows it.
     if (_titleLabel && _titleLabel->get_caption() != title) {
         _titleLabel->set_caption(title);
+        // As wide as the new title, as the first one was made.
+        _titleLabel->resize(_titleLabel->textField->textWidth() + 4, _titleLabel->boxHeight);
         if (_headerBlocks) _headerBlocks->reorder();
     }
     return _title;

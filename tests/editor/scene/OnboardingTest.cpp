@@ -27,7 +27,7 @@ struct OnboardingTest : editor_test::EditorStage {
             records.push_back({{"Code", code},
                                {"Name", name},
                                {"Translations", nlohmann::ordered_json::array({{{"Key", "9866"}, {"Value", "next " + code}},
-                                                                               {{"Key", "9912"}, {"Value", "title " + code}}})}});
+                                                                               {{"Key", "9912"}, {"Value", "the onboarding title in " + code}}})}});
         store::Store::get_instance()->put(language::LanguageManager::LANGUAGES_KEY, records);
         auto manager = language::LanguageManager::getInstance();
         manager->loadFallback();
@@ -43,10 +43,10 @@ struct OnboardingTest : editor_test::EditorStage {
         popup.languageButtons().at(index)->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
         app->runFrames(2);
     }
-    // Whether a text field under the object shows the text.
+    // Whether a text field under the object shows the text, whole.
     static bool shows(const platform::DisplayObject& object, const std::string& text) {
         if (const auto* field = dynamic_cast<const platform::TextField*>(&object); field && field->text() == text)
-            return true;
+            return field->textWidth() + 4 <= field->width() + 0.5;
         if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&object))
             for (int i = 0; i < container->numChildren(); ++i)
                 if (shows(*container->getChildAt(i), text)) return true;
@@ -99,7 +99,7 @@ TEST_F(OnboardingTest, ChineseAndJapaneseWaitWithANoticeOthersSwitchAtOnce) {
         EXPECT_EQ(code(), s.code);
         EXPECT_EQ(popup->notice()->visible(), s.notice);
         EXPECT_EQ(popup->get_nextButton()->get_label(), s.next);
-        EXPECT_TRUE(shows(*popup, s.next == english ? "title EN" : "title DE")) << "the header's title";
+        EXPECT_TRUE(shows(*popup, s.next == english ? "the onboarding title in EN" : "the onboarding title in DE")) << "the header's title";
     }
     popup->get_nextButton()->dispatchEvent(platform::MouseEvent(platform::MouseEvent::CLICK));
     EXPECT_EQ(store::Store::get_instance()->get("language"), "ZH");
