@@ -210,7 +210,18 @@ void DrillValidator::changeNotValidOrContainsPartAttribute(pugi::xml_node elemen
     if (attributeIsNotValidOrContains(element, name, parts, integer)) setAttribute(element, name, value);
 }
 
-std::string DrillValidator::validateDrill(std::string_view text) {
+namespace {
+
+// The shapes' file type names: the editor writes no arrow stroke on them, and none of their readers uses one.
+bool isShape(std::string_view type) {
+    return type == "polygon" || type == "circle" || type == "text" || type == "speechBubble";
+}
+
+} // namespace
+
+std::string DrillValidator::validateDrill(std::string_view text) { return repairDrill(text, true); }
+
+std::string DrillValidator::repairDrill(std::string_view text, bool arrowOnShapes) {
     const auto doc = drill::xml::parse(text);
     const auto root = rootOf(doc);
     changeNotValidAttribute(root, "fieldZoom", "1");
@@ -225,7 +236,8 @@ std::string DrillValidator::validateDrill(std::string_view text) {
     if (const auto tools = XmlUtils::element(root, "tools")) {
         const std::string noArrow = platform::formatNumber(drill::ToolDefaults::PEN_ARROW_STROKES[0]);
         for (auto tool : tools.children())
-            if (tool.type() == pugi::node_element)
+            if (tool.type() == pugi::node_element &&
+                (arrowOnShapes || tool.attribute("penArrowStroke") || !isShape(tool.attribute("type").value())))
                 changeNotValidOrContainsPartAttribute(tool, "penArrowStroke", {"nan", "NaN"}, false, noArrow.c_str());
     }
     return drill::Printer::print(root);
@@ -244,7 +256,18 @@ std::string DrillValidator::validateSession(std::string_view text) {
 std::string DrillValidator::getContent(const std::string& path, bool save) {
     const std::string normal = normalizePath(path);
     auto read = readAndRepair(normal);
-    if (save && !sameAsRepaired(read.file.text, read.repaired) &&
+    // A shape saved without an arrow stroke is how the editor writes it: the stroke the repair gives it changes
+    // nothing any reader draws, and is no damage to write back.
+    const auto undamaged = [&] {
+        if (sameAsRepaired(read.file.text, read.repaired)) return true;
+        if (read.kind != Kind::Drill) return false;
+        try {
+            return sameAsRepaired(read.file.text, repairDrill(read.file.text, false));
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    if (save && !undamaged() &&
         !replaceIfUnchanged(normal, read.repaired, read.file.state))
         platform::trace("DrillValidatior::getContent - unable to save " + normal);
     return std::move(read.repaired);

@@ -34,6 +34,11 @@ public:
 
     // Backslashes become slashes, "." segments go, ".." removes the segment before it, slash runs become one.
     static std::string normalizePath(std::string_view path);
+
+private:
+    // `arrowOnShapes` false leaves a shape without an arrow stroke as it is (one with an unusable stroke is still
+    // repaired).
+    static std::string repairDrill(std::string_view text, bool arrowOnShapes);
 };
 
 } // namespace utils

@@ -1,4 +1,8 @@
 #include "StoreFixture.h"
+#include "drill/DrillData.h"
+#include "drill/FakePitch.h"
+#include "drill/XmlText.h"
+#include "drill/nodes/ToolNode.h"
 
 #include "support/ScopedHook.h"
 #include "utils/FileSystemItemData.h"
@@ -520,6 +524,69 @@ TEST_F(DocumentStoreTest, ReadingAnUndamagedDocumentLeavesItsFileAlone) {
         EXPECT_EQ(before.st_ino == after.st_ino, !c.repaired) << "a rewrite replaces the file";
         EXPECT_EQ(read(c.path) == c.text, !c.repaired);
     }
+}
+
+// The editor writes no arrow stroke on a shape and the read's repair gives each one the stroke 0: a drill holding
+// shapes, as the editor saved it, is no damaged drill, and its first read writes nothing. What the repair mends on
+// a shape or a line still goes to the file.
+TEST_F(DocumentStoreTest, ReadingADrillHoldingShapesLeavesItsFileAlone) {
+    using drill::DrillData;
+    const auto drawn = [](const char* type, bool arrow) {
+        auto drawing = std::make_shared<drill_test::FakeTool>();
+        drawing->record.values = {{"type", std::string(type)}, {"points", std::string("0,0,120,40")},
+                                  {"color", 255},   {"lineColor", 0},
+                                  {"fillColor", 65280}, {"lineAlpha", 1.0}, {"fillAlpha", 0.5}, {"lineStroke", 1.8},
+                                  {"text", std::string("Press high")}, {"textSize", 14}, {"textIsBold", true}};
+        if (arrow) drawing->record.values["arrowStroke"] = 2.5;
+        auto node = drill::nodes::ToolNode::create();
+        node->set_targetTool(drawing);
+        node->fromTarget();
+        return node;
+    };
+    const std::string stored = drill_test::fixture("full-b.drl");
+    struct Case {
+        const char* path;
+        const char* type;
+        bool arrow;                  // the drawing's record holds an arrow stroke
+        const char* written = "";    // put into the saved text after the type, as a damaged file holds it
+        bool repaired = false;
+    } cases[] = {
+        {"Rectangle.drl", "tools.rectangle_shape", false},
+        {"Oval.drl", "tools.oval_shape", false},
+        {"Text box.drl", "tools.text_tool_rectangle", false},
+        {"Speech bubble.drl", "tools.text_tool_bubble", false},
+        {"Line.drl", "tools.stright_line", true},
+        {"Rectangle NaN.drl", "tools.rectangle_shape", false, " penArrowStroke=\"NaN\"", true},
+        {"Oval null.drl", "tools.oval_shape", false, " penArrowStroke=\"null\"", true},
+        {"Line without.drl", "tools.stright_line", false, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto drill = DrillData::loadXml(drill::xml::parse(stored), "Shapes");
+        drill->tools->clear();
+        drill->tools->addItem(drawn(c.type, c.arrow));
+        std::string text = DrillData::getDrillXML();
+        ASSERT_EQ(text.find("penArrowStroke") != std::string::npos, c.arrow);
+        if (*c.written) {
+            const auto type = text.find("type=\"", text.find("<tool "));
+            text.insert(text.find('"', type + 6) + 1, c.written);
+        }
+        ASSERT_TRUE(store->saveXML(c.path, text));
+        struct stat before {};
+        ASSERT_EQ(::stat((base + "/" + c.path).c_str(), &before), 0);
+        std::optional<std::string> repaired;
+        store->loadXML(c.path, false, [&](std::optional<std::string> t) { repaired = std::move(t); });
+        ASSERT_TRUE(repaired);
+        const auto stroke = c.arrow ? "penArrowStroke=\"2.5\"" : "penArrowStroke=\"0\"";
+        EXPECT_NE(repaired->find(stroke), std::string::npos) << "the reader still gets the stroke";
+        struct stat after {};
+        ASSERT_EQ(::stat((base + "/" + c.path).c_str(), &after), 0);
+        EXPECT_TRUE(drill_test::sameTime(before.st_mtim, after.st_mtim));
+        EXPECT_EQ(before.st_ino == after.st_ino, !c.repaired) << "a rewrite replaces the file";
+        EXPECT_EQ(read(c.path) == text, !c.repaired);
+        if (c.repaired) EXPECT_EQ(read(c.path), *repaired);
+    }
+    DrillData::blank();
 }
 
 TEST_F(DocumentStoreTest, ThumbnailsFromTheDocument) {
