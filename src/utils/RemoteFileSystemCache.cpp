@@ -257,12 +257,26 @@ bool RemoteFileSystemCache::renameItemInternal(const FileSystemItemDataPtr& reco
     return true;
 }
 
-void RemoteFileSystemCache::renameItem(std::int64_t cloudId, const std::string& newName) {
+namespace {
+
+// The move stamped the item in the cloud: a cached record with its time from before would pass for the cloud's
+// record of now.
+bool takeCloudTime(const FileSystemItemDataPtr& record, std::int64_t cloudTime) {
+    if (cloudTime == -1 || record->cloudTimestamp == cloudTime) return false;
+    record->cloudTimestamp = cloudTime;
+    return true;
+}
+
+} // namespace
+
+void RemoteFileSystemCache::renameItem(std::int64_t cloudId, const std::string& newName, std::int64_t cloudTime) {
     const auto held = lock();
     if (!read(*_itemsFile, _itemsRoot)) return;
     const auto record = searchCloudId(_itemsRoot, cloudId);
     if (!record) return resetCache("Rename item not found");
+    const bool stamped = takeCloudTime(record, cloudTime);
     if (renameItemInternal(record, newName)) saveCache("Item name changed");
+    else if (stamped) saveCache();
 }
 
 bool RemoteFileSystemCache::takeOut(const FileSystemItemDataPtr& record) {
@@ -278,11 +292,12 @@ bool RemoteFileSystemCache::takeOut(const FileSystemItemDataPtr& record) {
 }
 
 void RemoteFileSystemCache::moveRenameItem(std::int64_t cloudId, std::int64_t newParentId,
-                                           const std::optional<std::string>& newName) {
+                                           const std::optional<std::string>& newName, std::int64_t cloudTime) {
     const auto held = lock();
     if (!read(*_itemsFile, _itemsRoot)) return;
     const auto record = searchCloudId(_itemsRoot, cloudId);
     if (record) {
+        takeCloudTime(record, cloudTime);
         const bool renamed = newName && renameItemInternal(record, *newName);
         const auto parent = record->get_parent();
         if (newParentId == -1 || (parent && parent->cloudId == newParentId)) {

@@ -39,8 +39,11 @@ public:
                                             bool folder = false);
 
     void create(const std::string& path, std::int64_t cloudId, std::int64_t cloudTimestamp, bool folder);
-    void renameItem(std::int64_t cloudId, const std::string& newName);
-    void moveRenameItem(std::int64_t cloudId, std::int64_t newParentId, const std::optional<std::string>& newName);
+    // `cloudTime`, when not -1, is the item's time in the cloud after the move (the reply's): the cached record
+    // takes it, as a listing would give it.
+    void renameItem(std::int64_t cloudId, const std::string& newName, std::int64_t cloudTime = -1);
+    void moveRenameItem(std::int64_t cloudId, std::int64_t newParentId, const std::optional<std::string>& newName,
+                        std::int64_t cloudTime = -1);
     void deleteFromCache(const std::string& path);
     void resetFolder(const std::string& path);
     void resetFolderHolding(std::int64_t cloudId, bool folder);

@@ -322,12 +322,12 @@ void RemoteFileSystem::moveAccepted(const Move& move, const Json& reply, const M
     }
     if (move.rename() && !move.newParentId) {
         if (folder) {
-            _cache->renameItem(move.cloudId, *move.newName);
+            _cache->renameItem(move.cloudId, *move.newName, cloudTime);
         } else {
-            _cache->moveRenameItem(move.cloudId, -1, *move.newName);
+            _cache->moveRenameItem(move.cloudId, -1, *move.newName, cloudTime);
         }
     } else {
-        _cache->moveRenameItem(move.cloudId, move.newParentId.value_or(-1), move.newName);
+        _cache->moveRenameItem(move.cloudId, move.newParentId.value_or(-1), move.newName, cloudTime);
     }
     callback(result);
 }

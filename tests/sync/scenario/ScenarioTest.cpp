@@ -2463,4 +2463,50 @@ TEST_P(EditedAndMovedOutOfAFolderRenamedHere, KeepsTheEdit) {
 INSTANTIATE_TEST_SUITE_P(Folders, EditedAndMovedOutOfAFolderRenamedHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "AnotherMovedIn" : "Alone"); });
 
+// ---- a folder renamed here, a document in it renamed and then edited, moved out and renamed again
+
+// The edit dropped the rename's marks (its upload carries the name), so the move out starts from a name the cloud
+// never had and the document is found in the cloud by its id, stamped by the folder's rename. The folder's
+// record, renamed in the listing cache by this device's own move, kept its time from before, the stamp passed for
+// another device's edit, and the rename brought the older text down over the edit.
+struct RenamedInARenamedFolder {
+    const char* name;
+    const char* root;
+    const char* extension;
+    const char* elsewhere;
+};
+
+class EditedAfterARenameInAFolderRenamedHere : public Harness,
+                                                public ::testing::WithParamInterface<RenamedInARenamedFolder> {};
+
+TEST_P(EditedAfterARenameInAFolderRenamedHere, KeepsTheEdit) {
+    const auto& c = GetParam();
+    const std::string root = c.root, extension = c.extension;
+    const std::string name = "Press" + extension, renamed = "Press 2" + extension;
+    useSimulatedClock();
+    ASSERT_TRUE(saveA(root + "/Club/" + name, documentText(name, "press", 1)));
+    ASSERT_TRUE(createFolderA(root + "/" + c.elsewhere));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        ASSERT_TRUE(renameA(root + "/Club", "Club 2"));
+        ASSERT_TRUE(renameA(root + "/Club 2/" + name, renamed));
+        ASSERT_TRUE(saveA(root + "/Club 2/" + renamed, documentText(name, "press", 2)));
+        ASSERT_TRUE(moveA(root + "/Club 2/" + renamed, root + "/" + c.elsewhere));
+        ASSERT_TRUE(renameA(root + "/" + c.elsewhere + "/" + renamed, name));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    EXPECT_EQ(markAt(cloudTree(), root + "/" + c.elsewhere + "/" + name), std::make_pair(std::string("press"), 2));
+}
+
+const RenamedInARenamedFolder kRenamedInARenamedFolder[] = {
+    {"Drill", "Drills", ".drl", "Warm-ups"},
+    {"Session", "Sessions", ".ses", "Archive"},
+};
+INSTANTIATE_TEST_SUITE_P(Documents, EditedAfterARenameInAFolderRenamedHere, ::testing::ValuesIn(kRenamedInARenamedFolder),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
