@@ -370,9 +370,66 @@ std::string TextLayout::direction() const {
     return "ltr";
 }
 
+namespace {
+
+const PangoAttribute* extraAttribute(const PangoItem* item, PangoAttrType type) {
+    for (const GSList* a = item->analysis.extra_attrs; a; a = a->next)
+        if (static_cast<const PangoAttribute*>(a->data)->klass->type == type)
+            return static_cast<const PangoAttribute*>(a->data);
+    return nullptr;
+}
+
+bool spaced(const PangoItem* item) {
+    const auto* a = extraAttribute(item, PANGO_ATTR_LETTER_SPACING);
+    return a && reinterpret_cast<const PangoAttrInt*>(a)->value != 0;
+}
+
+// Image surfaces of this cairo put every glyph on a whole device pixel, so letter-spaced text, whose glyphs rarely
+// fall on whole pixels, showed gaps of a pixel inside words. Such runs are filled as outlines at their exact places;
+// the others keep the glyph cache. A line with an underline or a raised run is left to Pango whole.
+bool drawSpacedLine(cairo_t* cr, PangoLayoutLine* line, double x, double baseline) {
+    bool any = false;
+    for (const GSList* r = line->runs; r; r = r->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(r->data);
+        if (run->y_offset != 0 || extraAttribute(run->item, PANGO_ATTR_UNDERLINE) ||
+            extraAttribute(run->item, PANGO_ATTR_SHAPE))
+            return false;
+        any = any || spaced(run->item);
+    }
+    if (!any)
+        return false;
+    cairo_save(cr);
+    double at = x;
+    for (const GSList* r = line->runs; r; r = r->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(r->data);
+        if (const auto* fg = extraAttribute(run->item, PANGO_ATTR_FOREGROUND)) {
+            const PangoColor& c = reinterpret_cast<const PangoAttrColor*>(fg)->color;
+            cairo_set_source_rgb(cr, c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0);
+        }
+        cairo_move_to(cr, at, baseline);
+        if (spaced(run->item)) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, at, baseline);
+            pango_cairo_glyph_string_path(cr, run->item->analysis.font, run->glyphs);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+            cairo_fill(cr);
+        } else {
+            pango_cairo_show_glyph_string(cr, run->item->analysis.font, run->glyphs);
+        }
+        at += px(pango_glyph_string_get_width(run->glyphs));
+    }
+    cairo_restore(cr);
+    return true;
+}
+
+} // namespace
+
 void TextLayout::draw(cairo_t* cr) const {
     for (const Line& line : lines_) {
-        cairo_move_to(cr, line.originX, line.top + line.metrics.ascent);
+        const double baseline = line.top + line.metrics.ascent;
+        if (drawSpacedLine(cr, line.pango, line.originX, baseline))
+            continue;
+        cairo_move_to(cr, line.originX, baseline);
         pango_cairo_show_layout_line(cr, line.pango);
     }
 }
