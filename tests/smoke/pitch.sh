@@ -2,8 +2,9 @@
 # The pitch under real pointer input, in the window maximised by a window manager on a 1920 x 1080 screen: a curved
 # arrow drawn as a straight stroke is bent by dragging its control dot, which lies on the line, and stays where it
 # was drawn; the flat goal is dragged by its net, between the threads; the ring's tile adds a ring when its hole is
-# clicked. VELLORA_KEEP_IMAGES=1 keeps the screenshots in /tmp; VELLORA_DISPLAYS="91 92" picks the X displays to
-# try; VELLORA_SCREEN=1280x800 another screen size. Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or openbox is missing.
+# clicked; players in the columns of a question over the pitch stay drawn. VELLORA_KEEP_IMAGES=1 keeps the
+# screenshots in /tmp; VELLORA_DISPLAYS="91 92" picks the X displays to try; VELLORA_SCREEN=1280x800 another screen
+# size. Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or openbox is missing.
 set -euo pipefail
 exe=${1:?usage: pitch.sh path/to/vellora}
 for tool in Xvfb xdotool import openbox; do command -v $tool >/dev/null || exit 77; done
@@ -142,5 +143,36 @@ shot; keep ring
 after=$(yellow 60 50 700 550 '#ffff00')
 awk -v a="$after" -v b="$before" 'BEGIN { exit !(a > b + 20) }' || { echo "a click in the ring's hole added no ring ($before, $after)"; exit 1; }
 
+# Players in the columns of the question a New with changes asks, above and below it: the question covers
+# neither, so both stay drawn while it is open (dimmed), and Cancel leaves them as they were.
+shirts() { # pixels of the players' (dimmed) blue shirts in the scene box x, y, w, h of the last shot
+  convert "$work/shot.png" -crop "$(awk -v w="$3" -v s="$S" 'BEGIN { printf "%d", w * s }')x$(awk -v h="$4" -v s="$S" \
+    'BEGIN { printf "%d", h * s }')+$(wx "$1")+$(wy "$2")" +repage -fx '(b > 0.35 && r < 0.15 && g < 0.15) ? 1 : 0' \
+    -format '%[fx:mean * w * h]' info:
+}
+click 815 51 1.5
+for at in "330 120" "450 120" "500 545"; do
+  click 929 230 1
+  drag 407 390 ${at% *} ${at#* }
+done
+shot; keep players
+boxes=("310 95 40 70" "430 95 40 70" "480 520 40 70")
+before=()
+for b in "${boxes[@]}"; do
+  n=$(shirts $b)
+  awk -v n="$n" 'BEGIN { exit !(n > 20) }' || { echo "no player drawn at $b ($n)"; exit 1; }
+  before+=("$n")
+done
+click 342 20 1.5
+shot; keep question
+awk -v m="$(convert "$work/shot.png" -crop 1x1+$(wx 540)+$(wy 300) -format '%[fx:intensity]' info:)" \
+  'BEGIN { exit !(m > 0.9) }' || { echo "no question over the pitch"; exit 1; }
+for i in 0 1 2; do
+  n=$(shirts ${boxes[$i]})
+  awk -v n="$n" -v b="${before[$i]}" 'BEGIN { exit !(n > b / 2) }' ||
+    { echo "a player beside the question vanished (${boxes[$i]}: ${before[$i]} before, $n)"; exit 1; }
+done
+click 629 442 1.5
+
 kill -KILL "$app"; wait "$app" 2>/dev/null || true; app=""
-echo "pitch ok: a straight curved arrow bent by its control dot, the goal dragged by its net, a ring added by its hole"
+echo "pitch ok: a straight curved arrow bent by its control dot, the goal dragged by its net, a ring added by its hole, players beside a question stay drawn"
