@@ -115,6 +115,31 @@ TEST_F(FileListTest, LookupAndNavigation) {
     }
     EXPECT_EQ(s->getItemDataByItemPath(""), s->rootItemData);
 
+    // Ready-made paths: a bought folder is ":" and its name, shown inside the purchases folder, and so is found
+    // there, with what it holds; a plain name is not looked for inside a ready-made folder.
+    const auto bought = FileSystemItemDataType::VIRTUAL(3), pack = FileSystemItemDataType::VIRTUAL(2);
+    auto purchases = record(":My Purchases", true, 0, bought);
+    auto set = record(":Bought Set", true, 0, bought);
+    set->set_children(std::make_shared<utils::FileSystemItemList>(
+        utils::FileSystemItemList{record(":Bought Set/Finishing.drl", false, 0, bought)}));
+    auto other = record("A/B", true);
+    purchases->set_children(std::make_shared<utils::FileSystemItemList>(utils::FileSystemItemList{set, other}));
+    auto passing = record(":Passing Pack", true, 0, pack);
+    passing->set_children(std::make_shared<utils::FileSystemItemList>(
+        utils::FileSystemItemList{record(":Passing Pack/Rondo.drl", false, 0, pack)}));
+    auto top = record("", true, 0, FileSystemItemDataType::ROOT);
+    top->set_children(std::make_shared<utils::FileSystemItemList>(utils::FileSystemItemList{purchases, passing}));
+    for (const auto& [path, found] : std::vector<std::pair<std::string, bool>>{
+             {":My Purchases", true}, {":Bought Set", true}, {":Bought Set/Finishing.drl", true},
+             {":Passing Pack/Rondo.drl", true}, {":Bought Set/Gone.drl", false}, {":Nothing", false},
+             {"A/B", false}, {"Bought Set", false}}) {
+        const auto item = s->getItemDataByItemPathInternal(path, top);
+        EXPECT_EQ(bool(item), found) << path;
+        if (item) {
+            EXPECT_EQ(item->filePath, path);
+        }
+    }
+
     drill("Q/R/s.drl");
     auto fresh = fl::FileListDataSource::create(store, "");
     fresh->init({});

@@ -12,6 +12,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 namespace common::ui::components::fileList {
@@ -209,20 +210,30 @@ FileListDataSource::Item FileListDataSource::getItemDataByItemPathInternal(const
         if (list && !current->get_children()) fileSystem->listFolder(current, true);
         return current->get_children();
     };
+    // A bought folder's path (":" and its name) has no part for the purchases folder it is shown in: a
+    // ready-made name missing among a folder's children is looked for inside its ready-made folders, one level.
+    const auto find = [&](const Item& in, const std::function<bool(const Item&)>& match) -> Item {
+        const auto children = childrenOf(in);
+        if (!children) return nullptr;
+        const auto it = std::find_if(children->begin(), children->end(), match);
+        if (it != children->end()) return *it;
+        for (const Item& holder : *children) {
+            if (!holder->folder || !holder->type.isVirtual() || !holder->filePath.starts_with(":")) continue;
+            const auto inside = holder->get_children();
+            if (!inside) continue;
+            const auto found = std::find_if(inside->begin(), inside->end(), [&](const Item& child) {
+                return child->filePath.starts_with(":") && match(child);
+            });
+            if (found != inside->end()) return *found;
+        }
+        return nullptr;
+    };
     Item current = start;
     for (const auto& part : parts) {
-        const auto children = childrenOf(current);
-        if (!children) return nullptr;
-        const auto it = std::find_if(children->begin(), children->end(),
-                                     [&](const Item& child) { return lastSegment(child->filePath) == part; });
-        if (it == children->end()) return nullptr;
-        current = *it;
+        current = find(current, [&](const Item& child) { return lastSegment(child->filePath) == part; });
+        if (!current) return nullptr;
     }
-    const auto children = childrenOf(current);
-    if (!children) return nullptr;
-    const auto it = std::find_if(children->begin(), children->end(),
-                                 [&](const Item& child) { return child->filePath == path; });
-    return it == children->end() ? nullptr : *it;
+    return find(current, [&](const Item& child) { return child->filePath == path; });
 }
 
 // ---- sorting
