@@ -1,7 +1,7 @@
 // What a move costs on the real journal: a drill the cloud knows, moved into another folder and back through the
 // store (its journal note before the disk step, its rows and the note's removal in one commit), beside the same two
 // renames on disk followed by the rows written one statement group at a time, as a move wrote them before it was
-// noted. Prints microseconds per move (median of nine) and the ratio.
+// noted, and beside one flush to the same disk. Prints microseconds per move (median of nine).
 #include "utils/CloudDatabase.h"
 #include "utils/CloudStoreJournal.h"
 #include "utils/StandardFileSystem.h"
@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,8 +85,24 @@ void Baseline_RenameAndRowsOneByOne(benchmark::State& state) {
     }
 }
 
+// What one flush to the disk costs there: a small block appended to a file, as a commit appends to the journal's
+// log, and its fdatasync; the price of a note that must reach the disk before the rename.
+void Reference_OneFlush(benchmark::State& state) {
+    auto& lib = library();
+    const std::string path = lib.base + "/flush.bin";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return state.SkipWithError("open failed");
+    const std::string bytes(4096, 'n');
+    for (auto _ : state)
+        if (::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || ::fdatasync(fd) != 0)
+            state.SkipWithError("write failed");
+    ::close(fd);
+    fs::remove(path);
+}
+
 } // namespace
 
+BENCHMARK(Reference_OneFlush)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(Baseline_RenameAndRowsOneByOne)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(Store_MoveThereAndBack)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -858,6 +858,21 @@ std::optional<std::int64_t> CloudDatabase::addPendingMove(const std::string& fro
                                                           bool batch) {
     Locks locks(*this, batch);
     try {
+        // The note is on the disk before the move it notes is (a commit of its own flushes the log): a power cut
+        // right after the rename keeps it, where the other commits may lose their last whole operations.
+        const bool own = sqlite3_get_autocommit(connection_) != 0;
+        if (own) exec("PRAGMA synchronous=FULL");
+        struct Normal {
+            CloudDatabase* db;
+            ~Normal() {
+                if (!db) return;
+                try {
+                    db->exec("PRAGMA synchronous=NORMAL");
+                } catch (const std::exception& e) {
+                    trace(here("CloudDatabase", "addPendingMove"), e.what());
+                }
+            }
+        } normal{own ? this : nullptr};
         Statement(*this, sql::ADD_PENDING_MOVE).bind(1, from).bind(2, to).bind(3, std::int64_t{folder}).run();
         return sqlite3_last_insert_rowid(connection_);
     } catch (const std::exception& e) {

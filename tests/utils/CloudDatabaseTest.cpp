@@ -10,7 +10,12 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <atomic>
 #include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 using namespace journaltest;
@@ -500,4 +505,88 @@ TEST_F(CloudDatabaseTest, ARowStampedNowTakesTheEnginesClock) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_GE(std::stoll(rows[0]), before);
     EXPECT_LE(std::stoll(rows[0]), after);
+}
+
+namespace {
+
+// The default file layer of SQLite, as the default for files opened while it lives, with the flushes of journals'
+// logs (the "-wal" files) counted. A log's file keeps its own methods but for the flush, which counts and goes on.
+class CountedLogFlushes {
+public:
+    CountedLogFlushes() {
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "counted-log-flushes";
+        vfs_.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+            const int rc = base_->xOpen(base_, name, file, flags, outFlags);
+            if (rc != SQLITE_OK || !file->pMethods || !name || !std::string_view(name).ends_with("-wal")) return rc;
+            std::lock_guard lock(mutex_);
+            auto& methods = counted_[file->pMethods];
+            if (!methods) {
+                methods = std::make_unique<Methods>();
+                methods->original = file->pMethods;
+                methods->counting = *file->pMethods;
+                methods->counting.xSync = [](sqlite3_file* f, int syncFlags) {
+                    ++flushes;
+                    return originalOf(f->pMethods)->xSync(f, syncFlags);
+                };
+            }
+            file->pMethods = &methods->counting;
+            return rc;
+        };
+        EXPECT_EQ(sqlite3_vfs_register(&vfs_, 1), SQLITE_OK);
+    }
+    ~CountedLogFlushes() { sqlite3_vfs_unregister(&vfs_); }
+
+    static inline std::atomic<int> flushes{0};
+
+private:
+    struct Methods {
+        const sqlite3_io_methods* original;
+        sqlite3_io_methods counting;
+    };
+    static const sqlite3_io_methods* originalOf(const sqlite3_io_methods* counting) {
+        std::lock_guard lock(mutex_);
+        for (const auto& [original, methods] : counted_)
+            if (&methods->counting == counting) return original;
+        std::abort();
+    }
+    static inline sqlite3_vfs* base_ = nullptr;
+    static inline std::mutex mutex_;
+    static inline std::map<const sqlite3_io_methods*, std::unique_ptr<Methods>> counted_;
+    sqlite3_vfs vfs_{};
+};
+
+} // namespace
+
+// A move's note reaches the disk before the move does: its commit flushes the journal's log, where the journal's
+// other commits leave that to the next checkpoint.
+TEST_F(CloudDatabaseTest, AMovesNoteIsFlushedOnItsCommitAndOtherCommitsAreNot) {
+    CountedLogFlushes counted;
+    const auto db = journal();
+    db->addCloudAction2("A/kept.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, std::nullopt, 5, 41);
+    const struct {
+        const char* what;
+        std::function<void()> operation;
+        bool flushed;
+    } steps[] = {
+        {"a row", [&] { db->addCloudAction2("A/other.drl", false, CLOUD_ACTION_LOCAL_UPDATED, std::nullopt, 6); }, false},
+        {"a move's note", [&] { EXPECT_TRUE(db->addPendingMove("A/kept.drl", "B/kept.drl", false)); }, true},
+        {"the next row", [&] { db->addCloudAction2("A/third.drl", false, CLOUD_ACTION_LOCAL_UPDATED, std::nullopt, 7); },
+         false},
+        {"a note inside a batch", [&] {
+             db->batchLock();
+             EXPECT_TRUE(db->addPendingMove("A/other.drl", "B/other.drl", false, true));
+             db->batchUnlock();
+         }, true},
+        {"the note's removal", [&] { EXPECT_TRUE(db->removePendingMove(1)); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = CountedLogFlushes::flushes;
+        step.operation();
+        EXPECT_EQ(CountedLogFlushes::flushes > before, step.flushed);
+    }
+    EXPECT_EQ(db->getPendingMoves().size(), 1u);
+    db->close();
 }
