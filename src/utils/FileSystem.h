@@ -308,6 +308,7 @@ public:
     void sessionDownloaded(const Entry& entry, const std::optional<std::string>& text);
     void cloudRemoved(const Entry& entry, const std::string& journalPath, const std::string& path, bool success);
     bool uploadRecorded(const Entry& entry, bool created);
+    std::optional<std::string> movedAwayDuringUpload(const std::string& path);
     void adoptUnansweredUpload(const Entry& entry);
     void downloadFolder(const Entry& entry);
     bool writeDownload(const Entry& entry, const std::string& text);

@@ -129,6 +129,17 @@ bool FileSystem::uploadRecorded(const Entry& entry, bool created) {
     // that item's. A removal of it, or a second row with its id, would leave the rename failing in every session.
     if (database()->getFileByCloudId(entry->folder, entry->cloudId, true)) return false;
     if (!row) {
+        // Moved here, itself or with a folder, before the store could journal the upload: the cloud copy is the moved
+        // item's. A removal of it and a second upload would leave two copies once a failed folder move is undone.
+        if (const auto moved = movedAwayDuringUpload(entry->filePath)) {
+            const auto there = database()->getCloudActions2(*moved, true);
+            if (!there.empty() && there.back().cloudId == -1 && there.back().folder == entry->folder &&
+                there.back().action == CloudAction::CLOUD_ACTION_LOCAL_UPDATED) {
+                database()->setFileCloudId(*moved, entry->folder, entry->cloudId, true);
+                logCloudItem("UPLOAD OF AN ITEM MOVED MEANWHILE", *moved, true, entry.get());
+                return false;
+            }
+        }
         database()->addCloudAction2(entry->filePath, entry->folder, CloudAction::CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
                                     -1, entry->cloudId, true);
     } else if (row->cloudId == -1 && row->folder == entry->folder &&
@@ -137,6 +148,20 @@ bool FileSystem::uploadRecorded(const Entry& entry, bool created) {
         database()->setFileCloudId(entry->filePath, entry->folder, entry->cloudId, true);
     }
     return false;
+}
+
+// Where the journal row of an item at `path` stands after a move here: the item's own move, or a move of a folder
+// above it, leaves its origin on the moved row.
+std::optional<std::string> FileSystem::movedAwayDuringUpload(const std::string& path) {
+    std::string above = path, below;
+    while (!above.empty()) {
+        if (const auto moved = database()->getFileByMovedFromOrigin(above, true)) return *moved + below;
+        const auto slash = above.rfind('/');
+        if (slash == std::string::npos) break;
+        below = above.substr(slash) + below;
+        above.resize(slash);
+    }
+    return std::nullopt;
 }
 
 void FileSystem::uploadQueueEnd() {

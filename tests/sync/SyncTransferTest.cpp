@@ -330,6 +330,58 @@ TEST_F(SyncTransfer, DrillDeletedDuringItsUploadLeavesNoCloudCopy) {
     EXPECT_FALSE(exists("Drills/brief.drl"));
 }
 
+// A new drill moved here with its folder while its upload's reply was on the way, before the store could journal the
+// upload: the cloud copy is the moved drill's, and the next session moves it with the folder instead of removing it
+// and sending a second copy (which a refused folder move, undone here, once left beside the first). A drill moved on
+// its own then is new at its new place: the copy made for the old one goes, one stays.
+struct MoveDuringUpload {
+    const char* name;
+    bool (*move)(utils::StandardFileSystem&);
+    const char* movedTo;
+    bool keepsId;
+};
+const MoveDuringUpload kMovesDuringUpload[] = {
+    {"ItsFolderMoved", [](utils::StandardFileSystem& s) { return s.moveItem("F1", "F3"); }, "F3/F1/c.drl", true},
+    {"ItsFolderRenamed", [](utils::StandardFileSystem& s) { return s.renameItem("F1", "G1"); }, "G1/c.drl", true},
+    {"ItselfMoved", [](utils::StandardFileSystem& s) { return s.moveItem("F1/c.drl", "F3"); }, "F3/c.drl", false},
+};
+class MovedDuringItsUpload : public SyncTransfer, public testing::WithParamInterface<MoveDuringUpload> {};
+
+TEST_P(MovedDuringItsUpload, TheCloudCopyFollowsTheMove) {
+    const auto& move = GetParam();
+    ASSERT_TRUE(store().createFolderItem("F1"));
+    ASSERT_TRUE(store().createFolderItem("F3"));
+    engine->_uploadItemDataQueue = {entry("F1", true), entry("F3", true)};
+    onWorker([&] {
+        engine->uploadQueue(0);
+        engine->uploadQueue(1);
+    });
+    ASSERT_NE(cloudId("F1", true), -1);
+
+    ASSERT_TRUE(store().saveXML("F1/c.drl", drill("c")));
+    engine->_uploadItemDataQueue = {entry("F1/c.drl")};
+    auto step = whileHeld("folderId=", [&] { engine->uploadQueue(0); });
+    ASSERT_TRUE(move.move(store()));
+    release();
+    step.get();
+    const auto id = engine->_uploadItemDataQueue[0]->cloudId;
+    ASSERT_NE(id, -1);
+    if (move.keepsId) EXPECT_EQ(action("F1/c.drl"), std::nullopt);
+
+    engine->run();
+    store().set_needsSync(true);
+    ASSERT_TRUE(waitIdle(engine));
+    Strings drills;
+    for (const auto& item : deviceB({{"op", "tree"}}))
+        if (item["Kind"] != "folder") drills.push_back(item["Path"].get<std::string>());
+    EXPECT_EQ(drills, Strings{std::string("/Drills/") + move.movedTo});
+    if (move.keepsId) EXPECT_EQ(cloudId(move.movedTo), id);
+    EXPECT_EQ(engine->failedSessionsInARow(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SyncTransfer, MovedDuringItsUpload, testing::ValuesIn(kMovesDuringUpload),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A drill renamed here after the store journalled its upload, before the engine's completion ran: the row took the
 // cloud id along to the new name, so the cloud copy is that drill's and no removal of it is journalled; nor is the id
 // given to a new drill saved at the old name meanwhile. The next sessions rename the cloud copy and settle.
