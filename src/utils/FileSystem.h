@@ -207,6 +207,10 @@ public:
 
     // ---- change decision
     void getIncrementalCloudUpdates();
+    // Whether the session has a change of this device to send: a journal row not in step with the cloud, a move not
+    // sent, or an item on disk that its last sync did not leave as it is. The fetch throttle never skips for one: an
+    // upload decided without the cloud's changes could put an older text over a newer one.
+    bool localChangesToSend();
     // `downloading`: the cloud id of a download, which a move waiting for that very download does not hold back.
     bool isMoved(const std::string& path, bool folder, std::int64_t downloading = -1);
     // A document moved here, then deleted here while the other device changed it: that change stands and comes

@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace utils {
@@ -801,8 +802,11 @@ void FileSystem::getIncrementalCloudUpdates() {
     if (fetchRecord && !_followUpSession) {
         const double age = SyncClock::get().now() * 1000 - fetchRecord->time;
         if (age >= 0 && age < timing().fetchThrottle * 1000) {
-            trace(at(), "getIncrementalCloudUpdates(): skip");
-            return;
+            if (!localChangesToSend()) {
+                trace(at(), "getIncrementalCloudUpdates(): skip");
+                return;
+            }
+            trace(at(), "getIncrementalCloudUpdates(): changes here to send: fetching first");
         }
     }
     _comparingFully = _fullComparisonDue;
@@ -899,6 +903,32 @@ void FileSystem::getIncrementalCloudUpdates() {
         _unansweredTexts.clear();
     }
     trace(at(), "getIncrementalCloudUpdates(): done: ", timerSeconds() - start);
+}
+
+bool FileSystem::localChangesToSend() {
+    std::unordered_map<std::string, CloudFileRecord> rows;
+    for (auto& row : database()->getFiles()) {
+        if (!isSyncedAction(row.action) || row.cloudId == -1 || row.filePathMovedFromOrigin) return true;
+        const std::string path = row.filePath;
+        rows.emplace(path, std::move(row));
+    }
+    if (hasMovedFromCloudActions()) return true;
+    std::unordered_map<std::string, FileSystemItemDataPtr> items;
+    if (_localRootFolderItemData) getItemDataMap(items);
+    for (const auto& [path, item] : items) {
+        if (!item || item->type == FileSystemItemDataType::ROOT || item->type.index() == FileSystemItemDataType::VIRTUAL_INDEX)
+            continue;
+        const auto row = rows.find(path);
+        if (row == rows.end() || row->second.folder != item->folder) return true;
+        if (item->folder) continue;
+        // A document its last sync left carries the cloud's time to the nanosecond, as the journal's reconciliation
+        // tells an edit on disk.
+        const std::int64_t exact = quietNanos(path);
+        if (exact != -1 && !(FileSystemNativeExtensions::isWholeSecond(exact) &&
+                             FileSystemNativeExtensions::secondsOf(exact) == row->second.cloudTimestamp.value_or(-1)))
+            return true;
+    }
+    return false;
 }
 
 // True when every change the reply holds of the document since it was in step here moved it (the other device

@@ -574,11 +574,27 @@ bool Harness::sessionEnded(const std::string& log, const std::string& root, bool
     return log.find("] SESSION END " + library() + "/" + root + ": " + (success ? "SUCCESS" : "FAIL")) != std::string::npos;
 }
 
+void Harness::keepFetchThrottle() {
+    if (!simulated_) throw std::logic_error("the fetch throttle's time passes on the simulated clock only");
+    utils::FileSystem::timing().fetchThrottle = utils::FileSystem::Timing{}.fetchThrottle;
+    throttled_ = true;
+}
+
+void Harness::letTimePass(double seconds, bool held) {
+    if (held) {
+        advanceClock(seconds);
+        return;
+    }
+    SessionsHeld still(*this);
+    advanceClock(seconds);
+}
+
 void Harness::settle(int sessionLimit) {
     const std::size_t mark = fssp().size();
     // Sessions already running (started by A's own saves) end first: asked for during one, the next session would be
     // its follow-up, which reuses its change lists, and what B did since would wait for a later session.
     if (!waitFor([&] { return enginesIdle(); }, 120)) ADD_FAILURE() << "A hangs: no idle engines before the settle";
+    if (throttled_) letTimePass(utils::FileSystem::timing().fetchThrottle + 1);
     kick();
     for (const char* root : kRoots) ASSERT_NE(utils::FileSystem::engineOf(root), nullptr) << "A has no engine for " << root;
     const auto since = [&] { return fssp().substr(std::min(mark, fssp().size())); };

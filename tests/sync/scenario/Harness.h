@@ -157,6 +157,12 @@ public:
     void kickInOrder() { kickInOrder_ = true; }
     // Runs A until both engines are idle. Fails when they never settle within the session limit or a hang bound.
     void settle(int sessionLimit = 16);
+    // With the engine's own fetch throttle: every settle first lets the throttle's time pass on the simulated clock,
+    // as a coach who waits that long would see the other device's changes.
+    void keepFetchThrottle();
+    // Lets `seconds` pass on the simulated clock while no session runs (one starting in between would read the
+    // service's time on one side of the move and A's on the other). `held`: the test holds the flag already.
+    void letTimePass(double seconds, bool held = false);
     // Asks for sessions and runs A until `count` more sessions have ended (failed or not).
     bool runSessions(int count);
     class SessionsHeld;
@@ -235,6 +241,7 @@ private:
     std::int64_t settledSecond_ = -1;   // the service's second at the end of the last settle
     bool clockStopped_ = false;
     bool kickInOrder_ = false;
+    bool throttled_ = false;
     std::shared_ptr<utils::SimulatedSyncClock> simulated_;
     std::optional<testsupport::ScopedHook> clock_, journalProvider_;
     int children_ = 0;

@@ -206,6 +206,12 @@ TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
 
 // ---- the run and its oracle
 
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 // A session's rename writes its new name into the document: contents are compared without it.
 std::string withoutSessionName(const std::string& text) {
     static const std::regex name("^(<session [^>]*?name=\")[^\"]*\"");
@@ -302,6 +308,7 @@ protected:
         }
         Harness::SetUp();
         useSimulatedClock();
+        if (throttled_) keepFetchThrottle();
         if (replayable_) {
             kickInOrder();
             // A retry comes when the harness moves the clock to it, not when the wall clock gets there in a run.
@@ -328,6 +335,12 @@ protected:
     // VELLORA_SYNC_REPLAYABLE=1: where A's steps meet its sessions is decided by the plan, not by the machine's load,
     // so that a failing seed fails again in every replay. Its seeds play out otherwise than without it.
     bool replayable_ = std::getenv("VELLORA_SYNC_REPLAYABLE") != nullptr;
+    // VELLORA_SYNC_THROTTLED=1: A keeps the engine's own fetch throttle, as coaches run it, and between some steps
+    // the throttle's time passes (a seed of its own picks which), so that A's sessions skip the fetch or make it.
+    bool throttled_ = std::getenv("VELLORA_SYNC_THROTTLED") != nullptr;
+    std::string replayForm() const {
+        return std::string(replayable_ ? "VELLORA_SYNC_REPLAYABLE=1 " : "") + (throttled_ ? "VELLORA_SYNC_THROTTLED=1 " : "");
+    }
 
 private:
     void apply(int index, const Step& step);
@@ -712,10 +725,18 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
         ASSERT_TRUE(waitFor([] { return utils::FileSystem::enginesIdle(); })) << "A hangs as it starts";
     }
     const auto steps = plan(seed, stepCount);
-    for (std::size_t i = 0; i < steps.size() && !HasFatalFailure(); ++i) apply(int(i), steps[i]);
+    // Drawn apart from the plan, which stays the same in every form.
+    std::mt19937 waits(seed ^ 0x5eedu);
+    for (std::size_t i = 0; i < steps.size() && !HasFatalFailure(); ++i) {
+        if (throttled_ && waits() % 4 == 0) {
+            log_ += "  (the fetch throttle's time passes)\n";
+            letTimePass(utils::FileSystem::timing().fetchThrottle + 1, flagKept_);
+        }
+        apply(int(i), steps[i]);
+    }
     if (HasFatalFailure()) {
         // A hang: the settle would wait for it as long again.
-        std::cout << "seed " << seed << " (replay: " << (replayable_ ? "VELLORA_SYNC_REPLAYABLE=1 " : "")
+        std::cout << "seed " << seed << " (replay: " << replayForm()
                   << "VELLORA_SYNC_SEED=" << seed
                   << (stepCount != kSteps ? " VELLORA_SYNC_STEPS=" + std::to_string(stepCount) : std::string())
                   << "), operations:\n" << log_;
@@ -758,10 +779,14 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
     EXPECT_EQ(outsideLibrary(), outside) << "something outside the library changed";
     // A replay shows what the seed did also when it passed, to compare with the run that failed.
     if (HasFailure() || std::getenv("VELLORA_SYNC_SEED"))
-        std::cout << "seed " << seed << " (replay: " << (replayable_ ? "VELLORA_SYNC_REPLAYABLE=1 " : "")
+        std::cout << "seed " << seed << " (replay: " << replayForm()
                   << "VELLORA_SYNC_SEED=" << seed
                   << (stepCount != kSteps ? " VELLORA_SYNC_STEPS=" + std::to_string(stepCount) : std::string())
-                  << "), operations:\n" << log_ << "A at the end:\n" << scenario::describe(final);
+                  << "), operations:\n" << log_ << "A at the end:\n" << scenario::describe(final)
+                  << "sessions: " << count(fssp(), "] SESSION START") << ", drill and session change fetches: "
+                  << countRequests("GET", scenario::target::DRILL_CHANGES) +
+                         countRequests("GET", scenario::target::SESSION_CHANGES)
+                  << "\n";
 }
 
 TEST_P(RandomSync, BothDevicesConverge) { runSeed(GetParam()); }
@@ -779,7 +804,7 @@ INSTANTIATE_TEST_SUITE_P(CiSeeds, RandomSyncReplayable, ::testing::ValuesIn(kRep
 
 // VELLORA_SYNC_SEED=<seed> replays one seed; VELLORA_SYNC_SEEDS=<n> adds n seeds from the clock; VELLORA_SYNC_STEPS
 // makes their plans longer or shorter; VELLORA_SYNC_REPLAYABLE=1 lets the plan decide where A meets its sessions
-// (see actMidway). Each seed is a test of its own (RandomSyncMore.Seed/<seed>), on a fresh
+// (see actMidway); VELLORA_SYNC_THROTTLED=1 keeps the engine's fetch throttle. Each seed is a test of its own (RandomSyncMore.Seed/<seed>), on a fresh
 // library and account.
 std::vector<unsigned> seedsFromTheEnvironment() {
     std::set<unsigned> seeds;

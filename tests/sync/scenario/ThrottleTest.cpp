@@ -1,0 +1,106 @@
+#include "sync/scenario/Harness.h"
+
+#include "utils/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+using scenario::documentText;
+using scenario::Harness;
+using scenario::markAt;
+
+namespace {
+
+std::pair<std::string, int> mark(const char* identity, int version) { return {identity, version}; }
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// ---- an edit that waits here while the other device saves a newer text, sent within the fetch throttle
+
+// The edit waits for its upload: the upload failed, or the edit was made on disk and no session ran since. The other
+// device then saves a newer text, and this device's next session comes before the throttle's ten minutes are over:
+// it learns of the newer text before anything goes up, and the newer text stands on both sides.
+struct WaitingEdit {
+    const char* name;
+    bool uploadFails;
+};
+
+void PrintTo(const WaitingEdit& e, std::ostream* os) { *os << e.name; }
+
+class EditWaitingWithinTheThrottle : public Harness, public ::testing::WithParamInterface<WaitingEdit> {};
+
+TEST_P(EditWaitingWithinTheThrottle, TheOtherDevicesNewerTextStaysAndComesHere) {
+    const std::string path = "Drills/Finishing.drl";
+    useSimulatedClock();
+    keepFetchThrottle();
+    // The retry comes when this test asks for a session, not before the other device's save.
+    utils::FileSystem::timing().retryFirst = 120;
+    utils::FileSystem::timing().retryMax = 120;
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    if (GetParam().uploadFails) {
+        fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+               {"path", scenario::target::DRILL_BY_ID}, {"times", -1}});
+        const std::size_t before = fssp().size();
+        ASSERT_TRUE(saveA(path, documentText("Finishing.drl", "finishing", 2)));
+        ASSERT_TRUE(waitFor([&] { return sessionEnded(fssp().substr(before), "Drills", false); }))
+            << "the upload never failed; fssp.log:\n" << fssp().substr(before);
+    } else {
+        SessionsHeld held(*this);
+        writeBehind(path, documentText("Finishing.drl", "finishing", 2));
+    }
+    {
+        // No session between the failure and the other device's save: the one the save asked for besides comes after.
+        SessionsHeld held(*this);
+        clearFaults();
+        letTimePass(2, true);
+        editB(path, documentText("Finishing.drl", "finishing", 3));
+        letTimePass(2, true);
+    }
+    const std::size_t before = fssp().size();
+    ASSERT_TRUE(runSessions(2));
+    ASSERT_TRUE(waitFor([] { return utils::FileSystem::enginesIdle(); }));
+    const std::string log = fssp().substr(before);
+    ASSERT_EQ(count(log, "] SESSION START"), count(log, "] SESSION END")) << log;
+    EXPECT_EQ(markAt(cloudTree(), path), mark("finishing", 3)) << "fssp.log of the sessions:\n" << log;
+    EXPECT_EQ(markAt(localTree(), path), mark("finishing", 3)) << "fssp.log of the sessions:\n" << log;
+    settle();
+    expectConverged();
+    EXPECT_EQ(markAt(cloudTree(), path), mark("finishing", 3));
+}
+
+const WaitingEdit kWaitingEdits[] = {
+    {"UploadFailed", true},
+    {"EditedOnDisk", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditWaitingWithinTheThrottle, ::testing::ValuesIn(kWaitingEdits),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// With nothing of its own to send, a session within the throttle asks the cloud for nothing: the other device's
+// change comes with the first session after the throttle's time.
+TEST_F(Harness, ASessionWithNothingToSendSkipsTheFetchWithinTheThrottle) {
+    const std::string path = "Drills/Finishing.drl";
+    useSimulatedClock();
+    keepFetchThrottle();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    editB(path, documentText("Finishing.drl", "finishing", 2));
+    letTimePass(2);
+    clearRequests();
+    ASSERT_TRUE(runSessions(2));
+    ASSERT_TRUE(waitFor([] { return utils::FileSystem::enginesIdle(); }));
+    EXPECT_EQ(countRequests("GET", scenario::target::DRILL_CHANGES), 0);
+    EXPECT_EQ(markAt(localTree(), path), mark("finishing", 1));
+    settle();
+    EXPECT_EQ(markAt(localTree(), path), mark("finishing", 2));
+    expectConverged();
+}
+
+} // namespace
