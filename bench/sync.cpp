@@ -8,6 +8,10 @@
 // The raw client makes a full TLS handshake per request; beside it the same client resuming the TLS session of the
 // request before, as the transport does. Each figure also gives the handshakes the fake resumed per 1,000
 // connections it accepted on the api port.
+// The first sync after "Restart App" (journals, local tree caches and settings gone, the drills kept) runs in the
+// library the engine upload filled, beside the engine download of the same account as its baseline: once with the
+// cloud as the library left it, once after the other device renamed a tenth of the folders (their drills are found
+// by their bytes), each with the requests and bytes it took.
 // Sizes: VELLORA_BENCH_SYNC_DRILLS (1000), VELLORA_BENCH_SYNC_FOLDERS (50); VELLORA_BENCH_SYNC_TIMEOUT (600 s per
 // engine run); VELLORA_BENCH_SYNC_KEEP keeps the libraries for a look afterwards.
 #include "platform/Trace.h"
@@ -280,6 +284,49 @@ void engineDownload(benchmark::State& state, double pause) {
     }
 }
 
+// "Restart App" in a library: its journals, local tree caches and settings file go; documents and cloud listing
+// caches stay.
+void resetLibrary(const std::string& home) {
+    const fs::path library = fs::path(home) / "Documents/Vellora";
+    for (const auto& entry : fs::directory_iterator(library)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "store.json" || name.starts_with("FileSystem-Drills.db") || name.starts_with("FileSystem-Sessions.db") ||
+            name.ends_with("-Local.ser"))
+            fs::remove(entry.path());
+    }
+}
+
+std::string resetName(bool renamed, double pause) {
+    return figureName("engine", renamed ? "after a reset, folders renamed there" : "after a reset", pause);
+}
+
+void engineReset(benchmark::State& state, double pause, bool renamed) {
+    auto& r = run();
+    const auto account = r.uploadedAccounts.find(pause);
+    if (account == r.uploadedAccounts.end()) return state.SkipWithError("the engine upload did not settle");
+    for (auto _ : state) {
+        const std::string home = r.folder + "/engine-" + tagOf(pause) + "-upload";
+        resetLibrary(home);
+        if (renamed) {
+            auto client = r.client(account->second);
+            const auto folders = client.folderContent(client.drillsRootId())["Folders"];
+            for (std::size_t i = 0; i < folders.size(); i += 10) {
+                const auto& folder = folders[i];
+                r.fake.control("POST", "/cloud",
+                               {{"op", "renameFolder"}, {"userName", account->second}, {"id", folder["Id"]},
+                                {"name", folder["FolderName"].get<std::string>() + " renamed"}});
+            }
+        }
+        startRecording();
+        const auto seconds = r.engineRun("reset", home, account->second, pause).measure();
+        if (!seconds) return state.SkipWithError("the engine did not settle (see above)");
+        record(state, resetName(renamed, pause), *seconds);
+        auto client = r.client(account->second);
+        if (const int inCloud = cloudDrills(client, client.drillsRootId()); inCloud != int(r.library.drills.size()))
+            state.SkipWithError((std::to_string(inCloud) + " drills in the cloud after the reset").c_str());
+    }
+}
+
 void printSummary() {
     auto& r = run();
     const auto& lib = r.library;
@@ -313,6 +360,23 @@ void printSummary() {
         line(resumingDown, rawDown.c_str(), nullptr, nullptr);
         line(figureName("engine", "download", pause), rawDown.c_str(), resumingDown.c_str(),
              pause == 0 ? "<= 2 x raw" : nullptr);
+    }
+    // The first sync after a reset, with the first sync of an empty library (the engine download) as its baseline.
+    for (const double pause : kPauses) {
+        const std::string download = figureName("engine", "download", pause);
+        for (const bool renamed : {false, true}) {
+            const std::string name = resetName(renamed, pause);
+            const auto it = r.seconds.find(name);
+            if (it == r.seconds.end()) {
+                std::printf("%-42s not measured\n", name.c_str());
+                continue;
+            }
+            std::printf("%-42s %8.2f s %8.2f ms/drill", name.c_str(), it->second,
+                        it->second * 1000 / double(lib.drills.size()));
+            if (r.seconds.count(download) && r.seconds[download] > 0)
+                std::printf("   %.2f x the engine download", it->second / r.seconds[download]);
+            std::printf("\n");
+        }
     }
     for (const double pause : kPauses) {
         for (const char* phase : {"upload", "download"}) {
@@ -360,6 +424,7 @@ void printSummary() {
         describe(rawDown, nullptr);
         describe(figureName("raw resuming", "download", pause), rawDown.c_str());
         describe(figureName("engine", "download", pause), rawDown.c_str());
+        for (const bool renamed : {false, true}) describe(resetName(renamed, pause), nullptr);
     }
 }
 
@@ -387,6 +452,8 @@ int main(int argc, char** argv) {
         add(figureName("raw resuming", "download", pause),
             [pause](benchmark::State& s) { rawDownload(s, pause, true); });
         add(figureName("engine", "download", pause), [pause](benchmark::State& s) { engineDownload(s, pause); });
+        for (const bool renamed : {false, true})
+            add(resetName(renamed, pause), [pause, renamed](benchmark::State& s) { engineReset(s, pause, renamed); });
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -176,7 +176,10 @@ int EngineRun::runHere() const {
     signIn(*this);
     const std::string root = home + "/Documents/Vellora/Drills";
     const bool upload = phase == "upload";
+    // After a reset: every item journalled with a cloud id again, and the drills neither lost nor doubled.
+    const bool reset = phase == "reset";
     const auto complete = [&] {
+        if (reset) return allJournalled(root) && int(localItems(root, true).size()) == drills;
         return upload ? allJournalled(root) : int(localItems(root, true).size()) == drills;
     };
 

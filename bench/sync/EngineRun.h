@@ -8,9 +8,10 @@ namespace bench_support {
 
 // One engine run in a process of its own (the engine's state is per process): a signed-in drills engine over the
 // library in `home` runs until it is idle with the work done. Upload: every item of the library is journalled with
-// a cloud id (the parent counts the drills in the cloud); download: the library holds `drills` drills.
+// a cloud id (the parent counts the drills in the cloud); download: the library holds `drills` drills; reset (a
+// library whose journal and settings went, its drills kept): both.
 struct EngineRun {
-    std::string phase;  // "upload" or "download"
+    std::string phase;  // "upload", "download" or "reset"
     std::string home;
     std::string apiUrl;
     std::string caFile;

@@ -404,6 +404,9 @@ void FileSystem::resetSessionState() {
     _removeItemFolderLast = nullptr;
     _cloudItems.clear();
     _cyclicMoves.clear();
+    _joinTexts.clear();
+    _joinedCopies.clear();
+    _joinedFolders.clear();
     _localMovePhase = false;
     _allChangesDecided = false;
     _sessionServerTime.reset();

@@ -211,6 +211,14 @@ public:
     // sent, or an item on disk that its last sync did not leave as it is. The fetch throttle never skips for one: an
     // upload decided without the cloud's changes could put an older text over a newer one.
     bool localChangesToSend();
+    // After a reset of the journal: a document here without a row whose text is that of a document the cloud holds
+    // elsewhere, new here, is that document. It leaves the scan (no upload as a new one) and its copy goes once the
+    // cloud's comes down at the cloud's place; a folder without a row that held only such documents goes with them.
+    void joinDocumentsWithoutRows();
+    // After a joined document's download: the copy it replaces goes, and at the end of the downloads the folders
+    // that held only such copies.
+    void removeJoinedCopy(const Entry& entry, const std::string& text);
+    void removeJoinedFolders();
     // `downloading`: the cloud id of a download, which a move waiting for that very download does not hold back.
     bool isMoved(const std::string& path, bool folder, std::int64_t downloading = -1);
     // A document moved here, then deleted here while the other device changed it: that change stands and comes
@@ -455,6 +463,11 @@ public:
     // Documents whose edit here was kept over the cloud's change of this time (by cloud id), its upload still to go
     // through: that change, listed again after a failed session, is no newer text than when it was weighed.
     std::map<std::int64_t, std::int64_t> _editsKeptOver;
+    // This session's joins (joinDocumentsWithoutRows), by cloud id: the cloud's text fetched to compare, which its
+    // download then takes, and the path of the copy here without a row; the folders that held only such copies.
+    std::map<std::int64_t, std::string> _joinTexts;
+    std::map<std::int64_t, std::string> _joinedCopies;
+    std::vector<std::string> _joinedFolders;
     int _movesBack = 0;
     // Set by a cloud move's reply before its completion runs: the service answered and said no.
     bool _moveRefused = false;

@@ -3,9 +3,14 @@
 #include "platform/Clock.h"
 #include "utils/FileSystemNativeExtensions.h"
 #include "utils/FolderWatcher.h"
+#include "utils/SafePath.h"
 #include "utils/Trace.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 
 // Bringing the journal, the local tree and the queues in step: every journal row against the disk and the tree, then
@@ -396,6 +401,105 @@ FileSystemItemDataPtr FileSystem::convertToItemDate(const FileSystemItemDataPtr&
     item->children = std::make_shared<FileSystemItemList>();
     item->cloudId = cloudItem->cloudId;
     return item;
+}
+
+} // namespace utils
+
+namespace utils {
+
+// ---- documents without a row that are the cloud's
+
+void FileSystem::joinDocumentsWithoutRows() {
+    if (_cancelled || !_localRootFolderItemData) return;
+    // Documents the cloud holds that are new here: queued for download with nothing at their path.
+    EntryList candidates;
+    for (const auto& entry : _downloadItemDataQueue) {
+        if (entry && !entry->folder && entry->cloudId != -1 && entry->timestamp == -1) candidates.push_back(entry);
+    }
+    if (candidates.empty()) return;
+    std::unordered_map<std::string, FileSystemItemDataPtr> items;
+    getItemDataMap(items);
+    std::set<std::string> rows;
+    for (const auto& row : database()->getFiles()) rows.insert(row.filePath);
+    std::multimap<std::string, std::string> withoutRows;   // digest of the text -> path
+    for (const auto& [path, item] : items) {
+        if (!item || item->folder || item->type != FileSystemItemDataType::LOCAL || rows.contains(path)) continue;
+        if (const auto text = readText(path)) withoutRows.emplace(textDigest(*text), path);
+    }
+    if (withoutRows.empty()) return;
+    std::set<std::string> joined;
+    for (const auto& entry : candidates) {
+        if (_cancelled || withoutRows.empty()) break;
+        std::optional<std::string> text;
+        const auto keep = [&text](const std::optional<std::string>& received) { text = received; };
+        if (_fileSystem->get_cloudParentFolder() == "Drills")
+            _fileSystem->getCloudDrillXMLBlocked2(entry->filePath, entry->cloudId, keep);
+        else
+            _fileSystem->getCloudSessionXMLBlocked2(entry->filePath, entry->cloudId, keep);
+        // Not at hand now: the download asks again, and the copy here is weighed again in the next session.
+        if (!text) continue;
+        _joinTexts[entry->cloudId] = *text;
+        const auto same = withoutRows.find(textDigest(*text));
+        if (same == withoutRows.end()) continue;
+        _joinedCopies[entry->cloudId] = same->second;
+        joined.insert(same->second);
+        _log("CV2: JOIN: the document here without a row is the cloud's at: " + entry->filePath, same->second, true,
+             ", cloud id: " + std::to_string(entry->cloudId));
+        withoutRows.erase(same);
+    }
+    if (joined.empty()) return;
+    // Out of the scan: no upload as new documents. A folder without a row goes with them when all it holds, at
+    // least one document among it, goes so.
+    const std::function<bool(const FileSystemItemDataPtr&)> prune = [&](const FileSystemItemDataPtr& folder) {
+        const auto children = folder->get_children();
+        if (!children) return false;
+        auto kept = std::make_shared<FileSystemItemList>();
+        bool tookSome = false;
+        for (const auto& child : *children) {
+            const bool goes = child->folder ? prune(child) : joined.contains(child->filePath);
+            tookSome = tookSome || goes;
+            if (!goes) kept->push_back(child);
+        }
+        if (tookSome) folder->set_children(kept);
+        const bool goes = tookSome && kept->empty() && folder->type == FileSystemItemDataType::LOCAL &&
+                          !rows.contains(folder->filePath);
+        if (goes) _joinedFolders.push_back(folder->filePath);
+        return goes;
+    };
+    prune(_localRootFolderItemData);
+}
+
+void FileSystem::removeJoinedCopy(const Entry& entry, const std::string& text) {
+    const auto copy = _joinedCopies.find(entry->cloudId);
+    if (copy == _joinedCopies.end()) return;
+    const std::string path = copy->second;
+    _joinedCopies.erase(copy);
+    StoreBatch batch(*_fileSystem);
+    // Saved or journalled since the comparison: the coach's, kept.
+    const auto held = readText(path);
+    if (!held || textDigest(*held) != textDigest(text) || database()->getLastCloudActionAction2(path, true)) return;
+    if (_fileSystem->removeCloudLocal(path)) {
+        _log("CV2: JOIN: the copy without a row went: the cloud's came down at: " + entry->filePath, path, true, "");
+        database()->dispatchRemove(path);
+    }
+}
+
+void FileSystem::removeJoinedFolders() {
+    // Deepest first: a folder is empty once the folders in it went.
+    std::sort(_joinedFolders.begin(), _joinedFolders.end(), std::greater<>());
+    for (const auto& path : _joinedFolders) {
+        StoreBatch batch(*_fileSystem);
+        const auto full = SafePath::join(_fileSystem->get_baseFolder(), path);
+        std::error_code error;
+        if (!full || !std::filesystem::is_directory(*full, error) || !std::filesystem::is_empty(*full, error) || error ||
+            database()->getLastCloudActionAction2(path, true))
+            continue;
+        if (_fileSystem->removeCloudLocal(path)) {
+            _log("CV2: JOIN: the folder without a row went: its documents are the cloud's", path, true, "");
+            database()->dispatchRemove(path);
+        }
+    }
+    _joinedFolders.clear();
 }
 
 } // namespace utils

@@ -83,7 +83,11 @@ void FileSystem::startActions() {
         return !_cancelled;
     };
     const bool decided = go("listFileSystem", [this] { listFileSystem(); }) &&
-                         go("getIncrementalCloudUpdates", [this] { getIncrementalCloudUpdates(); }) &&
+                         go("getIncrementalCloudUpdates",
+                            [this] {
+                                getIncrementalCloudUpdates();
+                                joinDocumentsWithoutRows();
+                            }) &&
                          go("updateCloudActionsByDatabase", [this] { updateCloudActionsByDatabase(); }) &&
                          go("updateCloudActionsByFileSystem",
                             [this] { updateCloudActionsByFileSystem(_localRootFolderItemData); }) &&

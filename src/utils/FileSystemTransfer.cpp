@@ -180,6 +180,12 @@ void FileSystem::downloadQueue(int index) {
         return;
     }
     if (entry->folder) return downloadFolder(entry);
+    // Fetched already to compare with a document here without a row.
+    if (const auto held = _joinTexts.find(entry->cloudId); held != _joinTexts.end()) {
+        const std::string text = held->second;
+        _joinTexts.erase(held);
+        return drillDownloaded(entry, text);
+    }
     if (endsWithCaseless(entry->filePath, ".drl")) {
         _fileSystem->getCloudDrillXMLBlocked2(entry->filePath, entry->cloudId,
                                               [this, entry](const auto& text) { drillDownloaded(entry, text); });
@@ -222,7 +228,10 @@ void FileSystem::drillDownloaded(const Entry& entry, const std::optional<std::st
     if (!text) ++_downloadErrors;
     const bool written = text && writeDownload(entry, *text);
     logCloudItem("DOWNLOAD", entry->filePath, written, entry.get());
-    if (written) downloaded(entry);
+    if (written) {
+        removeJoinedCopy(entry, *text);
+        downloaded(entry);
+    }
 }
 
 // A session arrives exactly as a drill does.
@@ -339,6 +348,7 @@ void FileSystem::downloaded(const Entry& entry) {
 }
 
 void FileSystem::downloadQueueEnd() {
+    removeJoinedFolders();
     dispatchParentsDownload(_downloadItemFolderLast);
     _downloadItemFolderLast.reset();
     notice("Cloud: Finished downloading");

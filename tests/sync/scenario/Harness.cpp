@@ -229,6 +229,16 @@ void Harness::stopA() {
     for (const char* root : kRoots) utils::CloudDatabase::getInstance(root)->close();
 }
 
+void Harness::restartA() {
+    stopA();
+    utils::FileSystem::deleteFileSystems();
+    for (const char* root : kRoots) {
+        for (const char* key : {".timestamp", ".root", ".owner"})
+            store::Store::get_instance()->remove("cloud." + std::string(root) + key);
+        utils::StandardFileSystem::resetAllCacheForFolder(root);
+    }
+}
+
 utils::FileSystemInterface& Harness::storeA(const std::string& root) {
     if (!drills_) startA();
     return root == "Sessions" ? *sessions_ : *drills_;

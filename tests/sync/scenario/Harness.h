@@ -88,6 +88,9 @@ public:
     // ---- device A
     void startA();   // hands out both stores; their engines start
     void stopA();    // stops both engines and closes the journals, as the application's exit does
+    // "Restart App" and a new start: the journals, the local tree caches and the stored server times and cloud
+    // folders go, the documents stay (the next startA begins afresh).
+    void restartA();
     utils::FileSystemInterface& storeA(const std::string& root);
     std::string library() const;
     std::string home() const;
