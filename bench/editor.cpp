@@ -14,6 +14,7 @@
 #include "constants/ManifestResources.h"
 #include "drill/DrillData.h"
 #include "drill/PreviewWriter.h"
+#include "editor/pitch/PicturesOverFrames.h"
 #include "platform/Application.h"
 #include "platform/BitmapData.h"
 #include "platform/Clock.h"
@@ -137,10 +138,22 @@ int startChild(int fd, bool measureSave, bool paced) {
     const auto store = utils::FileSystem::getDrillsFileSystem();
     const std::string path = "bench.drl";
     const std::string cache = settings::ApplicationSettings::get_LIBRARY_PATH() + "/Cache/bench";
-    std::vector<double> thumbnail, populate, text, thumbnailWrite, preview, whole, previewOnDisk;
+    std::vector<double> thumbnail, populate, text, thumbnailWrite, preview, whole, previewOnDisk, oldFrame, longest;
     double peakAfterOneSave = 0;
     for (int run = 0; run < 7; ++run) {
+        // The frame a save stood in when it drew its preview at once: the same steps in one go.
         auto t = Clock::now();
+        {
+            const auto thumb = editor->renderThumbnail();
+            editor->populateDrillData(*drill::DrillData::current());
+            store->saveXML(path, drill::DrillData::getDrillXML());
+            drill::DrillData::setFileThumbnail(path, *thumb);
+            editor->renderPreviewAtTwiceTheSize(false)->dispose();
+            app->runFrames(1);
+            oldFrame.push_back(msSince(t));
+            thumb->dispose();
+        }
+        t = Clock::now();
         const auto thumb = editor->renderThumbnail();
         thumbnail.push_back(msSince(t));
         t = Clock::now();
@@ -158,9 +171,18 @@ int startChild(int fd, bool measureSave, bool paced) {
         picture->dispose();
         preview.push_back(msSince(t));
         thumb->dispose();
+        // The save inside a frame, then the frames that follow until its preview is drawn, each timed.
         t = Clock::now();
         editor->save(store, path);
         whole.push_back(msSince(t));
+        app->runFrames(1);
+        double slowest = msSince(t);
+        while (editor::pitch::PicturesOverFrames::pending() > 0) {
+            const auto frame = Clock::now();
+            app->runFrames(1);
+            slowest = std::max(slowest, msSince(frame));
+        }
+        longest.push_back(slowest);
         // The preview follows on its writer; the next round starts once it is on disk.
         drill::PreviewWriter::waitIdle();
         previewOnDisk.push_back(msSince(t));
@@ -169,7 +191,7 @@ int startChild(int fd, bool measureSave, bool paced) {
     std::ostringstream figures;
     figures << median(thumbnail) << ' ' << median(populate) << ' ' << median(text) << ' ' << median(thumbnailWrite)
             << ' ' << median(preview) << ' ' << median(whole) << ' ' << peakAfterOneSave << ' ' << peakAfterStart << ' '
-            << placed << ' ' << median(previewOnDisk);
+            << placed << ' ' << median(previewOnDisk) << ' ' << median(longest) << ' ' << median(oldFrame);
     say(fd, figures.str());
     std::_Exit(0);
 }
@@ -253,6 +275,31 @@ void printStages(const Starts& s) {
                 s.at.at("languages loaded"), s.ready);
 }
 
+void printSave(const std::vector<std::pair<double, std::string>>& saved) {
+    if (saved.size() >= 3 && saved[0].second == "application" && saved.back().second.find(' ') != std::string::npos &&
+        saved.back().second.rfind("cpu", 0) != 0) {
+        double thumb, populate, text, thumbWrite, preview, whole, peak, peakAtStart, placed, onDisk, longest, oldFrame;
+        std::istringstream in(saved.back().second);
+        in >> thumb >> populate >> text >> thumbWrite >> preview >> whole >> peak >> peakAtStart >> placed >> onDisk >>
+            longest >> oldFrame;
+        std::printf("objects placed from the drill: %.0f\n", placed);
+        std::printf("Editor::save of a 100-object drill: %.1f ms median of 7 (target <= 200); its colour preview on "
+                    "disk %.1f ms after the save began\n",
+                    whole, onDisk);
+        std::printf("  the longest frame from the save until its preview is drawn: %.1f ms median of 7 (target <= 33); "
+                    "the frame of a save that draws its preview at once, the same run: %.1f ms (load %s)\n",
+                    longest, oldFrame, loadAverage().c_str());
+        std::printf("  the save's steps one by one, median of 7: thumbnail %.1f ms, populateDrillData %.1f ms, "
+                    "text write %.1f ms, thumbnail write %.1f ms, colour preview drawn, reduced and written %.1f ms; "
+                    "together %.1f ms\n",
+                    thumb, populate, text, thumbWrite, preview, thumb + populate + text + thumbWrite + preview);
+        std::printf("peak resident memory after the start: %.0f MB; after the start and one save: %.0f MB "
+                    "(target <= 350)\n", peakAtStart, peak);
+    } else {
+        std::fprintf(stderr, "the save child did not report\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -275,6 +322,14 @@ int main(int argc, char** argv) {
     // The web service out of reach.
     ::setenv("HOME", home.c_str(), 1);
     writeLibrary("https://127.0.0.1:9/", "");
+    // Only the save's figures, for a quicker look at them.
+    const bool saveOnly = argc == 2 && std::strcmp(argv[1], "--save-only") == 0;
+    if (saveOnly) {
+        printSave(runChild("--start-and-save"));
+        std::filesystem::remove_all(home);
+        std::filesystem::remove_all(homeAnswered);
+        return 0;
+    }
     const auto unreachable = measureStarts("--start");
     const auto unreachableUnpaced = measureStarts("--start-unpaced");
     const auto saved = runChild("--start-and-save");
@@ -313,24 +368,7 @@ int main(int argc, char** argv) {
     std::printf("  the same starts with the headless frames drawn back to back instead of at the frame rate: "
                 "answering %.0f ms wall, %.0f ms processor time; unreachable %.0f ms wall, %.0f ms processor time\n",
                 answeredUnpaced->ready, answeredUnpaced->cpu, unreachableUnpaced->ready, unreachableUnpaced->cpu);
-    if (saved.size() >= 3 && saved[0].second == "application" && saved.back().second.find(' ') != std::string::npos &&
-        saved.back().second.rfind("cpu", 0) != 0) {
-        double thumb, populate, text, thumbWrite, preview, whole, peak, peakAtStart, placed, onDisk;
-        std::istringstream in(saved.back().second);
-        in >> thumb >> populate >> text >> thumbWrite >> preview >> whole >> peak >> peakAtStart >> placed >> onDisk;
-        std::printf("objects placed from the drill: %.0f\n", placed);
-        std::printf("Editor::save of a 100-object drill: %.1f ms median of 7 (target <= 200); its colour preview on "
-                    "disk %.1f ms after the save began\n",
-                    whole, onDisk);
-        std::printf("  the save's steps one by one, median of 7: thumbnail %.1f ms, populateDrillData %.1f ms, "
-                    "text write %.1f ms, thumbnail write %.1f ms, colour preview drawn, reduced and written %.1f ms; "
-                    "together %.1f ms\n",
-                    thumb, populate, text, thumbWrite, preview, thumb + populate + text + thumbWrite + preview);
-        std::printf("peak resident memory after the start: %.0f MB; after the start and one save: %.0f MB "
-                    "(target <= 350)\n", peakAtStart, peak);
-    } else {
-        std::fprintf(stderr, "the save child did not report\n");
-    }
+    printSave(saved);
     std::printf("load average after: %s\n", loadAverage().c_str());
     std::filesystem::remove_all(home);
     std::filesystem::remove_all(homeAnswered);

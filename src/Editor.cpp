@@ -65,7 +65,6 @@ using SliderEvent = common::ui::events::SliderEvent;
 using RightPanelEvent = events::RightPanelEvent;
 
 constexpr int KEY_C = 67, KEY_V = 86, KEY_Z = 90;
-constexpr int PREVIEW_OVERSAMPLE = 2;
 constexpr double DISMISS_LAYER_SIZE = 10;
 
 const std::array<const char*, 18> kRightPanelTypes{

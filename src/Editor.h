@@ -58,6 +58,8 @@ public:
     static constexpr std::uint32_t RIGHT_PANEL_COLOR = 0x4A494A;
     static constexpr int THUMBNAIL_WIDTH = 260;
     static constexpr int PREVIEW_WIDTH = 1576, PREVIEW_HEIGHT = 1182;
+    // The colour preview is drawn at twice its size and reduced.
+    static constexpr int PREVIEW_OVERSAMPLE = 2;
     static constexpr const char* KEY_NOTES_REMINDER = "traning_notes_notification";
 
     enum class SaveOutcome { Written, Failed, Held, Cancelled };
@@ -103,6 +105,8 @@ public:
     std::shared_ptr<platform::BitmapData> renderThumbnail();
     std::shared_ptr<platform::BitmapData> renderPNG(bool blackAndWhite);
     std::shared_ptr<platform::BitmapData> renderPNGColor() { return renderPNG(false); }
+    // The colour preview in two steps: the pitch drawn at twice the size, then reduced by half.
+    std::shared_ptr<platform::BitmapData> renderPreviewAtTwiceTheSize(bool blackAndWhite);
     std::shared_ptr<platform::BitmapData> renderPNGBW() { return renderPNG(true); }
 
     // The drill bridge.
@@ -220,8 +224,7 @@ private:
     void closeOwnSaveDialog();
     void showNotesReminder(std::function<void(std::optional<bool>)> answer);
     static void shutdownOnce();
-    // The colour preview in two steps: the pitch drawn at twice the size, then reduced by half.
-    std::shared_ptr<platform::BitmapData> renderPreviewAtTwiceTheSize(bool blackAndWhite);
+    void writePreviewLater(const std::string& path, std::string drillText);
     static std::shared_ptr<platform::BitmapData> halvePreview(const std::shared_ptr<platform::BitmapData>& big);
 
     std::shared_ptr<editor::pitch::PitchArea> pitchArea_;

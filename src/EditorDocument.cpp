@@ -17,6 +17,7 @@
 #include "drill/DrillPath.h"
 #include "drill/PreviewName.h"
 #include "drill/PreviewWriter.h"
+#include "editor/pitch/PicturesOverFrames.h"
 #include "drill/Printer.h"
 #include "drill/events/DrillEvent.h"
 #include "drill/nodes/EquipmentNode.h"
@@ -616,10 +617,20 @@ Editor::SaveOutcome Editor::writeDrill(const Store& store, const std::string& pa
     const auto drill = drill::DrillData::current();
     drill->name = drillNameOf(path);
     drill::DrillData::get_events().dispatchEvent(drill::events::DrillEvent(drill::events::DrillEvent::DRILL_CHANGED));
-    if (!store->saveXML(path, drill::DrillData::getDrillXML())) return SaveOutcome::Failed;
+    std::string text = drill::DrillData::getDrillXML();
+    if (!store->saveXML(path, text)) return SaveOutcome::Failed;
     if (thumbnail) drill::DrillData::setFileThumbnail(path, *thumbnail);
-    // Only the drawing needs the pitch: the reduction, the encoding and the write follow on the preview writer.
-    auto big = renderPreviewAtTwiceTheSize(false);
+    writePreviewLater(path, std::move(text));
+    utils::trace(here("save"), "onPopupActionAction(): save: " + path);
+    if (const auto journal = store->get_cloudDatabase()) journal->flush();
+    resetChanges();
+    header_->topMenu()->saveButton()->set_disabled(true);
+    return SaveOutcome::Written;
+}
+
+// The colour preview is drawn from the text just saved, over the next frames, so the pitch keeps answering; the
+// reduction, the encoding and the write follow on the preview writer.
+void Editor::writePreviewLater(const std::string& path, std::string drillText) {
     const auto failed = [](const std::string& error) {
         utils::trace(here("save"), "onPopupActionAction(): save cache file error" + error);
     };
@@ -627,18 +638,22 @@ Editor::SaveOutcome Editor::writeDrill(const Store& store, const std::string& pa
         // The session planner finds the preview by the same name.
         std::string name = previewFileName(path);
         name.resize(name.size() - std::string_view(COLOR_SUFFIX).size());
-        drill::DrillData::savePNGToFileLater([big] { return halvePreview(big); }, COLOR_SUFFIX,
-                                             settings::ApplicationSettings::get_LIBRARY_PATH() + "/Cache/" + name,
-                                             failed);
+        const std::string target = settings::ApplicationSettings::get_LIBRARY_PATH() + "/Cache/" + name;
+        drill::PreviewWriter::setOwedJobs([] { editor::pitch::PicturesOverFrames::finishAll(); });
+        editor::pitch::PicturesOverFrames::add(
+            target, std::move(drillText), PREVIEW_WIDTH * PREVIEW_OVERSAMPLE, PREVIEW_HEIGHT * PREVIEW_OVERSAMPLE,
+            [target, failed](std::shared_ptr<platform::BitmapData> big) {
+                if (!big) return;
+                try {
+                    drill::DrillData::savePNGToFileLater([big] { return halvePreview(big); }, COLOR_SUFFIX, target,
+                                                         failed);
+                } catch (const std::exception& e) {
+                    failed(e.what());
+                }
+            });
     } catch (const std::exception& e) {
         failed(e.what());
-        big->dispose();
     }
-    utils::trace(here("save"), "onPopupActionAction(): save: " + path);
-    if (const auto journal = store->get_cloudDatabase()) journal->flush();
-    resetChanges();
-    header_->topMenu()->saveButton()->set_disabled(true);
-    return SaveOutcome::Written;
 }
 
 void Editor::closeOwnSaveDialog() {

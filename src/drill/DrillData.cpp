@@ -152,6 +152,10 @@ std::shared_ptr<DrillData> DrillData::blankPitchObjects() {
     return statics().current = drill;
 }
 
+void DrillData::restoreCurrent(std::shared_ptr<DrillData> drill) {
+    if (drill) statics().current = std::move(drill);
+}
+
 void DrillData::loadFromFile(const std::string& loadFilePath, LoadCallback callback) {
     const std::string nameOfDrill = drillName(loadFilePath);
     {

@@ -46,6 +46,8 @@ public:
     static std::shared_ptr<DrillData> blank();
     // A new drill made current, silently, sharing the current drill's notes node and name.
     static std::shared_ptr<DrillData> blankPitchObjects();
+    // Makes a drill current again, silently: after a canvas of its own was loaded, which made a blank one current.
+    static void restoreCurrent(std::shared_ptr<DrillData> drill);
     // Reads the stored drill into a new current drill; the callback receives it, or null once on any failure.
     static void loadFromFile(const std::string& loadFilePath, LoadCallback callback);
     // Reads a document into a fresh drill and makes it current with "drill_changed" only when the read

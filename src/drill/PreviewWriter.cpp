@@ -108,8 +108,47 @@ void PreviewWriter::write(const std::string& target, Picture picture, Encode enc
     Worker::get().add({target, std::move(picture), std::move(encode), std::move(failed)});
 }
 
-void PreviewWriter::waitFor(const std::string& target) { Worker::get().waitFor(&target); }
+namespace {
 
-void PreviewWriter::waitIdle() { Worker::get().waitFor(nullptr); }
+struct Owed {
+    std::mutex mutex;
+    std::function<void()> handOver;
+    std::thread::id thread;
+};
+
+Owed& owed() {
+    static Owed o;
+    return o;
+}
+
+void handOverOwed() {
+    std::function<void()> handOver;
+    {
+        auto& o = owed();
+        std::lock_guard lock(o.mutex);
+        if (o.thread != std::this_thread::get_id()) return;
+        handOver = o.handOver;
+    }
+    if (handOver) handOver();
+}
+
+} // namespace
+
+void PreviewWriter::waitFor(const std::string& target) {
+    handOverOwed();
+    Worker::get().waitFor(&target);
+}
+
+void PreviewWriter::waitIdle() {
+    handOverOwed();
+    Worker::get().waitFor(nullptr);
+}
+
+void PreviewWriter::setOwedJobs(std::function<void()> handOver) {
+    auto& o = owed();
+    std::lock_guard lock(o.mutex);
+    o.handOver = std::move(handOver);
+    o.thread = std::this_thread::get_id();
+}
 
 } // namespace drill

@@ -29,6 +29,10 @@ public:
     static void waitFor(const std::string& target);
     // Returns once every job handed over so far has ended.
     static void waitIdle();
+    // Hands over at once the jobs the calling thread still owes the writer (pictures it draws over its coming
+    // frames); waitFor and waitIdle on that thread run it first, so that what they wait for includes them.
+    // Replaces any earlier one; empty removes it.
+    static void setOwedJobs(std::function<void()> handOver);
 };
 
 } // namespace drill

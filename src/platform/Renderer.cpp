@@ -824,6 +824,21 @@ void renderDisplayObject(cairo_t* cr, DisplayObject& obj, const Matrix& m, bool 
     cairo_restore(cr);
 }
 
+void planDisplayObject(cairo_t* cr, DisplayObject& obj, const Matrix& m, bool smoothing, SvgLayer::Batch& batch) {
+    cairo_save(cr);
+    DrawState st;
+    st.offscreen = true;
+    st.smoothing = smoothing;
+    cairo_identity_matrix(cr);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    st.limit = {x0, y0, x1 - x0, y1 - y0};
+    st.limit.inflate(256, 256);
+    st.plan = &batch;
+    drawBody(cr, obj, m, st, 1, false);
+    cairo_restore(cr);
+}
+
 StageRenderer::StageRenderer(Stage& stage) : stage_(stage) {}
 
 StageRenderer::~StageRenderer() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/SvgLayer.h"
 
 #include <cairo.h>
 
@@ -19,6 +20,8 @@ struct PixelRect {
 // Draws obj as if it stood alone at the origin: its own matrix, mask, alpha, colour transform, filters and visible
 // flag are ignored; everything below it applies. m maps obj's local space to cr's user space.
 void renderDisplayObject(cairo_t* cr, DisplayObject& obj, const Matrix& m, bool smoothing);
+// Lists in the batch the symbol rasters renderDisplayObject with the same arguments would make; draws nothing.
+void planDisplayObject(cairo_t* cr, DisplayObject& obj, const Matrix& m, bool smoothing, SvgLayer::Batch& batch);
 
 // The stage area o covered when last drawn: its renderedBounds with the moves of dragged ancestors not yet
 // recorded on it.

@@ -190,6 +190,21 @@ void SvgLayer::Batch::want(SvgLayer& layer, const cairo_matrix_t& m) {
 void SvgLayer::Batch::start() {
     if (shared_->jobs.empty() || g_batch) return;
     g_batch = shared_.get();
+    startQuietly();
+}
+
+SvgLayer::Batch::Use::Use(Batch& batch) {
+    if (g_batch || batch.shared_->workers.empty()) return;
+    g_batch = batch.shared_.get();
+    active_ = true;
+}
+
+SvgLayer::Batch::Use::~Use() {
+    if (active_) g_batch = nullptr;
+}
+
+void SvgLayer::Batch::startQuietly() {
+    if (shared_->jobs.empty() || !shared_->workers.empty()) return;
     const unsigned cores = std::thread::hardware_concurrency();
     const unsigned count = std::min<std::size_t>({kAheadWorkers, cores > 1 ? cores - 1 : 1, shared_->jobs.size()});
     try {

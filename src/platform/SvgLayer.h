@@ -67,6 +67,19 @@ public:
         Batch& operator=(const Batch&) = delete;
         void want(SvgLayer& layer, const cairo_matrix_t& m);
         void start();
+        // Starts the workers without drawing from the batch yet: a render drawn over several frames draws from
+        // it only inside each Use, so that the screen's frames in between keep their own rasters.
+        void startQuietly();
+        class Use {
+        public:
+            explicit Use(Batch& batch);
+            ~Use();
+            Use(const Use&) = delete;
+            Use& operator=(const Use&) = delete;
+
+        private:
+            bool active_ = false;
+        };
         struct Shared;
 
     private:

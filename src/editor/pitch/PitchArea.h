@@ -12,6 +12,7 @@
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
 #include "platform/MovieClip.h"
+#include "platform/SvgLayer.h"
 #include "rightmenu/tools/TextAlign.h"
 
 #include <functional>
@@ -234,6 +235,13 @@ class PitchArea : public common::Resizable {
     // canvas must not change in between.
     std::shared_ptr<platform::BitmapData> beginRender(int width, int height = -1);
     void renderRows(int top, int bottom, bool smoothing = true);
+    // The same picture again, drawn over several calls by what stands on it instead of by rows, byte for byte
+    // the one drawn in one pass: the field, the bench and each object are pieces, drawn in order, renderPieces
+    // drawing pieces [first, last) of renderPieceCount() with all others hidden for the call. The first call
+    // lists every symbol raster of the picture, which workers make meanwhile, as a picture drawn in one pass has
+    // its rasters made ahead.
+    std::size_t renderPieceCount() const;
+    void renderPieces(std::size_t first, std::size_t last, bool smoothing = true);
     void endRender();
     void cleanup();
     const std::shared_ptr<platform::BitmapData>& bitmapData() const { return bitmapData_; }
@@ -253,6 +261,8 @@ protected:
     void init(std::shared_ptr<PitchSettings> settings);
 
 private:
+    // The view's place in the picture being rendered.
+    platform::Matrix renderMatrix() const;
     struct ZoomStore {
         double fieldZoom, x, y;
     };
@@ -326,6 +336,8 @@ private:
     bool isCtrlKeyDown_ = false;
     bool rightMenuTextFocused_ = false;
     std::vector<std::shared_ptr<drill::Node>> refusedSubs_;
+    // The rasters of a picture drawn in pieces, made ahead from its first piece to endRender.
+    std::unique_ptr<platform::SvgLayer::Batch> piecesAhead_;
     std::shared_ptr<platform::BitmapData> bitmapData_;
     double resizedWidth_ = 0;
     double resizedHeight_ = 0;

@@ -11,12 +11,14 @@
 #include "drill/nodes/SubsNode.h"
 #include "drill/nodes/ToolNode.h"
 #include "drill/nodes/ToolsNode.h"
+#include "platform/Renderer.h"
 #include "platform/Stage.h"
 #include "utils/Trace.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace editor::pitch {
 
@@ -273,19 +275,77 @@ std::shared_ptr<platform::BitmapData> PitchArea::beginRender(int width, int heig
     return bitmapData_;
 }
 
-// Each pixel is drawn as in one pass: the rows only clip.
-void PitchArea::renderRows(int top, int bottom, bool smoothing) {
-    if (!bitmapData_) return;
+platform::Matrix PitchArea::renderMatrix() const {
     const int width = bitmapData_->width(), h = bitmapData_->height();
     const double s = pitchAreaGroup_->scaleX();
     platform::Matrix m;
     m.scale(width * s / PITCH_EDITOR_WIDTH, h * s / PITCH_EDITOR_HEIGHT);
     m.translate(width * pitchAreaGroup_->x() / PITCH_EDITOR_WIDTH, h * pitchAreaGroup_->y() / PITCH_EDITOR_HEIGHT);
-    const platform::Rectangle clip{0, double(top), double(width), double(bottom - top)};
-    bitmapData_->draw(*pitchAreaGroup_, m, nullptr, "normal", &clip, smoothing, "best");
+    return m;
+}
+
+// Each pixel is drawn as in one pass: the rows only clip.
+void PitchArea::renderRows(int top, int bottom, bool smoothing) {
+    if (!bitmapData_) return;
+    const platform::Rectangle clip{0, double(top), double(bitmapData_->width()), double(bottom - top)};
+    bitmapData_->draw(*pitchAreaGroup_, renderMatrix(), nullptr, "normal", &clip, smoothing, "best");
+}
+
+namespace {
+
+// The group's children in drawing order, the objects' holder replaced by its own children.
+std::vector<platform::DisplayObject*> renderPieceList(const platform::DisplayObjectContainer& group,
+                                                      const platform::DisplayObjectContainer* holder) {
+    std::vector<platform::DisplayObject*> pieces;
+    for (const auto& child : group.children()) {
+        if (child.get() != holder) {
+            pieces.push_back(child.get());
+            continue;
+        }
+        for (const auto& object : holder->children()) pieces.push_back(object.get());
+    }
+    return pieces;
+}
+
+} // namespace
+
+std::size_t PitchArea::renderPieceCount() const {
+    return renderPieceList(*pitchAreaGroup_, pitchObjectsHolder_.get()).size();
+}
+
+// Painted over what the calls before painted, in the order of one pass and with its matrix and clip: only what is
+// hidden differs, and a hidden piece draws nothing.
+void PitchArea::renderPieces(std::size_t first, std::size_t last, bool smoothing) {
+    if (!bitmapData_) return;
+    const auto pieces = renderPieceList(*pitchAreaGroup_, pitchObjectsHolder_.get());
+    std::vector<platform::DisplayObject*> hidden;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if ((i < first || i >= last) && pieces[i]->visible()) {
+            pieces[i]->setVisible(false);
+            hidden.push_back(pieces[i]);
+        }
+    if (!piecesAhead_ && bitmapData_->surface()) {
+        // Listed with every piece shown, as one pass would list them.
+        for (auto* piece : hidden) piece->setVisible(true);
+        piecesAhead_ = std::make_unique<platform::SvgLayer::Batch>();
+        cairo_t* cr = cairo_create(bitmapData_->surface());
+        cairo_rectangle(cr, 0, 0, bitmapData_->width(), bitmapData_->height());
+        cairo_clip(cr);
+        platform::planDisplayObject(cr, *pitchAreaGroup_, renderMatrix(), smoothing, *piecesAhead_);
+        cairo_destroy(cr);
+        piecesAhead_->startQuietly();
+        for (auto* piece : hidden) piece->setVisible(false);
+    }
+    if (first < std::min(last, pieces.size())) {
+        std::optional<platform::SvgLayer::Batch::Use> ahead;
+        if (piecesAhead_) ahead.emplace(*piecesAhead_);
+        renderRows(0, bitmapData_->height(), smoothing);
+    }
+    for (auto* piece : hidden) piece->setVisible(true);
 }
 
 void PitchArea::endRender() {
+    piecesAhead_.reset();
     for (const auto& o : pitchObjects_)
         if (o) o->recreateTextField();
 }
@@ -299,6 +359,7 @@ std::shared_ptr<platform::BitmapData> PitchArea::renderToBitmapDataWithColorOpti
 }
 
 void PitchArea::cleanup() {
+    piecesAhead_.reset();
     clearPitchObjects();
     if (bitmapData_) bitmapData_->releaseSoftwareCopy();
     bitmapData_.reset();

@@ -417,7 +417,7 @@ std::string fileBytes(const std::string& path) {
 }
 
 // The save returns before its colour preview is on disk; a second save before the first preview was written
-// leaves the newest picture, byte for byte what the drawing and the synchronous write make of the pitch.
+// leaves the newest picture, byte for byte what the drawing and the synchronous write make of the saved drill.
 TEST_F(EditorTest, SaveWritesItsPreviewAfterwardsAndTheNewestStays) {
     const std::string cache = home.library() + "/Cache";
     const std::string preview = cache + "/" + Editor::previewFileName("a/b.drl");
@@ -428,6 +428,9 @@ TEST_F(EditorTest, SaveWritesItsPreviewAfterwardsAndTheNewestStays) {
     EXPECT_FALSE(std::filesystem::exists(preview)) << "the preview follows the save";
     add("player");
     saveTo("a/b.drl");
+    // The preview shows the drill as saved: the pitch opened again from the file.
+    editor->setDrillData(*parse(readDrillFile("a/b.drl")));
+    app->runFrames(2);
     const auto picture = editor->renderPNGColor();
     drill::DrillData::savePNGToFile(*picture, "_Color.png", cache + "/expected.drl");
     held.release();
