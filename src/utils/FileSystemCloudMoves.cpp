@@ -240,8 +240,10 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     if ((cloud <= synced && !awaitingDownload && !textUnknown) || exact == -1) return true;
     // A folder this device moved in this session stamps every document below it with the move's time, which is no
     // change of text: an edit made here before the move went up is kept, not replaced by the older cloud text. The
-    // document may have left that folder here since: the cloud still holds it there, at `origin`.
-    if (!awaitingDownload && (stampedByOwnFolderMove(*journalPath, cloud) || stampedByOwnFolderMove(origin, cloud)))
+    // document may have left that folder here since: the cloud still holds it there, at `origin`, or, when the
+    // folder was renamed after the document left it, under the folder's new name, where the cloud lists it.
+    if (!awaitingDownload && (stampedByOwnFolderMove(*journalPath, cloud) || stampedByOwnFolderMove(origin, cloud) ||
+                              (cloudItem && stampedByOwnFolderMove(cloudItem->filePath, cloud))))
         return true;
     const std::int64_t seconds = FileSystemNativeExtensions::secondsOf(exact);
     const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && (awaitingDownload || seconds == synced) &&

@@ -2502,11 +2502,41 @@ TEST_P(EditedAfterARenameInAFolderRenamedHere, KeepsTheEdit) {
     EXPECT_EQ(markAt(cloudTree(), root + "/" + c.elsewhere + "/" + name), std::make_pair(std::string("press"), 2));
 }
 
+// Edited, moved out and renamed, and then the folder it left renamed: the folder's rename goes up first and stamps
+// the document, which the cloud then holds under the folder's new name, not where the document's move starts.
+class EditedAndMovedOutOfAFolderRenamedAfter : public Harness,
+                                               public ::testing::WithParamInterface<RenamedInARenamedFolder> {};
+
+TEST_P(EditedAndMovedOutOfAFolderRenamedAfter, KeepsTheEdit) {
+    const auto& c = GetParam();
+    const std::string root = c.root, extension = c.extension;
+    const std::string name = "Press" + extension, renamed = "Press 2" + extension;
+    useSimulatedClock();
+    ASSERT_TRUE(saveA(root + "/Club/" + name, documentText(name, "press", 1)));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        ASSERT_TRUE(saveA(root + "/Club/" + name, documentText(name, "press", 2)));
+        ASSERT_TRUE(moveA(root + "/Club/" + name, root));
+        ASSERT_TRUE(renameA(root + "/" + name, renamed));
+        ASSERT_TRUE(renameA(root + "/Club", "Club 2"));
+        // Moved in after it, the other document has the cloud list the renamed folder before the edited one goes.
+        ASSERT_TRUE(moveA(root + (extension == ".drl" ? "/Warm-ups/Rondo.drl" : "/Monday.ses"), root + "/Club 2"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    EXPECT_EQ(markAt(cloudTree(), root + "/" + renamed), std::make_pair(std::string("press"), 2));
+}
+
 const RenamedInARenamedFolder kRenamedInARenamedFolder[] = {
     {"Drill", "Drills", ".drl", "Warm-ups"},
     {"Session", "Sessions", ".ses", "Archive"},
 };
 INSTANTIATE_TEST_SUITE_P(Documents, EditedAfterARenameInAFolderRenamedHere, ::testing::ValuesIn(kRenamedInARenamedFolder),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Documents, EditedAndMovedOutOfAFolderRenamedAfter, ::testing::ValuesIn(kRenamedInARenamedFolder),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
