@@ -348,8 +348,12 @@ public:
     static void moveQueueEnd();
     void moveBack(const CloudMoveActionPtr& action);
     bool takeNewerCloudText(const CloudMoveActionPtr& action, const std::string& origin);
-    // Whether the cloud's time of a document is that of a folder above it that this session moved.
+    // Whether the cloud's time of a document is that of a folder above it that this device moved (in this session or
+    // in one that failed before the document's own change went up).
     bool stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime);
+    // Folders this device moved or renamed in the cloud, by cloud id: the time the move got, which the cloud stamps on
+    // every document below. Kept past the session: one that fails after the move leaves the edits below to the next.
+    std::map<std::int64_t, std::int64_t> _ownFolderMoves;
     // Whether a move made here puts a folder into one that the cloud has meanwhile moved into that folder itself:
     // neither side can follow the other, as each would nest a folder inside itself.
     static bool crossesLocalMove(const CloudMoveAction& move, const std::vector<LocalMoveCloudItemPtr>& localMoves);

@@ -48,12 +48,21 @@ void announce(FileSystem& engine, const P& path) {
     if (path) engine.dispatchParentsUpload(engine.getCloudItem(path));
 }
 
+// The time the cloud gave a folder's move, which its journal row holds once the move is accepted.
+void noteOwnFolderMove(FileSystem& engine, const CloudMoveActionPtr& action) {
+    if (!action->folder) return;
+    const auto database = engine.database();
+    if (const auto path = database->getFileByCloudId(true, action->cloudId))
+        engine._ownFolderMoves[action->cloudId] = database->getLastCloudActionTimestamp2(*path);
+}
+
 // The completion of a cloud move: its log line; on success the cached cloud items of the row's paths are dropped,
 // the old places removed from the file lists and the new one announced with its folders.
 void completeMove(FileSystem& engine, const char* label, const CloudMoveActionPtr& action, const RowPaths& paths,
                   bool success, const P& announced) {
     FileSystem::_log(label, action->filePathMovedFromOrigin, success, "");
     if (!success) return moveFailed(engine, action);
+    noteOwnFolderMove(engine, action);
     forget(engine, paths);
     raiseRemovals(engine, paths.origin, paths.previous);
     announce(engine, announced);
@@ -206,6 +215,13 @@ bool FileSystem::stampedByOwnFolderMove(const std::string& path, std::int64_t cl
         if (folder && folder->folder && folder->cloudId == move->cloudId && folder->cloudTimestamp == cloudTime)
             return true;
     }
+    // Moved in an earlier session, the folder's row still holds the time its move got: nothing changed it since.
+    for (auto folder = getPathToItem(path); !folder.empty(); folder = getPathToItem(folder)) {
+        const auto rows = database()->getCloudActions2(folder);
+        if (rows.empty() || !rows.back().folder) continue;
+        const auto own = _ownFolderMoves.find(rows.back().cloudId);
+        if (own != _ownFolderMoves.end() && own->second == cloudTime && rows.back().timestamp == cloudTime) return true;
+    }
     return false;
 }
 
@@ -325,6 +341,7 @@ void FileSystem::folderRenamed(const CloudMoveActionPtr& action, const P& origin
                                const P& current, bool success) {
     _log("RENAME FOLDER", action->filePathMovedFromOrigin, success, "");
     if (!success) return moveFailed(*this, action);
+    noteOwnFolderMove(*this, action);
     if (current) removeCloudItem(*current);
     announce(*this, current);
     forget(*this, {origin, previous, std::nullopt});

@@ -365,8 +365,13 @@ void StandardFileSystem::journalMove(const std::string& oldPath, const std::stri
     if (deleted && (deleted->action != StoreJournal::LOCAL_DELETED || deleted->cloudId == -1 ||
                     deleted->cloudId == row.cloudId))
         deleted.reset();
-    if (!_cloudDatabase->addCloudAction2(newPath, isDir, row.action, known ? std::optional(oldPath) : std::nullopt,
-                                         row.timestamp, row.cloudId, true))
+    // A folder deleted here that stands again (a download brought back what the other device put in it, and the cloud
+    // refused its removal) is that cloud folder, as a session that sees it standing decides: moved before one does,
+    // it moves as the cloud's folder, not as a deletion that would leave it here to go up as a new folder.
+    const bool standsAgain = isDir && known && row.action == StoreJournal::LOCAL_DELETED;
+    if (!_cloudDatabase->addCloudAction2(newPath, isDir, standsAgain ? StoreJournal::SYNCED_DOWNLOADED : row.action,
+                                         known ? std::optional(oldPath) : std::nullopt, row.timestamp, row.cloudId,
+                                         true))
         log(member + "(): addCloudAction2(): file: failed: " + addFailedPath);
     if (isDir && !_cloudDatabase->moveCloudFolderSubItemsAction2(oldPath, newPath, true))
         log(member + "(): moveCloudFolderSubItemsAction2(): failed: " + oldPath);

@@ -175,7 +175,8 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  4187341697, 3027814737, 341326910, 4073049891, 1750180083, 2701323666,
                                  11504205,   2711918557, 507182844,  3334415202, 2926042706,
                                  3702145372, 124660872,  4161012073, 3773177730, 2304705060, 1320334011, 1943173602,
-                                 3321205443, 2071003117, 3293592182, 1712848714, 3970733766, 1357675612, 404816639};
+                                 3321205443, 2071003117, 3293592182, 1712848714, 3970733766, 1357675612, 404816639,
+                                 1298113275};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename

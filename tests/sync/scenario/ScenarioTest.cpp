@@ -1520,6 +1520,46 @@ TEST_F(EditInMovedFolder, ARenameAfterTheFolderMoveKeepsTheEdit) {
     EXPECT_EQ(markAt(cloud, "Drills/Box/Warm-ups/Rondos.drl"), mark("rondo", 2)) << scenario::describe(cloud);
 }
 
+// The same when the rename comes after the session that sent the folder's move (a session that moves ends with its
+// moves), before the edit went up: the next session's rename still takes the stamp for this device's own move, not
+// for a newer text.
+TEST_F(EditInMovedFolder, ARenameAfterTheSessionOfTheFolderMoveKeepsTheEdit) {
+    ASSERT_TRUE(createFolderA("Drills/Box"));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    std::mutex mutex;
+    bool kept = false;
+    const auto keep = testsupport::ScopedHook::viaSetter(
+        &utils::FileSystem::setSessionEndHookForTests, [&](const std::string& root) {
+            std::lock_guard lock(mutex);
+            if (kept || root != "Drills" || fssp().find("MOVE FOLDER") == std::string::npos) return false;
+            return kept = true;
+        });
+    {
+        SessionsHeld held(*this);
+        ASSERT_TRUE(moveA("Drills/Warm-ups", "Drills/Box"));
+        ASSERT_TRUE(saveA("Drills/Box/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 2)));
+        const auto edited = std::int64_t(serviceNow());
+        ASSERT_TRUE(waitFor([&] { return std::int64_t(serviceNow()) > edited; }));
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard lock(mutex);
+        return kept;
+    }));
+    {
+        SessionsHeld held(*this, std::adopt_lock);
+        ASSERT_EQ(markAt(cloudTree(), "Drills/Box/Warm-ups/Rondo.drl"), mark("rondo", 1)) << scenario::describe(cloudTree());
+        ASSERT_TRUE(renameA("Drills/Box/Warm-ups/Rondo.drl", "Rondos.drl"));
+    }
+    settle();
+    expectConverged();
+    const Tree local = localTree(), cloud = cloudTree();
+    EXPECT_EQ(markAt(local, "Drills/Box/Warm-ups/Rondos.drl"), mark("rondo", 2)) << scenario::describe(local);
+    EXPECT_EQ(markAt(cloud, "Drills/Box/Warm-ups/Rondos.drl"), mark("rondo", 2)) << scenario::describe(cloud);
+    stopA();   // before the hook goes
+}
+
 // ---- an item moved into a new folder, then that folder deleted, before the next session
 
 // The folder never reached the cloud, the item did: its deletion must still go up from where the cloud holds it,
@@ -1731,6 +1771,50 @@ TEST_P(MovedIntoAFolderDeletedAndReplacedHere, TheDeletedFolderComesBackWithIt) 
 
 INSTANTIATE_TEST_SUITE_P(Sessions, MovedIntoAFolderDeletedAndReplacedHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "EditedHere" : "Unchanged"); });
+
+// ---- a folder deleted here that stands again, renamed here before a session saw it standing
+
+// The other device edited a drill in a folder deleted here: the drill comes down, the cloud refuses the folder's
+// removal, and the folder stands again. Renamed here before the next session, it is the cloud's folder renamed, not
+// a folder new beside it that takes the drill up a second time.
+TEST_F(Harness, AFolderStandingAgainAndRenamedHereIsTheCloudsFolderRenamed) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    // The session whose removal the cloud refuses keeps the session flag as it ends: the rename comes next.
+    std::mutex mutex;
+    bool kept = false;
+    const auto keep = testsupport::ScopedHook::viaSetter(
+        &utils::FileSystem::setSessionEndHookForTests, [&](const std::string& root) {
+            std::lock_guard lock(mutex);
+            if (kept || root != "Drills" || fssp().find("REMOVE Warm-ups: FAIL") == std::string::npos) return false;
+            return kept = true;
+        });
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        editB("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 2));
+        ASSERT_TRUE(deleteA("Drills/Warm-ups"));
+        advanceClock(3);
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard lock(mutex);
+        return kept;
+    }));
+    {
+        SessionsHeld held(*this, std::adopt_lock);
+        ASSERT_EQ(markAt(localTree(), "Drills/Warm-ups/Rondo.drl"), mark("rondo", 2)) << scenario::describe(localTree());
+        ASSERT_TRUE(renameA("Drills/Warm-ups", "Cool-downs"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    const Tree local = localTree();
+    EXPECT_EQ(markAt(local, "Drills/Cool-downs/Rondo.drl"), mark("rondo", 2)) << scenario::describe(local);
+    EXPECT_FALSE(local.contains("Drills/Warm-ups")) << scenario::describe(local);
+    stopA();   // before the hook goes
+}
 
 // ---- a document renamed on the other device and back, edited here in between
 
