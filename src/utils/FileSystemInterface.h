@@ -99,7 +99,10 @@ public:
                                            bool temporary, MoveCallback callback) = 0;
     virtual bool moveCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t newParentId,
                                          bool temporary, MoveCallback callback) = 0;
-    virtual bool removeCloudLocal(const std::string& itemPath) = 0;
+    // `unchanged`, given, is asked of a document once it is taken aside (its full path there), just before it goes:
+    // false puts it back and keeps it.
+    using RemovalCheck = std::function<bool(const std::string& fullPath)>;
+    virtual bool removeCloudLocal(const std::string& itemPath, const RemovalCheck& unchanged = {}) = 0;
     virtual bool cloudLocalRenameAndMoveItem(const std::string& localFilePath, const std::string& filePath,
                                              bool folder, std::int64_t cloudId, std::int64_t cloudTimestamp,
                                              bool batched) = 0;

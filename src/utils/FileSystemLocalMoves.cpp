@@ -1,9 +1,12 @@
 #include "utils/FileSystem.h"
 
+#include "utils/FileSystemNativeExtensions.h"
 #include "utils/Trace.h"
 
 #include <algorithm>
 #include <exception>
+#include <fstream>
+#include <iterator>
 
 namespace utils {
 
@@ -65,8 +68,18 @@ void FileSystem::removeLocalQueue(int index) {
             _log("removeLocalQueue(): addCloudAction2(): file: failed: ", path, false, "");
         kept.push_back(path);
     };
+    // What the removal takes of a document: the bytes the decision saw, also in the moment it goes.
+    const auto asDecided = [&](const std::string& full) {
+        const auto digest = journal->getTextDigest(entry->cloudId, true);
+        std::ifstream in(full, std::ios::binary);
+        const std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return (entry->modifiedNanos == -1 ||
+                FileSystemNativeExtensions::getModificationNanosQuiet(full) == entry->modifiedNanos) &&
+               (!digest || (in.is_open() && !in.bad() && textDigest(held) == *digest));
+    };
     const auto remove = [&](const std::string& path, bool folder) {
-        if (_fileSystem->removeCloudLocal(path)) {
+        if (_fileSystem->removeCloudLocal(path, folder || path != entry->filePath ? FileSystemInterface::RemovalCheck{}
+                                                                                   : asDecided)) {
             journal->dispatchRemove(path);
             return;
         }

@@ -29,6 +29,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -945,7 +946,24 @@ bool StandardFileSystem::publishSearchResults(const FileSystemItemDataPtr& folde
 
 // ---- cloud-facing operations
 
-bool StandardFileSystem::removeCloudLocal(const std::string& itemPath) {
+namespace {
+
+// A hidden name beside `full` in the form of a cut-short write's temporary (".<name>.XXXXXX.tmp"), free when made.
+std::string asideName(const std::string& full) {
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = parentOf(full), name = lastSegment(full);
+    for (;;) {
+        unsigned n = counter.fetch_add(1) * 2654435761u ^ unsigned(::getpid());
+        std::string letters;
+        for (int i = 0; i < 6; ++i, n /= 36) letters += "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
+        std::string aside = folder + "/." + name + "." + letters + ".tmp";
+        if (!StoreDisk::exists(aside)) return aside;
+    }
+}
+
+} // namespace
+
+bool StandardFileSystem::removeCloudLocal(const std::string& itemPath, const RemovalCheck& unchanged) {
     std::lock_guard mutation(_mutationMutex);
     try {
         const std::string full = changeablePath(itemPath);
@@ -953,7 +971,19 @@ bool StandardFileSystem::removeCloudLocal(const std::string& itemPath) {
         const bool folder = StoreDisk::isRealDirectory(full);
         {
             FileLock file(full);
-            if (!folder) {
+            if (!folder && unchanged) {
+                // Taken aside first, then weighed: a write in place that reached the file before (a coach's editor
+                // saving over it) shows there, and it goes back; one that opens the name later finds nothing to
+                // write into. A start after a kill removes the temporary, as the removal meant.
+                const std::string aside = asideName(full);
+                StoreDisk::renameNoReplace(full, aside);
+                if (!unchanged(aside)) {
+                    StoreDisk::renameNoReplace(aside, full);
+                    log("removeCloudLocal(): written since the removal was decided: kept: " + path);
+                    return false;
+                }
+                if (::unlink(aside.c_str()) != 0) StoreDisk::fail(aside);
+            } else if (!folder) {
                 if (::unlink(full.c_str()) != 0) StoreDisk::fail(full);
             } else {
                 // The temporaries of saves cut short are the program's own and go with the folder; anything else

@@ -118,7 +118,7 @@ public:
                                    bool temporary, MoveCallback callback) override;
     bool moveCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t newParentId,
                                  bool temporary, MoveCallback callback) override;
-    bool removeCloudLocal(const std::string& itemPath) override;
+    bool removeCloudLocal(const std::string& itemPath, const RemovalCheck& unchanged = {}) override;
     bool cloudLocalRenameAndMoveItem(const std::string& localFilePath, const std::string& filePath, bool folder,
                                      std::int64_t cloudId, std::int64_t cloudTimestamp, bool batched) override;
     void markOpened(const std::string& itemPath) override;

@@ -59,7 +59,9 @@ public:
     bool moveCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t newParentId, bool temporary, MoveCallback callback) override { return inner->moveCloudDrillBlocked(cloudId, newPath, newParentId, temporary, callback); }
     bool renameCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t folderId, bool temporary, MoveCallback callback) override { return inner->renameCloudSessionBlocked(cloudId, newPath, folderId, temporary, callback); }
     bool moveCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t newParentId, bool temporary, MoveCallback callback) override { return inner->moveCloudSessionBlocked(cloudId, newPath, newParentId, temporary, callback); }
-    bool removeCloudLocal(const std::string& itemPath) override { return inner->removeCloudLocal(itemPath); }
+    bool removeCloudLocal(const std::string& itemPath, const RemovalCheck& unchanged = {}) override {
+        return inner->removeCloudLocal(itemPath, unchanged);
+    }
     bool cloudLocalRenameAndMoveItem(const std::string& localFilePath, const std::string& filePath, bool folder, std::int64_t cloudId, std::int64_t cloudTimestamp, bool batched) override { return inner->cloudLocalRenameAndMoveItem(localFilePath, filePath, folder, cloudId, cloudTimestamp, batched); }
     void batchLock() override { return inner->batchLock(); }
     void batchUnlock() override { return inner->batchUnlock(); }

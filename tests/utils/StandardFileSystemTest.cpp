@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -421,6 +422,38 @@ TEST_F(DocumentStoreTest, TheTemporariesOfSavesCutShortGo) {
     EXPECT_NE(sfsLog().find("removeCloudLocal(): folder kept, it holds what the program did not put there: Kept: "
                             "team sheet.pdf"),
               std::string::npos);
+}
+
+// A removal weighs the document once it is aside: a write in place that reached it by then (through a file opened
+// before the removal) keeps it, bytes and row; unchanged, it goes. Nothing hidden stays behind either way.
+TEST_F(DocumentStoreTest, ARemovalWeighsTheDocumentOnceItIsAside) {
+    const auto hidden = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(base))
+            if (entry.path().filename().string().starts_with(".")) names.push_back(entry.path().filename().string());
+        return names;
+    };
+    for (const bool writtenMeanwhile : {false, true}) {
+        SCOPED_TRACE(writtenMeanwhile ? "written in place meanwhile" : "unchanged");
+        const std::string full = put("a.drl", "old");
+        journal->addCloudAction2("a.drl", false, "cloud_deleted", std::nullopt, 1, 7, false);
+        const int fd = ::open(full.c_str(), O_WRONLY);
+        ASSERT_NE(fd, -1);
+        std::string weighed;
+        const bool removed = store->removeCloudLocal("a.drl", [&](const std::string& aside) {
+            if (writtenMeanwhile) EXPECT_EQ(::write(fd, "new", 3), 3);
+            weighed = aside;
+            return drill_test::readText(aside) == "old";
+        });
+        ::close(fd);
+        EXPECT_EQ(removed, !writtenMeanwhile);
+        EXPECT_NE(weighed, full);
+        EXPECT_EQ(exists("a.drl"), writtenMeanwhile);
+        if (writtenMeanwhile) EXPECT_EQ(read("a.drl"), "new");
+        EXPECT_EQ(journal->getCloudActions2("a.drl", false).empty(), !writtenMeanwhile);
+        EXPECT_TRUE(hidden().empty()) << hidden().front();
+        journal->removeCloudAction2("a.drl", false, false);
+    }
 }
 
 // In a child process, so its file-size limit (a full disk, as the writer sees it) stays there.
