@@ -50,29 +50,16 @@ std::optional<std::int64_t> fileSize(const std::string& path) {
     return static_cast<std::int64_t>(info.st_size);
 }
 
-// Keeps the file's last keep bytes.
-void keepTail(const std::string& path, std::int64_t size, std::int64_t keep) {
+// Keeps the file's last keep bytes; `wholeLines`: only the whole lines among them, so that a cut made while the
+// program writes starts at a line.
+void keepTail(const std::string& path, std::int64_t size, std::int64_t keep, bool wholeLines) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open the file for reading");
     in.seekg(size - keep);
     std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw std::runtime_error("cannot read the file");
     in.close();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write the file");
-}
-
-// Keeps the whole lines among the file's last keep bytes: the cut made while the program writes starts at a line.
-void keepTailLines(const std::string& path, std::int64_t size, std::int64_t keep) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open the file for reading");
-    in.seekg(size - keep);
-    std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read the file");
-    in.close();
-    if (keep < size) {
+    if (wholeLines && keep < size) {
         const auto start = tail.find('\n');
         tail.erase(0, start == std::string::npos ? tail.size() : start + 1);
     }
@@ -129,7 +116,7 @@ bool LogFile::append(const std::string& name, const std::string& line) {
         const Limit limit = limitOf(name);
         if (info.st_size >= limit.limitBytes) {
             try {
-                keepTailLines(path, info.st_size, std::min<std::int64_t>(info.st_size, limit.keepBytes));
+                keepTail(path, info.st_size, std::min<std::int64_t>(info.st_size, limit.keepBytes), true);
             } catch (const std::exception& e) {
                 platform::trace("LogFile::append(): " + path + ": cannot cut it back: " + e.what());
             }
@@ -170,7 +157,7 @@ std::optional<std::string> LogFile::truncate(const std::string& fileName, int li
         const double started = platform::Clock::msSinceStart() / 1000.0;
         platform::trace("truncateLog(): " + path + ": larger than or as big as " + std::to_string(limitMB) +
                         " MB / " + std::to_string(*size) + " Bytes");
-        keepTail(path, *size, std::min<std::int64_t>(*size, keepMB * kMegabyte));
+        keepTail(path, *size, std::min<std::int64_t>(*size, keepMB * kMegabyte), false);
         const std::int64_t newSize = fileSize(path).value_or(-1);
         const double finished = platform::Clock::msSinceStart() / 1000.0;
         platform::trace("truncateLog(): " + path + ": truncated to " + std::to_string(keepMB) + " MB /" +
