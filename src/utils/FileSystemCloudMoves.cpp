@@ -56,12 +56,28 @@ void noteOwnFolderMove(FileSystem& engine, const CloudMoveActionPtr& action) {
         engine._ownFolderMoves[action->cloudId] = database->getLastCloudActionTimestamp2(*path);
 }
 
+// A document moved back here to where the cloud held it while its move was on its way: the journal dropped the move's
+// marks as it came home, and the cloud now holds it where the move took it. The move back still has to go up; without
+// the marks the next listing would take the cloud's place for a move there and undo the coach's.
+void keepMoveBackPending(FileSystem& engine, const CloudMoveActionPtr& action) {
+    const auto& origin = action->filePathMovedFromOrigin;
+    if (action->folder || action->temporary || !origin || *origin == action->filePath) return;
+    StoreBatch batch(*engine._fileSystem);
+    const auto database = engine.database();
+    if (database->getFileByCloudId(false, action->cloudId, true) != origin) return;
+    const auto rows = database->getCloudActions2(*origin, true);
+    if (rows.empty() || rows.back().filePathMovedFrom || rows.back().filePathMovedFromOrigin) return;
+    if (!database->setCloudActionMovedFromOrigin2(*origin, action->filePath, action->filePath, true))
+        FileSystem::_log("CV2: MOVED BACK WHILE ITS MOVE WENT UP: keeping the move back failed", origin, false, "");
+}
+
 // The completion of a cloud move: its log line; on success the cached cloud items of the row's paths are dropped,
 // the old places removed from the file lists and the new one announced with its folders.
 void completeMove(FileSystem& engine, const char* label, const CloudMoveActionPtr& action, const RowPaths& paths,
                   bool success, const P& announced) {
     FileSystem::_log(label, action->filePathMovedFromOrigin, success, "");
     if (!success) return moveFailed(engine, action);
+    keepMoveBackPending(engine, action);
     noteOwnFolderMove(engine, action);
     forget(engine, paths);
     raiseRemovals(engine, paths.origin, paths.previous);
@@ -105,6 +121,14 @@ void FileSystem::moveQueue(int index) {
             return;
         }
         parentId = parent->cloudId;
+    }
+    // Moved or renamed again here since the session planned this: the plan is stale. Sent, it would undo the later
+    // move once the cloud's answer came back, and a rename would take the text from the new place, which may be
+    // older than the cloud's, past the check above. The next session plans from where the document stands.
+    if (!action->folder && !action->temporary && database()->getFileByCloudId(false, action->cloudId) != destination) {
+        _log("CV2: MOVED AGAIN HERE SINCE THE SESSION PLANNED IT", destination, false, "");
+        endSession(false);
+        return;
     }
     using Completion = void (FileSystem::*)(const CloudMoveActionPtr&, const P&, const P&, const P&, bool);
     const auto completion = [this, action](Completion member) {

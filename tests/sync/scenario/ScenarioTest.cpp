@@ -2223,6 +2223,64 @@ TEST_F(Harness, ADrillRenamedHereOntoOneWaitingToComeDownWhileItsSessionDecidesI
     stopA();   // before the hook goes
 }
 
+// B edits a session A renames; A renames it back while the session that planned the first rename is about to send
+// it (`onItsWay` false) or while it is on its way. Sent from the stale plan, the rename put A's older copy up under
+// the first name, over B's edit; once the cloud held the first name, its listing moved the session here back to it,
+// undoing the coach's last rename.
+class RenamedBackHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RenamedBackHere, WhileItsRenameGoesUpKeepsTheNameAndTheOtherDevicesEdit) {
+    const bool onItsWay = GetParam();
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    stopA();
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool reached = false, go = false;
+    const auto pause = testsupport::ScopedHook::viaSetter(
+        &utils::FileSystem::setStepHookForTests, [&](const std::string& root, const std::string& step) {
+            if (onItsWay || root != "Sessions" || step != "moveQueue") return;
+            std::unique_lock lock(mutex);
+            if (reached) return;
+            reached = true;
+            wake.notify_all();
+            wake.wait_for(lock, std::chrono::seconds(60), [&] { return go; });
+        });
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        editB("Sessions/Monday.ses", documentText("Monday.ses", "monday", 2));
+        advanceClock(1);
+        ASSERT_TRUE(renameA("Sessions/Monday.ses", "Tuesday.ses"));
+        advanceClock(1);
+        if (onItsWay) hold("rename", "^/api/session/\\d+$", true);
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard lock(mutex);
+        return reached || isHeld("rename");
+    }));
+    ASSERT_TRUE(renameA("Sessions/Tuesday.ses", "Monday.ses"));
+    if (onItsWay) release("rename");
+    {
+        std::lock_guard lock(mutex);
+        go = true;
+    }
+    wake.notify_all();
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_FALSE(tree.contains("Sessions/Tuesday.ses")) << scenario::describe(tree);
+        // On its way, the rename took A's copy up before the rename back: B's edit was in step here already then.
+        EXPECT_EQ(markAt(tree, "Sessions/Monday.ses"), mark("monday", 2)) << scenario::describe(tree);
+    }
+    stopA();   // before the hook goes
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RenamedBackHere, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OnItsWay" : "BeforeItIsSent"; });
+
 // ---- a drill moved here into another folder and saved before the move went up
 
 // The save's upload carries the drill's name, not its folder: the move goes up first and the edit after it, instead of
