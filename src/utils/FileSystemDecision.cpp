@@ -446,7 +446,7 @@ private:
                 decideAgain(c);
                 return true;
             }
-            if (!c.folder) keepDeletionAtItsOrigin(c);
+            keepDeletionAtItsOrigin(c);
             if (!c.folder && deletionStillInTheCloud(c, changes)) {
                 batch.release();
                 ++fs_._namePairs;
@@ -581,22 +581,23 @@ private:
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CHANGED HERE MEANWHILE: ", c.filePath, true, &c);
     }
 
-    // A document renamed or moved here onto the name of a new cloud document, then deleted, before the cloud saw
-    // either: its deletion waits at that path and names the cloud's place as its origin. The new document's row
-    // would replace it, and the deleted one stay in the cloud for good: the deletion goes to its origin first, from
-    // where its removal goes up.
+    // A document or folder renamed or moved here onto the name of a new cloud item of its kind, then deleted, before
+    // the cloud saw either: its deletion waits at that path and names the cloud's place as its origin. The new item's
+    // row would replace it, and the deleted one stay in the cloud for good: the deletion goes to its origin first
+    // (a folder's with the deleted rows below it), from where its removal goes up.
     void keepDeletionAtItsOrigin(const IncrementalCloudItem& c) {
         StoreBatch batch(store_);
         const auto rows = db_.getCloudActions2(c.filePath, true);
         if (rows.empty()) return;
         const CloudActionRecord& row = rows.back();
         const auto& origin = row.filePathMovedFromOrigin;
-        if (row.folder || row.action != CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1 || row.cloudId == c.cloudId ||
-            !origin || *origin == c.filePath || db_.hasFile(*origin, false, true))
+        if (row.folder != c.folder || row.action != CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1 ||
+            row.cloudId == c.cloudId || !origin || *origin == c.filePath || db_.hasFile(*origin, row.folder, true))
             return;
-        const bool kept = db_.addCloudAction2(*origin, false, CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
+        const bool kept = (!row.folder || db_.moveCloudFolderSubItemsAction2(c.filePath, *origin, true)) &&
+                          db_.addCloudAction2(*origin, row.folder, CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
                                               row.timestamp.value_or(-1), row.cloudId, true) &&
-                          db_.removeCloudAction2(c.filePath, false, true);
+                          db_.removeCloudAction2(c.filePath, row.folder, true);
         FileSystem::_log("CV2: DETERMINE ACTIONS: DELETED HERE AFTER A MOVE: the removal goes to", *origin, kept,
                          ", from " + c.filePath);
     }

@@ -168,7 +168,8 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // folders crossed through the one between them, and every session planned the same two moves into themselves and
 // began the next in the same millisecond. In 963438586 A renamed a session B had edited and renamed it back while the
 // session that planned the first rename was about to send it: the rename went up with A's older text, and the
-// cloud's answer moved the session here back to the first name.
+// cloud's answer moved the session here back to the first name. In 961056126 A renamed a folder onto the name of one
+// B had just made and deleted it: B's folder's row took the deletion's place, and the deleted one stayed in the cloud.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -178,7 +179,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  11504205,   2711918557, 507182844,  3334415202, 2926042706,
                                  3702145372, 124660872,  4161012073, 3773177730, 2304705060, 1320334011, 1943173602,
                                  3321205443, 2071003117, 3293592182, 1712848714, 3970733766, 1357675612, 404816639,
-                                 1298113275, 963438586};
+                                 1298113275, 963438586, 961056126};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename

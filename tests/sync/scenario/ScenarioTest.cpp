@@ -965,6 +965,24 @@ Case renamedOntoANameBMadeThenDeleted(const char* name, const std::string& root,
             }};
 }
 
+// The same with a folder and what it holds: B makes an empty folder while A renames one onto its name and deletes
+// it. B's comes down, and the deleted one leaves the cloud with its drill, instead of B's folder's row taking the
+// deletion's place and the deleted folder staying in the cloud, unknown here.
+Case folderRenamedOntoANameBMadeThenDeleted(const char* name) {
+    return {name, [](Harness& h) {
+                h.stopA();
+                const auto idB = h.createFolderB("Drills/Openers");
+                ASSERT_TRUE(h.bareStore("Drills")->renameItem("Warm-ups", "Openers"));
+                ASSERT_TRUE(h.bareStore("Drills")->deleteItem("Openers"));
+                h.settle();
+                const Tree local = h.localTree(), cloud = h.cloudTree();
+                EXPECT_FALSE(cloud.contains("Drills/Warm-ups")) << scenario::describe(cloud) << h.lastSettleLog();
+                EXPECT_FALSE(cloud.contains("Drills/Warm-ups/Rondo.drl")) << scenario::describe(cloud);
+                EXPECT_EQ(cloud.contains("Drills/Openers") ? cloud.at("Drills/Openers").cloudId : -1, idB);
+                EXPECT_TRUE(local.contains("Drills/Openers")) << scenario::describe(local);
+            }};
+}
+
 // A document B deleted was edited here meanwhile (it goes up again as a new one); B then renamed another one onto its
 // name, and A (engines stopped) deleted that one before B's rename was ever decided. The rename is the later change,
 // so the renamed one comes back at its cloud name, and A's edit, not in the cloud yet, steps aside to a copy name.
@@ -1004,6 +1022,7 @@ const Case kNamePairs[] = {
                                      "Openers.drl", true),
     renamedOntoANameBMadeThenDeleted("SessionRenamedOntoANameBMadeThenDeletedOnceTheRenameWent", "Sessions",
                                      "Monday.ses", "Friday.ses", true),
+    folderRenamedOntoANameBMadeThenDeleted("FolderRenamedOntoANameBMadeThenDeleted"),
     {"FolderMadeOnBWhereASyncedOne", [](Harness& h) {
          const auto idA = h.cloudIdOf("Drills/Warm-ups");
          const auto idB = h.createFolderB("Drills/Warm-ups");
