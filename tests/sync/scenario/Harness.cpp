@@ -498,6 +498,23 @@ void Harness::release(const std::string& name) { fake().control("POST", "/faults
 
 void Harness::dropHold(const std::string& name) { fake().control("POST", "/faults/drop", {{"name", name}}); }
 
+Harness::FlagKeptAtSessionEnd::FlagKeptAtSessionEnd(Harness& harness, std::string root, std::string line)
+    : harness_(harness),
+      hook_(testsupport::ScopedHook::viaSetter(
+          &utils::FileSystem::setSessionEndHookForTests,
+          [this, root = std::move(root), line = std::move(line)](const std::string& ended) {
+              std::lock_guard lock(mutex_);
+              if (kept_ || ended != root || harness_.fssp().find(line) == std::string::npos) return false;
+              return kept_ = true;
+          })) {}
+
+bool Harness::FlagKeptAtSessionEnd::waitKept() {
+    return harness_.waitFor([this] {
+        std::lock_guard lock(mutex_);
+        return kept_;
+    });
+}
+
 int Harness::countRequests(const std::string& method, const std::string& targetRegex) {
     const std::regex target(targetRegex);
     int n = 0;

@@ -4,6 +4,7 @@
 #include "utils/SyncClock.h"
 
 #include "support/ApiFixture.h"
+#include "support/ScopedHook.h"
 #include "support/TempHome.h"
 
 #include <nlohmann/json.hpp>
@@ -195,6 +196,20 @@ public:
     private:
         Harness& harness_;
         bool held_ = false;
+    };
+    // Keeps the session flag for the test as the first session of `root` ends whose log holds `line` by then, so that
+    // the test acts next, before any other session. `waitKept` waits for that end; the test then takes the flag over
+    // with SessionsHeld(harness, std::adopt_lock). Stop A before it goes: the hook goes with it.
+    class FlagKeptAtSessionEnd {
+    public:
+        FlagKeptAtSessionEnd(Harness& harness, std::string root, std::string line);
+        bool waitKept();
+
+    private:
+        Harness& harness_;
+        std::mutex mutex_;
+        bool kept_ = false;
+        testsupport::ScopedHook hook_;
     };
     std::string fssp() const;
     // Whether the log text holds the end of a session of the root ("Drills", "Sessions") with that outcome.

@@ -1546,14 +1546,7 @@ TEST_F(EditInMovedFolder, ARenameAfterTheSessionOfTheFolderMoveKeepsTheEdit) {
     ASSERT_TRUE(createFolderA("Drills/Box"));
     syncedLibrary();
     if (HasFatalFailure()) return;
-    std::mutex mutex;
-    bool kept = false;
-    const auto keep = testsupport::ScopedHook::viaSetter(
-        &utils::FileSystem::setSessionEndHookForTests, [&](const std::string& root) {
-            std::lock_guard lock(mutex);
-            if (kept || root != "Drills" || fssp().find("MOVE FOLDER") == std::string::npos) return false;
-            return kept = true;
-        });
+    FlagKeptAtSessionEnd keep(*this, "Drills", "MOVE FOLDER");
     {
         SessionsHeld held(*this);
         ASSERT_TRUE(moveA("Drills/Warm-ups", "Drills/Box"));
@@ -1562,10 +1555,7 @@ TEST_F(EditInMovedFolder, ARenameAfterTheSessionOfTheFolderMoveKeepsTheEdit) {
         ASSERT_TRUE(waitFor([&] { return std::int64_t(serviceNow()) > edited; }));
     }
     kick();
-    ASSERT_TRUE(waitFor([&] {
-        std::lock_guard lock(mutex);
-        return kept;
-    }));
+    ASSERT_TRUE(keep.waitKept());
     {
         SessionsHeld held(*this, std::adopt_lock);
         ASSERT_EQ(markAt(cloudTree(), "Drills/Box/Warm-ups/Rondo.drl"), mark("rondo", 1)) << scenario::describe(cloudTree());
@@ -1801,14 +1791,7 @@ TEST_F(Harness, AFolderStandingAgainAndRenamedHereIsTheCloudsFolderRenamed) {
     syncedLibrary();
     if (HasFatalFailure()) return;
     // The session whose removal the cloud refuses keeps the session flag as it ends: the rename comes next.
-    std::mutex mutex;
-    bool kept = false;
-    const auto keep = testsupport::ScopedHook::viaSetter(
-        &utils::FileSystem::setSessionEndHookForTests, [&](const std::string& root) {
-            std::lock_guard lock(mutex);
-            if (kept || root != "Drills" || fssp().find("REMOVE Warm-ups: FAIL") == std::string::npos) return false;
-            return kept = true;
-        });
+    FlagKeptAtSessionEnd keep(*this, "Drills", "REMOVE Warm-ups: FAIL");
     {
         SessionsHeld held(*this);
         advancePast(std::int64_t(serviceNow()));
@@ -1817,10 +1800,7 @@ TEST_F(Harness, AFolderStandingAgainAndRenamedHereIsTheCloudsFolderRenamed) {
         advanceClock(3);
     }
     kick();
-    ASSERT_TRUE(waitFor([&] {
-        std::lock_guard lock(mutex);
-        return kept;
-    }));
+    ASSERT_TRUE(keep.waitKept());
     {
         SessionsHeld held(*this, std::adopt_lock);
         ASSERT_EQ(markAt(localTree(), "Drills/Warm-ups/Rondo.drl"), mark("rondo", 2)) << scenario::describe(localTree());
@@ -2134,23 +2114,13 @@ TEST_F(Harness, ADownloadedDrillMovedAndRenamedHereKeepsTheOtherDevicesLaterEdit
     ASSERT_EQ(markAt(localTree(), "Drills/Finishing.drl"), mark("finishing", 2));
     stopA();
     // The session that sends the move keeps the session flag as it ends: no listing comes before the rename.
-    std::mutex mutex;
-    bool kept = false;
-    const auto keep = testsupport::ScopedHook::viaSetter(
-        &utils::FileSystem::setSessionEndHookForTests, [&](const std::string& root) {
-            std::lock_guard lock(mutex);
-            if (kept || root != "Drills" || fssp().find("MOVE DRILL") == std::string::npos) return false;
-            return kept = true;
-        });
+    FlagKeptAtSessionEnd keep(*this, "Drills", "MOVE DRILL");
     advancePast(std::int64_t(serviceNow()));
     editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 3));
     advanceClock(1);
     ASSERT_TRUE(bareStore("Drills")->moveItem("Finishing.drl", "Warm-ups"));
     kick();
-    ASSERT_TRUE(waitFor([&] {
-        std::lock_guard lock(mutex);
-        return kept;
-    }));
+    ASSERT_TRUE(keep.waitKept());
     {
         SessionsHeld held(*this, std::adopt_lock);
         advanceClock(1);
