@@ -515,6 +515,33 @@ bool Harness::FlagKeptAtSessionEnd::waitKept() {
     });
 }
 
+Harness::PausedAtStep::PausedAtStep(std::string root, std::string step, int count)
+    : left_(count),
+      hook_(testsupport::ScopedHook::viaSetter(
+          &utils::FileSystem::setStepHookForTests,
+          [this, root = std::move(root), step = std::move(step)](const std::string& r, const std::string& s) {
+              if (r != root || s != step) return;
+              std::unique_lock lock(mutex_);
+              if (left_ == 0 || --left_ != 0) return;
+              reached_ = true;
+              wake_.notify_all();
+              // Bounded on the wall clock: a test that failed meanwhile lets go as it ends.
+              wake_.wait_for(lock, std::chrono::seconds(60), [this] { return going_; });
+          })) {}
+
+bool Harness::PausedAtStep::reached() {
+    std::lock_guard lock(mutex_);
+    return reached_;
+}
+
+void Harness::PausedAtStep::go() {
+    {
+        std::lock_guard lock(mutex_);
+        going_ = true;
+    }
+    wake_.notify_all();
+}
+
 int Harness::countRequests(const std::string& method, const std::string& targetRegex) {
     const std::regex target(targetRegex);
     int n = 0;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -209,6 +210,22 @@ public:
         Harness& harness_;
         std::mutex mutex_;
         bool kept_ = false;
+        testsupport::ScopedHook hook_;
+    };
+    // Holds the worker of `root` as it reaches `step` of a session (FileSystem::setStepHookForTests) for the `count`-th
+    // time, until `go` (or this ends). Stop A before it goes: the hook goes with it.
+    class PausedAtStep {
+    public:
+        PausedAtStep(std::string root, std::string step, int count = 1);
+        ~PausedAtStep() { go(); }
+        bool reached();
+        void go();
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable wake_;
+        int left_;
+        bool reached_ = false, going_ = false;
         testsupport::ScopedHook hook_;
     };
     std::string fssp() const;

@@ -2175,18 +2175,7 @@ TEST_F(Harness, ADrillRenamedHereOntoOneWaitingToComeDownWhileItsSessionDecidesI
     syncedLibrary();
     if (HasFatalFailure()) return;
     stopA();
-    std::mutex mutex;
-    std::condition_variable wake;
-    int reached = 0;
-    bool go = false;
-    const auto pause = testsupport::ScopedHook::viaSetter(
-        &utils::FileSystem::setStepHookForTests, [&](const std::string& root, const std::string& step) {
-            if (root != "Drills" || step != "updateCloudActionsByDatabase") return;
-            std::unique_lock lock(mutex);
-            if (++reached != 2) return;
-            wake.notify_all();
-            wake.wait_for(lock, std::chrono::seconds(60), [&] { return go; });
-        });
+    PausedAtStep pause("Drills", "updateCloudActionsByDatabase", 2);
     {
         SessionsHeld held(*this);
         advancePast(std::int64_t(serviceNow()));
@@ -2197,16 +2186,9 @@ TEST_F(Harness, ADrillRenamedHereOntoOneWaitingToComeDownWhileItsSessionDecidesI
         advanceClock(1);
     }
     kick();
-    ASSERT_TRUE(waitFor([&] {
-        std::lock_guard lock(mutex);
-        return reached >= 2;
-    }));
+    ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
     ASSERT_TRUE(renameA("Drills/Warm-ups/c.drl", "b.drl"));
-    {
-        std::lock_guard lock(mutex);
-        go = true;
-    }
-    wake.notify_all();
+    pause.go();
     settle();
     expectConverged();
     stopA();   // before the hook goes
@@ -2224,18 +2206,8 @@ TEST_P(RenamedBackHere, WhileItsRenameGoesUpKeepsTheNameAndTheOtherDevicesEdit) 
     syncedLibrary();
     if (HasFatalFailure()) return;
     stopA();
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool reached = false, go = false;
-    const auto pause = testsupport::ScopedHook::viaSetter(
-        &utils::FileSystem::setStepHookForTests, [&](const std::string& root, const std::string& step) {
-            if (onItsWay || root != "Sessions" || step != "moveQueue") return;
-            std::unique_lock lock(mutex);
-            if (reached) return;
-            reached = true;
-            wake.notify_all();
-            wake.wait_for(lock, std::chrono::seconds(60), [&] { return go; });
-        });
+    std::optional<PausedAtStep> pause;
+    if (!onItsWay) pause.emplace("Sessions", "moveQueue");
     {
         SessionsHeld held(*this);
         advancePast(std::int64_t(serviceNow()));
@@ -2246,17 +2218,10 @@ TEST_P(RenamedBackHere, WhileItsRenameGoesUpKeepsTheNameAndTheOtherDevicesEdit) 
         if (onItsWay) hold("rename", "^/api/session/\\d+$", true);
     }
     kick();
-    ASSERT_TRUE(waitFor([&] {
-        std::lock_guard lock(mutex);
-        return reached || isHeld("rename");
-    }));
+    ASSERT_TRUE(waitFor([&] { return pause ? pause->reached() : isHeld("rename"); }));
     ASSERT_TRUE(renameA("Sessions/Tuesday.ses", "Monday.ses"));
-    if (onItsWay) release("rename");
-    {
-        std::lock_guard lock(mutex);
-        go = true;
-    }
-    wake.notify_all();
+    if (pause) pause->go();
+    else release("rename");
     settle();
     expectConverged();
     for (const Tree& tree : {localTree(), cloudTree()}) {
