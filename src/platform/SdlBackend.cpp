@@ -2,6 +2,8 @@
 
 #include "platform/Application.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace platform {
@@ -17,9 +19,12 @@ unsigned modsFrom(uint16_t m) {
 }
 
 int buttonFrom(uint8_t b) { return b == SDL_BUTTON_LEFT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : b == SDL_BUTTON_RIGHT ? 3 : 0; }
+
+// The frame is Cairo's native-endian 0xAARRGGBB (alpha unused): these take its rows as they are.
+bool sameLayoutAsFrame(Uint32 format) { return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888; }
 } // namespace
 
-SdlBackend::SdlBackend(const WindowAttributes& a) {
+SdlBackend::SdlBackend(const WindowAttributes& a, Present present) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
@@ -33,16 +38,25 @@ SdlBackend::SdlBackend(const WindowAttributes& a) {
     if (a.hidden) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(a.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, a.width, a.height, flags);
     if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
-    const Uint32 vsync = a.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
+    // A window surface and a renderer exclude each other on one window: the choice is made once, here. Left to
+    // itself SDL backs the window surface with an accelerated renderer too; the hint keeps it the display
+    // server's own image (shared memory on X11).
+    if (present == Present::Automatic && !a.vsync) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (present == Present::Renderer || a.vsync || !sameLayoutAsFrame(SDL_GetWindowPixelFormat(window_)) ||
+        !SDL_GetWindowSurface(window_))
+        createRenderer(a.vsync);
     wakeEvent_ = SDL_RegisterEvents(1);
     cursors_ = {SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW), SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND),
                 SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM), SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR),
                 SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENS), SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE)};
     // Text input runs only while an editable field has the focus.
     SDL_StopTextInput();
+}
+
+void SdlBackend::createRenderer(bool vsync) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
 }
 
 std::optional<std::string> SdlBackend::missingDisplay() {
@@ -134,6 +148,46 @@ void SdlBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
 }
 
 void SdlBackend::present(cairo_surface_t* frame, const std::vector<PixelRect>& damage) {
+    if (renderer_)
+        presentToRenderer(frame, damage);
+    else
+        presentToSurface(frame, damage);
+}
+
+void SdlBackend::presentToSurface(cairo_surface_t* frame, const std::vector<PixelRect>& damage) {
+    // After a resize SDL makes a new surface on this call; until the frame follows, the overlap is shown.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !sameLayoutAsFrame(surface->format->format)) return;
+    const int w = std::min(cairo_image_surface_get_width(frame), surface->w);
+    const int h = std::min(cairo_image_surface_get_height(frame), surface->h);
+    std::vector<SDL_Rect> rects;
+    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+        surface_ = surface;
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        rects.push_back({0, 0, w, h});
+    } else {
+        for (const PixelRect& r : damage) {
+            const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+            const int x1 = std::min(r.x + r.width, w), y1 = std::min(r.y + r.height, h);
+            if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+    }
+    if (rects.empty()) return;
+    cairo_surface_flush(frame);
+    const unsigned char* data = cairo_image_surface_get_data(frame);
+    const size_t stride = size_t(cairo_image_surface_get_stride(frame));
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    auto* pixels = static_cast<unsigned char*>(surface->pixels);
+    for (const SDL_Rect& r : rects)
+        for (int y = r.y; y < r.y + r.h; ++y)
+            std::memcpy(pixels + size_t(y) * size_t(surface->pitch) + size_t(r.x) * 4,
+                        data + size_t(y) * stride + size_t(r.x) * 4, size_t(r.w) * 4);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+}
+
+void SdlBackend::presentToRenderer(cairo_surface_t* frame, const std::vector<PixelRect>& damage) {
     const int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
     bool full = false;
     if (!texture_ || w != textureWidth_ || h != textureHeight_) {
@@ -161,7 +215,10 @@ void SdlBackend::present(cairo_surface_t* frame, const std::vector<PixelRect>& d
 std::string SdlBackend::videoText() const {
     std::string text = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "(none)";
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) text += std::string(" / ") + info.name;
+    if (!renderer_)
+        text += " / window surface";
+    else if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        text += std::string(" / ") + info.name;
     return text;
 }
 
@@ -174,7 +231,10 @@ bool SdlBackend::isFullScreen() const { return SDL_GetWindowFlags(window_) & SDL
 double SdlBackend::contentScale() const {
     int w = 0, h = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    else
+        SDL_GetWindowSizeInPixels(window_, &dw, &dh);
     return w > 0 && dw > 0 ? double(dw) / w : 1.0;
 }
 
