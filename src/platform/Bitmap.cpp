@@ -22,13 +22,7 @@ cairo_surface_t* halve(cairo_surface_t* src) {
     const int w = std::max(1, cairo_image_surface_get_width(src) / 2);
     const int h = std::max(1, cairo_image_surface_get_height(src) / 2);
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(out);
-    cairo_scale(cr, double(w) / cairo_image_surface_get_width(src), double(h) / cairo_image_surface_get_height(src));
-    cairo_set_source_surface(cr, src, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    paintHalving(src, out);
     return out;
 }
 // A level of the data drawn where the data goes, bilinear.

@@ -165,6 +165,27 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
     return copy;
 }
 
+void paintHalving(cairo_surface_t* src, cairo_surface_t* out) {
+    cairo_t* cr = cairo_create(out);
+    cairo_scale(cr, double(cairo_image_surface_get_width(out)) / cairo_image_surface_get_width(src),
+                double(cairo_image_surface_get_height(out)) / cairo_image_surface_get_height(src));
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+std::shared_ptr<BitmapData> BitmapData::halved() const {
+    if (!ready())
+        return nullptr;
+    std::shared_ptr<BitmapData> half(
+        new BitmapData(Deferred{}, std::max(1, width_ / 2), std::max(1, height_ / 2), transparent_));
+    half->allocate();
+    paintHalving(surface_, half->surface_);
+    return half;
+}
+
 std::shared_ptr<BitmapData> BitmapData::shareForReading() const {
     if (!ready())
         return nullptr;

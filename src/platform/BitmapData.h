@@ -31,6 +31,10 @@ struct ImageLimits {
     int64_t maxPixels = int64_t{1} << 25;
 };
 
+// A mip halving: src painted into out, an ARGB32 surface half its size (rounded down, at least 1), with the good
+// filter; every pixel of out is written.
+void paintHalving(cairo_surface_t* src, cairo_surface_t* out);
+
 // Pixels in a Cairo ARGB32 image surface (premultiplied inside). Colours in and out are unpremultiplied 0xAARRGGBB.
 // An opaque bitmap keeps every pixel opaque.
 class BitmapData {
@@ -69,6 +73,10 @@ public:
     // Replaces the pixels (no blending).
     void fillRect(const Rectangle& rect, uint32_t argb);
     std::shared_ptr<BitmapData> clone() const;
+    // The first halving (each side halved, rounded down), made as a smoothed Bitmap makes its mip levels: shown at
+    // twice the scale it draws the same pixels these did wherever they were drawn below half their size. Null once
+    // disposed.
+    std::shared_ptr<BitmapData> halved() const;
     // A second bitmap over these same pixels, to read them on another thread without a copy: it holds its own
     // reference to them, so a dispose of this one meanwhile frees nothing. Neither is drawn into while both live.
     // Made on the main thread; null once disposed.

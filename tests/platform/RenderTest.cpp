@@ -793,3 +793,48 @@ TEST_F(Render, DraggedSiblingsDrawAsAFreshFrameWouldDrawThem) {
         ASSERT_TRUE(app->renderFrame().pixels == incremental.pixels) << name << ", redrawn from the kept images";
     }
 }
+
+// A picture only ever shown below half its size can be kept as its first halving shown at twice the scale: every
+// pixel on screen is the same, whether drawn from the levels (the first frame at a size) or resampled once the
+// size holds (the next).
+TEST(RenderHalvings, AHalvedPictureAtTwiceTheScaleDrawsAsThePicture) {
+    auto shownApp = Application::create({.width = 420, .height = 300, .backend = BackendKind::Headless});
+    auto picture = std::make_shared<BitmapData>(880, 660, true, 0xFF2060C0);
+    auto figure = Shape::create();
+    figure->graphics().beginFill(0x30C030, 0.8);
+    figure->graphics().drawCircle(370, 330, 220);
+    figure->graphics().endFill();
+    figure->graphics().lineStyle(9, 0xFFFFFF);
+    figure->graphics().moveTo(30, 620);
+    figure->graphics().lineTo(850, 41);
+    picture->draw(*figure);
+    picture->fillRect({0, 0, 877, 3}, 0x80FF0000);
+    const auto half = picture->halved();
+    ASSERT_EQ(half->width(), 440);
+    ASSERT_EQ(half->height(), 330);
+    EXPECT_TRUE(half->transparent());
+    // Two frames of a new bitmap at a scale: the first drawn from the levels, the second resampled.
+    const auto frames = [&](const std::shared_ptr<BitmapData>& data, double scale) {
+        shownApp->stage().removeChildren();
+        auto b = Bitmap::create(data, "auto", true);
+        b->setScaleX(scale);
+        b->setScaleY(scale);
+        b->setX(3.25);
+        b->setY(0.5);
+        shownApp->stage().addChild(b);
+        std::vector<Image> shown;
+        for (int frame = 0; frame < 2; ++frame) {
+            shownApp->stage().addDamage({0, 0, 420, 300});
+            shown.push_back(shownApp->renderFrame());
+        }
+        return shown;
+    };
+    for (const double scale : {1.0 / 12, 1.58 / 12, 0.3, 0.45}) {
+        const auto before = frames(picture, scale), after = frames(half, 2 * scale);
+        for (int frame = 0; frame < 2; ++frame)
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 420; ++x)
+                    ASSERT_EQ(pixelAt(after[frame], x, y), pixelAt(before[frame], x, y))
+                        << "scale " << scale << ", frame " << frame << " at " << x << "," << y;
+    }
+}

@@ -67,7 +67,7 @@ TEST_F(ExportPDFPagesTest, TheFrameStandsWhereThePageSays) {
     EXPECT_NEAR(picture.right(), 483.33, 0.01);
     EXPECT_NEAR(picture.y, 75, 0.01);
     EXPECT_NEAR(picture.bottom(), 350, 0.01);
-    EXPECT_EQ(page->drillBitmapData()->width(), 4400);
+    EXPECT_EQ(page->drillBitmapData()->width(), 2200) << "the first halving of the picture drawn at 12 times";
     EXPECT_EQ(page->drillFormY(), 360);
     EXPECT_EQ(page->getNotesTextFieldWidth(), 410);
 
