@@ -189,8 +189,10 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // of one B made, still to come down, while the session that had fetched it ran: the rename took its row, the session
 // stored its server time and B's session was never listed here again. In 3357863554 A moved a folder into another
 // while the upload of a new drill in it waited for its reply: the cloud copy was taken for a deleted drill's and the
-// drill for a new one, and once the refused folder move was undone here both stood at one name, then two.
-constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554};
+// drill for a new one, and once the refused folder move was undone here both stood at one name, then two. In
+// 3636237836 A edited a drill on disk that B renamed, and renamed it again after the session that followed B's rename
+// here: the rename took B's rename for a newer text, which came down over the edit.
+constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

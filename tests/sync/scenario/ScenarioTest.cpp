@@ -546,10 +546,11 @@ Case deletedThenNameTaken(const char* name, const char* deleted, const char* ren
 // A edits a drill while its engines are stopped, and B renames it a second later: the rename changes no text, so
 // A's edit stands under the new name. B's own edit of the text (before A's edit, or between A's edit and the rename)
 // is weighed by its time as any edit: the later of the two texts stands. The edit's first upload may fail: the
-// rename, listed again, is still no newer text.
+// rename, listed again, is still no newer text. Or A renames it again (`renamedHere`) between the session that
+// followed B's rename here, which ends with that move, and the one that sends the edit: the rename sends the edit.
 enum class EditOnB { NONE, BEFORE_A, AFTER_A };
-Case editedOnARenamedOnB(const char* name, EditOnB editB, bool uploadFails = false) {
-    return {name, [editB, uploadFails](Harness& h) {
+Case editedOnARenamedOnB(const char* name, EditOnB editB, bool uploadFails = false, bool renamedHere = false) {
+    return {name, [editB, uploadFails, renamedHere](Harness& h) {
                 const auto second = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1100)); };
                 h.stopA();
                 if (editB == EditOnB::BEFORE_A) {
@@ -563,11 +564,24 @@ Case editedOnARenamedOnB(const char* name, EditOnB editB, bool uploadFails = fal
                 if (uploadFails)
                     h.fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
                              {"path", scenario::target::DRILL_BY_ID}, {"methods", scenario::Json::array({"PUT"})}});
-                h.settle();
+                const std::string path = renamedHere ? "Drills/Goals.drl" : "Drills/Shooting.drl";
+                if (renamedHere) {
+                    Harness::FlagKeptAtSessionEnd keep(h, "Drills", "CV2: MOVE LOCAL QUEUE");
+                    h.kick();
+                    ASSERT_TRUE(keep.waitKept());
+                    {
+                        Harness::SessionsHeld held(h, std::adopt_lock);
+                        ASSERT_TRUE(h.renameA("Drills/Shooting.drl", "Goals.drl"));
+                    }
+                    h.settle();
+                    h.stopA();   // before the hook goes
+                } else {
+                    h.settle();
+                }
                 const int kept = editB == EditOnB::AFTER_A ? 4 : 3;
-                EXPECT_EQ(markAt(h.cloudTree(), "Drills/Shooting.drl"), mark("finishing", kept))
+                EXPECT_EQ(markAt(h.cloudTree(), path), mark("finishing", kept))
                     << "fssp.log of the settle:\n" << h.lastSettleLog();
-                EXPECT_EQ(markAt(h.localTree(), "Drills/Shooting.drl"), mark("finishing", kept));
+                EXPECT_EQ(markAt(h.localTree(), path), mark("finishing", kept));
             }};
 }
 
@@ -734,6 +748,7 @@ const Case kBothSides[] = {
     editedOnARenamedOnB("EditOnBEditOnAThenRenameOnB", EditOnB::BEFORE_A),
     editedOnARenamedOnB("EditOnAEditOnBThenRenameOnB", EditOnB::AFTER_A),
     editedOnARenamedOnB("EditOnAThenRenameOnBUploadFailingOnce", EditOnB::NONE, true),
+    editedOnARenamedOnB("EditOnAThenRenameOnBThenRenameOnA", EditOnB::NONE, false, true),
     editedThenMovedOnA("EditOnAThenFolderRenameOnA", "Drills/Warm-ups/Rondo.drl", "Drills/Warm-ups", true, false),
     editedThenMovedOnA("SessionEditOnAThenFolderRenameOnA", "Sessions/Week 1/Tuesday.ses", "Sessions/Week 1", true,
                        false),
