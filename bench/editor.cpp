@@ -193,6 +193,9 @@ int startChild(int fd, bool measureSave, bool paced) {
             << ' ' << median(preview) << ' ' << median(whole) << ' ' << peakAfterOneSave << ' ' << peakAfterStart << ' '
             << placed << ' ' << median(previewOnDisk) << ' ' << median(longest) << ' ' << median(oldFrame);
     say(fd, figures.str());
+    if (const char* keep = std::getenv("VELLORA_KEEP_SAVE"))
+        std::filesystem::copy(settings::ApplicationSettings::get_LIBRARY_PATH(), keep,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::_Exit(0);
 }
 

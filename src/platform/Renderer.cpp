@@ -2,6 +2,7 @@
 
 #include "platform/ClassCast.h"
 #include "platform/DisplayObjectContainer.h"
+#include "platform/Filters.h"
 #include "platform/RenderContext.h"
 #include "platform/Stage.h"
 #include "platform/SvgLayer.h"
@@ -344,6 +345,12 @@ cairo_surface_t* subtreeImage(DisplayObject& o, const Matrix& key, const PixelRe
     DrawState inner = st;
     inner.cull = nullptr;
     const Matrix shifted = Matrix::multiply(key, Matrix{1, 0, 0, 1, -double(region.x), -double(region.y)});
+    if (ct.isIdentity() && !mask) {
+        // Nothing to finish: the group would be a copy of the same pixels.
+        drawContent(off, o, shifted, inner);
+        cairo_destroy(off);
+        return image;
+    }
     cairo_push_group(off);
     drawContent(off, o, shifted, inner);
     cairo_pattern_t* finished = finishGroup(off, o, shifted, inner, cairo_pop_group(off), ct, mask);
@@ -355,11 +362,19 @@ cairo_surface_t* subtreeImage(DisplayObject& o, const Matrix& key, const PixelRe
     return image;
 }
 
+// A clear glow around the object (a switched-off highlight) gives back the object's own pixels, only moved within
+// a margin: left out, it costs no copy.
+bool keepsPixels(const BitmapFilter& f) {
+    const auto* glow = dynamic_cast<const GlowFilter*>(&f);
+    return glow && !glow->inner && !glow->knockout && !(std::isfinite(glow->alpha) && glow->alpha > 0);
+}
+
 // The subtree drawn with key into an image of the region's size, then each filter applied.
 FilteredImage filterSubtree(cairo_t* cr, DisplayObject& o, const Matrix& key, const PixelRect& region,
                             const DrawState& st, const ColorTransform& ct, DisplayObject* mask) {
     FilteredImage out{subtreeImage(o, key, region, cairo_get_antialias(cr), st, ct, mask)};
     for (const auto& f : o.filterList()) {
+        if (keepsPixels(*f)) continue;
         int dx = 0, dy = 0;
         cairo_surface_flush(out.image);
         cairo_surface_t* next = f->apply(out.image, st.deviceScale, dx, dy);

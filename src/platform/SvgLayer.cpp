@@ -214,6 +214,25 @@ void SvgLayer::Batch::startQuietly() {
     }
 }
 
+std::size_t SvgLayer::Batch::size() const { return shared_->jobs.size(); }
+
+bool SvgLayer::Batch::ready(std::size_t first, std::size_t last, bool orUnbegun) const {
+    Shared& s = *shared_;
+    std::lock_guard lock(s.mutex);
+    last = std::min(last, s.jobs.size());
+    // The workers begin jobs in order and stop at the first the window holds back.
+    std::size_t front = s.next;
+    while (front < s.jobs.size() && s.jobs[front].state != Shared::Job::Waiting) ++front;
+    const bool held = front < s.jobs.size() && s.held > 0 && s.held + s.jobs[front].bytes > kAheadWindowBytes;
+    const bool willBegin = !s.workers.empty() && !s.stop && !held;
+    for (std::size_t i = first; i < last; ++i) {
+        const auto state = s.jobs[i].state;
+        if (state == Shared::Job::Running || (state == Shared::Job::Waiting && (willBegin || !orUnbegun)))
+            return false;
+    }
+    return true;
+}
+
 void SvgLayer::Batch::Shared::work() {
     // Each worker reads its own handle of a layer: one handle is not to be drawn from two threads.
     std::unordered_map<const std::string*, RsvgHandle*> handles;

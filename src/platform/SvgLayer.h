@@ -70,6 +70,11 @@ public:
         // Starts the workers without drawing from the batch yet: a render drawn over several frames draws from
         // it only inside each Use, so that the screen's frames in between keep their own rasters.
         void startQuietly();
+        // Rasters listed so far: want() calls that will draw from the batch.
+        std::size_t size() const;
+        // Whether the rasters listed in [first, last) are made. With orUnbegun, one that no worker will begin counts
+        // too (none runs, or the memory window holds it back until the caller takes what is held): draw() makes it.
+        bool ready(std::size_t first, std::size_t last, bool orUnbegun) const;
         class Use {
         public:
             explicit Use(Batch& batch);

@@ -76,8 +76,9 @@ std::size_t nextStep(const Job& job, double leftMs) {
     return std::clamp<std::size_t>(fit, 1, std::max<std::size_t>(1, 2 * job.lastStep));
 }
 
-// Does the job's work up to the budget, at least one step of it. True when the picture is finished.
-bool work(Job& job, double budgetMs) {
+// Does the job's work up to the budget, at least one step of it unless the next piece's rasters are still being
+// made (at once: without waiting for a frame). True when the picture is finished.
+bool work(Job& job, double budgetMs, bool atOnce) {
     const auto start = Clock::now();
     if (!job.canvas) {
         load(job);
@@ -89,7 +90,10 @@ bool work(Job& job, double budgetMs) {
         return false;
     }
     while (job.next < job.pieces) {
-        const std::size_t count = std::min(job.pieces - job.next, nextStep(job, budgetMs - msSince(start)));
+        std::size_t count = std::min(job.pieces - job.next, nextStep(job, budgetMs - msSince(start)));
+        // A piece whose rasters a worker is still making waits for a later frame.
+        if (!atOnce) count = job.canvas->piecesReady(job.next, job.next + count);
+        if (count == 0) break;
         const auto stepStart = Clock::now();
         job.canvas->renderPieces(job.next, job.next + count);
         job.msPerPiece = std::max(job.msPerPiece / 2, msSince(stepStart) / double(count));
@@ -113,10 +117,10 @@ void finishFront(Queue& q, bool drawn) {
     if (job.done) job.done(std::move(picture));
 }
 
-void step(Queue& q, double budgetMs) {
+void step(Queue& q, double budgetMs, bool atOnce) {
     bool finished = false;
     try {
-        finished = work(q.jobs.front(), budgetMs);
+        finished = work(q.jobs.front(), budgetMs, atOnce);
     } catch (const std::exception& e) {
         platform::trace(std::string(": PicturesOverFrames: not drawn: ") + e.what());
         finishFront(q, false);
@@ -133,7 +137,7 @@ void stopListening(Queue& q) {
 
 void onFrame() {
     auto& q = queue();
-    if (!q.jobs.empty()) step(q, PicturesOverFrames::FRAME_BUDGET_MS);
+    if (!q.jobs.empty()) step(q, PicturesOverFrames::FRAME_BUDGET_MS, false);
     if (q.jobs.empty()) stopListening(q);
 }
 
@@ -170,7 +174,7 @@ void PicturesOverFrames::add(const std::string& key, std::string drillText, int 
 
 void PicturesOverFrames::finishAll() {
     auto& q = queue();
-    while (!q.jobs.empty()) step(q, 1e12);
+    while (!q.jobs.empty()) step(q, 1e12, true);
     stopListening(q);
 }
 

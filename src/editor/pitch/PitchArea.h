@@ -242,6 +242,8 @@ class PitchArea : public common::Resizable {
     // its rasters made ahead.
     std::size_t renderPieceCount() const;
     void renderPieces(std::size_t first, std::size_t last, bool smoothing = true);
+    // How many pieces from first (up to last) renderPieces can draw now without waiting for a worker's raster.
+    std::size_t piecesReady(std::size_t first, std::size_t last, bool smoothing = true);
     void endRender();
     void cleanup();
     const std::shared_ptr<platform::BitmapData>& bitmapData() const { return bitmapData_; }
@@ -338,6 +340,9 @@ private:
     std::vector<std::shared_ptr<drill::Node>> refusedSubs_;
     // The rasters of a picture drawn in pieces, made ahead from its first piece to endRender.
     std::unique_ptr<platform::SvgLayer::Batch> piecesAhead_;
+    // Per piece, the end of its rasters in piecesAhead_ (they follow the piece before's).
+    std::vector<std::size_t> pieceRastersEnd_;
+    void planPieces(const std::vector<platform::DisplayObject*>& pieces, bool smoothing);
     std::shared_ptr<platform::BitmapData> bitmapData_;
     double resizedWidth_ = 0;
     double resizedHeight_ = 0;

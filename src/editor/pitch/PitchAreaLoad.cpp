@@ -313,29 +313,60 @@ std::size_t PitchArea::renderPieceCount() const {
     return renderPieceList(*pitchAreaGroup_, pitchObjectsHolder_.get()).size();
 }
 
+// Each piece listed alone with the others hidden, in drawing order: the batch holds the rasters of one pass, and
+// each piece knows which of them are its own.
+void PitchArea::planPieces(const std::vector<platform::DisplayObject*>& pieces, bool smoothing) {
+    piecesAhead_ = std::make_unique<platform::SvgLayer::Batch>();
+    pieceRastersEnd_.assign(pieces.size(), 0);
+    std::vector<platform::DisplayObject*> shown;
+    for (auto* piece : pieces)
+        if (piece->visible()) {
+            piece->setVisible(false);
+            shown.push_back(piece);
+        }
+    cairo_t* cr = cairo_create(bitmapData_->surface());
+    cairo_rectangle(cr, 0, 0, bitmapData_->width(), bitmapData_->height());
+    cairo_clip(cr);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (std::find(shown.begin(), shown.end(), pieces[i]) != shown.end()) {
+            pieces[i]->setVisible(true);
+            platform::planDisplayObject(cr, *pitchAreaGroup_, renderMatrix(), smoothing, *piecesAhead_);
+            pieces[i]->setVisible(false);
+        }
+        pieceRastersEnd_[i] = piecesAhead_->size();
+    }
+    cairo_destroy(cr);
+    for (auto* piece : shown) piece->setVisible(true);
+    piecesAhead_->startQuietly();
+}
+
+std::size_t PitchArea::piecesReady(std::size_t first, std::size_t last, bool smoothing) {
+    if (!bitmapData_) return 0;
+    const auto pieces = renderPieceList(*pitchAreaGroup_, pitchObjectsHolder_.get());
+    last = std::min(last, pieces.size());
+    if (!piecesAhead_ && bitmapData_->surface()) planPieces(pieces, smoothing);
+    if (!piecesAhead_ || pieceRastersEnd_.size() != pieces.size()) return last > first ? last - first : 0;
+    // Only the first piece may draw a raster no worker will begin: drawing the ones before it would let a worker
+    // begin it meanwhile, and the draw would wait for it.
+    std::size_t ready = first;
+    while (ready < last &&
+           piecesAhead_->ready(ready == 0 ? 0 : pieceRastersEnd_[ready - 1], pieceRastersEnd_[ready], ready == first))
+        ++ready;
+    return ready - first;
+}
+
 // Painted over what the calls before painted, in the order of one pass and with its matrix and clip: only what is
 // hidden differs, and a hidden piece draws nothing.
 void PitchArea::renderPieces(std::size_t first, std::size_t last, bool smoothing) {
     if (!bitmapData_) return;
     const auto pieces = renderPieceList(*pitchAreaGroup_, pitchObjectsHolder_.get());
+    if (!piecesAhead_ && bitmapData_->surface()) planPieces(pieces, smoothing);
     std::vector<platform::DisplayObject*> hidden;
     for (std::size_t i = 0; i < pieces.size(); ++i)
         if ((i < first || i >= last) && pieces[i]->visible()) {
             pieces[i]->setVisible(false);
             hidden.push_back(pieces[i]);
         }
-    if (!piecesAhead_ && bitmapData_->surface()) {
-        // Listed with every piece shown, as one pass would list them.
-        for (auto* piece : hidden) piece->setVisible(true);
-        piecesAhead_ = std::make_unique<platform::SvgLayer::Batch>();
-        cairo_t* cr = cairo_create(bitmapData_->surface());
-        cairo_rectangle(cr, 0, 0, bitmapData_->width(), bitmapData_->height());
-        cairo_clip(cr);
-        platform::planDisplayObject(cr, *pitchAreaGroup_, renderMatrix(), smoothing, *piecesAhead_);
-        cairo_destroy(cr);
-        piecesAhead_->startQuietly();
-        for (auto* piece : hidden) piece->setVisible(false);
-    }
     if (first < std::min(last, pieces.size())) {
         std::optional<platform::SvgLayer::Batch::Use> ahead;
         if (piecesAhead_) ahead.emplace(*piecesAhead_);
