@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -24,7 +26,17 @@ std::string fileBytes(const std::string& path) {
     return text.str();
 }
 
-struct EditorPreviewTest : editor_test::EditorStage {};
+struct EditorPreviewTest : editor_test::EditorStage {
+    // Frames until no picture is owed. The bound is time, not frames: a piece whose rasters the workers are still
+    // making waits for a later frame, and on a loaded machine they take seconds.
+    void drawOwedPictures() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (PicturesOverFrames::pending() > 0 && std::chrono::steady_clock::now() < end) {
+            app->runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
 
 // The save's colour preview is drawn over the frames after the save, from the drill as saved: an edit made
 // meanwhile does not show in it, the current drill stays the editor's, and the file holds byte for byte what the
@@ -75,7 +87,7 @@ TEST_F(EditorPreviewTest, ThePreviewDrawnOverFramesIsThePictureDrawnAtOnce) {
         editor->whichPitchObject(record);
         app->runFrames(1);
         EXPECT_EQ(PicturesOverFrames::pending(), 1u) << "still being drawn after the save's frame";
-        for (int frame = 0; frame < 2000 && PicturesOverFrames::pending() > 0; ++frame) app->runFrames(1);
+        drawOwedPictures();
         ASSERT_EQ(PicturesOverFrames::pending(), 0u);
         drill::PreviewWriter::waitIdle();
         EXPECT_EQ(drill::DrillData::current(), current) << "the canvas left the editor's drill current";
@@ -107,7 +119,7 @@ TEST_F(EditorPreviewTest, AWaitOnTheMainThreadTakesTheOwedPicturesFirst) {
     bool told = false, drawn = false;
     PicturesOverFrames::add("broken", "<dril><players>", 64, 48, [&](auto picture) { told = !picture; });
     PicturesOverFrames::add("fine", fixture("full-b.drl"), 64, 48, [&](auto picture) { drawn = picture != nullptr; });
-    for (int frame = 0; frame < 200 && PicturesOverFrames::pending() > 0; ++frame) app->runFrames(1);
+    drawOwedPictures();
     EXPECT_TRUE(told) << "told with no picture";
     EXPECT_TRUE(drawn) << "the next one drawn";
 }
