@@ -4,10 +4,10 @@
 //   entry; listFolder of every folder with cloud state vs that walk plus one prepared journal lookup per entry;
 //   a search matching 1 % of the drills vs the walk; the median saveXML of a 30 KB drill vs a bare
 //   write + fsync + rename + folder fsync.
-#include "utils/FolderWatcher.h"
-#include "utils/SerFile.h"
-#include "utils/StandardFileSystem.h"
-#include "utils/StoreJournal.h"
+#include "documentstore/FolderWatcher.h"
+#include "documents/SerFile.h"
+#include "documentstore/StandardFileSystem.h"
+#include "journal/StoreJournal.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

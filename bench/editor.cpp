@@ -23,7 +23,7 @@
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
 #include "support/FakeService.h"
-#include "utils/FileSystem.h"
+#include "sync/FileSystem.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -24,8 +24,8 @@
 #include "support/BuildFonts.h"
 #include "support/TempHome.h"
 #include "utils/Base64.h"
-#include "utils/CloudStoreJournal.h"
-#include "utils/StandardFileSystem.h"
+#include "journal/CloudStoreJournal.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include "Measure.h"
 #include "MedianReporter.h"

@@ -14,7 +14,7 @@
 #include "popups/fileDialog/FileDialogViewOptions.h"
 #include "popups/fileDialog/OpenDialog.h"
 #include "store/Store.h"
-#include "utils/StandardFileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,9 +20,9 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/Sprite.h"
-#include "utils/CloudDatabase.h"
-#include "utils/CloudDatabaseEvent.h"
-#include "utils/StandardFileSystem.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudDatabaseEvent.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include <benchmark/benchmark.h>
 

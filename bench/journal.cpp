@@ -2,8 +2,8 @@
 // beside the same rows written with one prepared statement in one transaction, the same rows committed one by one,
 // and the same lookups prepared. Prints microseconds per operation and the ratios (median of five runs).
 #include "platform/Assets.h"
-#include "utils/CloudDatabase.h"
-#include "utils/CloudDatabaseStatements.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudDatabaseStatements.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -1,8 +1,8 @@
 // The cloud listing cache on a cached tree of 10,000 items in 500 folders, its file's memory copy warm: the
 // "median" rows of getCloudFolderById, create, moveRenameItem and resetFolder beside a plain read, and a read and
 // write, of the same tree. Each operation should stay within 1.5 times its baseline (one read, at most one write).
-#include "utils/RemoteFileSystemCache.h"
-#include "utils/SerFileExtended.h"
+#include "cloudclient/RemoteFileSystemCache.h"
+#include "documents/SerFileExtended.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,8 +20,8 @@
 #include "settings/ApplicationSettings.h"
 #include "support/BuildFonts.h"
 #include "support/TempHome.h"
-#include "utils/CloudStoreJournal.h"
-#include "utils/StandardFileSystem.h"
+#include "journal/CloudStoreJournal.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include "MedianReporter.h"
 

@@ -9,7 +9,7 @@
 #include "popups/sessionPlanner/DrillPitchImageCache.h"
 #include "popups/sessionPlanner/SessionModel.h"
 #include "popups/sessionPlanner/SessionPDFCreator.h"
-#include "utils/CreatePDF.h"
+#include "api/CreatePDF.h"
 
 #include "MainScene.h"
 #include "MedianReporter.h"

@@ -18,8 +18,8 @@
 #include "popups/sessionPlanner/SessionStores.h"
 #include "settings/ApplicationSettings.h"
 #include "drill/DrillData.h"
-#include "utils/CloudStoreJournal.h"
-#include "utils/StandardFileSystem.h"
+#include "journal/CloudStoreJournal.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include "MainScene.h"
 #include "MedianReporter.h"

@@ -2,9 +2,9 @@
 // store (its journal note before the disk step, its rows and the note's removal in one commit), beside the same two
 // renames on disk followed by the rows written one statement group at a time, as a move wrote them before it was
 // noted, and beside one flush to the same disk. Prints microseconds per move (median of nine).
-#include "utils/CloudDatabase.h"
-#include "utils/CloudStoreJournal.h"
-#include "utils/StandardFileSystem.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudStoreJournal.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include <benchmark/benchmark.h>
 

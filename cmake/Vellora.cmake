@@ -37,3 +37,20 @@ function(vellora_layer name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC vellora_options ${L_DEPS})
 endfunction()
+
+# vellora_package(<name> DIR <folder> SOURCES <file>... DEPS <targets>...): one package of a layer as a static library
+# of the sources it names, linking only what it uses. A .cpp in the folder left off the list fails the configure
+# step, so that nothing is built by accident or silently left out.
+function(vellora_package name)
+  cmake_parse_arguments(P "" "DIR" "SOURCES;DEPS" ${ARGN})
+  file(GLOB found RELATIVE ${PROJECT_SOURCE_DIR}/src/${P_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${P_DIR}/*.cpp)
+  foreach(f IN LISTS found)
+    if(NOT f IN_LIST P_SOURCES)
+      message(FATAL_ERROR "src/${P_DIR}/${f} is not in the sources of ${name}: add it in src/CMakeLists.txt")
+    endif()
+  endforeach()
+  list(TRANSFORM P_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/src/${P_DIR}/)
+  add_library(${name} STATIC ${P_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC vellora_options ${P_DEPS})
+endfunction()

@@ -6,7 +6,7 @@
 #include "drill/DrillData.h"
 #include "drill/XmlText.h"
 #include "drill/nodes/ThumbnailNode.h"
-#include "utils/DrillValidator.h"
+#include "documents/DrillValidator.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // Shared by the libFuzzer target and the replay test of the normal build.
 
 #include "Check.h"
-#include "utils/SerFile.h"
-#include "utils/SerFileExtended.h"
+#include "documents/SerFile.h"
+#include "documents/SerFileExtended.h"
 
 #include <cstddef>
 #include <cstdint>

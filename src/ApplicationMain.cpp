@@ -32,13 +32,13 @@
 #include "popups/trainingMatchNotes/TrainingMatchNotes.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
-#include "utils/CloudStoreJournal.h"
-#include "utils/CustomImages.h"
+#include "journal/CloudStoreJournal.h"
+#include "api/CustomImages.h"
 #include "utils/Error.h"
 #include "utils/LibraryLock.h"
-#include "utils/FileSystem.h"
+#include "sync/FileSystem.h"
 #include "utils/LogFile.h"
-#include "utils/PreloadFileSystem.h"
+#include "sync/PreloadFileSystem.h"
 
 #include <cstdio>
 #include <set>

@@ -57,11 +57,11 @@
 #include "rightmenu/SessionSlideIn.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
-#include "utils/FileSystem.h"
-#include "utils/FileSystemInterface.h"
-#include "utils/PreloadFileSystem.h"
-#include "utils/StandardFileSystem.h"
-#include "utils/StoreJournal.h"
+#include "sync/FileSystem.h"
+#include "documentstore/FileSystemInterface.h"
+#include "sync/PreloadFileSystem.h"
+#include "documentstore/StandardFileSystem.h"
+#include "journal/StoreJournal.h"
 #include "utils/Trace.h"
 
 #include <atomic>

@@ -9,9 +9,9 @@
 #include "platform/Trace.h"
 #include "platform/net/TransportConfig.h"
 #include "store/Store.h"
-#include "utils/CloudDatabase.h"
-#include "utils/CloudStoreJournal.h"
-#include "utils/FileSystem.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudStoreJournal.h"
+#include "sync/FileSystem.h"
 #include "utils/LogFile.h"
 #include "utils/ThreadsUtil.h"
 

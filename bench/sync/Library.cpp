@@ -4,7 +4,7 @@
 
 #include "drill/DrillData.h"
 #include "utils/Base64.h"
-#include "utils/DrillValidator.h"
+#include "documents/DrillValidator.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "popups/Popup.h"
 #include "popups/PopupEvent.h"
-#include "utils/CreatePDF.h"
+#include "api/CreatePDF.h"
 
 #include <memory>
 #include <string>

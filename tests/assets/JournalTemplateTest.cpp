@@ -1,6 +1,6 @@
 #include "AssetFiles.h"
 
-#include "utils/CloudDatabaseStatements.h"
+#include "journal/CloudDatabaseStatements.h"
 #include "utils/CloudDatabaseTemplate.h"
 
 #include <gtest/gtest.h>

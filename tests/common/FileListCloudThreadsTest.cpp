@@ -5,12 +5,12 @@
 #include "notifications/Notifications.h"
 #include "support/ApiFixture.h"
 #include "support/TempHome.h"
-#include "utils/CloudDatabase.h"
-#include "utils/CloudStoreJournal.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudStoreJournal.h"
 #include "utils/Error.h"
-#include "utils/ReadyMadeFileSystem.h"
-#include "utils/RemoteFileSystem.h"
-#include "utils/StandardFileSystem.h"
+#include "cloudclient/ReadyMadeFileSystem.h"
+#include "cloudclient/RemoteFileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 #include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>

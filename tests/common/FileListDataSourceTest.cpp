@@ -1,7 +1,7 @@
 #include "FileListFixture.h"
 
 #include "ForwardingStore.h"
-#include "utils/CloudDatabaseEvent.h"
+#include "journal/CloudDatabaseEvent.h"
 
 #include <functional>
 #include <map>

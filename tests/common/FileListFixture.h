@@ -14,10 +14,10 @@
 #include "platform/Assets.h"
 #include "settings/ApplicationSettings.h"
 #include "support/TempHome.h"
-#include "utils/CloudDatabase.h"
-#include "utils/CloudStoreJournal.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudStoreJournal.h"
 #include "utils/Error.h"
-#include "utils/StandardFileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 #include "support/ScopedHook.h"
 
 #include <chrono>

@@ -13,9 +13,9 @@
 #include "platform/TextEvent.h"
 #include "platform/TextField.h"
 #include "support/ScopedHook.h"
-#include "utils/StandardFileSystem.h"
-#include "utils/RemoteFileSystemCache.h"
-#include "utils/ReadyMadeFileSystem.h"
+#include "documentstore/StandardFileSystem.h"
+#include "cloudclient/RemoteFileSystemCache.h"
+#include "cloudclient/ReadyMadeFileSystem.h"
 
 #include <SDL2/SDL_keycode.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utils/FileSystemInterface.h"
-#include "utils/StoreJournal.h"
+#include "documentstore/FileSystemInterface.h"
+#include "journal/StoreJournal.h"
 
 #include <memory>
 

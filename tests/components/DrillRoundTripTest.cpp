@@ -28,7 +28,7 @@
 #include "editor/editor/data/PlayerData.h"
 #include "editor/editor/data/ToolData.h"
 #include "platform/Trace.h"
-#include "utils/DrillValidator.h"
+#include "documents/DrillValidator.h"
 #include "support/ScopedHook.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include "drill/nodes/ToolNode.h"
 #include "drill/TestFiles.h"
 #include "drill/XmlText.h"
-#include "utils/CorruptFile.h"
-#include "utils/DrillValidator.h"
+#include "documents/CorruptFile.h"
+#include "documents/DrillValidator.h"
 
 #include <gtest/gtest.h>
 

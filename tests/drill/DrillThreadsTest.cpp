@@ -2,7 +2,7 @@
 #include "drill/TestFiles.h"
 #include "drill/TestStore.h"
 #include "platform/Trace.h"
-#include "utils/DrillValidator.h"
+#include "documents/DrillValidator.h"
 #include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "drill/nodes/SubNode.h"
 #include "drill/nodes/ToolNode.h"
 #include "platform/Trace.h"
-#include "utils/DrillValidator.h"
+#include "documents/DrillValidator.h"
 #include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "drill/XmlText.h"
 #include "drill/nodes/ThumbnailNode.h"
 #include "platform/AtomicFile.h"
-#include "utils/CorruptFile.h"
-#include "utils/DrillValidator.h"
+#include "documents/CorruptFile.h"
+#include "documents/DrillValidator.h"
 #include "utils/XmlUtils.h"
 
 #include <deque>

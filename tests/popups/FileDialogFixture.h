@@ -15,10 +15,10 @@
 #include "popups/fileDialog/SaveDialog.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
-#include "utils/CloudDatabase.h"
-#include "utils/CloudStoreJournal.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudStoreJournal.h"
 #include "utils/Error.h"
-#include "utils/StandardFileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 #include "support/ScopedHook.h"
 
 #include <any>

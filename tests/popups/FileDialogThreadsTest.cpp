@@ -1,7 +1,7 @@
 #include "FileDialogFixture.h"
 
-#include "utils/FileSystem.h"
-#include "utils/RemoteFileSystem.h"
+#include "sync/FileSystem.h"
+#include "cloudclient/RemoteFileSystem.h"
 
 #include <atomic>
 #include <thread>

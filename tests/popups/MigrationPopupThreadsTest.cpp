@@ -12,7 +12,7 @@
 #include "support/ApiFixture.h"
 #include "support/BuildFonts.h"
 #include "support/TempHome.h"
-#include "utils/CloudDatabase.h"
+#include "journal/CloudDatabase.h"
 #include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "popups/clouddatabasemigration/MigrationRun.h"
 #include "support/ApiFixture.h"
 #include "support/TempHome.h"
-#include "utils/CloudDatabase.h"
+#include "journal/CloudDatabase.h"
 #include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>

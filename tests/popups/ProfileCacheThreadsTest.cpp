@@ -3,7 +3,7 @@
 #include "api/API.h"
 #include "store/Store.h"
 #include "utils/Base64.h"
-#include "utils/CustomImages.h"
+#include "api/CustomImages.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "popups/account/formsv2/ProfileForm.h"
 #include "store/Store.h"
 #include "store/StoreEvent.h"
-#include "utils/CustomImages.h"
+#include "api/CustomImages.h"
 
 #include <gtest/gtest.h>
 

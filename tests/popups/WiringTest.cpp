@@ -1,6 +1,6 @@
 #include "ApplicationMain.h"
 #include "RightPanel.h"
-#include "utils/CustomImages.h"
+#include "api/CustomImages.h"
 
 #include "PopupStage.h"
 #include "api/API.h"
@@ -21,7 +21,7 @@
 #include "popups/export/exportpdf/ExportPDFPopup.h"
 #include "store/Store.h"
 #include "utils/Error.h"
-#include "utils/FileSystem.h"
+#include "sync/FileSystem.h"
 
 #include <chrono>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "utils/FileSystem.h"
+#include "sync/FileSystem.h"
 
 #include <gtest/gtest.h>
 

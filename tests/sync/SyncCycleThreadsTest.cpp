@@ -4,8 +4,8 @@
 #include "popups/help/LocalDataReset.h"
 #include "store/Store.h"
 #include "support/ScopedHook.h"
-#include "utils/CloudDatabase.h"
-#include "utils/RemoteFileSystem.h"
+#include "journal/CloudDatabase.h"
+#include "cloudclient/RemoteFileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "api/API.h"
 #include "platform/Clock.h"
 #include "store/Store.h"
-#include "utils/CloudDatabase.h"
-#include "utils/CloudStoreJournal.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudStoreJournal.h"
 #include "utils/Error.h"
-#include "utils/ReadyMadeFileSystem.h"
-#include "utils/RemoteFileSystem.h"
+#include "cloudclient/ReadyMadeFileSystem.h"
+#include "cloudclient/RemoteFileSystem.h"
 
 #include <chrono>
 #include <filesystem>

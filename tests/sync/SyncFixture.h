@@ -4,8 +4,8 @@
 #include "support/ApiFixture.h"
 #include "support/ScopedHook.h"
 #include "support/TempHome.h"
-#include "utils/FileSystem.h"
-#include "utils/StandardFileSystem.h"
+#include "sync/FileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include <future>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "SyncFixture.h"
 
-#include "utils/CloudDatabaseEvent.h"
+#include "journal/CloudDatabaseEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "SyncFixture.h"
 
-#include "utils/CloudDatabaseEvent.h"
+#include "journal/CloudDatabaseEvent.h"
 
 #include <cstdint>
 #include <functional>

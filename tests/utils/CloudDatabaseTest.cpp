@@ -2,7 +2,7 @@
 
 #include "platform/Application.h"
 #include "support/ScopedHook.h"
-#include "utils/IncrementalCloudItemInternalAction.h"
+#include "sync/IncrementalCloudItemInternalAction.h"
 #include "utils/SyncClock.h"
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "JournalFixture.h"
 
-#include "utils/CloudStoreJournal.h"
-#include "utils/StandardFileSystem.h"
+#include "journal/CloudStoreJournal.h"
+#include "documentstore/StandardFileSystem.h"
 #include "support/ScopedHook.h"
 
 using namespace journaltest;

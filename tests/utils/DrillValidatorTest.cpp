@@ -1,7 +1,7 @@
-#include "utils/CorruptFile.h"
-#include "utils/DrillValidator.h"
+#include "documents/CorruptFile.h"
+#include "documents/DrillValidator.h"
 #include "utils/FileLock.h"
-#include "utils/FileSystemNativeExtensions.h"
+#include "documents/FileSystemNativeExtensions.h"
 
 #include "drill/TestFiles.h"
 #include "drill/XmlText.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utils/FileSystemNativeExtensions.h"
-#include "utils/StoreJournal.h"
+#include "documents/FileSystemNativeExtensions.h"
+#include "journal/StoreJournal.h"
 
 #include <map>
 #include <mutex>

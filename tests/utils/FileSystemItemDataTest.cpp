@@ -1,4 +1,4 @@
-#include "utils/FileSystemItemData.h"
+#include "documents/FileSystemItemData.h"
 
 #include <gtest/gtest.h>
 

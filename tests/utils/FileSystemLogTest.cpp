@@ -1,8 +1,8 @@
 #include "JournalFixture.h"
 
 #include "settings/ApplicationSettings.h"
-#include "utils/FileSystem.h"
-#include "utils/FileSystemItemData.h"
+#include "sync/FileSystem.h"
+#include "documents/FileSystemItemData.h"
 
 #include <regex>
 

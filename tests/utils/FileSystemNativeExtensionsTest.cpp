@@ -1,4 +1,4 @@
-#include "utils/FileSystemNativeExtensions.h"
+#include "documents/FileSystemNativeExtensions.h"
 
 #include "support/TempHome.h"
 

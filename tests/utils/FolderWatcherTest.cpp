@@ -1,10 +1,10 @@
-#include "utils/FolderWatcher.h"
+#include "documentstore/FolderWatcher.h"
 
 #include "drill/TestFiles.h"
 #include "settings/ApplicationSettings.h"
 #include "support/TempHome.h"
-#include "utils/FileSystemNativeExtensions.h"
-#include "utils/SerFile.h"
+#include "documents/FileSystemNativeExtensions.h"
+#include "documents/SerFile.h"
 #include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>

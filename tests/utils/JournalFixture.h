@@ -2,8 +2,8 @@
 
 #include "platform/Assets.h"
 #include "support/TempHome.h"
-#include "utils/CloudDatabase.h"
-#include "utils/CloudDatabaseEvent.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudDatabaseEvent.h"
 #include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>

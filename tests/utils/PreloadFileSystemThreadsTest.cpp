@@ -1,10 +1,10 @@
-#include "utils/PreloadFileSystem.h"
+#include "sync/PreloadFileSystem.h"
 
 #include "platform/Application.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
 #include "support/TempHome.h"
-#include "utils/StandardFileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 #include "utils/ThreadsUtil.h"
 
 #include <gtest/gtest.h>

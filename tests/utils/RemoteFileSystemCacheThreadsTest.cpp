@@ -1,5 +1,5 @@
-#include "utils/ReadyMadeFileSystem.h"
-#include "utils/RemoteFileSystemCache.h"
+#include "cloudclient/ReadyMadeFileSystem.h"
+#include "cloudclient/RemoteFileSystemCache.h"
 
 #include "support/TempHome.h"
 

@@ -1,6 +1,6 @@
-#include "utils/ReadyMadeFileSystem.h"
-#include "utils/RemoteFileSystem.h"
-#include "utils/RemoteFileSystemCache.h"
+#include "cloudclient/ReadyMadeFileSystem.h"
+#include "cloudclient/RemoteFileSystem.h"
+#include "cloudclient/RemoteFileSystemCache.h"
 
 #include "support/TempHome.h"
 #include "support/ScopedHook.h"

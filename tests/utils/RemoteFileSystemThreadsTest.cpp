@@ -1,7 +1,7 @@
 #include "api/API.h"
 #include "store/Store.h"
-#include "utils/FileSystemNativeExtensions.h"
-#include "utils/RemoteFileSystem.h"
+#include "documents/FileSystemNativeExtensions.h"
+#include "cloudclient/RemoteFileSystem.h"
 
 #include "FakeJournal.h"
 #include "support/ApiFixture.h"

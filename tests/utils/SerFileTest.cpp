@@ -1,5 +1,5 @@
-#include "utils/SerFile.h"
-#include "utils/SerFileExtended.h"
+#include "documents/SerFile.h"
+#include "documents/SerFileExtended.h"
 
 #include "drill/TestFiles.h"
 

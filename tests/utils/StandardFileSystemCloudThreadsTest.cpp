@@ -1,6 +1,6 @@
 #include "api/API.h"
-#include "utils/RemoteFileSystem.h"
-#include "utils/StandardFileSystem.h"
+#include "cloudclient/RemoteFileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include "FakeJournal.h"
 #include "support/ApiFixture.h"

@@ -5,9 +5,9 @@
 #include "drill/nodes/ToolNode.h"
 
 #include "support/ScopedHook.h"
-#include "utils/FileSystemItemData.h"
-#include "utils/FileSystemNativeExtensions.h"
-#include "utils/StoreDisk.h"
+#include "documents/FileSystemItemData.h"
+#include "documents/FileSystemNativeExtensions.h"
+#include "documentstore/StoreDisk.h"
 #include "utils/SyncClock.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "settings/ApplicationSettings.h"
 #include "support/TempHome.h"
 #include "utils/Error.h"
-#include "utils/StandardFileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 #include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "utils/Validation.h"
+#include "documents/Validation.h"
 
 #include <gtest/gtest.h>
 

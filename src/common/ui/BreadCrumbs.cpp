@@ -9,7 +9,7 @@
 #include "platform/MouseEvent.h"
 #include "platform/Shape.h"
 #include "platform/TextField.h"
-#include "utils/StandardFileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 #include "utils/TextUtil.h"
 
 namespace common::ui {

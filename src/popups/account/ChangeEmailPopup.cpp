@@ -5,7 +5,7 @@
 #include "popups/account/ChangedEmailPopup.h"
 #include "popups/account/formsv2/ChangeEmailForm.h"
 #include "popups/account/formsv2/FormParts.h"
-#include "utils/Validation.h"
+#include "documents/Validation.h"
 
 namespace popups::account {
 namespace {

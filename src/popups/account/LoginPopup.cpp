@@ -7,9 +7,9 @@
 #include "platform/Trace.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
-#include "utils/FileSystem.h"
+#include "sync/FileSystem.h"
 #include "utils/TextScan.h"
-#include "utils/Validation.h"
+#include "documents/Validation.h"
 
 #include <charconv>
 #include <filesystem>

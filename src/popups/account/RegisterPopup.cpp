@@ -6,7 +6,7 @@
 #include "popups/account/RegisterFinishedPopup.h"
 #include "popups/account/RegisterLoginTypePopup.h"
 #include "popups/account/formsv2/FormParts.h"
-#include "utils/Validation.h"
+#include "documents/Validation.h"
 
 namespace popups::account {
 namespace {

@@ -5,7 +5,7 @@
 #include "popups/account/ResetPasswordFinishedPopup.h"
 #include "popups/account/formsv2/FormParts.h"
 #include "popups/account/formsv2/ResetPasswordForm.h"
-#include "utils/Validation.h"
+#include "documents/Validation.h"
 
 namespace popups::account {
 namespace {

@@ -5,8 +5,8 @@
 #include "managers/PopupManager.h"
 #include "popups/clouddatabasemigration/MigrationPopUp.h"
 #include "settings/ApplicationSettings.h"
-#include "utils/CloudDatabase.h"
-#include "utils/CloudDatabaseStatements.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudDatabaseStatements.h"
 #include "utils/LogFile.h"
 #include "utils/Trace.h"
 

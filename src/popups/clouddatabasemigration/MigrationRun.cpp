@@ -5,11 +5,11 @@
 #include "platform/AtomicFile.h"
 #include "popups/clouddatabasemigration/Migration.h"
 #include "settings/ApplicationSettings.h"
-#include "utils/CloudDatabase.h"
-#include "utils/CloudDatabaseStatements.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudDatabaseStatements.h"
 #include "utils/Error.h"
-#include "utils/FileSystemCloudAction.h"
-#include "utils/IncrementalCloudItemInternalAction.h"
+#include "journal/FileSystemCloudAction.h"
+#include "sync/IncrementalCloudItemInternalAction.h"
 #include "utils/SafePath.h"
 
 #include <sqlite3.h>

@@ -9,7 +9,7 @@
 #include "platform/BitmapData.h"
 #include "popups/EditorAccess.h"
 #include "popups/sessionPlanner/SessionStores.h"
-#include "utils/FileSystemInterface.h"
+#include "documentstore/FileSystemInterface.h"
 #include "utils/FileUtil.h"
 #include "utils/Trace.h"
 

@@ -17,10 +17,10 @@
 #include "popups/fileDialog/FileDialogViewOptions.h"
 #include "popups/fileDialog/OnlyDrillsCanBeExportedAlert.h"
 #include "store/Store.h"
-#include "utils/FileSystem.h"
-#include "utils/PreloadFileSystem.h"
-#include "utils/RemoteFileSystem.h"
-#include "utils/StoreDisk.h"
+#include "sync/FileSystem.h"
+#include "sync/PreloadFileSystem.h"
+#include "cloudclient/RemoteFileSystem.h"
+#include "documentstore/StoreDisk.h"
 #include "utils/Trace.h"
 
 #include <cmath>

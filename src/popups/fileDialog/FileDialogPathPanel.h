@@ -3,7 +3,7 @@
 #include "common/ui/BreadCrumbs.h"
 #include "common/ui/Row.h"
 #include "common/ui/components/fileList/FileList.h"
-#include "utils/FileSystemItemDataType.h"
+#include "documents/FileSystemItemDataType.h"
 
 #include <memory>
 #include <optional>

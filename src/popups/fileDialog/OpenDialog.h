@@ -2,7 +2,7 @@
 
 #include "popups/PopupEvent.h"
 #include "popups/fileDialog/FileDialog.h"
-#include "utils/FileSystemInterface.h"
+#include "documentstore/FileSystemInterface.h"
 
 #include <functional>
 #include <memory>

@@ -13,7 +13,7 @@
 #include "utils/EventUtils.h"
 #include "utils/StringUtil.h"
 #include "utils/Trace.h"
-#include "utils/Validation.h"
+#include "documents/Validation.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "common/ui/components/form/RoundedTextInput.h"
 #include "popups/PopupEvent.h"
 #include "popups/fileDialog/FileDialog.h"
-#include "utils/FileSystemInterface.h"
+#include "documentstore/FileSystemInterface.h"
 
 #include <functional>
 #include <memory>

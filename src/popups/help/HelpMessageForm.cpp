@@ -11,7 +11,7 @@
 #include "popups/help/HelpStyle.h"
 #include "popups/help/HelpText.h"
 #include "utils/TextUtil.h"
-#include "utils/Validation.h"
+#include "documents/Validation.h"
 
 namespace popups::help {
 

@@ -8,10 +8,10 @@
 #include "platform/Trace.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
-#include "utils/CloudDatabase.h"
-#include "utils/FileSystem.h"
-#include "utils/FileSystemCloudAction.h"
-#include "utils/FolderWatcher.h"
+#include "journal/CloudDatabase.h"
+#include "sync/FileSystem.h"
+#include "journal/FileSystemCloudAction.h"
+#include "documentstore/FolderWatcher.h"
 
 #include <cerrno>
 #include <cstring>

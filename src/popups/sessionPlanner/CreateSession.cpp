@@ -24,7 +24,7 @@
 #include "utils/EventUtils.h"
 #include "utils/SafePath.h"
 #include "utils/Trace.h"
-#include "utils/Validation.h"
+#include "documents/Validation.h"
 
 namespace popups::sessionPlanner {
 

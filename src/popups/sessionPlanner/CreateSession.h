@@ -5,7 +5,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Timer.h"
 #include "popups/PopupEvent.h"
-#include "utils/PreloadFileSystem.h"
+#include "sync/PreloadFileSystem.h"
 
 #include <memory>
 #include <optional>

@@ -17,7 +17,7 @@
 #include "popups/sessionPlanner/SessionDuration.h"
 #include "popups/sessionPlanner/SessionPlannerEvent.h"
 #include "utils/Trace.h"
-#include "utils/Validation.h"
+#include "documents/Validation.h"
 
 namespace popups::sessionPlanner {
 

@@ -11,7 +11,7 @@
 #include "popups/sessionPlanner/PitchDrawQueue.h"
 #include "popups/sessionPlanner/SessionStores.h"
 #include "settings/ApplicationSettings.h"
-#include "utils/FileSystemInterface.h"
+#include "documentstore/FileSystemInterface.h"
 #include "utils/FileUtil.h"
 #include "utils/SafePath.h"
 #include "utils/ThreadsUtil.h"

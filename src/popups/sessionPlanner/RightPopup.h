@@ -3,7 +3,7 @@
 #include "popups/Popup.h"
 #include "popups/sessionPlanner/LogoData.h"
 #include "popups/sessionPlanner/SessionPDFPreview.h"
-#include "utils/CustomImages.h"
+#include "api/CustomImages.h"
 
 #include <memory>
 #include <optional>

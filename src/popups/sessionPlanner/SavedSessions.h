@@ -3,7 +3,7 @@
 #include "popups/PopupEvent.h"
 #include "popups/fileDialog/FileDialog.h"
 #include "popups/sessionPlanner/SessionModel.h"
-#include "utils/FileSystemInterface.h"
+#include "documentstore/FileSystemInterface.h"
 
 #include <cstdint>
 #include <functional>

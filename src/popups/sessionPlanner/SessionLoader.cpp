@@ -10,8 +10,8 @@
 #include "popups/sessionPlanner/SessionStores.h"
 #include "popups/sessionPlanner/alerts/MissingDrillsEvent.h"
 #include "popups/sessionPlanner/alerts/MissingDrillsInSessionAlert.h"
-#include "utils/FileSystemInterface.h"
-#include "utils/StandardFileSystem.h"
+#include "documentstore/FileSystemInterface.h"
+#include "documentstore/StandardFileSystem.h"
 
 namespace popups::sessionPlanner {
 

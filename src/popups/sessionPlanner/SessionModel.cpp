@@ -12,7 +12,7 @@
 #include "popups/sessionPlanner/SessionStores.h"
 #include "popups/sessionPlanner/SessionValues.h"
 #include "popups/trainingMatchNotes/AgeGroups.h"
-#include "utils/FileSystemInterface.h"
+#include "documentstore/FileSystemInterface.h"
 #include "utils/ThreadsUtil.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include "popups/sessionPlanner/SavedSessions.h"
 #include "popups/sessionPlanner/SessionModel.h"
 #include "popups/sessionPlanner/alerts/SessionBuilderAlert.h"
-#include "utils/FileSystem.h"
-#include "utils/RemoteFileSystem.h"
+#include "sync/FileSystem.h"
+#include "cloudclient/RemoteFileSystem.h"
 #include "utils/Trace.h"
 
 #include <algorithm>

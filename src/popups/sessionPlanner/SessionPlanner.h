@@ -3,7 +3,7 @@
 #include "platform/Listener.h"
 #include "popups/Popup.h"
 #include "popups/PopupHorizontalTabButton.h"
-#include "utils/PreloadFileSystem.h"
+#include "sync/PreloadFileSystem.h"
 
 #include <cstdint>
 #include <functional>

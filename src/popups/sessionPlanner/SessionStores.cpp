@@ -1,6 +1,6 @@
 #include "popups/sessionPlanner/SessionStores.h"
 
-#include "utils/FileSystem.h"
+#include "sync/FileSystem.h"
 
 namespace popups::sessionPlanner {
 

@@ -11,7 +11,7 @@
 #include "support/ApiFixture.h"
 #include "support/FakeService.h"
 #include "support/ScopedHook.h"
-#include "utils/FileSystem.h"
+#include "sync/FileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Editor.h"
 #include "Main.h"
 #include "drill/DrillData.h"
-#include "drill/FileSystemDrillStore.h"
+#include "documentstore/FileSystemDrillStore.h"
 #include "drill/PreviewWriter.h"
 #include "drill/Printer.h"
 #include "drill/XmlText.h"
@@ -15,8 +15,8 @@
 #include "popups/Popup.h"
 #include "store/Store.h"
 #include "support/TempHome.h"
-#include "utils/FileSystem.h"
-#include "utils/StandardFileSystem.h"
+#include "sync/FileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include <filesystem>
 #include <fstream>

@@ -21,7 +21,7 @@
 #include "support/BuildFonts.h"
 #include "support/TempHome.h"
 #include "utils/FakeJournal.h"
-#include "utils/StandardFileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 #include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>

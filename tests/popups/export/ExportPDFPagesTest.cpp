@@ -5,7 +5,7 @@
 #include "popups/export/exportpdf/ExportPDFPageMatchPreview.h"
 #include "popups/export/exportpdf/ExportPDFPageTrainingPreview.h"
 #include "support/ImageMatch.h"
-#include "utils/CustomImages.h"
+#include "api/CustomImages.h"
 #include "support/ScopedHook.h"
 
 #include <cstdlib>

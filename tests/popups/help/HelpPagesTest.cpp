@@ -22,8 +22,8 @@
 #include "popups/help/HelpStyle.h"
 #include "popups/help/LocalDataReset.h"
 #include "store/Store.h"
-#include "utils/CloudDatabase.h"
-#include "utils/FileSystemCloudAction.h"
+#include "journal/CloudDatabase.h"
+#include "journal/FileSystemCloudAction.h"
 #include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "drill/Printer.h"
 #include "popups/sessionPlanner/SessionModel.h"
 #include "popups/sessionPlanner/SessionValues.h"
-#include "utils/FileSystemInterface.h"
+#include "documentstore/FileSystemInterface.h"
 
 #include <gtest/gtest.h>
 

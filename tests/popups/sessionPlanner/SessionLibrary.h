@@ -15,7 +15,7 @@
 #include "utils/FakeJournal.h"
 #include "utils/Error.h"
 #include "utils/ErrorServices.h"
-#include "utils/StandardFileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include <atomic>
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "popups/sessionPlanner/SessionModel.h"
 #include "support/ImageMatch.h"
 #include "platform/TextField.h"
-#include "utils/CustomImages.h"
+#include "api/CustomImages.h"
 #include "utils/TextUtil.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "platform/MouseEvent.h"
 #include "store/Store.h"
 #include "utils/Base64.h"
-#include "utils/CustomImages.h"
+#include "api/CustomImages.h"
 #include "utils/TextUtil.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "popups/sessionPlanner/DrillPitchImageCache.h"
 #include "popups/sessionPlanner/SessionModel.h"
 #include "popups/sessionPlanner/SessionPlanner.h"
-#include "utils/FileSystem.h"
-#include "utils/RemoteFileSystem.h"
+#include "sync/FileSystem.h"
+#include "cloudclient/RemoteFileSystem.h"
 #include "support/ScopedHook.h"
 
 #include <SDL2/SDL_keycode.h>

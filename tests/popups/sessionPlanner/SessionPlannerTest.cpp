@@ -31,8 +31,8 @@
 #include "popups/sessionPlanner/SessionSavedPopup.h"
 #include "popups/sessionPlanner/alerts/SessionBuilderAlert.h"
 #include "store/Store.h"
-#include "utils/FileSystem.h"
-#include "utils/RemoteFileSystem.h"
+#include "sync/FileSystem.h"
+#include "cloudclient/RemoteFileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
 #include "support/BuildFonts.h"
-#include "utils/CloudStoreJournal.h"
-#include "utils/StandardFileSystem.h"
+#include "journal/CloudStoreJournal.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include <cstdio>
 #include <filesystem>

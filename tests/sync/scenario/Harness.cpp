@@ -4,10 +4,10 @@
 #include "platform/Clock.h"
 #include "settings/ApplicationSettings.h"
 #include "store/Store.h"
-#include "utils/CloudDatabase.h"
-#include "utils/CloudStoreJournal.h"
-#include "utils/FileSystem.h"
-#include "utils/StandardFileSystem.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudStoreJournal.h"
+#include "sync/FileSystem.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/FileSystemInterface.h"
+#include "documentstore/FileSystemInterface.h"
 #include "utils/SyncClock.h"
 
 #include "support/ApiFixture.h"

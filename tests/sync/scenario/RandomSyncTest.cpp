@@ -1,8 +1,8 @@
 #include "sync/scenario/Harness.h"
 
 #include "platform/net/TransportConfig.h"
-#include "utils/CloudDatabase.h"
-#include "utils/FileSystem.h"
+#include "journal/CloudDatabase.h"
+#include "sync/FileSystem.h"
 #include "support/ScopedHook.h"
 
 #include <gtest/gtest.h>

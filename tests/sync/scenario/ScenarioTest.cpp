@@ -1,13 +1,13 @@
-#include "utils/FileSystemItemData.h"
+#include "documents/FileSystemItemData.h"
 #include "utils/SafePath.h"
 
 #include "sync/scenario/Harness.h"
 
 #include "store/Store.h"
 #include "support/ScopedHook.h"
-#include "utils/CloudDatabase.h"
+#include "journal/CloudDatabase.h"
 #include "utils/DateUtils.h"
-#include "utils/FileSystem.h"
+#include "sync/FileSystem.h"
 
 #include <gtest/gtest.h>
 

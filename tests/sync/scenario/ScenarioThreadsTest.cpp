@@ -1,5 +1,5 @@
 #include "sync/scenario/Harness.h"
-#include "utils/FileSystem.h"
+#include "sync/FileSystem.h"
 
 #include <gtest/gtest.h>
 

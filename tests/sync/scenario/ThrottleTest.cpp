@@ -1,6 +1,6 @@
 #include "sync/scenario/Harness.h"
 
-#include "utils/FileSystem.h"
+#include "sync/FileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
 #include "platform/Stage.h"
-#include "utils/Validation.h"
+#include "documents/Validation.h"
 
 #include <cmath>
 

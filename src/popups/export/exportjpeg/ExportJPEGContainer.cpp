@@ -19,7 +19,7 @@
 #include "popups/export/exportjpeg/ExportJPEGOptions.h"
 #include "popups/export/exportjpeg/ExportJPEGPagePreview.h"
 #include "popups/sessionPlanner/SessionStores.h"
-#include "utils/FileSystemInterface.h"
+#include "documentstore/FileSystemInterface.h"
 #include "utils/FileUtil.h"
 #include "utils/StringUtil.h"
 #include "utils/Trace.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/CreatePDF.h"
+#include "api/CreatePDF.h"
 
 #include <memory>
 

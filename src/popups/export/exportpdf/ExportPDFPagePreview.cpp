@@ -8,7 +8,7 @@
 #include "platform/MovieClip.h"
 #include "platform/TimerEvent.h"
 #include "popups/export/DrillDataSource.h"
-#include "utils/CustomImages.h"
+#include "api/CustomImages.h"
 #include "utils/ProfileIcon.h"
 #include "utils/TextUtil.h"
 

@@ -5,9 +5,9 @@
 #include "notifications/Notifications.h"
 #include "platform/Trace.h"
 #include "platform/Utf16.h"
-#include "utils/CloudDatabase.h"
-#include "utils/CloudDatabaseEvent.h"
-#include "utils/StandardFileSystem.h"
+#include "journal/CloudDatabase.h"
+#include "journal/CloudDatabaseEvent.h"
+#include "documentstore/StandardFileSystem.h"
 
 #include <glib.h>
 

@@ -3,7 +3,7 @@
 #include "common/ui/components/fileList/FileListDataSourceEvent.h"
 #include "common/ui/components/fileList/FileListSort.h"
 #include "platform/EventDispatcher.h"
-#include "utils/FileSystemInterface.h"
+#include "documentstore/FileSystemInterface.h"
 
 #include <cstdint>
 #include <functional>

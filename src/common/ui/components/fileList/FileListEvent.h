@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Event.h"
-#include "utils/FileSystemItemData.h"
+#include "documents/FileSystemItemData.h"
 
 namespace common::ui::components::fileList {
 

@@ -15,9 +15,9 @@
 #include "platform/Stage.h"
 #include "platform/TextEvent.h"
 #include "platform/TextField.h"
-#include "utils/CloudDatabase.h"
+#include "journal/CloudDatabase.h"
 #include "utils/TextUtil.h"
-#include "utils/Validation.h"
+#include "documents/Validation.h"
 
 #include <algorithm>
 #include <cmath>

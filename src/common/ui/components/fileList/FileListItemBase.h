@@ -3,7 +3,7 @@
 #include "common/ui/components/fileList/SelectMode.h"
 #include "platform/Geometry.h"
 #include "platform/Sprite.h"
-#include "utils/FileSystemInterface.h"
+#include "documentstore/FileSystemInterface.h"
 
 #include <memory>
 #include <string>

@@ -11,8 +11,8 @@
 #include "platform/Sprite.h"
 #include "popups/sessionPlanner/SessionModel.h"
 #include "platform/TextField.h"
-#include "utils/ReadyMadeFileSystem.h"
-#include "utils/StoreDisk.h"
+#include "cloudclient/ReadyMadeFileSystem.h"
+#include "documentstore/StoreDisk.h"
 
 #include <algorithm>
 

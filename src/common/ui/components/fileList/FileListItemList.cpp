@@ -9,7 +9,7 @@
 #include "platform/Error.h"
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
-#include "utils/ReadyMadeFileSystem.h"
+#include "cloudclient/ReadyMadeFileSystem.h"
 #include "utils/TextUtil.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "common/ui/components/fileList/IFileListContent.h"
 #include "common/ui/components/fileList/ListType.h"
 #include "platform/Sprite.h"
-#include "utils/FileSystemInterface.h"
+#include "documentstore/FileSystemInterface.h"
 
 #include <memory>
 #include <vector>

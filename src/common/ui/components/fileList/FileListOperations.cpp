@@ -7,7 +7,7 @@
 #include "platform/TextEvent.h"
 #include "utils/FileUtil.h"
 #include "utils/SafePath.h"
-#include "utils/StoreDisk.h"
+#include "documentstore/StoreDisk.h"
 
 #include <algorithm>
 #include <ctime>

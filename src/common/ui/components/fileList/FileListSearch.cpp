@@ -3,7 +3,7 @@
 #include "platform/Timer.h"
 #include "platform/TimerEvent.h"
 #include "platform/Utf16.h"
-#include "utils/StoreDisk.h"
+#include "documentstore/StoreDisk.h"
 
 namespace common::ui::components::fileList {
 

@@ -8,8 +8,8 @@
 #include "platform/MouseEvent.h"
 #include "store/Store.h"
 #include "utils/SafePath.h"
-#include "utils/StandardFileSystem.h"
-#include "utils/StoreDisk.h"
+#include "documentstore/StandardFileSystem.h"
+#include "documentstore/StoreDisk.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "platform/MouseEvent.h"
 #include "platform/Stage.h"
 #include "utils/TextUtil.h"
-#include "utils/Validation.h"
+#include "documents/Validation.h"
 
 #include <algorithm>
 

@@ -1,0 +1,758 @@
+#include "sync/FileSystem.h"
+
+#include "api/API.h"
+#include "net/NativeURLLoaderQueue.h"
+#include "platform/Numbers.h"
+#include "platform/Trace.h"
+#include "settings/ApplicationSettings.h"
+#include "store/Store.h"
+#include "documents/FileSystemNativeExtensions.h"
+#include "documentstore/FolderWatcher.h"
+#include "utils/LogFile.h"
+#include "utils/SafePath.h"
+#include "documents/SerFile.h"
+#include "documentstore/StandardFileSystem.h"
+#include "utils/SyncClock.h"
+#include "utils/Trace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+namespace utils {
+
+std::atomic<bool> FileSystem::syncing{false};
+std::optional<Date> FileSystem::_usedServerTimestamp;
+std::optional<Date> FileSystem::_usedServerTimestampReceivedTime;
+std::optional<Date> FileSystem::_usedServerTimestampReceivedTimeForDrills;
+std::optional<Date> FileSystem::_usedServerTimestampReceivedTimeForSessions;
+std::optional<std::string> FileSystem::_cacheForDrillsTimestamp;
+std::vector<platform::Json> FileSystem::_cacheForDrills;
+std::optional<std::string> FileSystem::_cacheForSessionsTimestamp;
+std::vector<platform::Json> FileSystem::_cacheForSessions;
+std::recursive_mutex FileSystem::_cacheMutex;
+std::mutex FileSystem::_syncingMutex;
+
+namespace {
+
+// The test seams of FileSystem.h.
+std::function<void(const std::string&, const std::string&)>& stepHook() {
+    static std::function<void(const std::string&, const std::string&)> hook;
+    return hook;
+}
+
+std::function<bool(const std::string&)>& sessionEndHook() {
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
+
+constexpr const char* kDrills = "Drills";
+constexpr const char* kSessions = "Sessions";
+
+// The handed-out engines. One lock orders hand-outs and closes, so a root never has two engines and a hand-out
+// that arrives during a close waits for it and gets fresh stores.
+struct Engines {
+    std::recursive_mutex lock;
+    std::shared_ptr<FileSystem> drills;
+    std::shared_ptr<FileSystem> sessions;
+
+    std::shared_ptr<FileSystem>& slot(const std::string& root) { return root == kDrills ? drills : sessions; }
+};
+
+Engines& engines() {
+    static Engines instance;
+    return instance;
+}
+
+// The handed-out stores, for a session that asks the other root for one: a lock of its own, since a close holds the
+// engines' lock while it waits for the very worker that asks.
+struct Stores {
+    std::mutex lock;
+    std::weak_ptr<FileSystemInterface> drills;
+    std::weak_ptr<FileSystemInterface> sessions;
+
+    std::weak_ptr<FileSystemInterface>& slot(const std::string& root) { return root == kDrills ? drills : sessions; }
+};
+
+Stores& stores() {
+    static Stores instance;
+    return instance;
+}
+
+void sleepSeconds(double seconds) { SyncClock::get().sleep(seconds); }
+
+double after(double seconds) { return SyncClock::get().steady() + seconds; }
+
+// The worker's held log lines while its session is a quiet one (FileSystem::_quiet).
+thread_local std::vector<std::string>* heldLines = nullptr;
+
+std::string timestampKey(const std::string& root) { return "cloud." + root + ".timestamp"; }
+
+} // namespace
+
+FileSystem::Timing& FileSystem::timing() {
+    static Timing t;
+    return t;
+}
+
+// ---- hand-out, close and delete
+
+std::shared_ptr<FileSystemInterface> FileSystem::getDrillsFileSystem(bool fixBadNames) {
+    return handOut(kDrills, fixBadNames);
+}
+
+std::shared_ptr<FileSystemInterface> FileSystem::getSessionsFileSystem(bool fixBadNames) {
+    return handOut(kSessions, fixBadNames);
+}
+
+std::shared_ptr<FileSystemInterface> FileSystem::handOut(const std::string& root, bool fixBadNames) {
+    auto& all = engines();
+    for (;;) {
+        std::shared_ptr<FileSystem> engine;
+        {
+            std::lock_guard lock(all.lock);
+            auto& slot = all.slot(root);
+            if (!slot) {
+                const std::string extension = root == kDrills ? ".drl" : ".ses";
+                slot = std::make_shared<FileSystem>(std::make_shared<StandardFileSystem>(
+                    settings::ApplicationSettings::get_LIBRARY_PATH() + "/" + root, root, extension));
+                slot->_fullComparisonDue = true;
+            }
+            engine = slot;
+        }
+        // Outside the lock: off the main thread init may wait on the web service, and nobody else should.
+        engine->_fileSystem->init(fixBadNames);
+        std::lock_guard lock(all.lock);
+        // Closed meanwhile: that engine is gone, hand out the fresh one.
+        if (all.slot(root) != engine) continue;
+        engine->run();
+        {
+            std::lock_guard storesLock(stores().lock);
+            stores().slot(root) = engine->_fileSystem;
+        }
+        return engine->_fileSystem;
+    }
+}
+
+std::shared_ptr<FileSystem> FileSystem::engineOf(const std::string& root) {
+    auto& all = engines();
+    std::lock_guard lock(all.lock);
+    return all.slot(root);
+}
+
+void FileSystem::askForSession(const std::string& root) {
+    std::shared_ptr<FileSystemInterface> store;
+    {
+        std::lock_guard lock(stores().lock);
+        store = stores().slot(root).lock();
+    }
+    if (!store) return;
+    trace(here("FileSystem", "askForSession"), "askForSession(): " + root);
+    // The fetch throttle would skip the very changes the session is asked for (asked inside a session: no other
+    // session touches the record meanwhile).
+    (root == kDrills ? _usedServerTimestampReceivedTimeForDrills : _usedServerTimestampReceivedTimeForSessions).reset();
+    store->set_needsSync(true);
+}
+
+void FileSystem::stopAndJoin(const std::shared_ptr<FileSystem>& engine) {
+    while (!engine->_stopped) sleepSeconds(timing().closePoll);
+    if (engine->_worker.joinable()) engine->_worker.join();
+}
+
+void FileSystem::closeFileSystems(bool stopRequestQueue, bool resetCaches) {
+    auto& all = engines();
+    std::lock_guard lock(all.lock);
+    const auto here_ = [] { return here("FileSystem", "closeFileSystems"); };
+    trace(here_(), "closeFileSystems(): init");
+    const auto drills = all.drills;
+    const auto sessions = all.sessions;
+    if (!drills && !sessions) {
+        if (stopRequestQueue) net::NativeURLLoaderQueue::get_instance().shutdown();
+        return;
+    }
+    notice("Stopping file system actions");
+    if (drills) {
+        trace(here_(), "closeFileSystems(): drills: ");
+        drills->set_stopRequested(true);
+    }
+    if (sessions) {
+        trace(here_(), "closeFileSystems(): sessions: ");
+        sessions->set_stopRequested(true);
+    }
+    if (stopRequestQueue) net::NativeURLLoaderQueue::get_instance().shutdown();
+    const std::string which = drills && sessions ? "drills and sessions" : drills ? "drills" : "sessions";
+    trace(here_(), "closeFileSystems(): " + which + ": waiting until stopped");
+    if (drills) stopAndJoin(drills);
+    if (sessions) stopAndJoin(sessions);
+    // The journals close only once both workers have ended.
+    if (drills) drills->_database->close();
+    if (sessions) sessions->_database->close();
+    if (resetCaches) {
+        if (drills) drills->_fileSystem->resetAllCache();
+        else StandardFileSystem::resetAllCacheForFolder(kDrills);
+        if (sessions) sessions->_fileSystem->resetAllCache();
+        else StandardFileSystem::resetAllCacheForFolder(kSessions);
+    }
+    all.drills = nullptr;
+    all.sessions = nullptr;
+    {
+        std::lock_guard storesLock(stores().lock);
+        stores().drills.reset();
+        stores().sessions.reset();
+    }
+    trace(here_(), drills && !sessions ? "closeFileSystems(): drills: shut down done"
+                   : !drills           ? "closeFileSystems(): session: shut down done"
+                                       : "closeFileSystems(): drills and sessions: shut down done");
+    _usedServerTimestamp.reset();
+    _usedServerTimestampReceivedTime.reset();
+    _usedServerTimestampReceivedTimeForDrills.reset();
+    _usedServerTimestampReceivedTimeForSessions.reset();
+    {
+        std::lock_guard caches(_cacheMutex);
+        _cacheForDrillsTimestamp.reset();
+        _cacheForDrills.clear();
+        _cacheForSessionsTimestamp.reset();
+        _cacheForSessions.clear();
+    }
+    notice("Stopped file system actions");
+    trace(here_(), "closeFileSystems(): done");
+}
+
+void FileSystem::deletePreviousAccount() {
+    auto& all = engines();
+    std::lock_guard lock(all.lock);
+    deleteFileSystems();
+    // The next account must use nothing of this one: listing caches, folder ids and stored server times go too.
+    const auto settings = store::Store::get_instance();
+    for (const char* root : {kSessions, kDrills}) {
+        StandardFileSystem::resetAllCacheForFolder(root);
+        settings->remove(timestampKey(root));
+    }
+}
+
+void FileSystem::deleteFileSystems() {
+    auto& all = engines();
+    std::lock_guard lock(all.lock);
+    trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): init");
+    // Journals and local tree caches only: the cloud listing caches stay (the reset of local data keeps them).
+    closeFileSystems();
+    namespace fs = std::filesystem;
+    for (const char* root : {kSessions, kDrills}) {
+        const std::string path = CloudDatabase::getDatabaseFileName(root);
+        std::error_code ec;
+        if (!fs::exists(path, ec) && !fs::exists(path + "-wal", ec) && !fs::exists(path + "-shm", ec)) continue;
+        trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): deleting " + path);
+        // A journal still open elsewhere (a folder chooser's store) lets go of the files first.
+        CloudDatabase::getInstance(root)->close();
+        std::string error;
+        if (!CloudDatabase::removeDatabaseFiles(path, error))
+            trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): " + path + ": " + error);
+    }
+    for (const char* root : {kSessions, kDrills}) {
+        const std::string path = FolderWatcher::getFolderWatcherFileName(root);
+        SerFile cache(path, FileSystemItemData::create(FileSystemItemDataType::ROOT));
+        if (!cache.exists()) continue;
+        trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): deleting " + path);
+        try {
+            cache.remove();
+        } catch (const std::exception& e) {
+            trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): " + path + ": " + e.what());
+        }
+    }
+    trace(here("FileSystem", "deleteFileSystems"), "deleteFileSystems(): done");
+}
+
+// ---- the engine and its worker
+
+FileSystem::FileSystem(std::shared_ptr<FileSystemInterface> fileSystem)
+    : _fileSystem(std::move(fileSystem)), _database(CloudDatabase::getInstance(_fileSystem->get_cloudParentFolder())) {}
+
+FileSystem::~FileSystem() {
+    set_stopRequested(true);
+    if (_worker.joinable()) _worker.join();
+}
+
+void FileSystem::run() {
+    if (_started) return;
+    trace(here("FileSystem", "run"), "start", _fileSystem->get_baseFolder());
+    _stopped = false;
+    _started = true;
+    _cloudEnabled = _fileSystem->get_cloudParentFolderId() != -1;
+    _worker = std::thread([this] {
+        if (_cloudEnabled) runCloud();
+        else runLocal();
+    });
+}
+
+bool FileSystem::set_stopRequested(bool value) {
+    // First the request, then the cancel: a pass starting in between clears the cancel but sees the request.
+    stopRequested = value;
+    if (value) {
+        _cancelled = true;
+        releaseIncrementalCloudUpdatesLock(2);
+    }
+    return value;
+}
+
+void FileSystem::runCloud() {
+    trace(here("FileSystem", "runCloud"), "runCloud(): start");
+    while (!stopRequested) runCloudPass();
+    trace(here("FileSystem", "runCloud"), "runCloud(): end", _fileSystem->get_baseFolder());
+    _stopped = true;
+}
+
+void FileSystem::runCloudPass() {
+    _cancelled = false;
+    resetSessionState();
+    try {
+        if (waitForWork(false) == Wake::Work && !_cancelled && !skipReadOnly()) {
+            _journalErrorsAtStart = _database->errorCount();
+            watchProgress();
+            _log("SESSION START", _fileSystem->get_baseFolder(), true, "");
+            if (!_cancelled) startActions();
+        }
+        drain();
+    } catch (const std::exception& e) {
+        failPass(e.what());
+    } catch (...) {
+        failPass("unknown error");
+    }
+    endQuietPass();
+    releaseSessionFlag();
+}
+
+void FileSystem::watchProgress() {
+    _statesSeen.insert(journalState(_fileSystem->get_needsResync()));
+    _stateWatched = true;
+    _quiet = _failedSessions > 0 && _retryDelay >= timing().retryMax;
+    _dropQuietLines = false;
+    _quietLines.clear();
+    if (_quiet) heldLines = &_quietLines;
+}
+
+void FileSystem::endQuietPass() {
+    heldLines = nullptr;
+    if (!_dropQuietLines) {
+        for (const auto& line : _quietLines) LogFile::append(LOG_NAME, line);
+    }
+    _quietLines.clear();
+    _quiet = _dropQuietLines = _stateWatched = false;
+}
+
+std::uint64_t FileSystem::journalState(bool followUp) const {
+    auto rows = _database->getFiles();
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.filePath, a.folder) < std::tie(b.filePath, b.folder);
+    });
+    std::uint64_t hash = 1469598103934665603ull;   // FNV-1a over every field, each field closed by a 0 byte
+    const auto mix = [&hash](const std::string& field) {
+        for (const unsigned char c : field) hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ 0u) * 1099511628211ull;
+    };
+    for (const auto& r : rows) {
+        mix(r.filePath);
+        mix(r.folder ? "1" : "0");
+        mix(std::to_string(r.cloudId));
+        mix(std::to_string(int(r.action)));
+        mix(r.cloudTimestamp ? std::to_string(*r.cloudTimestamp) : "-");
+        mix(r.filePathMovedFromOrigin.value_or("\x01"));
+    }
+    mix(followUp ? "follow-up" : "");
+    return hash;
+}
+
+void FileSystem::failPass(const std::string& reason) {
+    _log("SESSION ERROR: " + reason, _fileSystem->get_baseFolder(), false, "");
+    // An end that threw half-way counts as none: the session still ends, as a failure.
+    if (_sessionEnded) return;
+    try {
+        endSession(false);
+    } catch (const std::exception& e) {
+        trace(here("FileSystem", "failPass"), "endSession(): an error occurred: " + std::string(e.what()));
+    }
+}
+
+void FileSystem::drain() {
+    while (!_cancelled && !actionQueueRun()) sleepSeconds(timing().pause);
+}
+
+void FileSystem::resetSessionState() {
+    _actions.clear();
+    _movesMissing = _movesBack = _uploadErrors = _downloadErrors = _downloadLocalMoves = _namePairs = _foldersBehind = 0;
+    _previousServerTimestamp.reset();
+    _localRootFolderItemData = nullptr;
+    _moveActions.clear();
+    _moveLocalItems.clear();
+    _uploadItemDataMap.clear();
+    _uploadItemDataQueue.clear();
+    _uploadItemFolderLast = nullptr;
+    _uploadDrillItemDataQueue.clear();
+    _uploadModifiedDrillItemDataQueue.clear();
+    _uploadSessionItemDataQueue.clear();
+    _uploadModifiedSessionItemDataQueue.clear();
+    _downloadItemDataMap.clear();
+    _downloadItemDataQueue.clear();
+    _downloadItemFolderLast.reset();
+    _removeCloudItemDataMap.clear();
+    _removeCloudItemDataQueue.clear();
+    _removeLocalItemDataMap.clear();
+    _removeLocalItemDataQueue.clear();
+    _removeItemFolderLast = nullptr;
+    _cloudItems.clear();
+    _cyclicMoves.clear();
+    _joinTexts.clear();
+    _joinedCopies.clear();
+    _joinedFolders.clear();
+    _localMovePhase = false;
+    _allChangesDecided = false;
+    _sessionServerTime.reset();
+    _serverClockOffset = 0;
+    _sessionEnded = false;
+    _phaseEnded = false;
+}
+
+bool FileSystem::takeWork() {
+    std::lock_guard lock(_syncingMutex);
+    if (_retryArmed && SyncClock::get().steady() >= _retryAt) {
+        _retryArmed = false;
+        _fileSystem->set_needsSync(true);
+    }
+    if (syncing || !_fileSystem->get_needsSync()) return false;
+    _fileSystem->set_needsSync(false);
+    syncing = true;
+    _holdsSessionFlag = true;
+    _busy = true;
+    return true;
+}
+
+FileSystem::Wake FileSystem::waitForWork(bool local) {
+    for (;;) {
+        if (_cancelled || stopRequested) return Wake::Cancelled;
+        if (takeWork()) return Wake::Work;
+        if (local && SyncClock::get().steady() >= _nextCloudTry && api::API::get_loggedIn()) {
+            _busy = true;
+            if (tryCloudStart()) {
+                // Whatever was journalled meanwhile goes up in the first cloud session.
+                _fileSystem->set_needsSync(true);
+                return Wake::CloudReady;
+            }
+            _busy = false;
+        }
+        sleepSeconds(timing().poll);
+    }
+}
+
+void FileSystem::releaseSessionFlag() {
+    std::lock_guard lock(_syncingMutex);
+    // Only the holder clears the flag: a pass that never took it must not open the door to a second session.
+    if (_holdsSessionFlag) syncing = sessionEndHook() && sessionEndHook()(_fileSystem->get_cloudParentFolder());
+    _holdsSessionFlag = false;
+    _busy = false;
+}
+
+bool FileSystem::skipReadOnly() {
+    if (!_database->isReadOnly()) return false;
+    if (!_readOnlyLogged) {
+        _readOnlyLogged = true;
+        _log("SESSION SKIPPED: the journal is read-only", _fileSystem->get_baseFolder(), false, "");
+    }
+    return true;
+}
+
+bool FileSystem::tryCloudStart() {
+    _nextCloudTry = after(timing().localRetry);
+    try {
+        if (!_fileSystem->startCloud() || _fileSystem->get_cloudParentFolderId() == -1) return false;
+    } catch (const std::exception& e) {
+        trace(here("FileSystem", "tryCloudStart"), "startCloud(): an error occurred: " + std::string(e.what()));
+        return false;
+    }
+    trace(here("FileSystem", "tryCloudStart"), "runLocal(): cloud folder found", _fileSystem->get_baseFolder());
+    return true;
+}
+
+void FileSystem::runLocal() {
+    trace(here("FileSystem", "runLocal"), "runLocal(): start");
+    bool toCloud = false;
+    while (!stopRequested && !toCloud) {
+        _cancelled = false;
+        _localRootFolderItemData = nullptr;
+        const Wake wake = waitForWork(true);
+        try {
+            if (wake == Wake::CloudReady) {
+                toCloud = true;
+            } else if (wake == Wake::Work && !_cancelled && !skipReadOnly()) {
+                // Each asked-for update first tries the cloud again; found, the request goes to the cloud loop.
+                toCloud = api::API::get_loggedIn() && tryCloudStart();
+                if (toCloud) _fileSystem->set_needsSync(true);
+                else updateLocalDatabase();
+            }
+        } catch (const std::exception& e) {
+            _log("UPDATE LOCAL DATABASE ERROR: " + std::string(e.what()), _fileSystem->get_baseFolder(), false, "");
+        }
+        releaseSessionFlag();
+    }
+    trace(here("FileSystem", "runLocal"), "runLocal(): end");
+    if (toCloud && !stopRequested) {
+        _cloudEnabled = true;
+        runCloud();
+        return;
+    }
+    _stopped = true;
+}
+
+void FileSystem::updateLocalDatabase() {
+    const std::string base = _fileSystem->get_baseFolder();
+    notice("Local: Updating databases");
+    _log("UPDATE LOCAL DATABASE INIT", base, true, "");
+    if (!_cancelled) {
+        const std::string root = _fileSystem->get_cloudParentFolder();
+        if (root == kDrills) _localRootFolderItemData = FolderWatcher::getDrillsItemData();
+        else if (root == kSessions) _localRootFolderItemData = FolderWatcher::getSessionsItemData();
+        else throw std::runtime_error("Unsupported cloud parent folder");
+    }
+    if (!_cancelled) {
+        updateCloudActionsByDatabase();
+        if (!_cancelled) updateCloudActionsByFileSystem(_localRootFolderItemData);
+    }
+    _database->flush();
+    if (_cancelled) return;
+    _log("UPDATE LOCAL DATABASE DONE", base, true, "");
+    notice("Local: Updating databases finished");
+}
+
+void FileSystem::enqueueAction(Action action) { _actions.push_back(std::move(action)); }
+
+bool FileSystem::actionQueueRun() {
+    if (_cancelled || _actions.empty()) {
+        _actions.clear();
+        return true;
+    }
+    auto action = std::move(_actions.front());
+    _actions.pop_front();
+    action();
+    return false;
+}
+
+void FileSystem::endSession(bool success) {
+    const std::string root = _fileSystem->get_cloudParentFolder();
+    // Refused or failed uploads and downloads, and journal statements that failed, make a session that would
+    // succeed a failure: its retry comes after the back-off, not only with the next local change.
+    if (success && (_uploadErrors > 0 || _downloadErrors > 0 || _database->errorCount() > _journalErrorsAtStart))
+        success = false;
+    const bool failure = !success && !_phaseEnded;
+    // A document the fetch left waiting for its download and no longer known here: the next session lists it again.
+    if (!downloadsDecidedKnown()) _allChangesDecided = _lastFetchDecided = false;
+    if (!success) {
+        _cancelled = true;
+        releaseIncrementalCloudUpdatesLock(2);
+    }
+    if (success && _downloadErrors == 0 && _downloadLocalMoves == 0) {
+        // Only this root's own fetch time, and only once every change of that fetch was decided.
+        if (_sessionServerTime && _allChangesDecided) {
+            const std::string value = DateUtils::toRFC3339(*_sessionServerTime);
+            store::Store::get_instance()->put(timestampKey(root), value);
+            trace(here("FileSystem", "endSession"), "endSession()", root, value);
+        } else {
+            trace(here("FileSystem", "endSession"), "endSession()");
+        }
+    }
+    const bool workLeft = !_removeLocalItemDataQueue.empty() || !_moveActions.empty() || !_moveLocalItems.empty() ||
+                          _movesMissing > 0 || _movesBack > 0 || _downloadLocalMoves > 0 || _namePairs > 0 ||
+                          _foldersBehind > 0;
+    // A session that changed nothing (no transfer, move or removal made, no journal row changed), and would be
+    // followed by one that decides the same again, waits out the back-off instead of running at once: whatever
+    // stands in the way (a move the cloud can never make, a service that fails) would make the worker spin.
+    bool progress = true;
+    if (_stateWatched && (failure || workLeft)) {
+        const bool followUp = (workLeft && !failure) || _fileSystem->get_needsResync();
+        progress = _statesSeen.insert(journalState(followUp)).second;
+        // A loop through more states than this is no loop the engine makes; the set stays small.
+        if (_statesSeen.size() > 512) _statesSeen.clear();
+    }
+    const bool stuck = !progress;
+    _localMovesStalled = stuck && _localMovePhase;
+    if (failure || stuck) {
+        // A request that failed may still have changed the cloud (an upload whose reply was lost): whatever
+        // session comes next asks for the changes again instead of reusing this session's reply.
+        _lastFetchDecided = false;
+        // The retry fetches first: the throttle record of this root goes.
+        (root == kDrills ? _usedServerTimestampReceivedTimeForDrills : _usedServerTimestampReceivedTimeForSessions)
+            .reset();
+        const bool grew = armRetry();
+        if (stuck && grew) {
+            _log("NO PROGRESS: " + std::to_string(_failedSessions.load()) + " sessions in a row, the next in " +
+                     platform::formatNumber(_retryDelay) + " s",
+                 _fileSystem->get_baseFolder(), false, "");
+        }
+        // At the longest back-off a session that changed nothing again leaves no lines.
+        _dropQuietLines = _quiet && stuck && !grew;
+    } else if (success) {
+        _failedSessions = 0;
+        _retryArmed = false;
+    } else {
+        // A phase that got on: the back-off starts from its first step again.
+        _failedSessions = 0;
+    }
+    if (success && !workLeft) _statesSeen.clear();
+    // Moves this session made in the cloud changed items (a folder's whole content) after the reply it decided from:
+    // the follow-up fetches them instead of sparing that reply, or they would wait for an unrelated session.
+    if (!_moveActions.empty()) _lastFetchDecided = false;
+    if (workLeft && !failure && !stuck) {
+        _fileSystem->set_needsSync(true);
+        _fileSystem->set_needsResync(true);
+    } else if (workLeft && !failure) {
+        // The retry after the back-off is a follow-up: no "Cloud: Syncing" every time.
+        _fileSystem->set_needsResync(true);
+    } else if (_fileSystem->get_needsSync()) {
+        _fileSystem->set_needsResync(true);
+    } else {
+        notice(std::string("Cloud: Finished sync with ") + (success ? "success" : "failure"), 1.0);
+    }
+    _log("DATABASE FLUSH", _fileSystem->get_baseFolder(), success, "");
+    _database->flush();
+    _log("SESSION END", _fileSystem->get_baseFolder(), success, "");
+    _sessionEnded = true;
+}
+
+bool FileSystem::armRetry() {
+    const int failures = ++_failedSessions;
+    const double delay = std::min(timing().retryMax, timing().retryFirst * std::pow(2.0, std::min(failures - 1, 30)));
+    const bool grew = failures == 1 || delay > _retryDelay;
+    _retryDelay = delay;
+    std::lock_guard lock(_syncingMutex);
+    _retryAt = after(delay);
+    _retryArmed = true;
+    return grew;
+}
+
+void FileSystem::setSessionEndHookForTests(std::function<bool(const std::string&)> hook) {
+    sessionEndHook() = std::move(hook);
+}
+
+void FileSystem::setStepHookForTests(std::function<void(const std::string&, const std::string&)> hook) {
+    stepHook() = std::move(hook);
+}
+
+void FileSystem::stepReached(const std::string& step) const {
+    if (stepHook()) stepHook()(_fileSystem->get_cloudParentFolder(), step);
+}
+
+bool FileSystem::isIdle() const {
+    std::lock_guard lock(_syncingMutex);
+    return idleLocked();
+}
+
+bool FileSystem::idleLocked() const { return _started && !_busy && !_retryArmed && !_fileSystem->get_needsSync(); }
+
+bool FileSystem::enginesIdle() {
+    auto& all = engines();
+    std::lock_guard lock(all.lock);
+    std::lock_guard flag(_syncingMutex);
+    for (const auto* engine : {all.drills.get(), all.sessions.get()}) {
+        if (engine && !engine->idleLocked()) return false;
+    }
+    return true;
+}
+
+std::optional<double> FileSystem::retryDue() {
+    auto& all = engines();
+    std::lock_guard lock(all.lock);
+    std::lock_guard flag(_syncingMutex);
+    std::optional<double> due;
+    for (const auto* engine : {all.drills.get(), all.sessions.get()}) {
+        if (!engine || engine->idleLocked()) continue;
+        if (!engine->_started || engine->_busy || !engine->_retryArmed || engine->_fileSystem->get_needsSync())
+            return std::nullopt;
+        due = std::min(due.value_or(engine->_retryAt), engine->_retryAt);
+    }
+    return due;
+}
+
+// ---- the join lock of the two change fetches
+
+void FileSystem::newIncrementalCloudUpdatesLock() {
+    std::lock_guard lock(_joinLockMutex);
+    _incrementalCloudUpdatesLock = std::make_shared<std::counting_semaphore<>>(0);
+}
+
+void FileSystem::releaseIncrementalCloudUpdatesLock(int times) {
+    std::lock_guard lock(_joinLockMutex);
+    if (_incrementalCloudUpdatesLock) _incrementalCloudUpdatesLock->release(times);
+}
+
+void FileSystem::waitIncrementalCloudUpdatesLock() {
+    std::shared_ptr<std::counting_semaphore<>> lock;
+    {
+        std::lock_guard guard(_joinLockMutex);
+        lock = _incrementalCloudUpdatesLock;
+    }
+    if (lock) lock->acquire();
+}
+
+// ---- helpers shared by the steps
+
+std::int64_t FileSystem::quietTimestamp(const std::string& path) const {
+    const auto full = SafePath::join(_fileSystem->get_baseFolder(), path);
+    return full ? FileSystemNativeExtensions::getTimestampQuiet(*full) : -1;
+}
+
+std::int64_t FileSystem::quietNanos(const std::string& path) const {
+    const auto full = SafePath::join(_fileSystem->get_baseFolder(), path);
+    return full ? FileSystemNativeExtensions::getModificationNanosQuiet(*full) : -1;
+}
+
+namespace {
+
+std::mutex& noticeMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+FileSystem::NoticeHandler& noticeSlot() {
+    static FileSystem::NoticeHandler handler;
+    return handler;
+}
+
+} // namespace
+
+FileSystem::NoticeHandler FileSystem::setNoticeHandler(NoticeHandler handler) {
+    std::lock_guard lock(noticeMutex());
+    return std::exchange(noticeSlot(), std::move(handler));
+}
+
+void FileSystem::notice(const std::string& english, double displayTime) {
+    NoticeHandler handler;
+    {
+        std::lock_guard lock(noticeMutex());
+        handler = noticeSlot();
+    }
+    // Called outside the lock: a handler that posts to the main thread never holds up a setNoticeHandler.
+    if (handler) return handler(english, displayTime);
+    platform::trace("[Notifications] " + english);
+}
+
+std::int64_t FileSystem::toServerTime(std::int64_t localSeconds) const { return localSeconds + _serverClockOffset; }
+
+void FileSystem::_log(const std::string& message, const std::optional<std::string>& path, bool success,
+                      const std::string& details) {
+    const std::string line = LogFile::localDateTime() + " [FSSP] " + message + (path ? " " + *path : std::string()) +
+                             ": " + (success ? "SUCCESS" : "FAIL") + details;
+    if (heldLines) {
+        heldLines->push_back(line);
+        return;
+    }
+    // The line is lost when the file cannot be written; the session goes on.
+    try {
+        if (!LogFile::append(LOG_NAME, line))
+            trace(here("FileSystem", "_log"), "log(): an error occurred: cannot append to " + std::string(LOG_NAME));
+    } catch (const std::exception& e) {
+        trace(here("FileSystem", "_log"), "log(): an error occurred: " + std::string(e.what()));
+    }
+}
+
+} // namespace utils

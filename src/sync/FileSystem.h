@@ -1,0 +1,661 @@
+#pragma once
+
+#include "platform/Json.h"
+#include "journal/CloudDatabase.h"
+#include "utils/DateUtils.h"
+#include "journal/FileSystemCloudAction.h"
+#include "documentstore/FileSystemInterface.h"
+#include "documents/FileSystemItemData.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <semaphore>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+
+namespace utils {
+
+// One change the web service recorded since a root's stored server time.
+struct IncrementalCloudItem {
+    std::int64_t cloudTimestamp = -1;
+    std::int64_t timestamp = -1;
+    bool folder = false;
+    int action = 0;           // IncrementalCloudItemInternalAction
+    std::string filePath;     // relative to the root
+    std::int64_t cloudId = -1;
+    int changesInItsSecond = 1;   // the reply's changes of this item within its whole second, this one included
+    bool beforeStoredTime = false;   // older than the root's stored server time: listed only by a full comparison
+    // The reply's earlier changes of this item: where its first one put it and when, and the latest time at which
+    // a change left it where the change before had put it (a change of its text; -1 when none did).
+    std::string firstPath;
+    std::int64_t firstTimestamp = -1;
+    std::int64_t textTimestamp = -1;
+};
+using IncrementalCloudItemPtr = std::shared_ptr<IncrementalCloudItem>;
+
+// One planned move in the cloud, repeating a local move or rename.
+struct CloudMoveAction {
+    std::optional<std::int64_t> timestamp;
+    bool temporary = false;
+    bool folder = false;
+    FileSystemCloudAction action = FileSystemCloudAction::NONE;
+    std::optional<std::string> filePathMovedFrom;
+    std::string filePath;
+    std::optional<std::string> filePathMovedFromOrigin;
+    std::int64_t cloudId = -1;
+};
+using CloudMoveActionPtr = std::shared_ptr<CloudMoveAction>;
+
+// One planned move on disk, repeating a move or rename made in the cloud.
+struct LocalMoveCloudItem {
+    std::int64_t cloudTimestamp = -1;
+    std::int64_t timestamp = -1;
+    std::string localFilePath;
+    bool folder = false;
+    std::string filePath;
+    std::int64_t cloudId = -1;
+    bool keepsLocalEdit = false;   // the cloud only moved the document since an edit here, which stands
+};
+using LocalMoveCloudItemPtr = std::shared_ptr<LocalMoveCloudItem>;
+
+// Holds a store's batch lock (its mutation lock, then its journal's batch lock) for a scope.
+class StoreBatch {
+public:
+    explicit StoreBatch(FileSystemInterface& store) : store_(&store) { store_->batchLock(); }
+    ~StoreBatch() { release(); }
+    void release() {
+        if (store_) store_->batchUnlock();
+        store_ = nullptr;
+    }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+    FileSystemInterface* store_;
+};
+
+// The synchronisation engine of one document root: one per store, with a worker thread of its own that runs the
+// root's sessions (fetch the cloud's changes, decide them, queue the work, run one phase), one session at a time
+// across both roots. Everything but the statics marked otherwise runs on the worker thread during a session; the
+// session state is public so the engine's steps can be tested one by one.
+class FileSystem : public std::enable_shared_from_this<FileSystem> {
+public:
+    static constexpr const char* LOG_NAME = "fssp.log";
+
+    using Action = std::function<void()>;
+    using Entry = FileSystemItemDataPtr;                  // a queued item record
+    using EntryList = std::vector<Entry>;
+    using EntryMap = std::unordered_map<std::string, Entry>;
+    using ItemSink = std::function<void(const IncrementalCloudItemPtr&)>;
+    // A record isMoved examines: a planned cloud move or a journal row that is still marked as moved.
+    struct MoveEntry {
+        bool folder = false;
+        std::optional<std::string> filePath;
+        std::optional<std::string> filePathMovedFrom;
+        std::optional<std::string> filePathMovedFromOrigin;
+    };
+    using MoveHash = std::map<std::string, std::string>;
+
+    // Waits and pauses of the worker, in seconds. The product uses the defaults; tests shorten them.
+    struct Timing {
+        double poll = 0.25;          // idle wait between two looks for work
+        double pause = 0.01;         // between two queued actions
+        double closePoll = 0.1;      // closeFileSystems' look at the workers
+        double retryFirst = 60;      // back-off after a failed session, doubled up to retryMax
+        double retryMax = 900;
+        double localRetry = 60;      // a local-only engine's retry of the store's cloud start
+        double fetchThrottle = 600;  // a root's fetch record younger than this skips the fetch
+    };
+    static Timing& timing();
+
+    // ---- statics: hand-out and closing of the two stores (any thread)
+    static std::shared_ptr<FileSystemInterface> getDrillsFileSystem(bool fixBadNames = false);
+    static std::shared_ptr<FileSystemInterface> getSessionsFileSystem(bool fixBadNames = false);
+    // The engine of a root, if handed out ("Drills" or "Sessions").
+    static std::shared_ptr<FileSystem> engineOf(const std::string& root);
+    // Asks the handed-out store of a root for one more session, with a fetch (from inside a session of the other
+    // root: changes fetched for it are waiting). Nothing when the root has no store.
+    static void askForSession(const std::string& root);
+    static void closeFileSystems(bool stopRequestQueue = false, bool resetCaches = false);
+    // Closes both stores, then deletes both roots' journals and local tree caches.
+    static void deleteFileSystems();
+    // deleteFileSystems, and what ties the library to the signed-in account: the cloud listing caches, the stored
+    // cloud folder ids and server times. For a change of user.
+    static void deletePreviousAccount();
+
+    // True while a session (or a local-only update) of either root runs. Read every frame by the dialogs.
+    static std::atomic<bool> syncing;
+
+    explicit FileSystem(std::shared_ptr<FileSystemInterface> fileSystem);
+    ~FileSystem();
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
+
+    // ---- worker and session cycle
+    void run();
+    bool get_stopRequested() const { return stopRequested.load(); }
+    bool set_stopRequested(bool value);
+    void runCloud();
+    void runLocal();
+    void enqueueAction(Action action);
+    bool actionQueueRun();
+    void endSession(bool success);
+    // At a session's start: notes the journal's state, against which its end tells whether it got anywhere, and
+    // holds the session's log lines when a run of sessions without progress waits at the longest back-off.
+    void watchProgress();
+    // At the end of a pass: writes the held lines, unless the session made no progress either.
+    void endQuietPass();
+    // Test seam: no session runs, the store asks for none and no retry is armed.
+    bool isIdle() const;
+    // Test seam: called on the worker before each step of a session (a stage of its decisions, an action of its
+    // phase) with the root and the step's name; set while no engine runs.
+    static void setStepHookForTests(std::function<void(const std::string& root, const std::string& step)> hook);
+    // Test seam: called as a session lets go of the session flag, under the flag's mutex, with the root; true keeps
+    // the flag taken, for the test to let go. Set while no engine runs.
+    static void setSessionEndHookForTests(std::function<bool(const std::string& root)> hook);
+    // Test seam: isIdle of every handed-out engine, read at one instant (a session of one root may ask the other
+    // for work, so two separate reads could both miss it).
+    static bool enginesIdle();
+    // Test seam: when every handed-out engine waits for nothing but an armed retry, the earliest such retry's time
+    // on SyncClock::steady(); none while an engine has anything else under way or asked for.
+    static std::optional<double> retryDue();
+    // The worker's failures in a row that armed a retry (0 after a clean session).
+    int failedSessionsInARow() const { return _failedSessions.load(); }
+
+    // ---- the synchronisation log "fssp.log": one whole line per call, any thread
+    static void _log(const std::string& message, const std::optional<std::string>& path, bool success,
+                     const std::string& details);
+    template <class Record>
+    static void log(const std::string& message, const std::optional<std::string>& path, bool success, const Record* item);
+    template <class Record>
+    static void logCloudItem(const std::string& message, const std::optional<std::string>& path, bool success,
+                             const Record* item);
+    template <class Record>
+    static void logLocalMoveCloudItem(const std::string& message, const std::optional<std::string>& path,
+                                      bool success, const Record* item);
+    template <class Record>
+    static void logCloudMoveAction(const std::string& message, const std::optional<std::string>& path, bool success,
+                                   const Record* action);
+
+    // ---- change fetch
+    void listFileSystem();
+    static std::string getPreviousServerTimestamp(const std::string& root);
+    void updateServerTime();
+    void getFoldersIncrementalCloudUpdates(const ItemSink& sink);
+    void getDrillsIncrementalCloudUpdates(const ItemSink& sink);
+    void getSessionsIncrementalCloudUpdates(const ItemSink& sink);
+    bool hasMovedFromCloudActions();
+    bool hasMoveActions() const;
+    // The service's clock now in whole seconds, from the last server time read, with a second to spare (the
+    // largest value when none was read). A change stamped later was stamped before that clock went back.
+    static std::int64_t serverNowSeconds();
+    // Waits until the replay of the folders cache (started by the folders fetch) has handed on its changes.
+    void waitForReplay();
+
+    // ---- change decision
+    void getIncrementalCloudUpdates();
+    // Whether the session has a change of this device to send: a journal row not in step with the cloud, a move not
+    // sent, or an item on disk that its last sync did not leave as it is. The fetch throttle never skips for one: an
+    // upload decided without the cloud's changes could put an older text over a newer one.
+    bool localChangesToSend();
+    // After a reset of the journal: a document here without a row whose text is that of a document the cloud holds
+    // elsewhere, new here, is that document. It leaves the scan (no upload as a new one) and its copy goes once the
+    // cloud's comes down at the cloud's place; a folder without a row that held only such documents goes with them.
+    void joinDocumentsWithoutRows();
+    // After a joined document's download: the copy it replaces goes, and at the end of the downloads the folders
+    // that held only such copies.
+    void removeJoinedCopy(const Entry& entry, const std::string& text);
+    void removeJoinedFolders();
+    // `downloading`: the cloud id of a download, which a move waiting for that very download does not hold back.
+    bool isMoved(const std::string& path, bool folder, std::int64_t downloading = -1);
+    // A document moved here, then deleted here while the other device changed it: that change stands and comes
+    // down to the moved place first; the move waits, as a rename sends the text, and goes in the next session.
+    bool moveAwaitsDownload(bool folder, FileSystemCloudAction action, const std::string& path) const;
+    // A change of a cloud item unknown here at a path the journal links to another cloud item that is still there:
+    // NONE when that is not so (the decision's rules apply), PARTED when the later of the two took a copy name or
+    // must be looked at again (the rest of the reply waits for a follow-up session), FAILED when the session ended.
+    enum class NamePair { NONE, PARTED, FAILED };
+    NamePair partNamePair(const IncrementalCloudItem& change, const std::vector<IncrementalCloudItemPtr>& reply);
+    // Every item of a cloud folder as the service lists it now, two of one name included; null on failure.
+    std::shared_ptr<FileSystemItemList> listCloudFolderNow(const std::string& path);
+    // A document here not in the cloud yet, at the path a cloud document comes back to, takes the next free copy
+    // name here (the service makes it later, so it is the one a parted pair would rename). False when the session
+    // ended; with no free name it stays.
+    bool moveNewDocumentAside(const std::string& path);
+
+    // ---- cloud item tree
+    void initCloudItems();
+    void addCloudItem(const FileSystemItemDataPtr& item);
+    void removeCloudItem(const std::string& path);
+    static std::optional<std::string> getParentFilePath(const std::optional<std::string>& path);
+    FileSystemItemDataPtr getParentCloudItem(const std::optional<std::string>& path);
+    FileSystemItemDataPtr getCloudItem(const std::optional<std::string>& path);
+
+    // ---- journal reconciliation
+    void updateCloudActionsByDatabase();
+    void getItemDataMap(std::unordered_map<std::string, FileSystemItemDataPtr>& map);
+    static void getItemDataMapInternal(const FileSystemItemDataPtr& item,
+                                       std::unordered_map<std::string, FileSystemItemDataPtr>& map);
+    // The rules for one journal row: vanished on disk (true when it applied), by action, synced, local-only loop.
+    bool vanishedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+    void restoreVanishedItem(const CloudFileRecord& row);
+    bool keepMovedInDeletions(const std::string& folder);
+    void applyRowAction(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+    void applySyncedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+    void pendingDownload(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+    void folderMadeForDownload(const CloudFileRecord& row);
+    void cleanUpLocalOnlyRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+
+    // ---- local tree walk, upload selection and item queries
+    void updateCloudActionsByFileSystem(const FileSystemItemDataPtr& item);
+    // Journals a local item the journal does not know (or knows as deleted) for upload.
+    void journalUnknownItem(const FileSystemItemDataPtr& item);
+    void determineUploadActions();
+    FileSystemItemDataPtr getItemDataByItemPath(const std::string& path);
+    static FileSystemItemDataPtr getItemDataByItemPathInternal(const std::string& path,
+                                                               const FileSystemItemDataPtr& item);
+    bool isLocallyDeleted(const std::string& path);
+    bool isLocallyDeletedItemData(const FileSystemItemDataPtr& item);
+    bool isLocallyDeletedCloudItem(const FileSystemItemDataPtr& item);
+    bool isMovedItemData(const FileSystemItemDataPtr& item);
+    bool isMovedCloudItem(const FileSystemItemDataPtr& item);
+    static std::int64_t compareTimestamp(const FileSystemItemDataPtr& a, const FileSystemItemDataPtr& b);
+    static std::string getPathToItem(const std::string& path);
+    static std::string getItemName(const std::string& path);
+    static FileSystemItemDataPtr convertToItemDate(const FileSystemItemDataPtr& cloudItem);
+
+    // ---- action queues
+    // The five-field queued record (cloudTimestamp, timestamp, folder, filePath, cloudId) as a CLOUD item.
+    static Entry makeEntry(std::int64_t cloudTimestamp, std::int64_t timestamp, bool folder, const std::string& filePath,
+                           std::int64_t cloudId);
+    static Entry makeEntry(const IncrementalCloudItem& change);
+    void pushToDownloadQueue(const Entry& entry);
+    void pushToRemoveCloudQueue(const Entry& entry);
+    void pushToRemoveLocalQueue(const Entry& entry);
+    void pushToUploadQueues(const FileSystemItemDataPtr& item);
+    bool isInDownloadQueue(const std::string& path) const;
+    bool isFolderInUploadQueue(const std::string& path) const;
+    bool isDrillInUploadQueue(const std::string& path) const;
+    bool isSessionInUploadQueue(const std::string& path) const;
+    void finalizeUploadQueue(EntryList& list);
+    static void sortQueue(EntryList& list);
+
+    // ---- session pipeline
+    void stepReached(const std::string& step) const;
+    void startActions();
+    // One operation of the chosen phase: its name ("uploadQueue", "endSession(true)", ...) and queue position.
+    struct PlannedAction {
+        std::string operation;
+        int index = -1;
+        bool operator==(const PlannedAction&) const = default;
+    };
+    // The chosen phase's operations, from the queues as they stand.
+    std::vector<PlannedAction> planPhase() const;
+    // The counts line, the notice and the chosen phase's actions appended, from the queues as they stand.
+    void queuePhase();
+
+    // ---- transfer phase and its completions
+    void uploadQueue(int index = 0);
+    void uploadQueueEnd();
+    void downloadQueue(int index = 0);
+    void downloadQueueEnd();
+    void removeCloudQueue(int index = 0);
+    void removeCloudQueueEnd();
+    bool uploadCheck(const Entry& entry, const std::string& path, bool folder);
+    void uploadDone(const Entry& entry, bool success, std::int64_t cloudId);
+    void drillDownloaded(const Entry& entry, const std::optional<std::string>& text);
+    void sessionDownloaded(const Entry& entry, const std::optional<std::string>& text);
+    void cloudRemoved(const Entry& entry, const std::string& journalPath, const std::string& path, bool success);
+    bool uploadRecorded(const Entry& entry, bool created);
+    std::optional<std::string> movedAwayDuringUpload(const std::string& path);
+    void adoptUnansweredUpload(const Entry& entry);
+    void downloadFolder(const Entry& entry);
+    bool writeDownload(const Entry& entry, const std::string& text);
+    void downloaded(const Entry& entry);
+
+    // ---- parent-folder events
+    void dispatchParentsUpload(const FileSystemItemDataPtr& cloudItem);
+    void dispatchParentsUpdate(const std::optional<std::string>& path);
+    void dispatchParentsDownload(const std::optional<std::string>& path);
+
+    // ---- move planning
+    static std::string createMoveHash(MoveHash& hash, const std::string& path);
+    static std::string getAndClearMoveHash(MoveHash& hash, const std::string& path);
+    static std::string getMoveHash(const MoveHash& hash, const std::string& path);
+    std::vector<CloudMoveActionPtr> getMovedFromCloudActions();
+    void finalizeMoveLocalQueue();
+    // The application timer reading that temporary and moved-away names use; tests may set it (seconds).
+    static void setMoveTimerForTests(std::optional<double> seconds);
+    static double moveTimerSeconds();
+    // "a/b/" for "a/b/c.drl"; nothing for a top-level path.
+    static std::string pathPrefix(const std::string& path);
+
+    // ---- cloud move phase and its completions
+    void moveQueue(int index = 0);
+    static void moveQueueEnd();
+    void moveBack(const CloudMoveActionPtr& action);
+    bool takeNewerCloudText(const CloudMoveActionPtr& action, const std::string& origin);
+    // Whether the cloud's time of a document is that of a folder above it that this device moved (in this session or
+    // in one that failed before the document's own change went up).
+    bool stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime);
+    // Folders this device moved or renamed in the cloud, by cloud id: the time the move got, which the cloud stamps on
+    // every document below. Kept past the session: one that fails after the move leaves the edits below to the next.
+    std::map<std::int64_t, std::int64_t> _ownFolderMoves;
+    // Whether a move made here puts a folder into one that the cloud has meanwhile moved into that folder itself:
+    // neither side can follow the other, as each would nest a folder inside itself.
+    static bool crossesLocalMove(const CloudMoveAction& move, const std::vector<LocalMoveCloudItemPtr>& localMoves);
+    // The same for folders moved into each other in a cycle of any length, through the two devices' moves: the cloud
+    // holds the folder a move made here lands in (wherever the cloud has put it) below the moved folder itself.
+    // Looks the cloud's folders up (a listing may end the session). Fills _cyclicMoves with the cloud ids of such moves.
+    void findCyclicMoves();
+    bool closesACycle(const CloudMoveAction& move);
+    // Where the cloud holds a folder known here by its local path: moved by the cloud (it or a folder above it), at
+    // its new place; moved here, still at the move's origin; else at the local path.
+    std::string cloudPathOfLocalFolder(const std::string& local) const;
+    std::set<std::int64_t> _cyclicMoves;
+    // This session runs the local move phase; the last one that did got nowhere: the cloud moves go first instead,
+    // whatever local moves they land in (a cycle closed by several moves made here leaves local moves that wait for
+    // the cloud's answer to one of them).
+    bool _localMovePhase = false;
+    bool _localMovesStalled = false;
+    std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
+    void folderMovedAndRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                               const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                               bool success);
+    void folderRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                       const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                       bool success);
+    void folderMoved(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                     const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                     bool success);
+    void drillRenamed(const CloudMoveActionPtr& action, bool moved, const std::optional<std::string>& origin,
+                      const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                      bool success);
+    void drillMoved(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                    const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                    bool success);
+    void sessionRenamed(const CloudMoveActionPtr& action, bool moved, const std::optional<std::string>& origin,
+                        const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                        bool success);
+    void sessionMoved(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                      const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                      bool success);
+
+    // ---- local move and local removal phases
+    void moveLocalQueue(int index = 0);
+    static void moveLocalQueueEnd();
+    void removeLocalQueue(int index = 0);
+    void removeLocalQueueEnd();
+
+    // ---- helpers shared by the steps
+    // The root's journal (the real one, shared with the store).
+    std::shared_ptr<CloudDatabase> database() const { return _database; }
+    // Modification time of an item path in seconds; -1 when it does not exist or cannot be read, without any report.
+    std::int64_t quietTimestamp(const std::string& path) const;
+    // The exact modification time (nanoseconds) of an item path; -1 when it does not exist or cannot be read.
+    std::int64_t quietNanos(const std::string& path) const;
+    // Whether the document at an item path holds exactly this text.
+    bool sameContent(const std::string& path, const std::string& text) const;
+    // The text of the document at an item path; nothing when it cannot be read.
+    std::optional<std::string> readText(const std::string& path) const;
+    // The digest of a document's text, as the journal keeps it (SHA-256, hexadecimal).
+    static std::string textDigest(const std::string& text);
+    // A download decided now over the document at an item path may replace exactly the bytes it holds now: their
+    // digest goes into the journal under the document's cloud id.
+    void keepDownloadDigest(const std::string& path, std::int64_t cloudId, bool batch);
+    // Whether the document at an item path holds other bytes than when the download waiting for it was decided: a
+    // save since then, whatever its time (a whole second too). False when no digest was kept or nothing is there.
+    bool savedSinceDownloadDecided(const std::string& path, std::int64_t cloudId, bool batch) const;
+    // A notice in the current dialog's notice row (text passed without a text key), through the handler.
+    static void notice(const std::string& english, double displayTime = 0.5);
+    // Where notices go: the notice row lives in the views, which install it at start-up. Without one a notice is a
+    // trace line. Any thread; returns the handler it replaces, so that a test can put it back.
+    using NoticeHandler = std::function<void(const std::string& english, double displayTime)>;
+    static NoticeHandler setNoticeHandler(NoticeHandler handler);
+    // A local-clock time (seconds) in server time, with the offset measured when this session read the server time.
+    std::int64_t toServerTime(std::int64_t localSeconds) const;
+
+    // ---- session state (worker thread)
+    std::atomic<bool> stopRequested{false};
+    std::shared_ptr<FileSystemInterface> _fileSystem;
+    std::shared_ptr<CloudDatabase> _database;
+    FileSystemItemDataPtr _localRootFolderItemData;
+    std::vector<LocalMoveCloudItemPtr> _moveLocalItems;
+    std::vector<CloudMoveActionPtr> _moveActions;
+    EntryMap _uploadItemDataMap;
+    EntryList _uploadItemDataQueue;
+    FileSystemItemDataPtr _uploadItemFolderLast;
+    EntryList _uploadDrillItemDataQueue;
+    EntryList _uploadModifiedDrillItemDataQueue;
+    EntryList _uploadSessionItemDataQueue;
+    EntryList _uploadModifiedSessionItemDataQueue;
+    EntryMap _downloadItemDataMap;
+    EntryList _downloadItemDataQueue;
+    std::optional<std::string> _downloadItemFolderLast;
+    EntryMap _removeCloudItemDataMap;
+    EntryList _removeCloudItemDataQueue;
+    EntryMap _removeLocalItemDataMap;
+    EntryList _removeLocalItemDataQueue;
+    FileSystemItemDataPtr _removeItemFolderLast;
+    std::map<std::string, FileSystemItemDataPtr> _cloudItems;
+    std::deque<Action> _actions;
+    int _movesMissing = 0;
+    // Cloud items of one name parted this session, or one left to come down once the other one, deleted here, is
+    // removed: a follow-up session fetches again.
+    int _namePairs = 0;
+    // This session's folder changes are the list the other root's fetch kept, older than its document changes: a new
+    // document in a folder known nowhere here waits for a follow-up session, which fetches both lists afresh.
+    bool _foldersFromOtherRoot = false;
+    int _foldersBehind = 0;
+    // A new document's upload got no usable answer: fetches look for a copy the cloud may have made of it, until one
+    // that began after it has decided all its changes.
+    bool _uploadUnanswered = false;
+    std::map<std::string, std::string> _unansweredTexts;   // by the path it was sent from: the text it sent
+    // Documents whose edit here was kept over the cloud's change of this time (by cloud id), its upload still to go
+    // through: that change, listed again after a failed session, is no newer text than when it was weighed.
+    std::map<std::int64_t, std::int64_t> _editsKeptOver;
+    // This session's joins (joinDocumentsWithoutRows), by cloud id: the cloud's text fetched to compare, which its
+    // download then takes, and the path of the copy here without a row; the folders that held only such copies.
+    std::map<std::int64_t, std::string> _joinTexts;
+    std::map<std::int64_t, std::string> _joinedCopies;
+    std::vector<std::string> _joinedFolders;
+    int _movesBack = 0;
+    // Set by a cloud move's reply before its completion runs: the service answered and said no.
+    bool _moveRefused = false;
+    int _uploadErrors = 0;
+    int _downloadErrors = 0;
+    int _downloadLocalMoves = 0;
+    bool _uploadCheckRefused = false;  // the running upload's check said no: the item went away, a quiet skip
+    std::optional<std::string> _previousServerTimestamp;
+    std::optional<std::string> _previousReceivedFoldersServerTimestamp;
+    std::optional<std::string> _previousReceivedDrillsServerTimestamp;
+    std::optional<std::string> _previousReceivedSessionsServerTimestamp;
+    std::atomic<bool> _cancelled{false};
+    std::atomic<bool> _stopped{true};
+    std::atomic<bool> _started{false};
+    bool _cloudEnabled = false;
+
+    // Join lock of the two change fetches; released by the stopping thread too, hence its own guard.
+    void newIncrementalCloudUpdatesLock();
+    void releaseIncrementalCloudUpdatesLock(int times = 1);
+    void waitIncrementalCloudUpdatesLock();
+
+    // What this session's fetch left: every change of the reply decided (the server time may be stored), and the
+    // server time this root's fetch read (its own, never the other root's).
+    bool _allChangesDecided = false;
+    // Documents the fetch left waiting for their download (by cloud id): one whose row a rename here onto its path
+    // took before the download was queued is known here no more, and the next fetch must list it again.
+    std::set<std::int64_t> _downloadsDecided;
+    bool downloadsDecidedKnown() const;
+    // This session's reply, the changes of each document (by cloud id) in the order they were made: time, path and
+    // kind. A rename here asks it whether the cloud's later time is a text at all.
+    std::map<std::int64_t, std::vector<std::tuple<std::int64_t, std::string, int>>> _replyDocumentChanges;
+    bool onlyMovedInTheReply(std::int64_t cloudId, const std::string& origin, std::int64_t synced,
+                             std::int64_t cloud) const;
+    std::optional<Date> _sessionServerTime;
+    // Server time minus local time, in seconds, measured when this session read the server time.
+    std::int64_t _serverClockOffset = 0;
+    // The journal's error count when the session started: a rise ends the session as failure.
+    std::uint64_t _journalErrorsAtStart = 0;
+
+    // The fetch across sessions: whether this session was asked for by its predecessor, whether the previous fetch
+    // decided every change it received, and the server time its changes are complete up to. A reply handled before
+    // is asked for again unless both hold.
+    bool _followUpSession = false;
+    bool _lastFetchDecided = false;
+    std::optional<Date> _lastFetchServerTime;
+    // A full comparison asks for every change since the start, to find cloud items the journal lost track of (a
+    // removal the service claimed but did not make leaves an item no later change list names). Due in an engine's
+    // first session and after a session that removed items from the cloud; done once a fetch decided all changes.
+    std::atomic<bool> _fullComparisonDue{false};
+    bool _comparingFully = false;   // this session's fetch is a full comparison
+
+    // ---- statics shared by both engines (touched inside sessions, which never overlap)
+    static std::optional<Date> _usedServerTimestamp;
+    static std::optional<Date> _usedServerTimestampReceivedTime;
+    static std::optional<Date> _usedServerTimestampReceivedTimeForDrills;
+    static std::optional<Date> _usedServerTimestampReceivedTimeForSessions;
+    static std::optional<std::string> _cacheForDrillsTimestamp;
+    static std::vector<platform::Json> _cacheForDrills;
+    static std::optional<std::string> _cacheForSessionsTimestamp;
+    static std::vector<platform::Json> _cacheForSessions;
+    // The server time read by the fetch that filled each cache: its changes are complete up to that time only.
+    static std::optional<Date> _cacheForDrillsServerTime;
+    static std::optional<Date> _cacheForSessionsServerTime;
+    static std::recursive_mutex _cacheMutex;      // guards the two caches and their timestamps
+    static std::mutex _syncingMutex;
+
+private:
+    // Present only in the test build: a named point at which a test's child process ends at once.
+    friend class FileSystemCrashPoints;
+
+    std::mutex _joinLockMutex;
+    std::shared_ptr<std::counting_semaphore<>> _incrementalCloudUpdatesLock;
+    std::thread _worker;
+    std::jthread _replayThread;
+    std::atomic<int> _failedSessions{0};
+    std::atomic<bool> _retryArmed{false};
+    double _retryAt = 0;   // on the steady reading of SyncClock
+    double _retryDelay = 0;   // the back-off the last retry was armed with
+    // Sessions without progress: the journal's state (with whether the next session is a follow-up, which decides
+    // afresh) at the start and the end of every session since the last clean one. A session that ends in a state
+    // seen before changed nothing that the next one would decide differently from.
+    std::set<std::uint64_t> _statesSeen;
+    bool _stateWatched = false;   // this session's start state was taken (a session the worker began)
+    // A run of sessions without progress at the longest back-off: each one's log lines are held until its end and
+    // dropped when it made none either, so the log says each step of the back-off once.
+    bool _quiet = false;
+    bool _dropQuietLines = false;
+    std::vector<std::string> _quietLines;
+    // ---- worker internals
+    enum class Wake { Work, Cancelled, CloudReady };
+    Wake waitForWork(bool local);
+    bool takeWork();
+    bool tryCloudStart();
+    void runCloudPass();
+    void runLocalPass();
+    void updateLocalDatabase();
+    void drain();
+    void failPass(const std::string& reason);
+    void releaseSessionFlag();
+    void resetSessionState();
+    bool skipReadOnly();
+    // Arms the retry after the back-off of one more failure in a row; true when the back-off grew.
+    bool armRetry();
+    std::uint64_t journalState(bool followUp) const;
+    bool idleLocked() const;   // isIdle with _syncingMutex held
+    void enqueuePlan(const std::vector<PlannedAction>& plan);
+    static std::shared_ptr<FileSystemInterface> handOut(const std::string& root, bool fixBadNames);
+    static void stopAndJoin(const std::shared_ptr<FileSystem>& engine);
+    std::atomic<bool> _busy{false};       // a pass or a cloud start under way (what isIdle reads)
+    bool _holdsSessionFlag = false;       // this worker set `syncing`
+    bool _sessionEnded = false;
+    bool _phaseEnded = false;             // the session ends as its phase planned, not by a failure
+    bool _readOnlyLogged = false;
+    double _nextCloudTry = 0;
+
+    enum Field { CLOUD_ID, TIMESTAMP, CLOUD_TIMESTAMP, FILE_PATH, LOCAL_FILE_PATH, ORIGIN };
+
+    // A value in its default text form: numbers in decimal, texts as they are, none as "null".
+    template <class T> static std::string text(const T& value) {
+        if constexpr (requires { value.has_value(); *value; }) {
+            return value.has_value() ? text(*value) : "null";
+        } else if constexpr (std::is_same_v<T, bool>) {
+            return value ? "true" : "false";
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            return std::to_string(value);
+        } else {
+            return std::string(value);
+        }
+    }
+    // A record reached through a plain, shared or weak pointer; null when there is none.
+    template <class P> static auto deref(const P& p) {
+        if constexpr (requires { p.lock(); }) return p.lock();
+        else return p;
+    }
+    template <class R> static std::string field(const R& r, Field f) {
+        switch (f) {
+        case CLOUD_ID: if constexpr (requires { r->cloudId; }) return text(r->cloudId); break;
+        case TIMESTAMP: if constexpr (requires { r->timestamp; }) return text(r->timestamp); break;
+        case CLOUD_TIMESTAMP: if constexpr (requires { r->cloudTimestamp; }) return text(r->cloudTimestamp); break;
+        case FILE_PATH: if constexpr (requires { r->filePath; }) return text(r->filePath); break;
+        case LOCAL_FILE_PATH: if constexpr (requires { r->localFilePath; }) return text(r->localFilePath); break;
+        case ORIGIN: if constexpr (requires { r->filePathMovedFromOrigin; }) return text(r->filePathMovedFromOrigin); break;
+        }
+        return "null";
+    }
+};
+
+template <class Record>
+void FileSystem::log(const std::string& message, const std::optional<std::string>& path, bool success,
+                     const Record* item) {
+    std::string details;
+    if (item) {
+        if constexpr (requires { item->parent; }) {
+            if (const auto parent = deref(item->parent)) details += ", parent cloud id: " + field(parent, CLOUD_ID);
+        }
+        details += ", cloud id: " + field(item, CLOUD_ID) + ", timestamp: " + field(item, TIMESTAMP) +
+                   ", cloud timestamp: " + field(item, CLOUD_TIMESTAMP);
+    }
+    _log(message, path, success, details);
+}
+
+template <class Record>
+void FileSystem::logCloudItem(const std::string& message, const std::optional<std::string>& path, bool success,
+                              const Record* item) {
+    _log(message, path, success,
+         item ? ", cloud timestamp: " + field(item, CLOUD_TIMESTAMP) + ", cloud id: " + field(item, CLOUD_ID) : "");
+}
+
+template <class Record>
+void FileSystem::logLocalMoveCloudItem(const std::string& message, const std::optional<std::string>& path,
+                                       bool success, const Record* item) {
+    _log(message, path, success,
+         item ? ", " + field(item, LOCAL_FILE_PATH) + " -> " + field(item, FILE_PATH) + ", cloud id: " +
+                    field(item, CLOUD_ID) + ", cloud timestamp: " + field(item, CLOUD_TIMESTAMP)
+              : "");
+}
+
+template <class Record>
+void FileSystem::logCloudMoveAction(const std::string& message, const std::optional<std::string>& path, bool success,
+                                    const Record* action) {
+    _log(message, path, success,
+         action ? ", " + field(action, ORIGIN) + " -> " + field(action, FILE_PATH) + ", cloud id: " +
+                      field(action, CLOUD_ID)
+                : "");
+}
+
+} // namespace utils

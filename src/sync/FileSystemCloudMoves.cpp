@@ -1,0 +1,408 @@
+#include "sync/FileSystem.h"
+
+#include "platform/Numbers.h"
+#include "documents/FileSystemNativeExtensions.h"
+#include "documentstore/StandardFileSystem.h"
+#include "utils/Trace.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace utils {
+
+using P = std::optional<std::string>;
+
+namespace {
+
+// A move to a full item path that never replaces what stands there, with the store's journal bookkeeping.
+bool moveTo(FileSystemInterface& store, const std::string& from, const std::string& to, bool batched) {
+    auto* standard = dynamic_cast<StandardFileSystem*>(&store);
+    return standard && standard->moveItemTo(from, to, batched);
+}
+
+// A failed cloud move: only a refusal by the service undoes the local move; without an answer the move stays
+// pending for the retry. Either way the session ends.
+void moveFailed(FileSystem& engine, const CloudMoveActionPtr& action) {
+    if (engine._moveRefused) engine.moveBack(action);
+    engine.endSession(false);
+}
+
+// What the reply says the journal row held: its move origin, its moved-from path and its path.
+struct RowPaths {
+    P origin, previous, current;
+};
+
+void forget(FileSystem& engine, const RowPaths& paths) {
+    for (const P* path : {&paths.origin, &paths.previous, &paths.current})
+        if (*path) engine.removeCloudItem(**path);
+}
+
+// REMOVE for the moved-from path, then for the origin when it is another path.
+void raiseRemovals(FileSystem& engine, const P& origin, const P& previous) {
+    const auto database = engine.database();
+    if (previous) database->dispatchRemove(*previous);
+    if (origin != previous && origin) database->dispatchRemove(*origin);
+}
+
+void announce(FileSystem& engine, const P& path) {
+    if (path) engine.dispatchParentsUpload(engine.getCloudItem(path));
+}
+
+// The time the cloud gave a folder's move, which its journal row holds once the move is accepted.
+void noteOwnFolderMove(FileSystem& engine, const CloudMoveActionPtr& action) {
+    if (!action->folder) return;
+    const auto database = engine.database();
+    if (const auto path = database->getFileByCloudId(true, action->cloudId))
+        engine._ownFolderMoves[action->cloudId] = database->getLastCloudActionTimestamp2(*path);
+}
+
+// A document moved back here to where the cloud held it while its move was on its way: the journal dropped the move's
+// marks as it came home, and the cloud now holds it where the move took it. The move back still has to go up; without
+// the marks the next listing would take the cloud's place for a move there and undo the coach's.
+void keepMoveBackPending(FileSystem& engine, const CloudMoveActionPtr& action) {
+    const auto& origin = action->filePathMovedFromOrigin;
+    if (action->folder || action->temporary || !origin || *origin == action->filePath) return;
+    StoreBatch batch(*engine._fileSystem);
+    const auto database = engine.database();
+    if (database->getFileByCloudId(false, action->cloudId, true) != origin) return;
+    const auto rows = database->getCloudActions2(*origin, true);
+    if (rows.empty() || rows.back().filePathMovedFrom || rows.back().filePathMovedFromOrigin) return;
+    if (!database->setCloudActionMovedFromOrigin2(*origin, action->filePath, action->filePath, true))
+        FileSystem::_log("CV2: MOVED BACK WHILE ITS MOVE WENT UP: keeping the move back failed", origin, false, "");
+}
+
+// The completion of a cloud move: its log line; on success the cached cloud items of the row's paths are dropped,
+// the old places removed from the file lists and the new one announced with its folders.
+void completeMove(FileSystem& engine, const char* label, const CloudMoveActionPtr& action, const RowPaths& paths,
+                  bool success, const P& announced) {
+    FileSystem::_log(label, action->filePathMovedFromOrigin, success, "");
+    if (!success) return moveFailed(engine, action);
+    keepMoveBackPending(engine, action);
+    noteOwnFolderMove(engine, action);
+    forget(engine, paths);
+    raiseRemovals(engine, paths.origin, paths.previous);
+    announce(engine, announced);
+}
+
+} // namespace
+
+void FileSystem::moveQueue(int index) {
+    if (index < 0 || std::size_t(index) >= _moveActions.size()) return;
+    const CloudMoveActionPtr action = _moveActions[std::size_t(index)];
+    const std::string& destination = action->filePath;
+    const std::string origin = action->filePathMovedFromOrigin.value_or(destination);
+    const bool renamed = getItemName(destination) != getItemName(origin);
+    const bool moved = getPathToItem(destination) != getPathToItem(origin);
+    const bool drill = destination.ends_with(".drl");
+    if (!action->folder && !drill && !destination.ends_with(".ses")) {
+        ++_movesMissing;
+        return;
+    }
+    if (!renamed && !moved) return;
+    // The cloud holds the destination folder inside the item itself: it refuses such a move, so it is undone here and
+    // the cloud's nesting is followed.
+    if (crossesLocalMove(*action, _moveLocalItems) || _cyclicMoves.contains(action->cloudId)) {
+        moveBack(action);
+        return;
+    }
+
+    if (!action->folder && renamed && !takeNewerCloudText(action, origin)) {
+        if (!_cancelled) endSession(false);
+        return;
+    }
+
+    // The folder that now holds the item locally must have a cloud item; an item unknown to the journal is skipped.
+    std::int64_t parentId = -1;
+    if (moved) {
+        const auto path = database()->getFileByCloudId(action->folder, action->cloudId);
+        const auto parent = path && !path->empty() ? getCloudItem(getParentFilePath(path)) : nullptr;
+        if (!parent || parent->cloudId == -1) {
+            ++_movesMissing;
+            return;
+        }
+        parentId = parent->cloudId;
+    }
+    // Moved or renamed again here since the session planned this: the plan is stale. Sent, it would undo the later
+    // move once the cloud's answer came back, and a rename would take the text from the new place, which may be
+    // older than the cloud's, past the check above. The next session plans from where the document stands.
+    if (!action->folder && !action->temporary && database()->getFileByCloudId(false, action->cloudId) != destination) {
+        _log("CV2: MOVED AGAIN HERE SINCE THE SESSION PLANNED IT", destination, false, "");
+        endSession(false);
+        return;
+    }
+    using Completion = void (FileSystem::*)(const CloudMoveActionPtr&, const P&, const P&, const P&, bool);
+    const auto completion = [this, action](Completion member) {
+        return [this, action, member](const RemoteFileSystem::MoveResult& r) {
+            _moveRefused = r.refused;
+            (this->*member)(action, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
+        };
+    };
+    const auto renamedDocument = [this, action, moved](bool isDrill) {
+        return [this, action, moved, isDrill](const RemoteFileSystem::MoveResult& r) {
+            _moveRefused = r.refused;
+            if (isDrill) drillRenamed(action, moved, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
+            else sessionRenamed(action, moved, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
+        };
+    };
+    const std::int64_t id = action->cloudId;
+    const bool temporary = action->temporary;
+    FileSystemInterface& store = *_fileSystem;
+    bool sent = false;
+    if (action->folder) {
+        if (renamed && moved)
+            sent = store.moveRenameCloudFolderBlocked(id, destination, parentId, temporary,
+                                                      completion(&FileSystem::folderMovedAndRenamed));
+        else if (renamed)
+            sent = store.renameCloudFolderBlocked(id, destination, temporary, completion(&FileSystem::folderRenamed));
+        else
+            sent = store.moveCloudFolderBlocked(id, destination, parentId, temporary,
+                                                completion(&FileSystem::folderMoved));
+    } else if (renamed) {
+        sent = drill ? store.renameCloudDrillBlocked(id, destination, parentId, temporary, renamedDocument(true))
+                     : store.renameCloudSessionBlocked(id, destination, parentId, temporary, renamedDocument(false));
+    } else {
+        sent = drill ? store.moveCloudDrillBlocked(id, destination, parentId, temporary,
+                                                   completion(&FileSystem::drillMoved))
+                     : store.moveCloudSessionBlocked(id, destination, parentId, temporary,
+                                                     completion(&FileSystem::sessionMoved));
+    }
+    // A completion that failed has ended the session already.
+    if (!sent && !_cancelled) endSession(false);
+}
+
+void FileSystem::moveQueueEnd() { notice("Cloud: Finished moving"); }
+
+bool FileSystem::crossesLocalMove(const CloudMoveAction& move, const std::vector<LocalMoveCloudItemPtr>& localMoves) {
+    if (!move.folder || !move.filePathMovedFromOrigin) return false;
+    // Where the cloud holds the folder now: moved there as well, it is no longer at the move's origin.
+    std::string there = *move.filePathMovedFromOrigin;
+    for (const auto& local : localMoves) {
+        if (local && local->folder && local->cloudId == move.cloudId) there = local->filePath;
+    }
+    return std::any_of(localMoves.begin(), localMoves.end(), [&](const auto& local) {
+        return local && local->folder && local->cloudId != move.cloudId &&
+               move.filePath.starts_with(local->localFilePath + "/") && local->filePath.starts_with(there + "/");
+    });
+}
+
+void FileSystem::findCyclicMoves() {
+    _cyclicMoves.clear();
+    // A cycle needs a folder the cloud moved that was not moved here: without one, nothing to look up.
+    const bool cloudMovedFolders = std::any_of(_moveLocalItems.begin(), _moveLocalItems.end(),
+                                               [](const auto& local) { return local && local->folder; });
+    if (!cloudMovedFolders) return;
+    for (const auto& move : _moveActions) {
+        if (_cancelled) return;
+        if (move && move->folder && closesACycle(*move)) {
+            logCloudMoveAction("CV2: MOVE CLOUD QUEUE: INTO ITSELF IN THE CLOUD: ", move->filePath, true, move.get());
+            _cyclicMoves.insert(move->cloudId);
+        }
+    }
+}
+
+bool FileSystem::closesACycle(const CloudMoveAction& move) {
+    const auto parent = getParentFilePath(move.filePath);
+    if (!parent || parent->empty()) return false;
+    // The cloud's folders from the one the move lands in up to the root: the moved folder among them.
+    std::optional<std::string> at = cloudPathOfLocalFolder(*parent);
+    while (at && !at->empty()) {
+        const auto item = getCloudItem(at);
+        if (_cancelled) return false;
+        if (item && item->folder && item->cloudId == move.cloudId) return true;
+        at = getParentFilePath(at);
+    }
+    return false;
+}
+
+std::string FileSystem::cloudPathOfLocalFolder(const std::string& local) const {
+    std::string mapped = local;
+    std::size_t best = 0;
+    const auto consider = [&](const std::string& from, const std::string& to) {
+        if (from.empty() || from.size() < best || (local != from && !local.starts_with(from + "/"))) return;
+        best = from.size();
+        mapped = to + local.substr(from.size());
+    };
+    for (const auto& item : _moveLocalItems) {
+        if (item && item->folder) consider(item->localFilePath, item->filePath);
+    }
+    for (const auto& action : _moveActions) {
+        if (action && action->folder && action->filePathMovedFromOrigin)
+            consider(action->filePath, *action->filePathMovedFromOrigin);
+    }
+    return mapped;
+}
+
+bool FileSystem::stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime) {
+    for (const auto& move : _moveActions) {
+        if (!move || !move->folder || !path.starts_with(move->filePath + "/")) continue;
+        const auto folder = getCloudItem(move->filePath);
+        if (folder && folder->folder && folder->cloudId == move->cloudId && folder->cloudTimestamp == cloudTime)
+            return true;
+    }
+    // Moved in an earlier session, the folder's row still holds the time its move got: nothing changed it since.
+    for (auto folder = getPathToItem(path); !folder.empty(); folder = getPathToItem(folder)) {
+        const auto rows = database()->getCloudActions2(folder);
+        if (rows.empty() || !rows.back().folder) continue;
+        const auto own = _ownFolderMoves.find(rows.back().cloudId);
+        if (own != _ownFolderMoves.end() && own->second == cloudTime && rows.back().timestamp == cloudTime) return true;
+    }
+    return false;
+}
+
+// A document's rename sends its text. When the cloud changed the document after this device last brought it in step,
+// and the copy here is unchanged since (or changed before the cloud did), the cloud's text is written here first, so
+// the rename never puts the older text back over the other device's edit. False when the session must end (or has
+// ended): the cloud could not be listed, the text could not be fetched, or the copy here changed meanwhile.
+bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std::string& origin) {
+    const auto journalPath = database()->getFileByCloudId(false, action->cloudId);
+    if (!journalPath) return true;
+    auto cloudItem = getCloudItem(origin);
+    // A listing that failed has ended the session: the cloud's text is unknown, and the rename waits for the next one.
+    if (_cancelled) return false;
+    // The other device may have renamed the document meanwhile (even to the name given here): the cloud then lists it,
+    // with its newer text, under another path, and only its cloud id finds it.
+    if (!cloudItem) {
+        for (const auto& [path, item] : _cloudItems) {
+            if (item && !item->folder && item->cloudId == action->cloudId) cloudItem = item;
+        }
+    }
+    if (cloudItem && (cloudItem->folder || cloudItem->cloudId != action->cloudId)) return true;
+    const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath);
+    // A row waiting for a download holds the cloud's time, not that of the copy here: the file's own stamp tells.
+    const auto rowAction = database()->getLastCloudActionAction2(*journalPath);
+    const bool awaitingDownload = rowAction == FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED;
+    // In step at a move's time, which says nothing of the text there: another device's edit made just before it.
+    const bool textUnknown = rowAction == FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN;
+    // Not in this session's listing: a row waiting for a download still says the cloud holds a newer text, and when.
+    if (!cloudItem && !awaitingDownload) return true;
+    const std::int64_t cloud = cloudItem ? cloudItem->cloudTimestamp : synced;
+    const std::int64_t exact = quietNanos(*journalPath);
+    if ((cloud <= synced && !awaitingDownload && !textUnknown) || exact == -1) return true;
+    // A folder this device moved in this session stamps every document below it with the move's time, which is no
+    // change of text: an edit made here before the move went up is kept, not replaced by the older cloud text. The
+    // document may have left that folder here since: the cloud still holds it there, at `origin`, or, when the
+    // folder was renamed after the document left it, under the folder's new name, where the cloud lists it.
+    if (!awaitingDownload && (stampedByOwnFolderMove(*journalPath, cloud) || stampedByOwnFolderMove(origin, cloud) ||
+                              (cloudItem && stampedByOwnFolderMove(cloudItem->filePath, cloud))))
+        return true;
+    const std::int64_t seconds = FileSystemNativeExtensions::secondsOf(exact);
+    const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && (awaitingDownload || seconds == synced) &&
+                           !(awaitingDownload && savedSinceDownloadDecided(*journalPath, action->cloudId, false));
+    if (!unchanged && toServerTime(seconds) >= cloud) return true;   // edited here later: the rename takes that text
+    // Edited here, while the other device only renamed or moved it since: the cloud's later time is no newer text.
+    if (!unchanged && !awaitingDownload && !textUnknown && cloudItem &&
+        onlyMovedInTheReply(action->cloudId, origin, synced, cloud))
+        return true;
+    // Edited here and kept over the cloud's change of this very time by an earlier session (the other device renamed
+    // it, the session that followed the rename here ended before the edit went up): that change is no newer text.
+    if (!unchanged && rowAction == FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED) {
+        const auto kept = _editsKeptOver.find(action->cloudId);
+        if (kept != _editsKeptOver.end() && kept->second == cloud) return true;
+    }
+
+    std::optional<std::string> text;
+    const auto take = [&text](const std::optional<std::string>& t) { text = t; };
+    if (journalPath->ends_with(".drl")) _fileSystem->getCloudDrillXMLBlocked2(*journalPath, action->cloudId, take);
+    else _fileSystem->getCloudSessionXMLBlocked2(*journalPath, action->cloudId, take);
+    bool written = false;
+    if (text) {
+        StoreBatch batch(*_fileSystem);
+        const auto rows = database()->getCloudActions2(*journalPath, true);
+        if (!rows.empty() && rows.back().cloudId == action->cloudId && quietNanos(*journalPath) == exact &&
+            _fileSystem->saveXML(*journalPath, *text, action->cloudId, seconds, cloud)) {
+            // The save journals an edit; the row is the synced, moved one it was, at the cloud's time. Its marks
+            // are set again, not passed as a new move: that would drop the row now at the moved-from path (a
+            // deletion kept there, whose removal must still go up).
+            const auto& row = rows.back();
+            written = database()->addCloudAction2(*journalPath, false,
+                                                  FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                                  std::nullopt, cloud, action->cloudId, true) &&
+                      ((!row.filePathMovedFrom && !row.filePathMovedFromOrigin) ||
+                       database()->setCloudActionMovedFromOrigin2(*journalPath, row.filePathMovedFrom,
+                                                                  row.filePathMovedFromOrigin, true));
+        }
+    }
+    logCloudItem("DOWNLOAD BEFORE RENAME", *journalPath, written, cloudItem.get());
+    return written;
+}
+
+void FileSystem::moveBack(const CloudMoveActionPtr& action) {
+    ++_movesBack;
+    // Nothing stands at the destination (a temporary place, or moved again meanwhile): nothing to undo here.
+    if (!_fileSystem->doesItemExist(action->filePath)) return;
+    bool back = false;
+    try {
+        const auto& origin = action->filePathMovedFromOrigin;
+        if (!origin || !moveTo(*_fileSystem, action->filePath, *origin, false))
+            throw std::runtime_error("Could not move back to original location");
+        back = true;
+        database()->dispatchRemove(action->filePath);
+        announce(*this, origin);
+    } catch (const std::exception& e) {
+        trace(here("FileSystem", "moveBack"), e.what());
+    }
+    if (back) return;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        try {
+            const std::string away = moveAway(action->filePath, attempt, false, "root");
+            database()->dispatchRemove(action->filePath);
+            dispatchParentsUpdate(away);
+            return;
+        } catch (const std::exception& e) {
+            trace(here("FileSystem", "moveBack"), e.what());
+        }
+    }
+}
+
+std::string FileSystem::moveAway(const std::string& path, int attempt, bool batched, const std::string& label) {
+    const std::string away = pathPrefix(path) + "MOVED_" + platform::formatNumber(moveTimerSeconds()) + "_" +
+                             std::to_string(attempt) + "_" + getItemName(path);
+    if (!moveTo(*_fileSystem, path, away, batched))
+        throw std::runtime_error("Could not move away to " + label + " location");
+    return away;
+}
+
+void FileSystem::folderMovedAndRenamed(const CloudMoveActionPtr& action, const P& origin, const P& previous,
+                                       const P& current, bool success) {
+    completeMove(*this, "MOVE+RENAME FOLDER", action, {origin, previous, current}, success, current);
+}
+
+void FileSystem::folderRenamed(const CloudMoveActionPtr& action, const P& origin, const P& previous,
+                               const P& current, bool success) {
+    _log("RENAME FOLDER", action->filePathMovedFromOrigin, success, "");
+    if (!success) return moveFailed(*this, action);
+    noteOwnFolderMove(*this, action);
+    if (current) removeCloudItem(*current);
+    announce(*this, current);
+    forget(*this, {origin, previous, std::nullopt});
+    raiseRemovals(*this, origin, previous);
+}
+
+void FileSystem::folderMoved(const CloudMoveActionPtr& action, const P& origin, const P& previous, const P& current,
+                             bool success) {
+    completeMove(*this, "MOVE FOLDER", action, {origin, previous, current}, success, current);
+}
+
+void FileSystem::drillRenamed(const CloudMoveActionPtr& action, bool moved, const P& origin, const P& previous,
+                              const P& current, bool success) {
+    completeMove(*this, moved ? "MOVE AND RENAME DRILL" : "RENAME DRILL", action, {origin, previous, current}, success,
+                 action->filePath);
+}
+
+void FileSystem::drillMoved(const CloudMoveActionPtr& action, const P& origin, const P& previous, const P& current,
+                            bool success) {
+    completeMove(*this, "MOVE DRILL", action, {origin, previous, current}, success, current);
+}
+
+void FileSystem::sessionRenamed(const CloudMoveActionPtr& action, bool moved, const P& origin, const P& previous,
+                                const P& current, bool success) {
+    completeMove(*this, moved ? "MOVE AND RENAME SESSION" : "RENAME SESSION", action, {origin, previous, current},
+                 success, current);
+}
+
+void FileSystem::sessionMoved(const CloudMoveActionPtr& action, const P& origin, const P& previous, const P& current,
+                              bool success) {
+    completeMove(*this, "MOVE SESSION", action, {origin, previous, current}, success, current);
+}
+
+} // namespace utils

@@ -1,0 +1,986 @@
+#include "sync/FileSystem.h"
+
+#include "platform/Clock.h"
+#include "documents/FileSystemNativeExtensions.h"
+#include "sync/IncrementalCloudItemInternalAction.h"
+#include "utils/SyncClock.h"
+#include "utils/Trace.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cmath>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+namespace utils {
+namespace {
+
+using enum FileSystemCloudAction;
+using Changes = std::vector<IncrementalCloudItemPtr>;
+using Kind = IncrementalCloudItemInternalAction;
+
+PositionRecord at() { return here("FileSystem", "getIncrementalCloudUpdates"); }
+
+double timerSeconds() {
+    const auto ms = platform::Clock::msSinceStart();
+    return ms < 1 ? 0 : double(ms) / 1000;
+}
+
+std::string actionName(const std::optional<FileSystemCloudAction>& action) {
+    if (!action) return "null";
+    switch (*action) {
+    case NONE: return "NONE";
+    case CLOUD_ACTION_LOCAL_DELETED: return "CLOUD_ACTION_LOCAL_DELETED";
+    case CLOUD_ACTION_LOCAL_UPDATED: return "CLOUD_ACTION_LOCAL_UPDATED";
+    case CLOUD_ACTION_CLOUD_DELETED: return "CLOUD_ACTION_CLOUD_DELETED";
+    case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED: return "CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED";
+    case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN: return "CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN";
+    case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED: return "CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED";
+    case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED:
+        return "CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED";
+    }
+    return "null";
+}
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Ascending cloud time, a folder before a file of the same second; changes of one item keep the reply's order.
+// Only the last change of an item is decided: an earlier one names a path or content the cloud no longer has (a
+// download queued for an item deleted later in the same reply would fail in every session).
+// A change stamped later than the service's clock now was stamped before that clock went back: its time orders
+// nothing, and a later change of its item may carry an earlier time and be missing from this reply. It is left out
+// (every later fetch asks from an earlier time, so it comes again once the clock has passed it).
+Changes latestInOrder(Changes received, std::int64_t serverNow) {
+    std::erase_if(received, [&](const auto& c) { return c->cloudTimestamp > serverNow; });
+    std::stable_sort(received.begin(), received.end(), [](const auto& a, const auto& b) {
+        if (a->cloudTimestamp != b->cloudTimestamp) return a->cloudTimestamp < b->cloudTimestamp;
+        return a->folder && !b->folder;
+    });
+    std::map<std::pair<bool, std::int64_t>, std::size_t> last;
+    // The path and time of each item's first change, and the last change that left it in place (its text).
+    std::map<std::pair<bool, std::int64_t>, std::tuple<std::string, std::int64_t, std::int64_t>> history;
+    for (std::size_t i = 0; i < received.size(); ++i) {
+        const auto& c = *received[i];
+        const std::pair key{c.folder, c.cloudId};
+        if (const auto it = last.find(key); it == last.end()) {
+            history[key] = {c.filePath, c.cloudTimestamp, -1};
+        } else if (received[it->second]->filePath == c.filePath) {
+            std::get<2>(history[key]) = c.cloudTimestamp;
+        }
+        last[key] = i;
+    }
+    Changes latest;
+    for (std::size_t i = 0; i < received.size(); ++i) {
+        if (last[{received[i]->folder, received[i]->cloudId}] != i) continue;
+        const auto& c = received[i];
+        std::tie(c->firstPath, c->firstTimestamp, c->textTimestamp) = history[{c->folder, c->cloudId}];
+        c->changesInItsSecond = int(std::count_if(received.begin(), received.end(), [&](const auto& other) {
+            return other->folder == c->folder && other->cloudId == c->cloudId &&
+                   other->cloudTimestamp == c->cloudTimestamp;
+        }));
+        latest.push_back(c);
+    }
+    return latest;
+}
+
+// The decisions of one fetched change list, recorded in the journal and the queues.
+class Decision {
+public:
+    explicit Decision(FileSystem& engine) : fs_(engine), db_(*engine.database()), store_(*engine._fileSystem) {}
+
+    // Items the cloud moved: the journal knows them under another path. True when a folder moved onto the name of
+    // another one that stays there in the cloud was parted from it: the changes wait for a follow-up session.
+    bool findCloudMoves(const Changes& changes) {
+        bool parted = false;
+        for (const auto& c : changes) {
+            if (c->action != Kind::MODIFIED) continue;
+            const auto path = db_.getFileByCloudId(c->folder, c->cloudId);
+            if (!path || *path == c->filePath || fs_.isMoved(*path, c->folder)) continue;
+            // Deleted here: nothing to move; the deletion and the cloud's change are weighed as any other.
+            if (db_.getLastCloudActionByCloudId(c->folder, c->cloudId) == CLOUD_ACTION_LOCAL_DELETED) continue;
+            // Onto the name of a folder the cloud keeps there: the later of the two takes the copy name. Moved here,
+            // the one standing there would be moved aside under a temporary name for good.
+            if (c->folder) {
+                const auto pair = fs_.partNamePair(*c, changes);
+                if (pair == FileSystem::NamePair::FAILED) return true;
+                if (pair == FileSystem::NamePair::PARTED) {
+                    parted = true;
+                    continue;
+                }
+            }
+            fs_._moveLocalItems.push_back(std::make_shared<LocalMoveCloudItem>(
+                LocalMoveCloudItem{c->cloudTimestamp, c->timestamp, *path, c->folder, c->filePath, c->cloudId,
+                                   !c->folder && editedSinceTheCloudText(*c, *path)}));
+        }
+        return parted;
+    }
+
+    // The folder moves of the reply whose very time the journal holds for the folder already: this device's own
+    // (its completion recorded the cloud's time) or one it brought down before. Read before anything is decided.
+    void noteKnownFolderMoves(const Changes& changes) {
+        for (const auto& c : changes) {
+            if (!c->folder || c->action != Kind::MODIFIED) continue;
+            const auto path = db_.getFileByCloudId(true, c->cloudId);
+            if (!path) continue;
+            const auto rows = db_.getCloudActions2(*path);
+            if (!rows.empty() && isSyncedAction(rows.back().action) && rows.back().timestamp == c->cloudTimestamp)
+                knownFolderMoves_.insert({c->cloudId, c->cloudTimestamp});
+        }
+    }
+
+    // While items move, only the folders that exist nowhere here are prepared (the moves may need them).
+    void prepareMissingFolders(const Changes& changes) {
+        for (const auto& c : changes) {
+            if (c->action != Kind::ADDED && c->action != Kind::MODIFIED) continue;
+            StoreBatch batch(store_);
+            const auto path = db_.getFileByCloudId(c->folder, c->cloudId, true);
+            if (path && (c->folder ? store_.doesFolderExist(*path) : store_.doesFileExist(*path))) continue;
+            // In a folder renamed or moved here that the cloud has not seen moving yet: its row would name a place
+            // that is no longer here; the change waits for that move, as the decision has it.
+            if (!c->folder || fs_.isMoved(c->filePath, true)) continue;
+            // Deleted here while the cloud renamed or moved it: its row goes to the cloud's place, with the rows of
+            // what it held. Left behind, a second row of its cloud id, the deletion's removal would be held back for
+            // ever by the folder standing again. A row moved here from the cloud's place stays, with its move marks.
+            if (path && db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_DELETED &&
+                db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path) != c->filePath &&
+                (!db_.hasFile(c->filePath, true, true) || newFolderHere(c->filePath)) &&
+                (!db_.moveCloudFolderSubItemsAction2(*path, c->filePath, true) ||
+                 !db_.removeCloudAction2(*path, true, true)))
+                continue;
+            db_.addCloudAction2(c->filePath, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
+                                c->cloudTimestamp, c->cloudId, true);
+            batch.release();
+            fs_.pushToDownloadQueue(FileSystem::makeEntry(*c));
+            FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c->filePath, true, c.get());
+        }
+    }
+
+    // The cloud moved an item into a folder deleted here whose removal has not reached the cloud (which refuses it
+    // while the folder holds what this device never saw): the folder stands again as that cloud folder, so the
+    // moved item is kept and both sides agree. What was deleted in it here is removed from the cloud item by item.
+    void restoreDeletedDestinations() {
+        std::set<std::string> restored;
+        for (const auto& move : fs_._moveLocalItems) {
+            keepFolderDeletionAtItsOrigin(move->filePath);
+            std::vector<std::string> missing;
+            bool translated = false;   // the cloud's path, once: the paths here may name each other's places
+            for (auto folder = parentOf(move->filePath); !folder.empty(); folder = parentOf(folder)) {
+                const bool stands = store_.doesFolderExist(folder);
+                // Another folder here took the name of the cloud's folder: the cloud's one is the folder whose row
+                // names that place (a deletion here kept where the other came from), and the item goes in there.
+                // Renamed or moved here, not yet in the cloud, the cloud's folder stands at its new path, and the item
+                // goes in there: the cloud moves wait for this one when one of them lands in the item. Not when that
+                // path is inside the item itself: the cloud move phase undoes the move made here.
+                auto aside = translated ? std::nullopt : cloudsFolderElsewhere(folder);
+                if (!stands && aside &&
+                    (!store_.doesFolderExist(*aside) || (*aside + "/").starts_with(move->localFilePath + "/")))
+                    aside.reset();
+                if (!aside) {
+                    if (stands) break;
+                    missing.push_back(folder);
+                    continue;
+                }
+                translated = true;
+                FileSystem::logLocalMoveCloudItem("CV2: DETERMINE ACTIONS: INTO THE CLOUD'S FOLDER: " + *aside + ": ",
+                                                  move->filePath, true, move.get());
+                move->filePath = *aside + move->filePath.substr(folder.size());
+                missing.clear();
+                folder = move->filePath;
+            }
+            for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+                if (!restored.insert(*it).second) continue;
+                StoreBatch batch(store_);
+                if (db_.getLastCloudActionAction2(*it, true) != CLOUD_ACTION_LOCAL_DELETED) continue;
+                const std::int64_t id = db_.getLastCloudActionCloudId2(*it, true);
+                if (id == -1) continue;
+                const std::int64_t time = db_.getLastCloudActionTimestamp2(*it, true);
+                batch.release();
+                const auto entry = FileSystem::makeEntry(time, -1, true, *it, id);
+                fs_.pushToDownloadQueue(entry);
+                FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: DELETED HERE, MOVED INTO IN THE CLOUD: ", *it, true,
+                                         entry.get());
+            }
+        }
+    }
+
+    // The row of a cloud folder this device keeps under another path, whose move marks name `place` as where the
+    // cloud holds it.
+    std::optional<CloudActionRecord> folderKeptFor(const std::string& place) {
+        const auto aside = db_.getFileByMovedFromOrigin(place, true);
+        if (!aside || *aside == place) return std::nullopt;
+        const auto rows = db_.getCloudActions2(*aside, true);
+        if (rows.empty() || !rows.back().folder || rows.back().cloudId == -1) return std::nullopt;
+        return rows.back();
+    }
+
+    // Where this device keeps the cloud's folder at `folder`, when the folder standing at that path here is another.
+    std::optional<std::string> cloudsFolderElsewhere(const std::string& folder) {
+        StoreBatch batch(store_);
+        const auto kept = folderKeptFor(folder);
+        if (!kept || kept->cloudId == db_.getLastCloudActionCloudId2(folder, true)) return std::nullopt;
+        return kept->filePath;
+    }
+
+    // A full comparison also lists changes older than the stored time, decided before. Of those only an item the
+    // journal lost track of is decided again: no row for its cloud id nor its path, nothing at its path here, and its
+    // folder known here or found again with it. Anything else (a folder gone since, an item taken in another way)
+    // stays as the earlier decisions left it.
+    Changes foundAgain(const Changes& changes) {
+        Changes kept;
+        std::set<std::string> folders;
+        for (const auto& c : changes) {
+            if (c->beforeStoredTime) {
+                const std::string parent = parentOf(c->filePath);
+                const bool lost = c->action != Kind::DELETED &&
+                                  !db_.getLastCloudActionByCloudId(c->folder, c->cloudId) &&
+                                  !db_.hasFile(c->filePath, c->folder) && !store_.doesFileExist(c->filePath) &&
+                                  !store_.doesFolderExist(c->filePath) &&
+                                  (parent.empty() || folders.contains(parent) || store_.doesFolderExist(parent) ||
+                                   db_.hasFile(parent, true));
+                if (!lost) continue;
+                if (c->folder) folders.insert(c->filePath);
+                FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: FOUND AGAIN: ", c->filePath, true, c.get());
+            }
+            kept.push_back(c);
+        }
+        return kept;
+    }
+
+    // While local moves wait for the cloud, a removal there of an item one of them moves, or (`landing`) of a
+    // folder one of them lands in, is decided at once: the move could never be made, and every later session would
+    // try it again. Refused, a moved item goes back, or aside under a longer name when its old place is taken, and
+    // that is a move again. Such an item loses its move first: a document is removed as an unchanged one, or goes
+    // up again as a new one; a folder goes with what it held, but for what was moved or edited in it here.
+    void decideRemovedDestinations(const Changes& changes, bool landing) {
+        const auto moved = db_.getMovedFromCloudActions();
+        for (const auto& c : changes) {
+            if (c->action != Kind::DELETED) continue;
+            const auto path = db_.getFileByCloudId(c->folder, c->cloudId);
+            if (!path) continue;
+            const bool itsMove = std::any_of(moved.begin(), moved.end(), [&](const auto& row) {
+                return row.folder == c->folder && row.filePath == *path;
+            });
+            if (itsMove) {
+                if (db_.setCloudActionMovedFromOrigin2(*path, std::nullopt, std::nullopt)) deleted(*c);
+                continue;
+            }
+            if (!c->folder || !landing) continue;
+            const std::string prefix = *path + "/";
+            if (std::any_of(moved.begin(), moved.end(), [&](const auto& row) { return row.filePath.starts_with(prefix); }))
+                deleted(*c);
+        }
+    }
+
+    // False when a local move, two cloud items of one name or a stop left changes undecided.
+    bool decideAll(const Changes& changes) {
+        for (const auto& c : changes) {
+            if (fs_._cancelled) return false;
+            switch (c->action) {
+            case Kind::ADDED:
+            case Kind::MODIFIED:
+                // Looked at again when the coach changed its path here while it was decided (see decideAgain).
+                do {
+                    if (fs_.isMoved(c->filePath, c->folder)) {
+                        ++fs_._movesMissing;
+                        fs_.endSession(false);
+                        return false;
+                    }
+                    changedMeanwhile_ = false;
+                    if (!addedOrModified(*c, changes)) return false;
+                } while (changedMeanwhile_);
+                break;
+            case Kind::DELETED: deleted(*c); break;
+            default: trace(at(), "Skip unknown action"); break;
+            }
+        }
+        return true;
+    }
+
+private:
+    // A document the cloud moved, saved here (its time has a fraction) after the cloud last changed its text: a
+    // rename or move changes no text, so its time alone must not make the cloud's older text replace the edit.
+    // Changes that left the document where the one before had put it (the first: where the journal has it) may
+    // have changed its text. A download waiting for it is weighed as before.
+    bool editedSinceTheCloudText(const IncrementalCloudItem& c, const std::string& path) {
+        const std::int64_t exact = fs_.quietNanos(path);
+        if (exact == -1 || FileSystemNativeExtensions::isWholeSecond(exact)) return false;
+        if (db_.getLastCloudActionAction2(path) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) return false;
+        const std::int64_t text = c.firstPath == path ? std::max(c.textTimestamp, c.firstTimestamp) : c.textTimestamp;
+        return text <= fs_.toServerTime(FileSystemNativeExtensions::secondsOf(exact));
+    }
+
+    bool addedOrModified(const IncrementalCloudItem& c, const Changes& changes) {
+        const auto known = db_.getLastCloudActionByCloudId(c.folder, c.cloudId);
+        bool here = c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath);
+        // Deleted here, the item is where its row is. An item standing at the cloud's path under another row is
+        // another one (renamed here onto that name before the deletion's removal went up): taken for this item on
+        // both sides, the deletion would give way to a download, whatever its time.
+        if (here && known == CLOUD_ACTION_LOCAL_DELETED) {
+            if (const auto path = db_.getFileByCloudId(c.folder, c.cloudId); path && *path != c.filePath)
+                here = c.folder ? store_.doesFolderExist(*path) : store_.doesFileExist(*path);
+        }
+        if ((!known || *known == CLOUD_ACTION_LOCAL_DELETED) && !here) {
+            // New in a folder known nowhere here, which the folder list (the other root's, older than this reply)
+            // does not bring either: that folder is here under another name it took since. Brought down now, the
+            // item would make a second folder of the new name, which goes up as another cloud folder; the rest of
+            // the reply waits for a follow-up session with a folder list of its own.
+            // A folder list of this session's own, asked for before its document changes, can be as far behind;
+            // a follow-up session asks for both again, so it waits no further (a folder that never comes cannot
+            // hold the item back for good).
+            if (!known && !parentKnown(c, changes)) keepFolderDeletionAtItsOrigin(c.filePath);
+            if (!known && (fs_._foldersFromOtherRoot || !fs_._followUpSession) && !parentKnown(c, changes)) {
+                ++fs_._foldersBehind;
+                FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: FOLDER LIST BEHIND: ", c.filePath, true, &c);
+                return false;
+            }
+            if (!known && !c.folder && fs_._uploadUnanswered) {
+                const Own own = ownUnansweredUpload(c);
+                if (own == Own::FAILED) {
+                    fs_.endSession(false);
+                    return false;
+                }
+                if (own == Own::LINKED) return true;
+            }
+            if (!cloudOnly(c, known, changes)) return false;
+        } else if (!known && fs_.partNamePair(c, changes) != FileSystem::NamePair::NONE) {
+            return false;
+        } else if (c.folder) {
+            folderOnBothSides(c);
+        } else {
+            fileOnBothSides(c, known, changes);
+        }
+        return true;
+    }
+
+    // New in the cloud, or moved there, in a folder renamed or moved here and then deleted, before the cloud saw
+    // either: the folder's deletion waits where it went, and names the cloud's place as its origin. Its removal would
+    // be refused for good (the cloud holds an item this device never saw), and the item would wait for a folder that
+    // never comes: the deletion goes back to the cloud's place, in which the item stands again as anywhere else.
+    void keepFolderDeletionAtItsOrigin(const std::string& path) {
+        StoreBatch batch(store_);
+        for (auto folder = parentOf(path); !folder.empty(); folder = parentOf(folder)) {
+            if (db_.hasFile(folder, true, true) || store_.doesFolderExist(folder)) return;
+            const auto row = folderKeptFor(folder);
+            if (!row || row->action != CLOUD_ACTION_LOCAL_DELETED) continue;
+            const bool kept = db_.moveCloudFolderSubItemsAction2(row->filePath, folder, true) &&
+                              db_.removeCloudAction2(row->filePath, true, true) &&
+                              db_.addCloudAction2(folder, true, CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
+                                                  row->timestamp.value_or(-1), row->cloudId, true);
+            FileSystem::_log("CV2: DETERMINE ACTIONS: FOLDER DELETED HERE AFTER A MOVE: the deletion goes to", folder,
+                             kept, ", from " + row->filePath);
+            return;
+        }
+    }
+
+    bool parentKnown(const IncrementalCloudItem& c, const Changes& changes) {
+        const std::string parent = parentOf(c.filePath);
+        return parent.empty() || store_.doesFolderExist(parent) || db_.hasFile(parent, true) ||
+               std::any_of(changes.begin(), changes.end(), [&](const auto& f) {
+                   return f->folder && f->action != Kind::DELETED && f->filePath == parent;
+               });
+    }
+
+    // A new cloud document may be this device's own upload whose answer was lost, renamed or moved here before the
+    // next session. A document here still waiting for its first upload with the very same text is that one: it
+    // takes the cloud id and the cloud's copy is moved to its place, instead of coming down as a second document.
+    // Edited too since: the cloud's copy holds, to the byte, what the lost upload sent from that very place, and the
+    // one document here still waiting is where the coach took it; its text goes up after the move.
+    // FAILED when its text could not be fetched: the session ends, before the document here goes up as a new one.
+    enum class Own { LINKED, NOT_OURS, FAILED };
+    Own ownUnansweredUpload(const IncrementalCloudItem& c) {
+        const auto extension = [](const std::string& path) { return path.substr(path.rfind('.') + 1); };
+        std::vector<std::string> waiting;
+        for (const auto& row : db_.getFiles()) {
+            if (!row.folder && row.cloudId == -1 && row.action == CLOUD_ACTION_LOCAL_UPDATED &&
+                row.filePath != c.filePath && extension(row.filePath) == extension(c.filePath))
+                waiting.push_back(row.filePath);
+        }
+        if (waiting.empty()) return Own::NOT_OURS;
+        std::optional<std::string> text;
+        const auto take = [&text](const std::optional<std::string>& t) { text = t; };
+        if (c.filePath.ends_with(".drl")) store_.getCloudDrillXMLBlocked2(c.filePath, c.cloudId, take);
+        else store_.getCloudSessionXMLBlocked2(c.filePath, c.cloudId, take);
+        if (!text) return Own::FAILED;
+        const auto link = [&](const std::string& path) {
+            StoreBatch batch(store_);
+            const auto rows = db_.getCloudActions2(path, true);
+            if (rows.empty() || rows.back().cloudId != -1 || rows.back().action != CLOUD_ACTION_LOCAL_UPDATED ||
+                db_.getFileByCloudId(false, c.cloudId, true))
+                return false;
+            db_.setFileCloudId(path, false, c.cloudId, true);
+            db_.setCloudActionMovedFromOrigin2(path, c.filePath, c.filePath, true);
+            batch.release();
+            FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: OWN UPLOAD, MOVED HERE: " + path + " <- ", c.filePath,
+                                     true, &c);
+            return true;
+        };
+        for (const auto& path : waiting) {
+            if (fs_.sameContent(path, *text) && link(path)) return Own::LINKED;
+        }
+        const auto sent = fs_._unansweredTexts.find(c.filePath);
+        if (waiting.size() == 1 && sent != fs_._unansweredTexts.end() && sent->second == *text && link(waiting.front()))
+            return Own::LINKED;
+        return Own::NOT_OURS;
+    }
+
+    // False when the change waits for a follow-up session.
+    bool cloudOnly(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
+                   const Changes& changes) {
+        if (!known) {
+            // Read again under the lock: an item renamed, moved or saved onto this path since the first look holds
+            // the row this one would replace, and that item's cloud copy would be forgotten here.
+            // A folder it is in renamed or moved here since then: the change waits for that move to reach the
+            // cloud, as it does when the move came first (its row would name a place that is no longer here).
+            StoreBatch batch(store_);
+            if (db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) ||
+                (c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath)) ||
+                fs_.isMoved(c.filePath, c.folder)) {
+                batch.release();
+                decideAgain(c);
+                return true;
+            }
+            keepDeletionAtItsOrigin(c);
+            if (!c.folder && deletionStillInTheCloud(c, changes)) {
+                batch.release();
+                ++fs_._namePairs;
+                FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: DELETED HERE, ITS REMOVAL FIRST: ", c.filePath, true,
+                                         &c);
+                return false;
+            }
+            db_.addCloudAction2(c.filePath, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
+                                c.cloudTimestamp, c.cloudId, true);
+            batch.release();
+            fs_.pushToDownloadQueue(FileSystem::makeEntry(c));
+        } else {
+            if (!c.folder && !makeRoomToComeBack(c, changes)) return false;
+            // Deleted here, changed there: the later of the two stands. The deletion keeps the time of the last
+            // sync; a document's listing at the time of a folder move this device already knew (its own among them)
+            // is no change, but an edit before it in the reply is, however close to the move it came.
+            StoreBatch batch(store_);
+            if (db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) != CLOUD_ACTION_LOCAL_DELETED) return true;
+            const auto path = db_.getFileByCloudId(c.folder, c.cloudId, true);
+            if (!path) return true;
+            const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
+            const std::int64_t changed = c.folder ? c.cloudTimestamp : textTimeOverKnownMoves(c, changes);
+            if (d != -1 && d < changed) {
+                // Renamed or moved there: the row goes to the cloud's place, where the listing finds the item (at the
+                // old path it would find nothing and forget it). What a folder held here goes along. A row moved here
+                // and not yet in the cloud names the cloud's place as its origin: it stays, with its move marks.
+                const std::string known = db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path);
+                // Moved here into a folder then deleted with it: it comes back where the cloud holds it, and the
+                // folder's removal goes up (it would take the row of an item brought back inside it).
+                const bool intoDeleted = known == c.filePath && *path != c.filePath && inFolderDeletedHere(*path);
+                const bool away = known != c.filePath || intoDeleted;
+                // Its cloud name taken here by another document the cloud holds (renamed onto it here, the rename
+                // sent before the deletion's removal): the cloud holds two of that name. The deletion is over, and
+                // the item is decided again as one this device never had, which parts the two names.
+                if (!c.folder && away && otherCloudDocumentAt(c.filePath, c.cloudId)) {
+                    if (!db_.removeCloudAction2(*path, false, true)) return true;
+                    batch.release();
+                    decideAgain(c);
+                    return true;
+                }
+                // A folder made here under the cloud's new name, not in the cloud yet, is that folder here: the
+                // cloud's takes its row, and what the new one holds goes up into it (else both go up, one name).
+                const bool moved = away && (!db_.hasFile(c.filePath, c.folder, true) ||
+                                            (c.folder && newFolderHere(c.filePath)));
+                if (moved && ((c.folder && !db_.moveCloudFolderSubItemsAction2(*path, c.filePath, true)) ||
+                              !db_.removeCloudAction2(*path, c.folder, true)))
+                    return true;
+                db_.addCloudAction3(moved ? c.filePath : *path, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
+                                    c.cloudTimestamp, c.cloudId, true);
+                // Renamed or moved there onto the very path this device had moved it to: the cloud holds the
+                // item where its row is, and the origin the marks name no longer leads to it (the restore of the
+                // missing file would find nothing there and drop the row, leaving the cloud's copy unknown here).
+                if (!moved && *path == c.filePath && known != c.filePath)
+                    db_.setCloudActionMovedFromOrigin2(*path, std::nullopt, std::nullopt, true);
+            }
+        }
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c.filePath, true, &c);
+        return true;
+    }
+
+    // A document here at `path` that the cloud holds under another id than `cloudId`.
+    bool otherCloudDocumentAt(const std::string& path, std::int64_t cloudId) {
+        const auto rows = db_.getCloudActions2(path, true);
+        if (rows.empty()) return false;
+        const CloudActionRecord& row = rows.back();
+        return !row.folder && row.cloudId != -1 && row.cloudId != cloudId &&
+               row.action != CLOUD_ACTION_LOCAL_DELETED && row.action != CLOUD_ACTION_CLOUD_DELETED &&
+               store_.doesFileExist(path);
+    }
+
+    // A folder standing here at `path` that was made here and never went up.
+    bool newFolderHere(const std::string& path) {
+        const auto rows = db_.getCloudActions2(path, true);
+        return !rows.empty() && rows.back().folder && rows.back().cloudId == -1 &&
+               rows.back().action == CLOUD_ACTION_LOCAL_UPDATED && store_.doesFolderExist(path);
+    }
+
+    // A folder around `path` deleted here, or deleted there too and waiting for its removal here: its rows, this
+    // one's among them, go with it.
+    bool inFolderDeletedHere(const std::string& path) {
+        for (auto folder = parentOf(path); !folder.empty(); folder = parentOf(folder)) {
+            const auto rows = db_.getCloudActions2(folder, true);
+            if (!rows.empty() && rows.back().folder &&
+                (rows.back().action == CLOUD_ACTION_LOCAL_DELETED || rows.back().action == CLOUD_ACTION_CLOUD_DELETED))
+                return true;
+        }
+        return false;
+    }
+
+    // Deleted here, renamed or moved there later onto the path of a document here that is not in the cloud yet (an
+    // edit kept over the other device's deletion): the row can go to the cloud's place only once that document has
+    // stepped aside. Kept at its old place the row finds nothing there and forgets the cloud's document, while the
+    // one here goes up beside it under the same name.
+    bool makeRoomToComeBack(const IncrementalCloudItem& c, const Changes& changes) {
+        {
+            StoreBatch batch(store_);
+            if (db_.getLastCloudActionByCloudId(false, c.cloudId, true) != CLOUD_ACTION_LOCAL_DELETED) return true;
+            const auto path = db_.getFileByCloudId(false, c.cloudId, true);
+            if (!path || db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path) == c.filePath) return true;
+            const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
+            if (d == -1 || d >= textTimeOverKnownMoves(c, changes)) return true;
+            const auto rows = db_.getCloudActions2(c.filePath, true);
+            if (rows.empty() || rows.back().folder || rows.back().cloudId != -1 ||
+                rows.back().action != CLOUD_ACTION_LOCAL_UPDATED || !store_.doesFileExist(c.filePath))
+                return true;
+        }
+        return fs_.moveNewDocumentAside(c.filePath);
+    }
+
+    // A document renamed here onto the name of a new cloud document, the rename sent, then deleted before the next
+    // session decided the new one: the cloud holds both there, and the deletion's row is at that path. The new one's
+    // row would take its place and the deleted one stay in the cloud for good: its removal goes up first, and the
+    // new one comes down in a follow-up. Not when the cloud deleted, moved or changed the deleted one since: its
+    // own change decides, weighed against the deletion.
+    bool deletionStillInTheCloud(const IncrementalCloudItem& c, const Changes& changes) {
+        const auto rows = db_.getCloudActions2(c.filePath, true);
+        if (rows.empty()) return false;
+        const CloudActionRecord& row = rows.back();
+        if (row.folder || row.action != CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1 || row.cloudId == c.cloudId)
+            return false;
+        const std::int64_t deletedAt = row.timestamp.value_or(-1);
+        return std::none_of(changes.begin(), changes.end(), [&](const auto& other) {
+            return !other->folder && other->cloudId == row.cloudId &&
+                   (other->action == Kind::DELETED || other->filePath != c.filePath ||
+                    (deletedAt != -1 && other->cloudTimestamp > deletedAt));
+        });
+    }
+
+    // The coach changed the path of the change here since it was first looked at: it is decided again.
+    void decideAgain(const IncrementalCloudItem& c) {
+        changedMeanwhile_ = true;
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CHANGED HERE MEANWHILE: ", c.filePath, true, &c);
+    }
+
+    // A document or folder renamed or moved here onto the name of a new cloud item of its kind, then deleted, before
+    // the cloud saw either: its deletion waits at that path and names the cloud's place as its origin. The new item's
+    // row would replace it, and the deleted one stay in the cloud for good: the deletion goes to its origin first
+    // (a folder's with the deleted rows below it), from where its removal goes up.
+    void keepDeletionAtItsOrigin(const IncrementalCloudItem& c) {
+        StoreBatch batch(store_);
+        const auto rows = db_.getCloudActions2(c.filePath, true);
+        if (rows.empty()) return;
+        const CloudActionRecord& row = rows.back();
+        const auto& origin = row.filePathMovedFromOrigin;
+        if (row.folder != c.folder || row.action != CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1 ||
+            row.cloudId == c.cloudId || !origin || *origin == c.filePath || db_.hasFile(*origin, row.folder, true))
+            return;
+        const bool kept = (!row.folder || db_.moveCloudFolderSubItemsAction2(c.filePath, *origin, true)) &&
+                          db_.addCloudAction2(*origin, row.folder, CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
+                                              row.timestamp.value_or(-1), row.cloudId, true) &&
+                          db_.removeCloudAction2(c.filePath, row.folder, true);
+        FileSystem::_log("CV2: DETERMINE ACTIONS: DELETED HERE AFTER A MOVE: the removal goes to", *origin, kept,
+                         ", from " + c.filePath);
+    }
+
+    void folderOnBothSides(const IncrementalCloudItem& c) {
+        {
+            StoreBatch batch(store_);
+            const std::string path = db_.getFileByCloudId(true, c.cloudId, true).value_or(c.filePath);
+            db_.addCloudAction3(path, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, c.cloudTimestamp,
+                                c.cloudId, true);
+        }
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: LOCAL+CLOUD(1): (" +
+                                     actionName(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED) + ", " +
+                                     std::to_string(c.cloudTimestamp) + "/" +
+                                     std::to_string(db_.getLastCloudActionTimestamp2(c.filePath)) + ")",
+                                 c.filePath, true, &c);
+    }
+
+    // Last writer wins. A file this system stamped (a whole second: unchanged since it was brought in step) carries a
+    // server time; any other file time is a save's, the local clock's, and is turned into server time first. A save
+    // within the very second of the journal's time is still a change: its time has a fraction.
+    void fileOnBothSides(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
+                         const Changes& changes) {
+        StoreBatch batch(store_);
+        // Renamed or moved onto this path here since the first look: the row there is that document's, which must
+        // keep its own cloud id.
+        if (fs_.isMoved(c.filePath, false)) {
+            batch.release();
+            decideAgain(c);
+            return;
+        }
+        std::optional<FileSystemCloudAction> recorded;
+        auto path = db_.getFileByCloudId(false, c.cloudId, true);
+        if (!path) {
+            path = db_.getFileByMovedFrom(false, c.filePath, true).value_or(c.filePath);
+            if (db_.hasFile(*path, false, true)) {
+                db_.setFileCloudId(*path, false, c.cloudId, true);
+            } else {
+                recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, c.cloudTimestamp, c);
+            }
+        }
+        const std::int64_t exact = fs_.quietNanos(*path);
+        const std::int64_t l = FileSystemNativeExtensions::secondsOf(exact);
+        const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
+        const auto action = db_.getLastCloudActionAction2(*path, true);
+        // A whole second is this system's stamp, unless a download waits and the bytes are no longer those its
+        // decision saw: then it is a save's time that happens to have no fraction.
+        const bool stamped = (l == -1 || FileSystemNativeExtensions::isWholeSecond(exact)) &&
+                             !(action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED &&
+                               fs_.savedSinceDownloadDecided(*path, c.cloudId, true));
+        const std::int64_t cloud = c.cloudTimestamp;
+        if (stamped && l == d && action != CLOUD_ACTION_LOCAL_UPDATED) {
+            if (d == cloud && !sameSecondUnsettled(c, action)) return;
+            recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud, c);
+        } else {
+            const std::int64_t file = stamped ? l : fs_.toServerTime(l);
+            // Saved here since the sync the journal holds, and the cloud's latest change is that sync: the edit is
+            // the later text, whatever the clocks say.
+            const bool savedSinceThisSync = !stamped && d == cloud && isSyncedAction(action);
+            // So kept before, its row now holds the edit's own time, older than that sync: when a failed upload
+            // has the change listed again, it is still no newer text.
+            const auto kept = fs_._editsKeptOver.find(c.cloudId);
+            const bool keptBefore = !stamped && action == CLOUD_ACTION_LOCAL_UPDATED &&
+                                    kept != fs_._editsKeptOver.end() && kept->second == cloud;
+            const bool editKept = savedSinceThisSync || keptBefore;
+            // Every change the reply lists since the journal's time moved it, the last one back to where the journal
+            // has it (renamed there and back): the cloud's text is the one that time stands for, or, saved here since
+            // (the row holds the save's own time), older than the save.
+            const bool saved = action == CLOUD_ACTION_LOCAL_UPDATED;
+            const bool movedBack = c.textTimestamp == -1 && !c.firstPath.empty() && *path == c.filePath &&
+                                   (c.firstPath != *path || (!saved && d != -1 && c.firstTimestamp <= d));
+            const std::int64_t text = movedBack ? (saved ? -1 : d) : textTime(c, changes);
+            if (text < file) {
+                recorded = record(*path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
+            } else if (file < text) {
+                recorded = record(*path,
+                                  editKept ? CLOUD_ACTION_LOCAL_UPDATED : CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
+                                  editKept ? -1 : cloud, c);
+                if (savedSinceThisSync) fs_._editsKeptOver[c.cloudId] = cloud;
+            }
+        }
+        batch.release();
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: LOCAL+CLOUD(2): (" + actionName(recorded ? recorded : known) +
+                                     ", cloud: " + std::to_string(cloud) +
+                                     " / cloud db: " + std::to_string(db_.getLastCloudActionTimestamp2(*path)) +
+                                     " / file: " + std::to_string(l) + ")",
+                                 c.filePath, true, &c);
+    }
+
+    // A folder's move lists every document in it again at the move's time (this device's own move too). A
+    // document's only change in that second, below a folder the reply moved then, is that and changed no text: the
+    // text is as old as the reply's change before it, or older than the reply (weighed in an earlier session: -1).
+    static std::int64_t textTime(const IncrementalCloudItem& c, const Changes& changes) {
+        const std::int64_t t = c.cloudTimestamp;
+        if (c.changesInItsSecond != 1 || c.textTimestamp == t) return t;
+        const bool folderMoved = std::any_of(changes.begin(), changes.end(), [&](const auto& f) {
+            return f->folder && f->action == Kind::MODIFIED && f->cloudTimestamp == t &&
+                   c.filePath.starts_with(f->filePath + "/");
+        });
+        if (!folderMoved) return t;
+        return c.firstTimestamp == t ? -1 : std::max(c.firstTimestamp, c.textTimestamp);
+    }
+
+    // A document listed only because a folder above it moved, in a move the journal already held before this
+    // fetch: its text is as old as its change before that in the reply, or older than the reply (-1).
+    std::int64_t textTimeOverKnownMoves(const IncrementalCloudItem& c, const Changes& changes) const {
+        const std::int64_t t = c.cloudTimestamp;
+        if (c.changesInItsSecond != 1 || c.textTimestamp == t) return t;
+        const bool known = std::any_of(changes.begin(), changes.end(), [&](const auto& f) {
+            return f->folder && f->action == Kind::MODIFIED && f->cloudTimestamp == t &&
+                   c.filePath.starts_with(f->filePath + "/") && knownFolderMoves_.contains({f->cloudId, t});
+        });
+        if (!known) return t;
+        return c.firstTimestamp == t ? -1 : std::max(c.firstTimestamp, c.textTimestamp);
+    }
+
+    // Cloud times have whole seconds: a change another device made within the second in which this device last
+    // brought the document in step carries the very time the journal holds. A reply lists every change from a whole
+    // second on, so an upload of this device that is the item's only change in its second is this device's own;
+    // any other change in that second, or a time a download recorded (whose second is not known here), is fetched
+    // once more and compared by content. A time recorded a second or more before the reply began is never listed.
+    static bool sameSecondUnsettled(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& action) {
+        return !(action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED && c.changesInItsSecond == 1);
+    }
+
+    // A document edited here is kept whatever the cloud did later: it goes up again as a new item.
+    void deleted(const IncrementalCloudItem& c) {
+        StoreBatch batch(store_);
+        const auto path = db_.getFileByCloudId(c.folder, c.cloudId, true);
+        if (!path) return;
+        // Deleted here too: gone on both sides, so the row goes. What stands at the path now is another item.
+        if (!c.folder && db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_DELETED) {
+            db_.removeCloudAction2(*path, false, true);
+            return;
+        }
+        const std::int64_t exact = fs_.quietNanos(*path);
+        const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
+        const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) &&
+                               FileSystemNativeExtensions::secondsOf(exact) == d;
+        const bool editedHere = exact != -1 && (!unchanged || db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_UPDATED);
+        if (!c.folder && editedHere) {
+            db_.addCloudAction3(*path, false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
+            return;
+        }
+        db_.addCloudAction3(*path, c.folder, CLOUD_ACTION_CLOUD_DELETED, d, c.cloudId, true);
+        // The item is removed where the journal has it, which is where the user sees it.
+        IncrementalCloudItem here = c;
+        here.filePath = *path;
+        const auto entry = FileSystem::makeEntry(here);
+        if (!c.folder) {
+            // What the removal may take: the document as it is now, not a save made after this decision.
+            entry->modifiedNanos = exact;
+            fs_.keepDownloadDigest(*path, c.cloudId, true);
+        }
+        fs_.pushToRemoveLocalQueue(entry);
+    }
+
+    FileSystemCloudAction record(const std::string& path, FileSystemCloudAction action, std::int64_t timestamp,
+                                 const IncrementalCloudItem& c) {
+        db_.addCloudAction3(path, c.folder, action, timestamp, c.cloudId, true);
+        // What the download may replace: the bytes here now, not a save made after this decision.
+        if (action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED && !c.folder) fs_.keepDownloadDigest(path, c.cloudId, true);
+        return action;
+    }
+
+    FileSystem& fs_;
+    CloudDatabase& db_;
+    FileSystemInterface& store_;
+    std::set<std::pair<std::int64_t, std::int64_t>> knownFolderMoves_;   // by cloud id and time
+    bool changedMeanwhile_ = false;   // the change met a path the coach changed since it was looked at
+};
+
+bool startsWithFolder(const std::string& path, const std::optional<std::string>& folder) {
+    return folder && path.size() > folder->size() && path.starts_with(*folder) && path[folder->size()] == '/';
+}
+
+// A folder path meets only folder entries; a file path meets a folder entry inside it, or a file entry by name.
+bool matches(const FileSystem::MoveEntry& entry, const std::string& path, bool folder) {
+    if (folder && !entry.folder) return false;
+    for (const auto* p : {&entry.filePath, &entry.filePathMovedFrom, &entry.filePathMovedFromOrigin}) {
+        if (!*p) continue;
+        const bool same = **p == path;
+        const bool inside = startsWithFolder(path, *p);
+        if (folder ? same || inside : entry.folder ? inside : same) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void FileSystem::getIncrementalCloudUpdates() {
+    const std::string root = _fileSystem->get_cloudParentFolder();
+    auto& fetchRecord = root == "Drills" ? _usedServerTimestampReceivedTimeForDrills
+                                         : _usedServerTimestampReceivedTimeForSessions;
+    _allChangesDecided = false;
+    _downloadsDecided.clear();
+    _replyDocumentChanges.clear();
+    _foldersFromOtherRoot = false;
+    _sessionServerTime.reset();
+    if (!_followUpSession) _lastFetchDecided = false;
+    // A failed session asks again at once; a follow-up never waits for the throttle.
+    if (failedSessionsInARow() > 0) fetchRecord.reset();
+    if (fetchRecord && !_followUpSession) {
+        const double age = SyncClock::get().now() * 1000 - fetchRecord->time;
+        if (age >= 0 && age < timing().fetchThrottle * 1000) {
+            if (!localChangesToSend()) {
+                trace(at(), "getIncrementalCloudUpdates(): skip");
+                return;
+            }
+            trace(at(), "getIncrementalCloudUpdates(): changes here to send: fetching first");
+        }
+    }
+    _comparingFully = _fullComparisonDue;
+    const bool lookingForUnanswered = _uploadUnanswered;
+    const double start = timerSeconds();
+    Changes received;
+    std::mutex sinkMutex;
+    const ItemSink sink = [&](const IncrementalCloudItemPtr& change) {
+        std::lock_guard lock(sinkMutex);
+        received.push_back(change);
+        _fileSystem->resetFolder(parentOf(change->filePath));
+        // A move leaves the item's old folder cached with it under its old path.
+        _fileSystem->resetFolderHolding(change->cloudId, change->folder);
+    };
+    // On every way out: the replay has ended, and what this fetch decided is known to the next session.
+    struct Finish {
+        FileSystem& fs;
+        std::optional<Date>& record;
+        ~Finish() {
+            fs.waitForReplay();
+            if (!fs._allChangesDecided) record.reset();
+            fs._lastFetchDecided = fs._allChangesDecided;
+            fs._lastFetchServerTime = fs._sessionServerTime;
+            if (fs._comparingFully && fs._allChangesDecided) fs._fullComparisonDue = false;
+            fs._comparingFully = false;
+        }
+    } finish{*this, fetchRecord};
+    const auto cancelled = [&] {
+        if (!_cancelled) return false;
+        trace(at(), "getIncrementalCloudUpdates(): cancel: ", timerSeconds() - start);
+        return true;
+    };
+
+    if (cancelled()) return;
+    updateServerTime();
+    if (cancelled()) return;
+    newIncrementalCloudUpdatesLock();
+    getFoldersIncrementalCloudUpdates(sink);
+    if (cancelled()) return;
+    if (root == "Drills") {
+        getDrillsIncrementalCloudUpdates(sink);
+    } else if (root == "Sessions") {
+        getSessionsIncrementalCloudUpdates(sink);
+    } else {
+        throw std::runtime_error("Unsupported folder");
+    }
+    fetchRecord = _usedServerTimestampReceivedTime;
+    if (cancelled()) return;
+    waitIncrementalCloudUpdatesLock();
+    if (cancelled()) return;
+    waitIncrementalCloudUpdatesLock();
+    waitForReplay();
+    if (cancelled()) return;
+    for (const auto& c : received) {
+        if (c && !c->folder) _replyDocumentChanges[c->cloudId].emplace_back(c->cloudTimestamp, c->filePath, c->action);
+    }
+    for (auto& [id, list] : _replyDocumentChanges) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    }
+    Decision decision(*this);
+    const Changes changes = decision.foundAgain(latestInOrder(std::move(received), serverNowSeconds()));
+    if (cancelled()) return;
+
+    decision.noteKnownFolderMoves(changes);
+    if (decision.findCloudMoves(changes)) {
+        // Decided again in the follow-up session, against the names the cloud holds now.
+        _moveLocalItems.clear();
+    } else if (!_moveLocalItems.empty()) {
+        // The cloud's moves wait behind this device's, which go first: one the cloud can never make, of an item it
+        // deleted, would hold them back for good.
+        decision.decideRemovedDestinations(changes, false);
+        decision.prepareMissingFolders(changes);
+        decision.restoreDeletedDestinations();
+    } else if (hasMoveActions() || hasMovedFromCloudActions()) {
+        // Local moves the cloud has not seen yet go first; the changes wait for the next fetch. When the removals
+        // decided now leave no move waiting and nothing to remove here, the rest is decided at once.
+        decision.decideRemovedDestinations(changes, true);
+        if (_removeLocalItemDataQueue.empty() && !hasMoveActions() && !hasMovedFromCloudActions())
+            _allChangesDecided = decision.decideAll(changes);
+        else
+            _allChangesDecided = changes.empty();
+    } else {
+        _allChangesDecided = decision.decideAll(changes);
+    }
+    for (const auto& c : changes) {
+        if (!c || c->folder || c->action == Kind::DELETED) continue;
+        if (const auto path = database()->getFileByCloudId(false, c->cloudId);
+            path && database()->getLastCloudActionAction2(*path) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
+            _downloadsDecided.insert(c->cloudId);
+    }
+    if (_allChangesDecided && lookingForUnanswered) {
+        _uploadUnanswered = false;
+        _unansweredTexts.clear();
+    }
+    trace(at(), "getIncrementalCloudUpdates(): done: ", timerSeconds() - start);
+}
+
+bool FileSystem::localChangesToSend() {
+    std::unordered_map<std::string, CloudFileRecord> rows;
+    for (auto& row : database()->getFiles()) {
+        if (!isSyncedAction(row.action) || row.cloudId == -1 || row.filePathMovedFromOrigin) return true;
+        const std::string path = row.filePath;
+        rows.emplace(path, std::move(row));
+    }
+    if (hasMovedFromCloudActions()) return true;
+    std::unordered_map<std::string, FileSystemItemDataPtr> items;
+    if (_localRootFolderItemData) getItemDataMap(items);
+    for (const auto& [path, item] : items) {
+        if (!item || item->type == FileSystemItemDataType::ROOT || item->type.index() == FileSystemItemDataType::VIRTUAL_INDEX)
+            continue;
+        const auto row = rows.find(path);
+        if (row == rows.end() || row->second.folder != item->folder) return true;
+        if (item->folder) continue;
+        // A document its last sync left carries the cloud's time to the nanosecond, as the journal's reconciliation
+        // tells an edit on disk.
+        const std::int64_t exact = quietNanos(path);
+        if (exact != -1 && !(FileSystemNativeExtensions::isWholeSecond(exact) &&
+                             FileSystemNativeExtensions::secondsOf(exact) == row->second.cloudTimestamp.value_or(-1)))
+            return true;
+    }
+    return false;
+}
+
+// True when every change the reply holds of the document since it was in step here moved it (the other device
+// renamed it, or moved it or a folder above it), the last of them being the cloud's time: its text is the one in step.
+bool FileSystem::onlyMovedInTheReply(std::int64_t cloudId, const std::string& origin, std::int64_t synced,
+                                     std::int64_t cloud) const {
+    const auto it = _replyDocumentChanges.find(cloudId);
+    if (it == _replyDocumentChanges.end()) return false;
+    std::string at = origin;
+    std::int64_t last = -1;
+    for (const auto& [time, path, action] : it->second) {
+        if (time <= synced) continue;
+        if (action != Kind::MODIFIED || path == at) return false;
+        at = path;
+        last = time;
+    }
+    return last != -1 && last == cloud;
+}
+
+bool FileSystem::downloadsDecidedKnown() const {
+    for (const std::int64_t id : _downloadsDecided) {
+        if (database()->getFileByCloudId(false, id)) continue;
+        _log("CV2: A DOCUMENT WAITING FOR ITS DOWNLOAD LOST ITS ROW: the next fetch lists it again", std::nullopt,
+             false, ", cloud id: " + std::to_string(id));
+        return false;
+    }
+    return true;
+}
+
+std::int64_t FileSystem::serverNowSeconds() {
+    if (!_usedServerTimestamp || !_usedServerTimestampReceivedTime) return INT64_MAX;
+    const double elapsedMs = std::max(0.0, SyncClock::get().now() * 1000 - _usedServerTimestampReceivedTime->time);
+    return std::int64_t(std::floor(_usedServerTimestamp->time / 1000)) + std::int64_t(std::ceil(elapsedMs / 1000)) + 1;
+}
+
+bool FileSystem::isMoved(const std::string& path, bool folder, std::int64_t downloading) {
+    const auto examine = [&](const MoveEntry& entry) {
+        _log("IS MOVED(from " + entry.filePathMovedFromOrigin.value_or("null") + "): ", path, true, "");
+        return matches(entry, path, folder);
+    };
+    for (const auto& action : _moveActions) {
+        if (action && examine({action->folder, action->filePath, action->filePathMovedFrom,
+                               action->filePathMovedFromOrigin})) {
+            return true;
+        }
+    }
+    for (const auto& row : database()->getMovedFromCloudActions()) {
+        if (row.cloudId == downloading && moveAwaitsDownload(row.folder, row.action, row.filePath)) continue;
+        if (examine({row.folder, row.filePath, row.filePathMovedFrom, row.filePathMovedFromOrigin})) return true;
+    }
+    return false;
+}
+
+} // namespace utils

@@ -1,0 +1,144 @@
+#include "sync/FileSystem.h"
+
+#include "documents/FileSystemNativeExtensions.h"
+#include "utils/Trace.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <iterator>
+
+namespace utils {
+
+void FileSystem::moveLocalQueue(int index) {
+    if (index < 0 || std::size_t(index) >= _moveLocalItems.size()) return;
+    const LocalMoveCloudItemPtr item = _moveLocalItems[std::size_t(index)];
+    bool moved = false;
+    {
+        StoreBatch batch(*_fileSystem);
+        const auto journalPath = database()->getFileByCloudId(item->folder, item->cloudId, true);
+        if (!journalPath) return;
+        item->localFilePath = *journalPath;
+        // The cloud's time of a moved document may also cover an edit made there before the move: the document
+        // keeps the time it was last synced at, so the next fetch sees the cloud's newer time and downloads it.
+        std::int64_t stamp = item->cloudTimestamp;
+        if (!item->folder && !item->keepsLocalEdit) {
+            const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath, true);
+            if (synced != -1) stamp = synced;
+        }
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            moved = _fileSystem->cloudLocalRenameAndMoveItem(item->localFilePath, item->filePath, item->folder,
+                                                             item->cloudId, stamp, false);
+            if (moved) {
+                // Edited here after the cloud's text: the cloud's copy at its move time is what the edit replaces,
+                // and the edit (its time untouched) goes up in a later session.
+                if (item->keepsLocalEdit)
+                    database()->addCloudAction3(item->filePath, false,
+                                                FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                                item->cloudTimestamp, item->cloudId, true);
+                database()->dispatchRemove(item->localFilePath);
+                break;
+            }
+            // Only an item standing at the destination is worth moving away; any other failure would repeat.
+            if (!_fileSystem->doesItemExist(item->filePath)) break;
+            try {
+                const std::string away = moveAway(item->filePath, attempt, true, "alternative");
+                database()->dispatchRemove(item->filePath);
+                dispatchParentsUpdate(away);
+            } catch (const std::exception& e) {
+                trace(here("FileSystem", "moveLocalQueue"), e.what());
+            }
+        }
+    }
+    // Looking the destination up may list a cloud folder: never while the store waits on this step.
+    if (moved) dispatchParentsUpload(getCloudItem(item->filePath));
+}
+
+void FileSystem::moveLocalQueueEnd() { notice("Cloud: Finished local moving"); }
+
+void FileSystem::removeLocalQueue(int index) {
+    if (index < 0 || std::size_t(index) >= _removeLocalItemDataQueue.size()) return;
+    const Entry entry = _removeLocalItemDataQueue[std::size_t(index)];
+    const auto journal = database();
+    // Paths that could not be deleted and were recorded again, announced once the store is free.
+    std::vector<std::string> kept;
+    const auto keep = [&](const std::string& path, bool folder) {
+        if (!journal->addCloudAction2(path, folder, FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED, std::nullopt, -1,
+                                      -1, true))
+            _log("removeLocalQueue(): addCloudAction2(): file: failed: ", path, false, "");
+        kept.push_back(path);
+    };
+    // What the removal takes of a document: the bytes the decision saw, also in the moment it goes.
+    const auto asDecided = [&](const std::string& full) {
+        const auto digest = journal->getTextDigest(entry->cloudId, true);
+        std::ifstream in(full, std::ios::binary);
+        const std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return (entry->modifiedNanos == -1 ||
+                FileSystemNativeExtensions::getModificationNanosQuiet(full) == entry->modifiedNanos) &&
+               (!digest || (in.is_open() && !in.bad() && textDigest(held) == *digest));
+    };
+    const auto remove = [&](const std::string& path, bool folder) {
+        if (_fileSystem->removeCloudLocal(path, folder || path != entry->filePath ? FileSystemInterface::RemovalCheck{}
+                                                                                   : asDecided)) {
+            journal->dispatchRemove(path);
+            return;
+        }
+        // Deleted here as well since the session's scan listed it: gone on both sides, so its row goes too. Recorded
+        // as a local change, the row would stay for ever with nothing to upload.
+        if (!_fileSystem->doesItemExist(path)) {
+            if (!journal->removeCloudAction2(path, folder, true))
+                _log("removeLocalQueue(): removeCloudAction2(): failed: ", path, false, "");
+            return;
+        }
+        keep(path, folder);
+    };
+    {
+        StoreBatch batch(*_fileSystem);
+        const auto journalPath = journal->getFileByCloudId(entry->folder, entry->cloudId, true);
+        if (!journalPath) return;
+        entry->filePath = *journalPath;
+        const std::string& path = *journalPath;
+        // Changed since the cloud's deletion was noticed: keep it.
+        if (journal->getLastCloudActionAction2(path, true) != FileSystemCloudAction::CLOUD_ACTION_CLOUD_DELETED) return;
+        auto below = journal->getFilesFromFilePath(path, true);
+        // Items moved in here from elsewhere (and what they hold): the cloud's removal of the folder did not take
+        // them, and their own change (a move or removal the cloud has not seen yet) still stands.
+        std::vector<std::string> movedIn;
+        for (const auto& child : below) {
+            const auto rows = journal->getCloudActions2(child, true);
+            const auto origin = rows.empty() ? std::nullopt : rows.back().filePathMovedFromOrigin;
+            if (child != path && origin && *origin != path && !origin->starts_with(path + "/")) movedIn.push_back(child);
+        }
+        const auto isMovedIn = [&](const std::string& child) {
+            return std::any_of(movedIn.begin(), movedIn.end(),
+                               [&](const std::string& m) { return child == m || child.starts_with(m + "/"); });
+        };
+        std::reverse(below.begin(), below.end());
+        for (const auto& child : below) {
+            if (child == path || isMovedIn(child)) continue;
+            const auto action = journal->getLastCloudActionAction2(child, true);
+            if (action && *action != FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED)
+                remove(child, _fileSystem->doesFolderExist(child));
+        }
+        // Saved here since the cloud's deletion was decided, before the store journalled the save: kept, to go up
+        // again as a new item, as an edit made before the deletion is.
+        const bool savedSince = !entry->folder &&
+                                ((entry->modifiedNanos != -1 && quietNanos(path) != entry->modifiedNanos) ||
+                                 savedSinceDownloadDecided(path, entry->cloudId, true));
+        if (savedSince) {
+            _log("removeLocalQueue(): saved here since the deletion was decided: kept", path, true, "");
+            keep(path, false);
+        } else if (!entry->folder || keepMovedInDeletions(path)) {
+            remove(path, entry->folder);
+        }
+    }
+    for (const auto& path : kept) dispatchParentsUpload(getCloudItem(path));
+}
+
+void FileSystem::removeLocalQueueEnd() {
+    dispatchParentsUpload(_removeItemFolderLast);
+    _removeItemFolderLast = nullptr;
+    notice("Cloud: Finished removing locally");
+}
+
+} // namespace utils

@@ -1,0 +1,203 @@
+#include "sync/FileSystem.h"
+
+#include "utils/Trace.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
+namespace utils {
+namespace {
+
+using Step = void (*)(FileSystem&, int index);
+
+// The operations a phase may append, by the names planPhase gives them.
+const std::unordered_map<std::string, Step>& steps() {
+    static const std::unordered_map<std::string, Step> table{
+        {"removeLocalQueue", [](FileSystem& e, int i) { e.removeLocalQueue(i); }},
+        {"removeLocalQueueEnd", [](FileSystem& e, int) { e.removeLocalQueueEnd(); }},
+        {"moveQueue", [](FileSystem& e, int i) { e.moveQueue(i); }},
+        {"moveQueueEnd", [](FileSystem&, int) { FileSystem::moveQueueEnd(); }},
+        {"moveLocalQueue", [](FileSystem& e, int i) { e.moveLocalQueue(i); }},
+        {"moveLocalQueueEnd", [](FileSystem&, int) { FileSystem::moveLocalQueueEnd(); }},
+        {"uploadQueue", [](FileSystem& e, int i) { e.uploadQueue(i); }},
+        {"uploadQueueEnd", [](FileSystem& e, int) { e.uploadQueueEnd(); }},
+        {"downloadQueue", [](FileSystem& e, int i) { e.downloadQueue(i); }},
+        {"downloadQueueEnd", [](FileSystem& e, int) { e.downloadQueueEnd(); }},
+        {"removeCloudQueue", [](FileSystem& e, int i) { e.removeCloudQueue(i); }},
+        {"removeCloudQueueEnd", [](FileSystem& e, int) { e.removeCloudQueueEnd(); }},
+        {"endSession(true)", [](FileSystem& e, int) { e.endSession(true); }},
+    };
+    return table;
+}
+
+// The folders of a queue (by position, first occurrence of a path) under which one of the moves lands.
+template <class Moves>
+std::vector<int> foldersReceivingMoves(const FileSystem::EntryList& queue, const Moves& moves) {
+    std::vector<int> positions;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const auto& entry = queue[i];
+        if (!entry || !entry->folder || seen.contains(entry->filePath)) continue;
+        const std::string prefix = entry->filePath + "/";
+        const bool lands = std::any_of(moves.begin(), moves.end(),
+                                       [&](const auto& move) { return move && move->filePath.starts_with(prefix); });
+        if (!lands) continue;
+        seen.insert(entry->filePath);
+        positions.push_back(int(i));
+    }
+    return positions;
+}
+
+// Whether a move made here lands in a folder the cloud moved or renamed: the cloud knows that folder by another path
+// until the folder is moved here too, so the local moves of the cloud's changes go first. Not when the cloud moved
+// that folder into the one moved here: that local move can never be made either, and the cloud move phase undoes
+// the move made here.
+bool landsInFolderMovedThere(const std::vector<CloudMoveActionPtr>& moves,
+                             const std::vector<LocalMoveCloudItemPtr>& localMoves, const std::set<std::int64_t>& cyclic) {
+    return std::any_of(moves.begin(), moves.end(), [&](const auto& move) {
+        return move && !FileSystem::crossesLocalMove(*move, localMoves) && !cyclic.contains(move->cloudId) &&
+               std::any_of(localMoves.begin(), localMoves.end(), [&](const auto& local) {
+                   return local && local->folder && move->filePath.starts_with(local->localFilePath + "/");
+               });
+    });
+}
+
+void addSegment(std::string& text, std::size_t count, const char* segment) {
+    if (count == 0) return;
+    text += text.empty() ? "We have" : ",";
+    text += " " + std::to_string(count) + " " + segment;
+}
+
+void traceStep(const char* text) { trace(here("FileSystem", "startActions"), text); }
+
+} // namespace
+
+void FileSystem::startActions() {
+    traceStep("startActions(): init");
+    _cloudItems.clear();
+    const auto go = [this](const char* name, auto&& step) {
+        if (_cancelled) return false;
+        stepReached(name);
+        step();
+        return !_cancelled;
+    };
+    const bool decided = go("listFileSystem", [this] { listFileSystem(); }) &&
+                         go("getIncrementalCloudUpdates",
+                            [this] {
+                                getIncrementalCloudUpdates();
+                                joinDocumentsWithoutRows();
+                            }) &&
+                         go("updateCloudActionsByDatabase", [this] { updateCloudActionsByDatabase(); }) &&
+                         go("updateCloudActionsByFileSystem",
+                            [this] { updateCloudActionsByFileSystem(_localRootFolderItemData); }) &&
+                         go("determineUploadActions", [this] { determineUploadActions(); });
+    if (decided) {
+        sortQueue(_downloadItemDataQueue);
+        sortQueue(_removeCloudItemDataQueue);
+        sortQueue(_removeLocalItemDataQueue);
+        std::reverse(_removeCloudItemDataQueue.begin(), _removeCloudItemDataQueue.end());
+        std::reverse(_removeLocalItemDataQueue.begin(), _removeLocalItemDataQueue.end());
+        finalizeMoveLocalQueue();
+        if (!_cancelled) {
+            if (_removeLocalItemDataQueue.empty()) _moveActions = getMovedFromCloudActions();
+            findCyclicMoves();
+            if (!_cancelled) queuePhase();
+        }
+    }
+    traceStep("startActions(): done");
+}
+
+void FileSystem::queuePhase() {
+    _log("CV2: DETERMINE ACTIONS: remove local items: " + std::to_string(_removeLocalItemDataQueue.size()) +
+             ", cloud moves: " + std::to_string(_moveActions.size()) +
+             ", move local items: " + std::to_string(_moveLocalItems.size()) +
+             ", upload items: " + std::to_string(_uploadItemDataQueue.size()) +
+             ", download items: " + std::to_string(_downloadItemDataQueue.size()) +
+             ", remove cloud items: " + std::to_string(_removeCloudItemDataQueue.size()),
+         std::nullopt, true, "");
+    traceStep("startActions(): start");
+    std::string text;
+    if (!_removeLocalItemDataQueue.empty()) {
+        addSegment(text, _removeLocalItemDataQueue.size(), "items to remove locally");
+    } else if (!_moveActions.empty()) {
+        for (const auto& action : _moveActions)
+            if (action) logCloudMoveAction("CV2: MOVE CLOUD QUEUE: ", action->filePath, true, action.get());
+        addSegment(text, _moveActions.size(), "items to move");
+    } else if (!_moveLocalItems.empty()) {
+        addSegment(text, _moveLocalItems.size(), "items to move locally");
+    } else {
+        addSegment(text, _uploadItemDataQueue.size(), "items to upload");
+        addSegment(text, _downloadItemDataQueue.size(), "items to download");
+        addSegment(text, _removeCloudItemDataQueue.size(), "items to remove");
+    }
+    if (!text.empty()) notice(text);
+    if (_cancelled) return;
+    // Decisions made from journal reads that failed must not remove or move anything: no phase, a failed session.
+    if (_database->errorCount() > _journalErrorsAtStart) {
+        _log("CV2: DETERMINE ACTIONS: journal errors, no phase", std::nullopt, false, "");
+        enqueueAction([this] { endSession(false); });
+        return;
+    }
+    const auto plan = planPhase();
+    _localMovePhase = std::any_of(plan.begin(), plan.end(), [](const auto& a) { return a.operation == "moveLocalQueue"; });
+    enqueuePlan(plan);
+}
+
+std::vector<FileSystem::PlannedAction> FileSystem::planPhase() const {
+    std::vector<PlannedAction> plan;
+    const auto each = [&plan](const char* operation, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) plan.push_back({operation, int(i)});
+    };
+    const auto foldersFirst = [&plan](const char* operation, const char* end, const std::vector<int>& positions) {
+        for (const int i : positions) plan.push_back({operation, i});
+        if (!positions.empty()) plan.push_back({end});
+    };
+    if (!_removeLocalItemDataQueue.empty()) {
+        each("removeLocalQueue", _removeLocalItemDataQueue.size());
+        plan.push_back({"removeLocalQueueEnd"});
+        plan.push_back({"endSession(false)"});
+    } else if (!_moveActions.empty() && (_localMovesStalled || !landsInFolderMovedThere(_moveActions, _moveLocalItems, _cyclicMoves))) {
+        foldersFirst("uploadQueue", "uploadQueueEnd", foldersReceivingMoves(_uploadItemDataQueue, _moveActions));
+        each("moveQueue", _moveActions.size());
+        plan.push_back({"moveQueueEnd"});
+        plan.push_back({"endSession(false)"});
+    } else if (!_moveLocalItems.empty()) {
+        foldersFirst("downloadQueue", "downloadQueueEnd",
+                     foldersReceivingMoves(_downloadItemDataQueue, _moveLocalItems));
+        each("moveLocalQueue", _moveLocalItems.size());
+        plan.push_back({"moveLocalQueueEnd"});
+        plan.push_back({"endSession(false)"});
+    } else {
+        const std::pair<const EntryList*, const char*> queues[] = {{&_uploadItemDataQueue, "uploadQueue"},
+                                                                   {&_downloadItemDataQueue, "downloadQueue"},
+                                                                   {&_removeCloudItemDataQueue, "removeCloudQueue"}};
+        for (const auto& [queue, operation] : queues) {
+            each(operation, queue->size());
+            if (!queue->empty()) plan.push_back({std::string(operation) + "End"});
+        }
+        plan.push_back({"endSession(true)"});
+    }
+    return plan;
+}
+
+void FileSystem::enqueuePlan(const std::vector<PlannedAction>& plan) {
+    for (const auto& action : plan) {
+        if (action.operation == "endSession(false)") {
+            // The phase ran as planned and another session takes the next one: no failure.
+            enqueueAction([this] {
+                stepReached("endSession(false)");
+                _phaseEnded = true;
+                endSession(false);
+            });
+            continue;
+        }
+        const Step step = steps().at(action.operation);
+        enqueueAction([this, step, operation = action.operation, index = action.index] {
+            stepReached(operation);
+            step(*this, index);
+        });
+    }
+}
+
+} // namespace utils

@@ -1,0 +1,400 @@
+#include "sync/FileSystem.h"
+#include "utils/CrashPoint.h"
+#include "documents/FileSystemNativeExtensions.h"
+#include "utils/SafePath.h"
+
+#include <mbedtls/sha256.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+// The transfer phase: uploads, downloads and cloud removals, one queued entry per step, with their completions.
+namespace utils {
+
+namespace {
+
+using CloudAction = FileSystemCloudAction;
+
+FileSystem::Entry entryAt(const FileSystem::EntryList& list, int index) {
+    return index >= 0 && std::size_t(index) < list.size() ? list[std::size_t(index)] : nullptr;
+}
+
+bool endsWithCaseless(const std::string& text, const std::string& end) {
+    if (text.size() < end.size()) return false;
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- uploads
+
+void FileSystem::uploadQueue(int index) {
+    const Entry entry = entryAt(_uploadItemDataQueue, index);
+    if (!entry) return;
+    if (entry->filePath.empty()) {
+        ++_uploadErrors;
+        return;
+    }
+    // Looked up before anything is locked: it may list the parent folder in the cloud.
+    const auto parent = getParentCloudItem(entry->filePath);
+    if (!parent || parent->cloudId == -1) {
+        ++_uploadErrors;
+        return;
+    }
+    // The cloud may hold two folders of the parent's name (the other device made one while this one's went up),
+    // and the listing names either; a parent in step with the cloud is the folder its journal row holds.
+    std::int64_t parentId = parent->cloudId;
+    if (const auto row = database()->getLastCloudAction(getPathToItem(entry->filePath));
+        row && row->folder && row->cloudId != -1 && isSyncedAction(row->action) && !row->filePathMovedFromOrigin)
+        parentId = row->cloudId;
+    // An item that vanished, moved or was deleted since the scan is skipped quietly; a later session sees it anew.
+    if (!uploadCheck(entry, entry->filePath, entry->folder)) return;
+    _uploadCheckRefused = false;
+    // The store calls both handlers before it returns.
+    _fileSystem->uploadToCloudBlocked(
+        entry->filePath, entry->folder, parentId, entry->cloudId,
+        [this, entry](const std::string& path, bool folder) { return uploadCheck(entry, path, folder); },
+        [this, entry](bool success, std::int64_t cloudId) { uploadDone(entry, success, cloudId); });
+}
+
+bool FileSystem::uploadCheck(const Entry&, const std::string& path, bool folder) {
+    const bool wanted = _fileSystem->doesItemExist(path) && !isMoved(path, folder) &&
+                        database()->getLastCloudActionAction2(path) != CloudAction::CLOUD_ACTION_LOCAL_DELETED;
+    if (!wanted) _uploadCheckRefused = true;
+    return wanted;
+}
+
+void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloudId) {
+    const bool created = entry->cloudId == -1;
+    if (cloudId != -1) entry->cloudId = cloudId;
+    logCloudItem("UPLOAD", entry->filePath, success, entry.get());
+    if (!success) {
+        // A check that said no is a skip of an item that went away meanwhile, not a failed upload.
+        if (!_uploadCheckRefused) {
+            ++_uploadErrors;
+            if (created) {
+                if (!entry->folder) {
+                    _uploadUnanswered = true;
+                    if (const auto text = readText(entry->filePath)) _unansweredTexts[entry->filePath] = *text;
+                }
+                adoptUnansweredUpload(entry);
+            }
+        }
+        return;
+    }
+    if (!uploadRecorded(entry, created)) return;
+    _editsKeptOver.erase(entry->cloudId);
+    const auto parent = getParentCloudItem(entry->filePath);
+    database()->dispatchUpload(entry->filePath, entry->cloudId);
+    if (parent != _uploadItemFolderLast) {
+        dispatchParentsUpload(_uploadItemFolderLast);
+        _uploadItemFolderLast = parent;
+    }
+}
+
+// A new item's upload that got no usable answer may still have been made. When the cloud folder now holds an item
+// of its name that no row knows, the row takes that id: a rename or move here before the next session then moves
+// that item instead of leaving it behind as a second copy. The next session compares the two as for any linked item.
+void FileSystem::adoptUnansweredUpload(const Entry& entry) {
+    const auto listed = listCloudFolderNow(getPathToItem(entry->filePath));
+    if (!listed) return;
+    for (const auto& item : *listed) {
+        if (item->filePath != entry->filePath || item->folder != entry->folder || item->cloudId == -1) continue;
+        StoreBatch batch(*_fileSystem);
+        const auto rows = database()->getCloudActions2(entry->filePath, true);
+        if (rows.empty() || rows.back().cloudId != -1 || rows.back().folder != entry->folder ||
+            rows.back().action != CloudAction::CLOUD_ACTION_LOCAL_UPDATED ||
+            database()->getFileByCloudId(item->folder, item->cloudId, true))
+            return;
+        database()->setFileCloudId(entry->filePath, entry->folder, item->cloudId, true);
+        logCloudItem("UPLOAD WITHOUT ANSWER FOUND IN THE CLOUD", entry->filePath, true, item.get());
+        return;
+    }
+}
+
+// Whether the journal holds the uploaded item under its cloud id. The store journals an accepted upload only while
+// the item is still wanted; a copy the cloud created for an item deleted or moved away meanwhile is journalled here
+// as a local deletion, so the next session removes it instead of bringing it back.
+bool FileSystem::uploadRecorded(const Entry& entry, bool created) {
+    StoreBatch batch(*_fileSystem);
+    const auto rows = database()->getCloudActions2(entry->filePath, true);
+    const CloudActionRecord* row = rows.empty() ? nullptr : &rows.back();
+    if (row && row->cloudId == entry->cloudId) return row->action != CloudAction::CLOUD_ACTION_LOCAL_DELETED;
+    if (!created) return false;
+    // Renamed or moved here after the store journalled the upload: the row took the id along, and the cloud copy is
+    // that item's. A removal of it, or a second row with its id, would leave the rename failing in every session.
+    if (database()->getFileByCloudId(entry->folder, entry->cloudId, true)) return false;
+    if (!row) {
+        // Moved here, itself or with a folder, before the store could journal the upload: the cloud copy is the moved
+        // item's. A removal of it and a second upload would leave two copies once a failed folder move is undone.
+        if (const auto moved = movedAwayDuringUpload(entry->filePath)) {
+            const auto there = database()->getCloudActions2(*moved, true);
+            if (!there.empty() && there.back().cloudId == -1 && there.back().folder == entry->folder &&
+                there.back().action == CloudAction::CLOUD_ACTION_LOCAL_UPDATED) {
+                database()->setFileCloudId(*moved, entry->folder, entry->cloudId, true);
+                logCloudItem("UPLOAD OF AN ITEM MOVED MEANWHILE", *moved, true, entry.get());
+                return false;
+            }
+        }
+        database()->addCloudAction2(entry->filePath, entry->folder, CloudAction::CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
+                                    -1, entry->cloudId, true);
+    } else if (row->cloudId == -1 && row->folder == entry->folder &&
+               row->action != CloudAction::CLOUD_ACTION_LOCAL_DELETED) {
+        // A new item took the path meanwhile: it replaces the cloud copy at its next upload instead of adding one.
+        database()->setFileCloudId(entry->filePath, entry->folder, entry->cloudId, true);
+    }
+    return false;
+}
+
+// Where the journal row of an item at `path` stands after a move here: the item's own move, or a move of a folder
+// above it, leaves its origin on the moved row.
+std::optional<std::string> FileSystem::movedAwayDuringUpload(const std::string& path) {
+    std::string above = path, below;
+    while (!above.empty()) {
+        if (const auto moved = database()->getFileByMovedFromOrigin(above, true)) return *moved + below;
+        const auto slash = above.rfind('/');
+        if (slash == std::string::npos) break;
+        below = above.substr(slash) + below;
+        above.resize(slash);
+    }
+    return std::nullopt;
+}
+
+void FileSystem::uploadQueueEnd() {
+    dispatchParentsUpload(_uploadItemFolderLast);
+    _uploadItemFolderLast = nullptr;
+    notice("Cloud: Finished uploading");
+}
+
+// ---- downloads
+
+void FileSystem::downloadQueue(int index) {
+    const Entry entry = entryAt(_downloadItemDataQueue, index);
+    if (!entry) return;
+    if (isMoved(entry->filePath, entry->folder, entry->cloudId)) {
+        ++_downloadLocalMoves;
+        return;
+    }
+    if (entry->folder) return downloadFolder(entry);
+    // Fetched already to compare with a document here without a row.
+    if (const auto held = _joinTexts.find(entry->cloudId); held != _joinTexts.end()) {
+        const std::string text = held->second;
+        _joinTexts.erase(held);
+        return drillDownloaded(entry, text);
+    }
+    if (endsWithCaseless(entry->filePath, ".drl")) {
+        _fileSystem->getCloudDrillXMLBlocked2(entry->filePath, entry->cloudId,
+                                              [this, entry](const auto& text) { drillDownloaded(entry, text); });
+    } else if (endsWithCaseless(entry->filePath, ".ses")) {
+        _fileSystem->getCloudSessionXMLBlocked2(entry->filePath, entry->cloudId,
+                                                [this, entry](const auto& text) { sessionDownloaded(entry, text); });
+    }
+}
+
+void FileSystem::downloadFolder(const Entry& entry) {
+    StoreBatch batch(*_fileSystem);
+    if (isMoved(entry->filePath, true)) {
+        batch.release();
+        ++_downloadLocalMoves;
+        return;
+    }
+    // A folder deleted here that stands again where its row was kept, away from the place the cloud holds it at
+    // (another took its name here): it keeps its move marks, so its new place goes up.
+    const auto deleted = database()->getLastCloudAction(entry->filePath, {}, true);
+    const bool keepsMarks = deleted && deleted->folder && deleted->action == CloudAction::CLOUD_ACTION_LOCAL_DELETED &&
+                            deleted->cloudId == entry->cloudId && deleted->filePathMovedFromOrigin &&
+                            *deleted->filePathMovedFromOrigin != entry->filePath;
+    if (!_fileSystem->createFolderItem(entry->filePath, entry->cloudId, entry->cloudTimestamp)) {
+        batch.release();
+        logCloudItem("DOWNLOAD", entry->filePath, false, entry.get());
+        endSession(false);
+        return;
+    }
+    logCloudItem("DOWNLOAD", entry->filePath, true, entry.get());
+    database()->addCloudAction3(entry->filePath, true, CloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                entry->cloudTimestamp, entry->cloudId, true);
+    if (keepsMarks && !database()->setCloudActionMovedFromOrigin2(entry->filePath, deleted->filePathMovedFromOrigin,
+                                                                  deleted->filePathMovedFromOrigin, true))
+        _log("downloadFolder(): setCloudActionMovedFromOrigin2(): failed: ", entry->filePath, false, "");
+    batch.release();
+    downloaded(entry);
+}
+
+void FileSystem::drillDownloaded(const Entry& entry, const std::optional<std::string>& text) {
+    if (!text) ++_downloadErrors;
+    const bool written = text && writeDownload(entry, *text);
+    logCloudItem("DOWNLOAD", entry->filePath, written, entry.get());
+    if (written) {
+        removeJoinedCopy(entry, *text);
+        downloaded(entry);
+    }
+}
+
+// A session arrives exactly as a drill does.
+void FileSystem::sessionDownloaded(const Entry& entry, const std::optional<std::string>& text) {
+    drillDownloaded(entry, text);
+}
+
+std::optional<std::string> FileSystem::readText(const std::string& path) const {
+    const auto full = SafePath::join(_fileSystem->get_baseFolder(), path);
+    if (!full) return std::nullopt;
+    std::ifstream in(*full, std::ios::binary);
+    std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.is_open() || in.bad()) return std::nullopt;
+    return held;
+}
+
+bool FileSystem::sameContent(const std::string& path, const std::string& text) const {
+    const auto held = readText(path);
+    return held && *held == text;
+}
+
+std::string FileSystem::textDigest(const std::string& text) {
+    // A session's rename writes its new name into the document: that is no edit of its text.
+    std::string content = text;
+    std::size_t root = content.find('<');
+    while (root != std::string::npos && content.compare(root, 2, "<?") == 0) root = content.find('<', root + 1);
+    if (root != std::string::npos && content.compare(root, 9, "<session ") == 0) {
+        const std::size_t end = content.find('>', root);
+        const std::size_t name = content.find(" name=\"", root);
+        const std::size_t close = name == std::string::npos ? name : content.find('"', name + 7);
+        if (end != std::string::npos && name < end && close != std::string::npos && close < end)
+            content.erase(name, close + 1 - name);
+    }
+    unsigned char digest[32];
+    mbedtls_sha256_ret(reinterpret_cast<const unsigned char*>(content.data()), content.size(), digest, 0);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char b : digest) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+void FileSystem::keepDownloadDigest(const std::string& path, std::int64_t cloudId, bool batch) {
+    if (const auto held = readText(path); held && cloudId != -1)
+        database()->setTextDigest(cloudId, textDigest(*held), batch);
+}
+
+bool FileSystem::savedSinceDownloadDecided(const std::string& path, std::int64_t cloudId, bool batch) const {
+    const auto kept = database()->getTextDigest(cloudId, batch);
+    if (!kept || !_fileSystem->doesFileExist(path)) return false;
+    const auto held = readText(path);
+    return held && textDigest(*held) != *kept;
+}
+
+// Writes a downloaded document and its journal row in one batch, so no local save slips in between; false, with the
+// counter that holds back the stored server time, when nothing was written.
+bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
+    StoreBatch batch(*_fileSystem);
+    if (isMoved(entry->filePath, entry->folder, entry->cloudId)) {
+        ++_downloadLocalMoves;
+        return false;
+    }
+    // Without an expected time the item was new from the cloud: a file that has appeared at its path since the scan
+    // is the user's and is kept; the next session decides the path afresh.
+    const bool appeared = entry->timestamp == -1 && _fileSystem->doesItemExist(entry->filePath);
+    // The document as the decision to download saw it, to the nanosecond: a save since, even in the same second, is
+    // the user's and is kept.
+    const std::int64_t now = quietNanos(entry->filePath);
+    // Nor may it replace other bytes than the decision saw: a file system of whole seconds, or a save on the second,
+    // leaves a time that tells nothing.
+    const bool savedSince = (entry->modifiedNanos != -1 && now != entry->modifiedNanos) ||
+                            (entry->timestamp != -1 && savedSinceDownloadDecided(entry->filePath, entry->cloudId, true));
+    // Fetched again only to compare (a change within the second of the last sync): the same text changes nothing.
+    const bool same = !appeared && !savedSince && now != -1 && now == entry->cloudTimestamp * 1000000000 &&
+                      sameContent(entry->filePath, text);
+    // A row that came here by a move not yet sent keeps its move marks, which the save's own row would drop: the
+    // move goes in the next session, with the text then here.
+    std::optional<CloudActionRecord> movedRow;
+    if (const auto rows = database()->getCloudActions2(entry->filePath, true);
+        !rows.empty() && rows.back().cloudId == entry->cloudId && rows.back().filePathMovedFromOrigin)
+        movedRow = rows.back();
+    if (!same && (appeared || savedSince ||
+        !_fileSystem->saveXML(entry->filePath, text, entry->cloudId, entry->timestamp, entry->cloudTimestamp))) {
+        // Changed here since the scan: a local edit now, whose time is the local clock's. Left as a pending download,
+        // the next session would take that time for a cloud time and weigh it wrongly against a skewed service.
+        if (!appeared && entry->timestamp != -1 && now != -1 &&
+            (savedSince || FileSystemNativeExtensions::secondsOf(now) != entry->timestamp)) {
+            database()->addCloudAction3(entry->filePath, false, CloudAction::CLOUD_ACTION_LOCAL_UPDATED, -1,
+                                        entry->cloudId, true);
+        }
+        ++_downloadErrors;
+        return false;
+    }
+    VELLORA_CRASH_POINT("download-written");
+    database()->addCloudAction3(entry->filePath, false, CloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                entry->cloudTimestamp, entry->cloudId, true);
+    if (movedRow)
+        database()->setCloudActionMovedFromOrigin2(
+            entry->filePath, movedRow->filePathMovedFrom ? movedRow->filePathMovedFrom : movedRow->filePathMovedFromOrigin,
+            movedRow->filePathMovedFromOrigin, true);
+    return true;
+}
+
+// The events of a finished download, raised with no lock held.
+void FileSystem::downloaded(const Entry& entry) {
+    database()->dispatchDownload(entry->filePath);
+    const auto parent = getParentFilePath(entry->filePath);
+    if (parent != _downloadItemFolderLast) {
+        dispatchParentsDownload(_downloadItemFolderLast);
+        _downloadItemFolderLast = parent;
+    }
+}
+
+void FileSystem::downloadQueueEnd() {
+    removeJoinedFolders();
+    dispatchParentsDownload(_downloadItemFolderLast);
+    _downloadItemFolderLast.reset();
+    notice("Cloud: Finished downloading");
+}
+
+// ---- cloud removals
+
+void FileSystem::removeCloudQueue(int index) {
+    const Entry entry = entryAt(_removeCloudItemDataQueue, index);
+    if (!entry) return;
+    std::optional<std::string> journalPath;
+    {
+        StoreBatch batch(*_fileSystem);
+        journalPath = database()->getFileByCloudId(entry->folder, entry->cloudId, true);
+        // An item that stands again since the decision (a deleted folder a download restored) is not removed.
+        if (journalPath &&
+            database()->getLastCloudActionAction2(*journalPath, true) != CloudAction::CLOUD_ACTION_LOCAL_DELETED)
+            journalPath.reset();
+    }
+    if (!journalPath) return;
+    _fileSystem->removeFromCloudBlocked(entry->filePath, entry->folder, entry->cloudId,
+                                        [this, entry, journalPath](const std::optional<std::string>& path, bool success) {
+                                            cloudRemoved(entry, *journalPath, path.value_or(""), success);
+                                        });
+}
+
+void FileSystem::cloudRemoved(const Entry& entry, const std::string& journalPath, const std::string& path,
+                              bool success) {
+    logCloudItem("REMOVE", journalPath, success, entry.get());
+    if (!success) {
+        endSession(false);
+        return;
+    }
+    // The journal row is gone on the service's word alone: the next fetch checks the whole cloud against it.
+    _fullComparisonDue = true;
+    const auto parent = getParentCloudItem(path);
+    if (parent != _removeItemFolderLast) {
+        dispatchParentsUpload(_removeItemFolderLast);
+        _removeItemFolderLast = parent;
+    }
+}
+
+void FileSystem::removeCloudQueueEnd() {
+    dispatchParentsUpload(_removeItemFolderLast);
+    _removeItemFolderLast = nullptr;
+    notice("Cloud: Finished removing");
+}
+
+} // namespace utils
