@@ -105,11 +105,13 @@ public:
     bool moveRenameCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t newParentId,
                                       bool temporary, const MoveCallback& callback);
     bool renameCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t parentFolderId,
-                                 bool temporary, const MoveCallback& callback);
+                                 bool temporary, const std::optional<std::string>& standsAt,
+                                 const MoveCallback& callback);
     bool moveCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t newParentId,
                                bool temporary, const MoveCallback& callback);
     bool renameCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t parentFolderId,
-                                   bool temporary, const MoveCallback& callback);
+                                   bool temporary, const std::optional<std::string>& standsAt,
+                                   const MoveCallback& callback);
     bool moveCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t newParentId,
                                  bool temporary, const MoveCallback& callback);
 
@@ -190,6 +192,7 @@ private:
         std::optional<std::string> newName;
         bool temporary;
         std::int64_t localTime;   // the document's exact time (nanoseconds) when its text was read
+        std::optional<std::string> standsAt = std::nullopt;   // where the row must stand when its text is read
         bool document() const { return kind != Kind::FOLDER; }
         bool rename() const { return newName.has_value(); }
     };

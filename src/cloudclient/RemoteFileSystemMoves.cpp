@@ -170,17 +170,19 @@ bool RemoteFileSystem::moveItemBlocked(Move move, const MoveCallback& callback) 
 
 bool RemoteFileSystem::renameCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath,
                                                std::int64_t parentFolderId, bool temporary,
+                                               const std::optional<std::string>& standsAt,
                                                const MoveCallback& callback) {
     return renameDocumentBlocked({"renameCloudDrillBlocked", Kind::DRILL, cloudId, newPath, parentOf(parentFolderId),
-                                  lastPart(newPath), temporary, -1},
+                                  lastPart(newPath), temporary, -1, standsAt},
                                  parentFolderId, callback);
 }
 
 bool RemoteFileSystem::renameCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath,
                                                  std::int64_t parentFolderId, bool temporary,
+                                                 const std::optional<std::string>& standsAt,
                                                  const MoveCallback& callback) {
     return renameDocumentBlocked({"renameCloudSessionBlocked", Kind::SESSION, cloudId, newPath,
-                                  parentOf(parentFolderId), lastPart(newPath), temporary, -1},
+                                  parentOf(parentFolderId), lastPart(newPath), temporary, -1, standsAt},
                                  parentFolderId, callback);
 }
 
@@ -198,7 +200,8 @@ bool RemoteFileSystem::renameDocumentBlocked(Move move, std::int64_t parentFolde
         std::lock_guard lock(_mutationMutex);
         JournalBatch batch(_cloudDatabase.get(), false);
         const auto row = rowByCloudId(false, move.cloudId, true);
-        if (!row || move.newName->empty()) {
+        // Moved on here since the rename was planned: its text is no longer the one the plan weighed.
+        if (!row || move.newName->empty() || (move.standsAt && row->filePath != *move.standsAt)) {
             resetCache();
             callback(failure());
             return false;

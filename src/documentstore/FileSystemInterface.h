@@ -91,12 +91,16 @@ public:
                                         bool temporary, MoveCallback callback) = 0;
     virtual bool moveRenameCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath,
                                               std::int64_t newParentId, bool temporary, MoveCallback callback) = 0;
+    // A rename sends the document's text, read where its row stands: with `standsAt`, only from there (moved on here
+    // since, the rename is not sent and fails unrefused).
     virtual bool renameCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t folderId,
-                                         bool temporary, MoveCallback callback) = 0;
+                                         bool temporary, const std::optional<std::string>& standsAt,
+                                         MoveCallback callback) = 0;
     virtual bool moveCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t newParentId,
                                        bool temporary, MoveCallback callback) = 0;
     virtual bool renameCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t folderId,
-                                           bool temporary, MoveCallback callback) = 0;
+                                           bool temporary, const std::optional<std::string>& standsAt,
+                                           MoveCallback callback) = 0;
     virtual bool moveCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t newParentId,
                                          bool temporary, MoveCallback callback) = 0;
     // `unchanged`, given, is asked of a document once it is taken aside (its full path there), just before it goes:

@@ -1117,8 +1117,9 @@ bool StandardFileSystem::moveRenameCloudFolderBlocked(std::int64_t cloudId, cons
 }
 
 bool StandardFileSystem::renameCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath,
-                                                 std::int64_t folderId, bool temporary, MoveCallback callback) {
-    return _rfs->renameCloudDrillBlocked(cloudId, newPath, folderId, temporary, callback);
+                                                 std::int64_t folderId, bool temporary,
+                                                 const std::optional<std::string>& standsAt, MoveCallback callback) {
+    return _rfs->renameCloudDrillBlocked(cloudId, newPath, folderId, temporary, standsAt, callback);
 }
 
 bool StandardFileSystem::moveCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath,
@@ -1127,8 +1128,9 @@ bool StandardFileSystem::moveCloudDrillBlocked(std::int64_t cloudId, const std::
 }
 
 bool StandardFileSystem::renameCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath,
-                                                   std::int64_t folderId, bool temporary, MoveCallback callback) {
-    return _rfs->renameCloudSessionBlocked(cloudId, newPath, folderId, temporary, callback);
+                                                   std::int64_t folderId, bool temporary,
+                                                   const std::optional<std::string>& standsAt, MoveCallback callback) {
+    return _rfs->renameCloudSessionBlocked(cloudId, newPath, folderId, temporary, standsAt, callback);
 }
 
 bool StandardFileSystem::moveCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath,

@@ -112,11 +112,13 @@ public:
     bool moveRenameCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t newParentId,
                                       bool temporary, MoveCallback callback) override;
     bool renameCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t folderId,
-                                 bool temporary, MoveCallback callback) override;
+                                 bool temporary, const std::optional<std::string>& standsAt,
+                                 MoveCallback callback) override;
     bool moveCloudDrillBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t newParentId,
                                bool temporary, MoveCallback callback) override;
     bool renameCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t folderId,
-                                   bool temporary, MoveCallback callback) override;
+                                   bool temporary, const std::optional<std::string>& standsAt,
+                                   MoveCallback callback) override;
     bool moveCloudSessionBlocked(std::int64_t cloudId, const std::string& newPath, std::int64_t newParentId,
                                  bool temporary, MoveCallback callback) override;
     bool removeCloudLocal(const std::string& itemPath, const RemovalCheck& unchanged = {}) override;

@@ -158,8 +158,11 @@ void FileSystem::moveQueue(int index) {
             sent = store.moveCloudFolderBlocked(id, destination, parentId, temporary,
                                                 completion(&FileSystem::folderMoved));
     } else if (renamed) {
-        sent = drill ? store.renameCloudDrillBlocked(id, destination, parentId, temporary, renamedDocument(true))
-                     : store.renameCloudSessionBlocked(id, destination, parentId, temporary, renamedDocument(false));
+        // Read from where the plan saw it, under the store's lock: a move here after the check above still stops it.
+        const auto standsAt = temporary ? std::nullopt : std::optional<std::string>(destination);
+        sent = drill ? store.renameCloudDrillBlocked(id, destination, parentId, temporary, standsAt, renamedDocument(true))
+                     : store.renameCloudSessionBlocked(id, destination, parentId, temporary, standsAt,
+                                                       renamedDocument(false));
     } else {
         sent = drill ? store.moveCloudDrillBlocked(id, destination, parentId, temporary,
                                                    completion(&FileSystem::drillMoved))

@@ -139,8 +139,8 @@ FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change
             refused = r.refused;
         };
         if (change.folder) _fileSystem->renameCloudFolderBlocked(id, copy, false, done);
-        else if (copy.ends_with(".drl")) _fileSystem->renameCloudDrillBlocked(id, copy, -1, false, done);
-        else _fileSystem->renameCloudSessionBlocked(id, copy, -1, false, done);
+        else if (copy.ends_with(".drl")) _fileSystem->renameCloudDrillBlocked(id, copy, -1, false, std::nullopt, done);
+        else _fileSystem->renameCloudSessionBlocked(id, copy, -1, false, std::nullopt, done);
         _log("PART NAMES: RENAME " + std::to_string(id) + " TO " + copy, path, renamed, "");
         return renamed;
     };

@@ -566,7 +566,7 @@ TEST_F(RemoteFileSystemThreads, DocumentRenamesAndMovesSendTheirRequestsAndKeepF
 
     std::vector<RemoteFileSystem::MoveResult> results;
     const auto record = [&](const RemoteFileSystem::MoveResult& r) { results.push_back(r); };
-    EXPECT_TRUE(onWorker([&] { return rfs->renameCloudDrillBlocked(id, "New.drl", drills, false, record); }));
+    EXPECT_TRUE(onWorker([&] { return rfs->renameCloudDrillBlocked(id, "New.drl", drills, false, std::nullopt, record); }));
     ASSERT_TRUE(results.at(0).succeeded);
     EXPECT_EQ(results[0].filePath, "New.drl");
     auto request = fake().requests().back();
@@ -585,12 +585,17 @@ TEST_F(RemoteFileSystemThreads, DocumentRenamesAndMovesSendTheirRequestsAndKeepF
 
     // Refused before sending: no id, no new parent, no journal row (the cache is reset; nothing goes out).
     fake().control("DELETE", "/requests");
-    EXPECT_FALSE(onWorker([&] { return rfs->renameCloudDrillBlocked(-1, "X.drl", -1, false, record); }));
+    EXPECT_FALSE(onWorker([&] { return rfs->renameCloudDrillBlocked(-1, "X.drl", -1, false, std::nullopt, record); }));
     EXPECT_FALSE(onWorker([&] { return rfs->moveCloudDrillBlocked(id, "X.drl", -1, false, record); }));
-    EXPECT_FALSE(onWorker([&] { return rfs->renameCloudSessionBlocked(424242, "X.ses", -1, false, record); }));
-    EXPECT_TRUE(targets().empty());
+    EXPECT_FALSE(onWorker([&] { return rfs->renameCloudSessionBlocked(424242, "X.ses", -1, false, std::nullopt, record); }));
     EXPECT_EQ(results.size(), 3u);  // only the missing row called back
+    // Moved on here since the rename was planned (its row is not where the engine expects it): not sent either, and
+    // not refused, so that the next session plans it again.
+    EXPECT_FALSE(onWorker([&] { return rfs->renameCloudDrillBlocked(id, "Old.drl", drills, false, "Other.drl", record); }));
+    EXPECT_TRUE(targets().empty());
+    ASSERT_EQ(results.size(), 4u);
     EXPECT_FALSE(results.back().succeeded);
+    EXPECT_FALSE(results.back().refused);
 }
 
 } // namespace
