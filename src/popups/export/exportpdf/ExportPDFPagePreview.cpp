@@ -172,19 +172,22 @@ double ExportPDFPagePreview::drawDrill(double x, double y, double width, double 
     at.translate((width * PICTURE_SCALE - caption->width()) * 0.5,
                  height * PICTURE_SCALE - utils::TextUtil::calculateHeight(*caption) - kCaptionLift);
     _drillBitmapData->draw(*caption, at, nullptr, "normal", nullptr, false);
+    double scale = 1 / PICTURE_SCALE;
     // Shown at a twelfth, the picture is only ever drawn from its halvings: its first halving shown at twice the
     // scale draws the same pixels, and the full picture (58 MB, with a level of 15 MB above it) is let go. It is
     // this page's render, though the canvas it came from may keep it as its last.
-    const auto full = std::exchange(_drillBitmapData, _drillBitmapData->halved());
-    full->dispose();
+    if (auto half = _drillBitmapData->halved()) {
+        std::exchange(_drillBitmapData, std::move(half))->dispose();
+        scale = 2 / PICTURE_SCALE;
+    }
 
     if (_drillBitmap && _drillBitmap->parent() == this) removeChild(_drillBitmap);
     _drillBitmap = platform::Bitmap::create(_drillBitmapData, "auto", true);
     addChild(_drillBitmap);
     _drillBitmap->setX((_pageWidth - width) * 0.5 + x);
     _drillBitmap->setY(y);
-    _drillBitmap->setScaleX(2 / PICTURE_SCALE);
-    _drillBitmap->setScaleY(2 / PICTURE_SCALE);
+    _drillBitmap->setScaleX(scale);
+    _drillBitmap->setScaleY(scale);
     return height + 10;
 }
 
