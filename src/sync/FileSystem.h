@@ -503,6 +503,10 @@ public:
     // This session's reply, the changes of each document (by cloud id) in the order they were made: time, path and
     // kind. A rename here asks it whether the cloud's later time is a text at all.
     std::map<std::int64_t, std::vector<std::tuple<std::int64_t, std::string, int>>> _replyDocumentChanges;
+    // Documents whose change in this reply was weighed against the copy here (by cloud id). An edit here of one the
+    // reply changed and that was not weighed (the changes wait behind a move) waits for the session that weighs it.
+    std::set<std::int64_t> _documentChangesWeighed;
+    bool cloudChangeUnweighed(const CloudFileRecord& row) const;
     bool onlyMovedInTheReply(std::int64_t cloudId, const std::string& origin, std::int64_t synced,
                              std::int64_t cloud) const;
     std::optional<Date> _sessionServerTime;

@@ -629,6 +629,7 @@ private:
             decideAgain(c);
             return;
         }
+        fs_._documentChangesWeighed.insert(c.cloudId);
         std::optional<FileSystemCloudAction> recorded;
         auto path = db_.getFileByCloudId(false, c.cloudId, true);
         if (!path) {
@@ -795,6 +796,7 @@ void FileSystem::getIncrementalCloudUpdates() {
     _allChangesDecided = false;
     _downloadsDecided.clear();
     _replyDocumentChanges.clear();
+    _documentChangesWeighed.clear();
     _foldersFromOtherRoot = false;
     _sessionServerTime.reset();
     if (!_followUpSession) _lastFetchDecided = false;
@@ -947,6 +949,16 @@ bool FileSystem::onlyMovedInTheReply(std::int64_t cloudId, const std::string& or
         last = time;
     }
     return last != -1 && last == cloud;
+}
+
+bool FileSystem::cloudChangeUnweighed(const CloudFileRecord& row) const {
+    if (_allChangesDecided || row.folder || row.cloudId == -1 || _documentChangesWeighed.contains(row.cloudId))
+        return false;
+    const auto it = _replyDocumentChanges.find(row.cloudId);
+    if (it == _replyDocumentChanges.end()) return false;
+    const std::int64_t synced = row.cloudTimestamp.value_or(-1);
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [&](const auto& change) { return std::get<0>(change) > synced; });
 }
 
 bool FileSystem::downloadsDecidedKnown() const {

@@ -156,6 +156,13 @@ void FileSystem::applyRowAction(const CloudFileRecord& row, const FileSystemItem
     case CLOUD_ACTION_LOCAL_UPDATED:
         log(DB + "CLOUD_ACTION_LOCAL_UPDATED: ", path, item != nullptr, item.get());
         if (!item) return;
+        // Edited (or renamed back, its name written into the text) while the reply's change of it waited: sent now,
+        // it would replace the other device's text unweighed.
+        if (cloudChangeUnweighed(row)) {
+            _log(DB + "A CLOUD CHANGE OF IT WAITS: the edit goes up once it is weighed", path, true, "");
+            _fileSystem->set_needsSync(true);
+            return;
+        }
         if (row.cloudId != -1) takeCloudIdentity(*item, row);
         pushToUploadQueues(item);
         return;

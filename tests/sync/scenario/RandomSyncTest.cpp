@@ -168,8 +168,10 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // folders crossed through the one between them, and every session planned the same two moves into themselves and
 // began the next in the same millisecond. In 963438586 A renamed a session B had edited and renamed it back while the
 // session that planned the first rename was about to send it: the rename went up with A's older text, and the
-// cloud's answer moved the session here back to the first name. In 961056126 A renamed a folder onto the name of one
-// B had just made and deleted it: B's folder's row took the deletion's place, and the deleted one stayed in the cloud.
+// cloud's answer moved the session here back to the first name; or both renames came while the session that fetched
+// B's edit decided, and the name written back into the text went up as an edit over B's, unweighed. In 961056126 A
+// renamed a folder onto the name of one B had just made and deleted it: B's folder's row took the deletion's place,
+// and the deleted one stayed in the cloud.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <chrono>
@@ -2249,6 +2250,42 @@ TEST_P(RenamedBackHere, WhileItsRenameGoesUpKeepsTheNameAndTheOtherDevicesEdit) 
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RenamedBackHere, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "OnItsWay" : "BeforeItIsSent"; });
+
+// B edits a session; A renames it after the session that fetches B's edit has listed the library, and renames it back
+// before that session reconciles its journal. The edit waits behind the rename, which goes first; back at the name
+// the cloud holds, the name written into the text went up at once as an edit, over B's edit, which no rule had
+// weighed.
+TEST_F(Harness, ASessionRenamedAndBackWhileItsSessionDecidesKeepsTheOtherDevicesEdit) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    stopA();
+    std::atomic<int> renamed = 0;
+    const auto hook = testsupport::ScopedHook::viaSetter(
+        &utils::FileSystem::setStepHookForTests, [&](const std::string& root, const std::string& step) {
+            if (root != "Sessions") return;
+            if (step == "getIncrementalCloudUpdates" && renamed == 0 && renameA("Sessions/Monday.ses", "Tuesday.ses"))
+                renamed = 1;
+            if (step == "updateCloudActionsByDatabase" && renamed == 1 &&
+                renameA("Sessions/Tuesday.ses", "Monday.ses"))
+                renamed = 2;
+        });
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        editB("Sessions/Monday.ses", documentText("Monday.ses", "monday", 2));
+        advanceClock(1);
+    }
+    kick();
+    settle();
+    ASSERT_EQ(renamed, 2);
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_FALSE(tree.contains("Sessions/Tuesday.ses")) << scenario::describe(tree);
+        EXPECT_EQ(markAt(tree, "Sessions/Monday.ses"), mark("monday", 2)) << scenario::describe(tree);
+    }
+    stopA();   // before the hook goes
+}
 
 // ---- a drill moved here into another folder and saved before the move went up
 
