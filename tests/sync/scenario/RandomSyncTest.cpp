@@ -575,6 +575,9 @@ void RandomSync::apply(int index, const Step& step) {
     if (HasFatalFailure()) return;
     if (replayable_ && !held && midway.empty()) held.emplace(*this);
     const Tree view = step.onA ? localTree() : cloudTree();
+    // A's engines run while A acts: a document A makes may meet the cloud's one of its place and be joined with it
+    // before the look after the step, which then finds only one of the two.
+    const Tree cloudBefore = step.onA ? cloudTree() : view;
     const std::string root = step.pick[2] % 2 ? "Sessions" : "Drills";
     const bool folderOp = step.op == Op::CreateFolder || step.op == Op::RenameFolder || step.op == Op::MoveFolder ||
                           step.op == Op::DeleteFolder;
@@ -682,6 +685,7 @@ void RandomSync::apply(int index, const Step& step) {
     {
         const Tree local = localTree(), cloud = cloudTree();
         oracle_.noteJoins(local, cloud, cloudPlaces(local, cloud));
+        if (step.onA) oracle_.noteJoins(local, cloudBefore, cloudPlaces(local, cloudBefore));
     }
     if (step.fault != -1) {
         const scenario::FaultKind& kind = scenario::faultKinds()[std::size_t(step.fault)];
