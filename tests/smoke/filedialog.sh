@@ -3,29 +3,23 @@
 # overwrite question), takes a screenshot of each and checks the dialog's frame and that each scene changed the
 # picture. VELLORA_KEEP_IMAGES=1 keeps the screenshots in /tmp. Exit 77 (skipped) when Xvfb is missing.
 set -euo pipefail
+source "$(dirname "$0")/lib/xvfb.bash"
 exe=${1:?usage: filedialog.sh path/to/vellora}
 demo="$(dirname "$exe")/tests/filedialog_smoke"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
 [ -x "$demo" ] || { echo "no $demo"; exit 1; }
 
 work=$(mktemp -d)
-display=""
-for n in ${VELLORA_DISPLAYS:-$(seq 141 190)}; do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+xvfb=""
 app=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+start_xvfb "1280x800x24" "$work/xvfb.log" || exit 1
 export DISPLAY=$display
-for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
 
 mkdir -p "$work/home" "$work/hand"
 HOME="$work/home" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_VIDEODRIVER=x11 "$demo" "$work/hand" >"$work/app.log" 2>&1 &

@@ -6,30 +6,24 @@
 # screenshots in /tmp; VELLORA_DISPLAYS="91 92" picks the X displays to try; VELLORA_SCREEN=1280x800 another screen
 # size. Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or openbox is missing.
 set -euo pipefail
+source "$(dirname "$0")/lib/xvfb.bash"
 exe=${1:?usage: pitch.sh path/to/vellora}
 for tool in Xvfb xdotool import openbox; do command -v $tool >/dev/null || exit 77; done
 
 work=$(mktemp -d)
-display=""
-for n in ${VELLORA_DISPLAYS:-$(seq 191 240)}; do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
 screen=${VELLORA_SCREEN:-1920x1080}
-Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+xvfb=""
 wm=""
 app=""
 cleanup() {
   [ -n "$app" ] && kill -KILL "$app" 2>/dev/null || true
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+start_xvfb "${screen}x24" "$work/xvfb.log" || exit 1
 export DISPLAY=$display
-for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 HOME="$work" openbox >"$work/openbox.log" 2>&1 &
 wm=$!
 # A window mapped before the manager has taken the screen is never shown: wait for the manager's mark.

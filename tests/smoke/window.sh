@@ -5,28 +5,21 @@
 # scene stays letterboxed after a resize; the window closes cleanly; the second start shows no onboarding, opens the
 # drill as it was shown and saves it under a second name with the same bytes. Exit 77 (skipped) when Xvfb is missing.
 set -euo pipefail
+source "$(dirname "$0")/lib/xvfb.bash"
 exe=${1:?usage: window.sh path/to/vellora}
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
 
 work=$(mktemp -d)
-display=""
-for n in ${VELLORA_DISPLAYS:-$(seq 90 140)}; do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+xvfb=""
 app=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+start_xvfb "1600x1000x24" "$work/xvfb.log" || exit 1
 export DISPLAY=$display
-# A loaded machine may take several seconds to bring the server up.
-for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 
 # SDL loads and unloads the X11 extension libraries itself, so leaks inside them have no symbols to suppress:
 # leak checking belongs to the unit tests, this test checks the window.
