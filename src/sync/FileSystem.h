@@ -496,9 +496,10 @@ public:
     // What this session's fetch left: every change of the reply decided (the server time may be stored), and the
     // server time this root's fetch read (its own, never the other root's).
     bool _allChangesDecided = false;
-    // Documents the fetch left waiting for their download (by cloud id): one whose row a rename here onto its path
-    // took before the download was queued is known here no more, and the next fetch must list it again.
-    std::set<std::int64_t> _downloadsDecided;
+    // Documents and folders the fetch left waiting for their download (folder or not, cloud id): one whose row a
+    // rename here onto its path took before the download ran is known here no more, and the next fetch must list it
+    // again.
+    std::set<std::pair<bool, std::int64_t>> _downloadsDecided;
     bool downloadsDecidedKnown() const;
     // This session's reply, the changes of each document (by cloud id) in the order they were made: time, path and
     // kind. A rename here asks it whether the cloud's later time is a text at all.

@@ -896,10 +896,10 @@ void FileSystem::getIncrementalCloudUpdates() {
         _allChangesDecided = decision.decideAll(changes);
     }
     for (const auto& c : changes) {
-        if (!c || c->folder || c->action == Kind::DELETED) continue;
-        if (const auto path = database()->getFileByCloudId(false, c->cloudId);
+        if (!c || c->action == Kind::DELETED) continue;
+        if (const auto path = database()->getFileByCloudId(c->folder, c->cloudId);
             path && database()->getLastCloudActionAction2(*path) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
-            _downloadsDecided.insert(c->cloudId);
+            _downloadsDecided.emplace(c->folder, c->cloudId);
     }
     if (_allChangesDecided && lookingForUnanswered) {
         _uploadUnanswered = false;
@@ -962,10 +962,11 @@ bool FileSystem::cloudChangeUnweighed(const CloudFileRecord& row) const {
 }
 
 bool FileSystem::downloadsDecidedKnown() const {
-    for (const std::int64_t id : _downloadsDecided) {
-        if (database()->getFileByCloudId(false, id)) continue;
-        _log("CV2: A DOCUMENT WAITING FOR ITS DOWNLOAD LOST ITS ROW: the next fetch lists it again", std::nullopt,
-             false, ", cloud id: " + std::to_string(id));
+    for (const auto& [folder, id] : _downloadsDecided) {
+        if (database()->getFileByCloudId(folder, id)) continue;
+        _log(folder ? "CV2: A FOLDER WAITING FOR ITS DOWNLOAD LOST ITS ROW: the next fetch lists it again"
+                    : "CV2: A DOCUMENT WAITING FOR ITS DOWNLOAD LOST ITS ROW: the next fetch lists it again",
+             std::nullopt, false, ", cloud id: " + std::to_string(id));
         return false;
     }
     return true;

@@ -193,8 +193,11 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // while the upload of a new drill in it waited for its reply: the cloud copy was taken for a deleted drill's and the
 // drill for a new one, and once the refused folder move was undone here both stood at one name, then two. In
 // 3636237836 A edited a drill on disk that B renamed, and renamed it again after the session that followed B's rename
-// here: the rename took B's rename for a newer text, which came down over the edit.
-constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836};
+// here: the rename took B's rename for a newer text, which came down over the edit. In 3443844957 B deleted a sessions
+// folder and made one of another name, and A renamed its copy of the deleted one onto that name while the session
+// that decided both ran: the rename took the new folder's row, waiting for its download, and the fetch counted as
+// decided, so the new folder never came down.
+constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

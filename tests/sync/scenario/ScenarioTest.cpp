@@ -2287,6 +2287,34 @@ TEST_F(Harness, ASessionRenamedAndBackWhileItsSessionDecidesKeepsTheOtherDevices
     stopA();   // before the hook goes
 }
 
+// B deletes a sessions folder and makes a new one of another name; A renames its copy of the deleted one onto that
+// name while the session that decided both (remove the one here, bring the new one down) runs. The rename took the
+// new folder's row, waiting for its download: the fetch counted as decided and the new folder never came down.
+TEST_F(Harness, AFolderRenamedHereOntoTheNameOfOneWaitingToComeDownStillComesDown) {
+    useSimulatedClock();
+    ASSERT_TRUE(createFolderA("Sessions/F1"));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+    stopA();
+    PausedAtStep pause("Sessions", "updateCloudActionsByFileSystem");
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        deleteB("Sessions/F1");
+        ASSERT_GT(createFolderB("Sessions/F2"), 0);
+        advanceClock(1);
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+    ASSERT_TRUE(renameA("Sessions/F1", "F2"));
+    pause.go();
+    settle();
+    expectConverged();
+    EXPECT_TRUE(localTree().contains("Sessions/F2")) << scenario::describe(localTree());
+    stopA();   // before the hook goes
+}
+
 // ---- a drill moved here into another folder and saved before the move went up
 
 // The save's upload carries the drill's name, not its folder: the move goes up first and the edit after it, instead of
