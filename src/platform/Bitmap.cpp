@@ -150,9 +150,13 @@ cairo_surface_t* Bitmap::fullSize() {
 
 bool Bitmap::releaseFullSize(BitmapData& data) {
     const auto levels = std::static_pointer_cast<const Levels>(data.sharedLevels_);
-    if (!levels || levels->version != data.version() || levels->surfaces.empty() || levels->fullSizeDrawn)
-        return false;
+    if (!levels || levels->version != data.version() || levels->surfaces.empty()) return false;
     return data.releasePixels();
+}
+
+bool Bitmap::drawnAtFullSize(const BitmapData& data) {
+    const auto levels = std::static_pointer_cast<const Levels>(data.sharedLevels_);
+    return levels && levels->version == data.version() && levels->fullSizeDrawn;
 }
 
 cairo_surface_t* Bitmap::levelFor(double scaleX, double scaleY, double& levelScale) {

@@ -34,9 +34,11 @@ class Bitmap : public DisplayObject {
     // The frame loop: bitmaps whose data changed since they were drawn redraw.
     static void checkDataVersions();
     // Frees the full-size pixels of remakeable data (BitmapData::remakeable) that bitmaps sharing mip levels have
-    // drawn from smaller levels only: those levels stay and are drawn from as before, and a draw at full size makes
+    // drawn from smaller levels: those levels stay and are drawn from as before, and a draw at full size makes
     // the pixels again, kept from then on. False when nothing was freed.
     static bool releaseFullSize(BitmapData& data);
+    // Whether a bitmap sharing the data's levels drew it at full size (before a release too).
+    static bool drawnAtFullSize(const BitmapData& data);
 
 protected:
     Bitmap();

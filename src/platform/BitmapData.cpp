@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -21,7 +26,38 @@ uint32_t scaled(uint32_t pixel, uint32_t f) {
     return out;
 }
 
+// Remakes running on workers. Never destroyed: a bitmap may let go of one while the program's statics go.
+struct Remakes {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0;
+};
+
+Remakes& remakes() {
+    static auto* r = new Remakes;
+    return *r;
+}
+
+// The program's end waits for the remakes still running before the statics their paints may read go (this one is
+// made at the first remake, after those).
+struct WaitForRemakes {
+    ~WaitForRemakes() {
+        auto& r = remakes();
+        std::unique_lock lock(r.mutex);
+        r.changed.wait(lock, [&r] { return r.running == 0; });
+    }
+};
+
 } // namespace
+
+// One remake's result, under the lock of remakes().
+struct BitmapData::Ahead {
+    bool done = false;
+    cairo_surface_t* surface = nullptr; // null when the paint failed
+    ~Ahead() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillARGB)
     : BitmapData(Deferred{}, width, height, transparent) {
@@ -53,12 +89,82 @@ std::shared_ptr<BitmapData> BitmapData::remakeable(int width, int height, bool t
 }
 
 bool BitmapData::releasePixels() {
+    takeAhead(false);
+    if (ahead_) {
+        // Still being made: the worker's pixels go when it is done.
+        ahead_.reset();
+        return true;
+    }
     if (!surface_ || !remake_ || version_ != madeVersion_)
         return false;
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
     paint_ = std::move(remake_);
     remake_ = nullptr;
+    return true;
+}
+
+void BitmapData::remakeAhead() {
+    if (surface_ || !paint_ || !remakeable_ || ahead_)
+        return;
+    static WaitForRemakes atExit;
+    auto ahead = std::make_shared<Ahead>();
+    auto& r = remakes();
+    {
+        std::lock_guard lock(r.mutex);
+        ++r.running;
+    }
+    try {
+        std::thread([ahead, w = width_, h = height_, t = transparent_, fill = fill_, paint = paint_, &r] {
+            cairo_surface_t* made = nullptr;
+            try {
+                BitmapData pixels(Deferred{}, w, h, t);
+                pixels.fill_ = fill;
+                pixels.paint_ = paint;
+                if (pixels.ready()) std::swap(made, pixels.surface_);
+            } catch (...) {
+                // The first use makes them itself, and meets the same fault there.
+            }
+            std::lock_guard lock(r.mutex);
+            ahead->surface = made;
+            ahead->done = true;
+            --r.running;
+            r.changed.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        std::lock_guard lock(r.mutex);
+        --r.running;
+        return;
+    }
+    ahead_ = std::move(ahead);
+}
+
+bool BitmapData::remakingAhead() {
+    takeAhead(false);
+    return ahead_ != nullptr;
+}
+
+bool BitmapData::takeAhead(bool wait) const {
+    if (!ahead_)
+        return false;
+    auto& r = remakes();
+    cairo_surface_t* made = nullptr;
+    {
+        std::unique_lock lock(r.mutex);
+        if (!ahead_->done && !wait)
+            return false;
+        r.changed.wait(lock, [this] { return ahead_->done; });
+        made = std::exchange(ahead_->surface, nullptr);
+    }
+    ahead_.reset();
+    if (!made)
+        return false;
+    // The paint's pixels, as if made here: unchanged since made.
+    auto& self = const_cast<BitmapData&>(*this);
+    self.surface_ = made;
+    remake_ = std::move(self.paint_);
+    self.paint_ = nullptr;
+    madeVersion_ = version_;
     return true;
 }
 
@@ -81,6 +187,8 @@ void BitmapData::allocate() {
 }
 
 bool BitmapData::materialize() const {
+    if (takeAhead(true))
+        return true;
     auto& self = const_cast<BitmapData&>(*this);
     // Before the paint is taken: a failed allocation leaves the data as it was, not disposed of unannounced.
     self.allocate();
@@ -243,6 +351,7 @@ void BitmapData::dispose() {
     disposalCount.fetch_add(1, std::memory_order_relaxed);
     paint_ = nullptr;
     remake_ = nullptr;
+    ahead_.reset();
     sharedLevels_.reset();
     if (surface_)
         cairo_surface_destroy(surface_);

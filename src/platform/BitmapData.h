@@ -89,10 +89,17 @@ public:
     // Counts disposals of any bitmap data (of the only change to a bitmap data's size): measured bounds of bitmaps
     // hold while it stands still.
     static uint64_t disposals();
-    // Frees the pixels of a remakeable bitmap while they are as made (see remakeable); false when it keeps them.
+    // Frees the pixels of a remakeable bitmap while they are as made (see remakeable), or lets go of those a
+    // worker is making again; false when it keeps them.
     bool releasePixels();
     // Whether the pixels are in memory now (deferred or released ones are not).
     bool pixelsMade() const { return surface_ != nullptr; }
+    // Makes the released pixels of a remakeable bitmap again on a worker thread, with the same paint (which must
+    // then be safe to run there); the first use takes them, waiting for the worker when it is not done yet.
+    // Nothing when they are made or being made, or when no thread can be started (the first use makes them).
+    void remakeAhead();
+    // Whether a worker is still making the pixels (remakeAhead); once it is done, they are taken here.
+    bool remakingAhead();
     void releaseSoftwareCopy() {}
 
     // Renders source into this bitmap, source-over. matrix maps source space to pixels; clipRect (pixels) limits
@@ -124,6 +131,8 @@ private:
     // Makes deferred pixels; false once disposed.
     bool ready() const { return surface_ || (paint_ && materialize()); }
     bool materialize() const;
+    // Takes what a remake on a worker made; waits for it when asked to. False when nothing was taken.
+    bool takeAhead(bool wait) const;
 
     struct Span {
         int x = 0, y = 0, w = 0, h = 0;
@@ -146,6 +155,8 @@ private:
     mutable std::function<void(BitmapData&)> remake_;
     bool remakeable_ = false;
     mutable uint64_t madeVersion_ = 0;
+    struct Ahead;
+    mutable std::shared_ptr<Ahead> ahead_;
     // The mip levels that bitmaps sharing them keep for these pixels (platform::Bitmap): they outlive a release.
     friend class Bitmap;
     mutable std::shared_ptr<const void> sharedLevels_;

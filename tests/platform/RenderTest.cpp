@@ -305,9 +305,9 @@ TEST_F(Render, SharedMipLevelsAreAddedToForASmallerScale) {
     }
 }
 
-// Full-size pixels drawn from smaller levels only can be let go: the shared levels stay and draw as before, and a
-// draw at full size makes the pixels again, which are kept from then on.
-TEST_F(Render, SharedLevelsOutliveTheReleaseOfPixelsDrawnOnlySmaller) {
+// Full-size pixels drawn from smaller levels can be let go: the shared levels stay and draw as before, and a draw
+// at full size makes the pixels again, which can be let go again.
+TEST_F(Render, SharedLevelsOutliveTheReleaseOfTheFullSize) {
     int paints = 0;
     const auto paint = [&paints](BitmapData& b) {
         ++paints;
@@ -336,9 +336,15 @@ TEST_F(Render, SharedLevelsOutliveTheReleaseOfPixelsDrawnOnlySmaller) {
     EXPECT_TRUE(same(drawn(data, 0.3), small));
     EXPECT_TRUE(same(drawn(data, 0.2), drawn(reference, 0.2))); // a smaller level, made from the kept one
     EXPECT_EQ(paints, 0);
+    EXPECT_FALSE(Bitmap::drawnAtFullSize(*data));
     EXPECT_TRUE(same(drawn(data, 0.8), drawn(reference, 0.8)));
     EXPECT_EQ(paints, 1);
-    EXPECT_FALSE(Bitmap::releaseFullSize(*data));
+    EXPECT_TRUE(Bitmap::drawnAtFullSize(*data));
+    // Drawn at full size, let go all the same: the levels still stand for it, and the note of that draw stays.
+    ASSERT_TRUE(Bitmap::releaseFullSize(*data));
+    EXPECT_TRUE(same(drawn(data, 0.3), small));
+    EXPECT_EQ(paints, 1);
+    EXPECT_TRUE(Bitmap::drawnAtFullSize(*data));
     // Levels a bitmap of its own made are not shared: nothing stands for the pixels.
     auto own = BitmapData::remakeable(128, 64, false, 0xFF00FF00, paint);
     renderAlone(*Bitmap::create(own, "auto", true), 128, 64, Matrix{0.3, 0, 0, 0.3, 0, 0}, true);

@@ -110,7 +110,7 @@ std::string cacheKeyOf(const std::string& root, const FieldGeometry& geometry, c
 
 // Reads only the field files and the kept backdrop, so it may run on any thread; each layer is decoded into the
 // memory of the one before. Without a view, the base alone. Composed at once; the same files make the same
-// pixels, so they are composed again if let go (PitchAreaFieldCache::releaseUnshown).
+// pixels, so they are composed again if let go (PitchAreaFieldCache::releaseUnshown), on a worker too.
 std::shared_ptr<platform::BitmapData> composeField(const std::string& root, int width, int height,
                                                    const std::optional<FieldEntry>& entry,
                                                    const FieldSettings& settings) {
@@ -217,21 +217,33 @@ void PitchAreaField::compose() {
     const std::string key = cacheKeyOf(root, geometry_, hasEntry_ ? &entry_ : nullptr, settings);
     auto& cache = PitchAreaFieldCache::getInstance();
     std::shared_ptr<platform::BitmapData> image = cache.find(key);
+    const bool replaced = image_ && image_ != image;
     if (!image) {
         bitmap_->setBitmapData(nullptr);
         image_.reset();
+        // The field shown until now goes back to its levels before the new one is composed.
+        if (replaced) PitchAreaFieldCache::releaseUnshown();
         image = composeField(root, geometry_.width, geometry_.height,
                              hasEntry_ ? std::optional<FieldEntry>(entry_) : std::nullopt, settings);
         cache.store(key, image);
         malloc_trim(0);
     }
-    const bool replaced = image_ && image_ != image;
+    // A field shown again whose full size was drawn before, then let go, is likely to be drawn so again (a zoom,
+    // a save's preview): composed again on a worker meanwhile.
+    if (!image->pixelsMade() && stage() && platform::Bitmap::drawnAtFullSize(*image)) image->remakeAhead();
     image_ = std::move(image);
     bitmap_->setBitmapData(image_);
     bitmap_->setSmoothing(true);
     bitmap_->setScaleX(SHOWN_WIDTH / geometry_.width);
     bitmap_->setScaleY(SHOWN_HEIGHT / geometry_.height);
     if (replaced) PitchAreaFieldCache::releaseUnshown();
+}
+
+bool PitchAreaField::pixelsAtHand() {
+    const auto& image = composedImage();
+    if (!image || image->pixelsMade()) return true;
+    image->remakeAhead();
+    return !image->remakingAhead();
 }
 
 platform::Point PitchAreaField::getPosition(const std::string& name) const {

@@ -50,6 +50,9 @@ class PitchAreaField : public platform::Sprite {
     const PitchMarkers& markers() const { return entry_.markers; }
     // The composed image (composed first when a change is waiting).
     const std::shared_ptr<platform::BitmapData>& composedImage();
+    // Whether the full-size pixels can be drawn now without being composed or waited for: false while a worker
+    // composes them again, which a call starts when they were let go (PitchAreaFieldCache::releaseUnshown).
+    bool pixelsAtHand();
     int bitmapWidth() const { return geometry_.width; }
     int bitmapHeight() const { return geometry_.height; }
 

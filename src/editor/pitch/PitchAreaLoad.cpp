@@ -348,8 +348,9 @@ std::size_t PitchArea::piecesReady(std::size_t first, std::size_t last, bool smo
     if (!piecesAhead_ || pieceRastersEnd_.size() != pieces.size()) return last > first ? last - first : 0;
     // Only the first piece may draw a raster no worker will begin: drawing the ones before it would let a worker
     // begin it meanwhile, and the draw would wait for it.
+    // The field whose full size a worker composes again waits too.
     std::size_t ready = first;
-    while (ready < last &&
+    while (ready < last && (pieces[ready] != pitchAreaField_.get() || pitchAreaField_->pixelsAtHand()) &&
            piecesAhead_->ready(ready == 0 ? 0 : pieceRastersEnd_[ready - 1], pieceRastersEnd_[ready], ready == first))
         ++ready;
     return ready - first;

@@ -8,8 +8,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 using editor::pitch::PitchAreaField;
@@ -85,6 +87,13 @@ bool near(uint32_t a, uint32_t b) {
 struct Probes {
     uint32_t back, pitch, stripeV, stripeH, lines, line, goals;
 };
+
+std::vector<uint32_t> pixelsOf(const platform::BitmapData& image) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) pixels.push_back(image.getPixel32(x, y));
+    return pixels;
+}
 
 Probes probe(PitchAreaField& field) {
     const auto& image = field.composedImage();
@@ -242,9 +251,10 @@ TEST_F(PitchAreaFieldTest, AFieldPreparedAheadIsTheOneACanvasShows) {
         for (int x = 0; x < 40; ++x) ASSERT_EQ(image->getPixel32(x, y), composed->getPixel32(x, y)) << x << "," << y;
 }
 
-// A kept field that no canvas shows any more and that was only drawn smaller than half its size keeps just the
-// levels it was drawn from; a canvas that shows it again draws the same from them, and at full size composes it
-// again, kept from then on. A field still shown, or never drawn small, keeps its pixels.
+// A kept field that no canvas shows any more keeps just the levels it was drawn from, also when it was drawn at
+// full size (an export): a canvas that shows it again draws the same from them, and at full size composes it again.
+// A canvas that switches to another view lets the one it showed go the same way. A field still shown, or never
+// drawn small, keeps its pixels.
 TEST_F(PitchAreaFieldTest, AFieldNoCanvasShowsKeepsOnlyTheLevelsItWasDrawnFrom) {
     // The 40 × 30 field shows at 789 × 592: at a hundredth of that it is drawn from its second level.
     const auto drawn = [](PitchAreaField& field, double scale) {
@@ -258,6 +268,7 @@ TEST_F(PitchAreaFieldTest, AFieldNoCanvasShowsKeepsOnlyTheLevelsItWasDrawnFrom) 
     };
     auto first = fieldWith("vertical");
     platform::BitmapData* const image = first->composedImage().get();
+    const auto composed = pixelsOf(*image);
     const auto small = drawn(*first, 0.01);
     auto second = fieldWith("vertical");
     second->flush();
@@ -272,14 +283,77 @@ TEST_F(PitchAreaFieldTest, AFieldNoCanvasShowsKeepsOnlyTheLevelsItWasDrawnFrom) 
     EXPECT_FALSE(image->pixelsMade());
     drawn(*again, 1);
     EXPECT_TRUE(image->pixelsMade());
-    EXPECT_TRUE(near(probe(*again).pitch, 0xFF31B600));
-    EXPECT_TRUE(near(probe(*again).lines, 0xFF000000));
+    EXPECT_EQ(pixelsOf(*image), composed);
     again.reset();
-    EXPECT_TRUE(image->pixelsMade());
+    EXPECT_FALSE(image->pixelsMade());
+
+    // Switched to view 2 and back: view 1 goes back to its levels while view 2 is shown.
+    auto switching = fieldWith("vertical");
+    switching->flush();
+    drawn(*switching, 1);
+    switching->set_fieldId(2);
+    switching->flush();
+    EXPECT_FALSE(image->pixelsMade());
+    platform::BitmapData* const view2 = switching->composedImage().get();
+    EXPECT_TRUE(view2->pixelsMade());
+    drawn(*switching, 0.01);
+    switching->set_fieldId(1);
+    EXPECT_EQ(switching->composedImage().get(), image);
+    EXPECT_FALSE(view2->pixelsMade());
+    EXPECT_EQ(pixelsOf(*image), composed);
+    switching.reset();
 
     auto unshown = fieldWith("horizontal");
-    platform::BitmapData* const composed = unshown->composedImage().get();
+    platform::BitmapData* const whole = unshown->composedImage().get();
     unshown.reset();
-    EXPECT_TRUE(composed->pixelsMade());
-    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_TRUE(whole->pixelsMade());
+    EXPECT_EQ(cache.size(), 3u);
+}
+
+// A field drawn at full size before it was let go is composed again on a worker once a canvas on the stage shows
+// it again, with the same pixels: a zoom or a save's preview that follows finds them made. An over-frames render
+// asks before it draws the field, and waits meanwhile.
+TEST_F(PitchAreaFieldTest, AFieldShownAgainIsComposedAgainOnAWorker) {
+    const auto drawn = [](PitchAreaField& field, double scale) {
+        field.flush();
+        platform::BitmapData out(40, 30, true, 0);
+        out.draw(field, platform::Matrix{scale, 0, 0, scale, 0, 0}, nullptr, "normal", nullptr, true);
+    };
+    const auto waitForWorker = [](PitchAreaField& field) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!field.pixelsAtHand() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const struct {
+        const char* name;
+        bool drawnAtFullSize, onStage;
+        bool remadeAhead;
+    } cases[] = {
+        {"drawn at full size, shown on the stage", true, true, true},
+        {"drawn at full size, off the stage", true, false, false},
+        {"drawn only small, on the stage", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache.clear();
+        auto shown = fieldWith("vertical");
+        platform::BitmapData* const image = shown->composedImage().get();
+        const auto composed = pixelsOf(*image);
+        drawn(*shown, 0.01);
+        if (c.drawnAtFullSize) drawn(*shown, 1);
+        shown.reset();
+        ASSERT_FALSE(image->pixelsMade());
+
+        auto again = fieldWith("vertical");
+        if (c.onStage) app->stage().addChild(again);
+        again->flush();
+        ASSERT_EQ(again->composedImage().get(), image);
+        EXPECT_EQ(image->remakingAhead() || image->pixelsMade(), c.remadeAhead);
+        // An over-frames render waits for the worker, starting one when none runs.
+        waitForWorker(*again);
+        EXPECT_TRUE(again->pixelsAtHand());
+        EXPECT_TRUE(image->pixelsMade());
+        EXPECT_EQ(pixelsOf(*image), composed);
+        if (c.onStage) app->stage().removeChild(again);
+    }
 }

@@ -102,6 +102,41 @@ TEST_F(EditorPreviewTest, ThePreviewDrawnOverFramesIsThePictureDrawnAtOnce) {
     }
 }
 
+// A view the coach left gives back its field's full size, also when a save had drawn it; back on it, a save at once
+// gets a preview drawn over frames that holds byte for byte the picture drawn at once, the field composed again on
+// a worker meanwhile.
+TEST_F(EditorPreviewTest, APreviewOfAFieldLetGoIsThePictureDrawnAtOnce) {
+    const std::string cache = home.library() + "/Cache";
+    const std::string preview = cache + "/" + Editor::previewFileName("f.drl");
+    store::Store::get_instance()->put(Editor::KEY_NOTES_REMINDER, false);
+    editor->setDrillData(*parse(fixture("full-a.drl")));
+    app->runFrames(2);
+    auto& pitch = *editor->get_pitchArea();
+    const auto expected = editor->renderPNGColor();
+    drill::DrillData::savePNGToFile(*expected, "_Color.png", cache + "/expected.drl");
+    expected->dispose();
+    const std::string wanted = fileBytes(cache + "/expected_Color.png");
+    ASSERT_GT(wanted.size(), 1000u);
+
+    const auto* const field = pitch.pitchAreaField()->composedImage().get();
+    const int view = pitch.get_fieldId();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "saved at once" : "saved a few frames later");
+        pitch.set_fieldId(view == 1 ? 2 : 1);
+        app->runFrames(2);
+        ASSERT_FALSE(field->pixelsMade()) << "the view left keeps its full size";
+        pitch.set_fieldId(view);
+        if (pass == 1) app->runFrames(3);
+        ASSERT_EQ(pitch.pitchAreaField()->composedImage().get(), field);
+        std::filesystem::remove(preview);
+        ASSERT_TRUE(editor->save(store, std::string("f.drl")));
+        drawOwedPictures();
+        ASSERT_EQ(PicturesOverFrames::pending(), 0u);
+        drill::PreviewWriter::waitIdle();
+        EXPECT_TRUE(fileBytes(preview) == wanted);
+    }
+}
+
 // A wait for the preview writer on the main thread takes the pictures still owed to it first: nothing drawn later
 // lands over a file written meanwhile, and a drill that cannot be read gives no preview and keeps the queue going.
 TEST_F(EditorPreviewTest, AWaitOnTheMainThreadTakesTheOwedPicturesFirst) {
