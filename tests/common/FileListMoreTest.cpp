@@ -265,14 +265,21 @@ TEST_F(ListTest, BoxMisuse) {
 TEST_F(ListTest, RevealInFileManager) {
     const std::string bin = home.path() + "/bin";
     std::filesystem::create_directories(bin);
-    const std::string record = home.path() + "/args";
-    const std::string release = home.path() + "/release", done = home.path() + "/done";
-    // Records its arguments, then holds until the test lets it go: a caller that waited would never come back.
-    drill_test::writeText(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + record + ".tmp\"\nmv \"" +
-                                                 record + ".tmp\" \"" + record + "\"\ni=0\nwhile [ ! -f \"" + release +
-                                                 "\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\ntouch \"" + done +
-                                                 "\"\n");
-    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    // Records its arguments, then holds until the test lets it go: a caller that waited would never come back. Each
+    // case has files of its own: the last case's fake, let go, may still be on its way out.
+    std::string record, release, done;
+    const auto fake = [&](int n) {
+        record = home.path() + "/args" + std::to_string(n);
+        release = home.path() + "/release" + std::to_string(n);
+        done = home.path() + "/done" + std::to_string(n);
+        drill_test::writeText(bin + "/xdg-open.tmp", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + record +
+                                                         ".tmp\"\nmv \"" + record + ".tmp\" \"" + record +
+                                                         "\"\ni=0\nwhile [ ! -f \"" + release +
+                                                         "\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\ntouch \"" +
+                                                         done + "\"\n");
+        std::filesystem::permissions(bin + "/xdg-open.tmp", std::filesystem::perms::owner_all);
+        std::filesystem::rename(bin + "/xdg-open.tmp", bin + "/xdg-open");
+    };
     const char* oldPath = std::getenv("PATH");
     const std::string saved = oldPath ? oldPath : "";
     setenv("PATH", (bin + ":" + saved).c_str(), 1);
@@ -284,10 +291,9 @@ TEST_F(ListTest, RevealInFileManager) {
         std::string selected;
         std::string expected;
     } cases[] = {{odd + "/a.drl", base + "/" + odd}, {odd, base + "/" + odd}, {"", base}, {"-x y", base + "/-x y"}};
+    int n = 0;
     for (const auto& c : cases) {
-        std::filesystem::remove(record);
-        std::filesystem::remove(release);
-        std::filesystem::remove(done);
+        fake(n++);
         if (c.selected.empty()) {
             l->select().selectedItemSprite->unselect();
             l->select().selectedItemSprite = nullptr;
