@@ -536,6 +536,12 @@ std::int64_t CloudDatabase::fileCountWithActionRequest(const std::string& folder
     return countRequest(sql::COUNT_UNDER_WITH_ACTION, {folderPath, actionText});
 }
 
+std::int64_t CloudDatabase::localChangeCount() {
+    // Root paths carry no folder prefix, so the whole root is counted by action.
+    return countRequest(sql::COUNT_WITH_EITHER_ACTION, {cloudActionToString(CLOUD_ACTION_LOCAL_UPDATED),
+                                                        cloudActionToString(CLOUD_ACTION_LOCAL_DELETED)});
+}
+
 std::optional<FileSystemCloudAction> CloudDatabase::getFolderLastCloudActionAction2(const std::string& path,
                                                                                      bool batch) {
     const auto own = getLastCloudActionAction2(path, batch);

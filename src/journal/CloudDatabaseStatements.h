@@ -17,6 +17,8 @@ inline constexpr const char* ACTION_BY_FILE_ID = "SELECT action FROM files WHERE
 inline constexpr const char* ACTION_BY_FOLDER_ID = "SELECT action FROM files WHERE folder = 1 AND folder_cloud_id = ?1";
 inline constexpr const char* COUNT_UNDER_WITH_ACTION =
     "SELECT COUNT(*) AS count FROM files WHERE " VL_UNDER " AND action == ?2";
+inline constexpr const char* COUNT_WITH_EITHER_ACTION =
+    "SELECT COUNT(*) AS count FROM files WHERE action == ?1 OR action == ?2";
 inline constexpr const char* HAS_FILE = "SELECT filepath FROM files WHERE filepath = ?1 AND folder = ?2";
 inline constexpr const char* FILE_BY_FILE_ID = "SELECT filepath FROM files WHERE folder = 0 AND cloud_id = ?1";
 inline constexpr const char* FILE_BY_FOLDER_ID = "SELECT filepath FROM files WHERE folder = 1 AND folder_cloud_id = ?1";
@@ -82,8 +84,8 @@ inline constexpr const char* DELETE_PENDING_MOVE = "DELETE FROM pending_moves WH
 #undef VL_UNDER
 
 inline constexpr const char* ALL[] = {
-    CURRENT_PROBE, RECORDS, ACTION_BY_FILE_ID, ACTION_BY_FOLDER_ID, COUNT_UNDER_WITH_ACTION, HAS_FILE,
-    FILE_BY_FILE_ID, FILE_BY_FOLDER_ID, FILE_BY_KIND_AND_ORIGIN, FILE_BY_ORIGIN, MOVED_FROM_BY_FILE_ID,
+    CURRENT_PROBE, RECORDS, ACTION_BY_FILE_ID, ACTION_BY_FOLDER_ID, COUNT_UNDER_WITH_ACTION, COUNT_WITH_EITHER_ACTION,
+    HAS_FILE, FILE_BY_FILE_ID, FILE_BY_FOLDER_ID, FILE_BY_KIND_AND_ORIGIN, FILE_BY_ORIGIN, MOVED_FROM_BY_FILE_ID,
     MOVED_FROM_BY_FOLDER_ID, ORIGIN_BY_FILE_ID, ORIGIN_BY_FOLDER_ID, IS_FOLDER, FILES, PATH_AND_UNDER,
     CLEAR_MOVED_BACK, MOVED, SET_FILE_ID, SET_FOLDER_ID, SET_MOVE_MARKS, ORIGIN_OF_PATH, DELETE_PATH, INSERT, UNDER,
     DELETE_UNDER, COUNT_ALL, PATHS_AND_ORIGINS, SET_IDS, SET_TIMESTAMP, DELETE_WITHOUT_ID,

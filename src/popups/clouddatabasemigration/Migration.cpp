@@ -6,11 +6,9 @@
 #include "popups/clouddatabasemigration/MigrationPopUp.h"
 #include "settings/ApplicationSettings.h"
 #include "journal/CloudDatabase.h"
-#include "journal/CloudDatabaseStatements.h"
+#include "journal/CloudDatabaseConnection.h"
 #include "utils/LogFile.h"
 #include "utils/Trace.h"
-
-#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -32,40 +30,29 @@ std::set<std::string> g_setAside;
 
 const char* const ROOTS[] = {"Drills", "Sessions"};
 
-// Whether a statement prepares and takes its first step; the error text otherwise.
-std::optional<std::string> probeError(sqlite3* db, const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(st);
-    const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
-    const std::string error = sqlite3_errmsg(db);
-    sqlite3_finalize(st);
-    if (ok) return std::nullopt;
-    return error;
-}
-
 } // namespace
 
 int Migration::getCloudDatabaseFileVersion(const std::string& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return -1;
-    sqlite3* db = nullptr;
     // Read-write: a read-only connection may fail on a WAL file without its companions. Nothing is written.
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    std::optional<utils::CloudDatabaseConnection> db;
+    try {
+        db.emplace(path, utils::CloudDatabaseConnection::Access::READ_WRITE);
+    } catch (const std::exception&) {
         return -1;
     }
     int version = 0;
-    if (const auto current = probeError(db, utils::journalsql::CURRENT_PROBE)) {
+    if (const auto current = db->currentLayoutError()) {
         log("MigrationPopUp.getCloudDatabaseVersion(): An error occurred: " + *current + ": " + *current);
-        if (const auto first = probeError(db, utils::journalsql::FIRST_VERSION_PROBE))
+        if (const auto first = db->firstVersionLayoutError())
             log("MigrationPopUp.getCloudDatabaseVersion(): An error occurred: " + *first + ": " + *first);
         else
             version = 1;
     } else {
         version = 2;
     }
-    sqlite3_close(db);
+    db->close();
     log("MigrationPopUp.getCloudDatabaseVersion(): " + path + ": " + std::to_string(version));
     return version;
 }

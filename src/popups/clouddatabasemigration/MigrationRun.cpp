@@ -6,18 +6,14 @@
 #include "popups/clouddatabasemigration/Migration.h"
 #include "settings/ApplicationSettings.h"
 #include "journal/CloudDatabase.h"
-#include "journal/CloudDatabaseStatements.h"
+#include "journal/CloudDatabaseConnection.h"
 #include "utils/Error.h"
-#include "journal/FileSystemCloudAction.h"
 #include "sync/IncrementalCloudItemInternalAction.h"
 #include "utils/SafePath.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <stdexcept>
 
 namespace popups::clouddatabasemigration {
 
@@ -33,91 +29,6 @@ std::string percent(std::int64_t count, double total) {
 }
 
 } // namespace
-
-// A connection of the run's own, closed when the run cancels or ends.
-class MigrationRun::Connection {
-public:
-    Connection(const std::string& path, int flags) {
-        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-            const std::string error = db_ ? sqlite3_errmsg(db_) : "out of memory";
-            close();
-            throw std::runtime_error(error);
-        }
-    }
-    ~Connection() { close(); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    void close() {
-        if (db_) sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
-    void exec(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    sqlite3* get() const { return db_; }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-namespace {
-
-// One statement on a run's connection, values bound by position.
-class Query {
-public:
-    Query(sqlite3* db, const char* sql) : db_(db) {
-        if (!db || sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(db ? sqlite3_errmsg(db) : "the connection is closed");
-    }
-    ~Query() { sqlite3_finalize(st_); }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-
-    Query& bind(int i, const std::optional<std::string>& text) {
-        if (text) sqlite3_bind_text(st_, i, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
-        else sqlite3_bind_null(st_, i);
-        return *this;
-    }
-    Query& bind(int i, std::optional<std::int64_t> number) {
-        if (number) sqlite3_bind_int64(st_, i, *number);
-        else sqlite3_bind_null(st_, i);
-        return *this;
-    }
-    bool step() {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    void run() {
-        while (step()) {
-        }
-        sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
-    }
-    std::optional<std::string> text(int column) const {
-        const auto* p = sqlite3_column_text(st_, column);
-        if (!p) return std::nullopt;
-        return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(st_, column)));
-    }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* st_ = nullptr;
-};
-
-} // namespace
-
-struct MigrationRun::FirstVersionRow {
-    std::string filePath;
-    bool folder;
-    std::int64_t cloudId;
-    utils::FileSystemCloudAction action;
-    std::int64_t timestamp;
-    std::optional<std::string> filePathMovedFrom;
-    std::optional<std::string> filePathMovedFromOrigin;
-};
 
 MigrationRun::MigrationRun() = default;
 
@@ -190,14 +101,14 @@ void MigrationRun::convertDatabase(const std::string& root) {
     }
     std::unique_ptr<Connection> f, n;
     try {
-        f = std::make_unique<Connection>(p + Migration::KEPT_SUFFIX, SQLITE_OPEN_READONLY);
+        f = std::make_unique<Connection>(p + Migration::KEPT_SUFFIX, Connection::Access::READ_ONLY);
     } catch (const std::exception& e) {
         Migration::log("MigrationPopUp.convertDatabase(): could not open v1 cloud database: " + p + ": " + e.what());
         cancelMigration(nullptr, nullptr, p, "Could not open v1 cloud database");
         return;
     }
     try {
-        n = std::make_unique<Connection>(p, SQLITE_OPEN_READWRITE);
+        n = std::make_unique<Connection>(p, Connection::Access::READ_WRITE);
     } catch (const std::exception& e) {
         Migration::log("MigrationPopUp.convertDatabase(): could not open v2 cloud database: " + p + ": " + e.what());
         cancelMigration(f.get(), nullptr, p, "Could not open v2 cloud database");
@@ -207,18 +118,11 @@ void MigrationRun::convertDatabase(const std::string& root) {
     setMessage(progress({api::API::t("Cloning", "20022"), root, api::API::t("Database", "20021")}));
 
     double total = 0;
-    std::vector<FirstVersionRow> rows;
+    std::vector<utils::CloudActionRecord> rows;
     try {
-        Query count(f->get(), utils::journalsql::COUNT_ALL);
-        if (count.step()) total = std::strtod(count.text(0).value_or("0").c_str(), nullptr);
+        total = f->countRows();
         if (shutdownCheck(f.get(), n.get(), p)) return;
-        Query read(f->get(), utils::journalsql::FIRST_VERSION_PROBE);
-        while (read.step()) {
-            const auto id = read.text(5);
-            rows.push_back({read.text(0).value_or(""), CloudDatabase::readInteger(read.text(1)) == 1,
-                            id ? CloudDatabase::readInteger(id).value_or(0) : -1, utils::stringToCloudAction(read.text(2)),
-                            CloudDatabase::readInteger(read.text(6)).value_or(0), read.text(3), read.text(4)});
-        }
+        rows = f->readFirstVersionRows();
     } catch (const std::exception& e) {
         Migration::log("MigrationPopUp.convertDatabase(): An v1 cloud database error occurred: " + std::string(e.what()));
         cancelMigration(f.get(), n.get(), p, "An v1 cloud database error occurred: " + std::string(e.what()));
@@ -230,21 +134,16 @@ void MigrationRun::convertDatabase(const std::string& root) {
         cancelMigration(f.get(), n.get(), p, "An v2 cloud database error occurred: " + std::string(e.what()));
     };
     try {
-        n->exec("BEGIN");
-        Query insert(n->get(), utils::journalsql::INSERT);
+        n->begin();
+        Connection::RowCopy copy(*n);
         std::int64_t copied = 0;
-        for (const FirstVersionRow& r : rows) {
+        for (const utils::CloudActionRecord& r : rows) {
             if (shutdownCheck(f.get(), n.get(), p)) return;
-            const auto id = r.cloudId == -1 ? std::nullopt : std::optional(r.cloudId);
-            insert.bind(1, r.filePath).bind(2, std::optional<std::int64_t>(r.folder));
-            insert.bind(3, r.folder ? std::nullopt : id).bind(4, r.folder ? id : std::nullopt);
-            insert.bind(5, utils::cloudActionToString(r.action)).bind(6, r.filePathMovedFrom);
-            insert.bind(7, r.filePathMovedFromOrigin ? r.filePathMovedFromOrigin : r.filePathMovedFrom);
-            insert.bind(8, std::optional(r.timestamp)).run();
+            copy.add(r);
             setMessage(progress({api::API::t("Cloning", "20022"), root, api::API::t("Database", "20021"), "-",
                                  percent(++copied, total)}));
         }
-        n->exec("COMMIT");
+        n->commit();
     } catch (const std::exception& e) {
         v2Failed(e);
         return;
@@ -273,27 +172,23 @@ void MigrationRun::convertDatabase(const std::string& root) {
     setMessage(progress({api::API::t("Updating", "20030"), localised, api::API::t("Database", "20021")}));
     if (shutdownCheck(f.get(), n.get(), p)) return;
     try {
-        n->exec("BEGIN");
-        Query read(f->get(), utils::journalsql::PATHS_AND_ORIGINS);
-        Query setIds(n->get(), utils::journalsql::SET_IDS);
-        Query setTime(n->get(), utils::journalsql::SET_TIMESTAMP);
+        n->begin();
+        Connection::PathOriginReader read(*f);
+        Connection::CloudIdWriter write(*n);
         std::int64_t updated = 0;
-        while (read.step()) {
+        while (const auto row = read.next()) {
             if (shutdownCheck(f.get(), n.get(), p)) return;
-            const bool folder = CloudDatabase::readInteger(read.text(1)) == 1;
-            const auto path = read.text(0);
-            const auto key = read.text(2) ? read.text(2) : path;
+            const auto key = row->filePathMovedFromOrigin ? row->filePathMovedFromOrigin : row->filePath;
             const auto it = latest.find(key.value_or(""));
-            if (it == latest.end() || it->second.folder != folder) continue;
-            const std::int64_t id = it->second.cloudId;
-            setIds.bind(1, path).bind(2, folder ? std::nullopt : std::optional(id)).bind(3, folder ? std::optional(id) : std::nullopt).run();
-            if (folder) setTime.bind(1, path).bind(2, std::optional(it->second.cloudTimestamp)).run();
+            if (it == latest.end() || it->second.folder != row->folder) continue;
+            write.setCloudId(row->filePath, row->folder, it->second.cloudId);
+            if (row->folder) write.setTimestamp(row->filePath, it->second.cloudTimestamp);
             setMessage(progress({api::API::t("Updating", "20030"), localised, api::API::t("Database", "20021"), "-",
                                  percent(++updated, total)}));
         }
         if (shutdownCheck(f.get(), n.get(), p)) return;
-        n->exec(utils::journalsql::DELETE_WITHOUT_ID);
-        n->exec("COMMIT");
+        n->deleteRowsWithoutCloudId();
+        n->commit();
     } catch (const std::exception& e) {
         v2Failed(e);
         return;

@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+namespace utils {
+class CloudDatabaseConnection;
+}
+
 namespace popups::clouddatabasemigration {
 
 // One conversion run without a display: its thread converts "Drills" then "Sessions", hands its progress
@@ -18,7 +22,7 @@ namespace popups::clouddatabasemigration {
 // title and message for its owner. The roots' journals are held closed for the whole run.
 class MigrationRun {
 public:
-    class Connection;
+    using Connection = utils::CloudDatabaseConnection;
 
     MigrationRun();
     ~MigrationRun();
@@ -55,7 +59,6 @@ private:
         std::string filePath;
         std::int64_t cloudId;
     };
-    struct FirstVersionRow;
 
     bool shutdownCheck(Connection* v1, Connection* v2, const std::string& path);
     // Fetches one change list into changes_; false when the run was cancelled.

@@ -10,7 +10,6 @@
 #include "store/Store.h"
 #include "journal/CloudDatabase.h"
 #include "sync/FileSystem.h"
-#include "journal/FileSystemCloudAction.h"
 #include "documentstore/FolderWatcher.h"
 
 #include <cerrno>
@@ -54,10 +53,7 @@ std::int64_t LocalDataReset::pendingCloudChanges() {
         const auto errorsBefore = journal->errorCount();
         std::int64_t rows = 0;
         try {
-            // Root paths carry no folder prefix in the journal, so the whole root is counted by action.
-            rows = journal->countRequest("SELECT COUNT(*) AS count FROM files WHERE action == ?1 OR action == ?2",
-                                         {utils::cloudActionToString(utils::FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED),
-                                          utils::cloudActionToString(utils::FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED)});
+            rows = journal->localChangeCount();
             rows += std::int64_t(journal->getMovedFromCloudActions().size());
         } catch (const std::exception& e) {
             platform::trace(std::string("deleteCache(): counting pending changes of ") + root + ": " + e.what());
