@@ -112,7 +112,7 @@ public:
     // Both throw their errors; they take only the statement lock.
     std::int64_t countRequest(std::string_view sql, const std::vector<std::string>& texts);
     std::int64_t fileCountWithActionRequest(const std::string& folderPath, const std::string& actionText);
-    // The rows of the whole root waiting to go up: local edits and local deletions.
+    // The rows of the whole root waiting to go up (local edits and deletions); throws like the two above.
     std::int64_t localChangeCount();
 
     // The item forms read `filePath` (and `folder`) of any record.
