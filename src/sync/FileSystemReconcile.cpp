@@ -24,10 +24,17 @@ namespace {
 double timerSeconds() { return double(platform::Clock::msSinceStart()) / 1000.0; }
 
 // Where the cloud keeps the item journalled at a path: the origin of a local move it has not seen yet, else the path.
+// Where the cloud holds a row's item: at the origin of its own move not yet sent, or below the origin of the nearest
+// folder above it moved here and not yet sent (renamed or moved, or deleted after the move).
 std::string cloudPathOf(CloudDatabase& journal, const std::string& journalPath, bool batch) {
-    const auto rows = journal.getCloudActions2(journalPath, batch);
-    if (!rows.empty() && rows.back().filePathMovedFromOrigin) return *rows.back().filePathMovedFromOrigin;
-    return journalPath;
+    for (std::string at = journalPath;;) {
+        const auto rows = journal.getCloudActions2(at, batch);
+        if (!rows.empty() && rows.back().filePathMovedFromOrigin)
+            return *rows.back().filePathMovedFromOrigin + journalPath.substr(at.size());
+        const auto slash = at.rfind('/');
+        if (slash == std::string::npos) return journalPath;
+        at.resize(slash);
+    }
 }
 
 // The item takes the row's cloud identity, so the upload lists file it with the documents the cloud already has.
