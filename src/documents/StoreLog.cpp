@@ -2,9 +2,6 @@
 
 #include "platform/Trace.h"
 #include "utils/LogFile.h"
-#include "utils/SyncClock.h"
-
-#include <ctime>
 
 namespace utils {
 
@@ -15,13 +12,6 @@ void StoreLog::write(const std::string& fileName, const std::string& marker, con
     platform::trace("log(): " + line);
 }
 
-std::string StoreLog::localDateTime() {
-    const std::time_t now = std::time_t(SyncClock::get().nowSeconds());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
+std::string StoreLog::localDateTime() { return LogFile::localDateTime(); }
 
 } // namespace utils
