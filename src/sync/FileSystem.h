@@ -372,6 +372,9 @@ public:
     bool _localMovePhase = false;
     bool _localMovesStalled = false;
     std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
+    std::vector<CloudActionRecord> downloadsWaitingBelow(const std::string& path);
+    void keepWaitingDownloads(const std::vector<CloudActionRecord>& waiting, const std::string& path,
+                              const std::string& away);
     void folderMovedAndRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
                                const std::optional<std::string>& previous, const std::optional<std::string>& current,
                                bool success);

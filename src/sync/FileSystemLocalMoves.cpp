@@ -42,7 +42,9 @@ void FileSystem::moveLocalQueue(int index) {
             // Only an item standing at the destination is worth moving away; any other failure would repeat.
             if (!_fileSystem->doesItemExist(item->filePath)) break;
             try {
+                const auto waiting = downloadsWaitingBelow(item->filePath);
                 const std::string away = moveAway(item->filePath, attempt, true, "alternative");
+                keepWaitingDownloads(waiting, item->filePath, away);
                 database()->dispatchRemove(item->filePath);
                 dispatchParentsUpdate(away);
             } catch (const std::exception& e) {
@@ -52,6 +54,36 @@ void FileSystem::moveLocalQueue(int index) {
     }
     // Looking the destination up may list a cloud folder: never while the store waits on this step.
     if (moved) dispatchParentsUpload(getCloudItem(item->filePath));
+}
+
+// The rows below a path of cloud items decided to come down and not here yet: they name the cloud's place, which
+// the cloud item moving to that path brings, whatever stands there now. Called with the store's batch lock held.
+std::vector<CloudActionRecord> FileSystem::downloadsWaitingBelow(const std::string& path) {
+    std::vector<CloudActionRecord> waiting;
+    for (const auto& child : database()->getFilesFromFilePath(path, true)) {
+        if (child == path || _fileSystem->doesItemExist(child)) continue;
+        const auto rows = database()->getCloudActions2(child, true);
+        if (!rows.empty() && rows.back().cloudId != -1 &&
+            rows.back().action == FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
+            waiting.push_back(rows.back());
+    }
+    return waiting;
+}
+
+// What stood at `path` stepped aside to `away` with every row below it: the waiting downloads go back to the place
+// they name, or the next session finds them neither here nor in the cloud at `away` and forgets them.
+void FileSystem::keepWaitingDownloads(const std::vector<CloudActionRecord>& waiting, const std::string& path,
+                                      const std::string& away) {
+    for (const auto& row : waiting) {
+        const std::string carried = away + row.filePath.substr(path.size());
+        const bool kept = database()->addCloudAction2(row.filePath, row.folder, row.action, row.filePathMovedFrom,
+                                                      row.timestamp.value_or(-1), row.cloudId, true) &&
+                          (!row.filePathMovedFromOrigin ||
+                           database()->setCloudActionMovedFromOrigin2(row.filePath, row.filePathMovedFrom,
+                                                                      row.filePathMovedFromOrigin, true)) &&
+                          database()->removeCloudAction2(carried, row.folder, true);
+        _log("CV2: MOVE LOCAL QUEUE: a download waiting below stays", row.filePath, kept, ", not at " + carried);
+    }
 }
 
 void FileSystem::moveLocalQueueEnd() { notice("Cloud: Finished local moving"); }

@@ -2315,6 +2315,32 @@ TEST_F(Harness, AFolderRenamedHereOntoTheNameOfOneWaitingToComeDownStillComesDow
     stopA();   // before the hook goes
 }
 
+// B renames a folder and makes a folder in it; A makes a folder of the new name. The rename comes down onto A's
+// folder, which steps aside first: it took with it the row of B's new folder, waiting below that name for its
+// download, and the next session, finding neither that folder here nor a cloud folder at the row's new place,
+// forgot it: B's folder never came down.
+TEST_F(Harness, AFolderRenamedThereOntoTheNameOfOneMadeHereStillBringsWhatItHolds) {
+    useSimulatedClock();
+    ASSERT_TRUE(createFolderA("Drills/F1"));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+    stopA();
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        renameB("Drills/F1", "F2");
+        ASSERT_GT(createFolderB("Drills/F2/F3"), 0);
+        advanceClock(1);
+        ASSERT_TRUE(createFolderA("Drills/F2"));
+        advanceClock(1);
+    }
+    kick();
+    settle();
+    expectConverged();
+    EXPECT_TRUE(localTree().contains("Drills/F2/F3")) << scenario::describe(localTree());
+}
+
 // ---- a drill moved here into another folder and saved before the move went up
 
 // The save's upload carries the drill's name, not its folder: the move goes up first and the edit after it, instead of
