@@ -359,13 +359,7 @@ void StandardFileSystem::journalMove(const std::string& oldPath, const std::stri
                                      const StoreJournal::Row& row, const std::string& member,
                                      const std::string& addFailedPath) {
     const bool known = row.cloudId != -1;
-    // A deletion the cloud has not seen yet, at the path the item takes: its row would be replaced and the deleted
-    // item stay in the cloud beside this one. It is kept at the old path, free once the item leaves it, and still
-    // names the cloud's place, so the removal goes up.
-    auto deleted = _cloudDatabase->lastRow(newPath, true);
-    if (deleted && (deleted->action != StoreJournal::LOCAL_DELETED || deleted->cloudId == -1 ||
-                    deleted->cloudId == row.cloudId))
-        deleted.reset();
+    const auto deleted = deletionInTheWay(newPath, row.cloudId);
     // A folder deleted here that stands again (a download brought back what the other device put in it, and the cloud
     // refused its removal) is that cloud folder, as a session that sees it standing decides: moved before one does,
     // it moves as the cloud's folder, not as a deletion that would leave it here to go up as a new folder.
@@ -381,13 +375,27 @@ void StandardFileSystem::journalMove(const std::string& oldPath, const std::stri
     if (known && !_cloudDatabase->setCloudActionMovedFromOrigin2(newPath, oldPath,
                                                                  row.filePathMovedFromOrigin.value_or(oldPath), true))
         log(member + "(): setCloudActionMovedFromOrigin2(): file: failed: " + newPath);
-    if (deleted) {
-        const std::string place = deleted->filePathMovedFromOrigin.value_or(newPath);
-        if (!_cloudDatabase->addCloudAction2(oldPath, deleted->folder, StoreJournal::LOCAL_DELETED, std::nullopt,
-                                             deleted->timestamp, deleted->cloudId, true) ||
-            !_cloudDatabase->setCloudActionMovedFromOrigin2(oldPath, place, place, true))
-            log(member + "(): the deletion at " + newPath + " could not be kept at " + oldPath);
-    }
+    if (deleted) keepDeletionAt(oldPath, newPath, *deleted, member);
+}
+
+// A deletion the cloud has not seen yet, at the path an item with another cloud id takes: its row would be replaced
+// and the deleted item stay in the cloud beside this one.
+std::optional<StoreJournal::Row> StandardFileSystem::deletionInTheWay(const std::string& path, std::int64_t cloudId) {
+    auto deleted = _cloudDatabase->lastRow(path, true);
+    if (deleted && (deleted->action != StoreJournal::LOCAL_DELETED || deleted->cloudId == -1 ||
+                    deleted->cloudId == cloudId))
+        deleted.reset();
+    return deleted;
+}
+
+// The deletion goes to the path the item left, free now, and still names the cloud's place, so the removal goes up.
+void StandardFileSystem::keepDeletionAt(const std::string& oldPath, const std::string& newPath,
+                                        const StoreJournal::Row& deleted, const std::string& member) {
+    const std::string place = deleted.filePathMovedFromOrigin.value_or(newPath);
+    if (!_cloudDatabase->addCloudAction2(oldPath, deleted.folder, StoreJournal::LOCAL_DELETED, std::nullopt,
+                                         deleted.timestamp, deleted.cloudId, true) ||
+        !_cloudDatabase->setCloudActionMovedFromOrigin2(oldPath, place, place, true))
+        log(member + "(): the deletion at " + newPath + " could not be kept at " + oldPath);
 }
 
 void StandardFileSystem::journalRename(const std::string& oldPath, const std::string& newPath, bool isDir,
@@ -1025,6 +1033,7 @@ bool StandardFileSystem::cloudLocalRenameAndMoveItem(const std::string& localFil
         if (journalPath == filePath) return true;
         const std::string oldFull = changeablePath(journalPath);
         const std::string newFull = changeablePath(filePath);
+        const auto deleted = deletionInTheWay(filePath, cloudId);
         {
             FileLock file({oldFull, newFull});
             StoreDisk::renameNoReplace(oldFull, newFull);
@@ -1037,6 +1046,7 @@ bool StandardFileSystem::cloudLocalRenameAndMoveItem(const std::string& localFil
             log("cloudLocalRenameAndMoveItem(): moveCloudFolderSubItemsAction2(): failed: " + journalPath);
         if (!_cloudDatabase->removeCloudAction2(journalPath, folder, true))
             log("cloudLocalRenameAndMoveItem(): removeCloudAction2(): failed: " + journalPath);
+        if (deleted) keepDeletionAt(journalPath, filePath, *deleted, "cloudLocalRenameAndMoveItem");
         if (!folder && !_rfs->setTimestamp(filePath, localTime, cloudTimestamp))
             log("cloudLocalRenameAndMoveItem(): setTimeStamp(): failed: " + filePath);
         return true;

@@ -174,6 +174,9 @@ private:
                        bool nameWritten);
     void journalMove(const std::string& oldPath, const std::string& newPath, bool isDir, const StoreJournal::Row& row,
                      const std::string& member, const std::string& addFailedPath);
+    std::optional<StoreJournal::Row> deletionInTheWay(const std::string& path, std::int64_t cloudId);
+    void keepDeletionAt(const std::string& oldPath, const std::string& newPath, const StoreJournal::Row& deleted,
+                        const std::string& member);
     void reportCorrupt(const std::string& itemPath, bool silent, const char* member, const CorruptFile& error,
                        const std::string& reportText);
     // A ready-made document's text or picture from the web service; throws for a path naming no ready-made item.

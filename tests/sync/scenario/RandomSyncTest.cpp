@@ -176,7 +176,9 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // folder's new name instead of where the cloud held it, was taken for removed there and dropped, and the cloud
 // refused the folder's removal for the one inside it in every session. In 267818791 B renamed a folder onto the name
 // of one A had just made and made a folder in it: A's folder stepped aside with the new folder's row, waiting for its
-// download, and the new folder was forgotten.
+// download, and the new folder was forgotten. In 613709763 B renamed a drill onto the name A had renamed another drill
+// to and deleted it: the rename, brought down onto the deletion's path, took its row, and the deleted drill stayed in
+// the cloud.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -186,7 +188,8 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  11504205,   2711918557, 507182844,  3334415202, 2926042706,
                                  3702145372, 124660872,  4161012073, 3773177730, 2304705060, 1320334011, 1943173602,
                                  3321205443, 2071003117, 3293592182, 1712848714, 3970733766, 1357675612, 404816639,
-                                 1298113275, 963438586, 961056126, 406127220, 267818791};
+                                 1298113275, 963438586, 961056126, 406127220, 267818791,
+                                 613709763};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename

@@ -2341,6 +2341,65 @@ TEST_F(Harness, AFolderRenamedThereOntoTheNameOfOneMadeHereStillBringsWhatItHold
     EXPECT_TRUE(localTree().contains("Drills/F2/F3")) << scenario::describe(localTree());
 }
 
+// B renames a drill onto a name A renamed another drill to and deleted it, before A sent either: the cloud's rename
+// comes down onto the path of A's deletion, waiting to go up. Its row took the deletion's place, and the deleted
+// drill stayed in the cloud, unknown here.
+TEST_F(Harness, ADeletionHereWaitingAtTheNameADrillIsRenamedToThereStillGoesUp) {
+    useSimulatedClock();
+    ASSERT_TRUE(saveA("Drills/a.drl", documentText("a.drl", "a", 1)));
+    ASSERT_TRUE(saveA("Drills/b.drl", documentText("b.drl", "b", 1)));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        renameB("Drills/a.drl", "c.drl");
+        advanceClock(1);
+        ASSERT_TRUE(renameA("Drills/b.drl", "c.drl"));
+        advanceClock(1);
+        ASSERT_TRUE(deleteA("Drills/c.drl"));
+        advanceClock(1);
+    }
+    kick();
+    settle();
+    expectConverged();
+    const Tree cloud = cloudTree();
+    EXPECT_FALSE(cloud.contains("Drills/b.drl")) << scenario::describe(cloud);
+    EXPECT_EQ(markAt(cloud, "Drills/c.drl"), mark("a", 1)) << scenario::describe(cloud);
+}
+
+// B renames a folder and makes one in it; A's session brings the rename down, and before the new folder's download
+// runs A renames the folder again and deletes it. The new folder's row, waiting below, was looked for in the cloud
+// under the folder's name here instead of where the cloud holds it, taken for removed there and forgotten: the cloud
+// refused the folder's removal, for the folder in it, in every session.
+TEST_F(Harness, AFolderRenamedAndDeletedHereWhileWhatItGotThereWaitsToComeDownSettles) {
+    useSimulatedClock();
+    ASSERT_TRUE(createFolderA("Drills/F2"));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+    stopA();
+    PausedAtStep pause("Drills", "moveLocalQueueEnd");
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        renameB("Drills/F2", "F1");
+        ASSERT_GT(createFolderB("Drills/F1/F3"), 0);
+        advanceClock(1);
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+    ASSERT_TRUE(renameA("Drills/F1", "F3"));
+    ASSERT_TRUE(deleteA("Drills/F3"));
+    pause.go();
+    settle();
+    expectConverged();
+    // The folder B made, never seen here, keeps the deleted one.
+    EXPECT_TRUE(localTree().contains("Drills/F3/F3")) << scenario::describe(localTree());
+    stopA();   // before the hook goes
+}
+
 // ---- a drill moved here into another folder and saved before the move went up
 
 // The save's upload carries the drill's name, not its folder: the move goes up first and the edit after it, instead of
