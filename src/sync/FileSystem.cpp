@@ -1,4 +1,5 @@
 #include "sync/FileSystem.h"
+#include "sync/Invariants.h"
 
 #include "api/API.h"
 #include "net/NativeURLLoaderQueue.h"
@@ -16,6 +17,8 @@
 #include "utils/Trace.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdio>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -316,6 +319,12 @@ void FileSystem::runCloudPass() {
             if (!_cancelled) startActions();
         }
         drain();
+#ifndef NDEBUG
+        // Whatever the session did or failed at, no cloud item may have two places here.
+        const auto breaches = invariants::oneRowPerCloudId(_database->getFiles(), true);
+        if (!breaches.empty()) std::fprintf(stderr, "FileSystem: %s\n", breaches.front().c_str());
+        assert(breaches.empty());
+#endif
     } catch (const std::exception& e) {
         failPass(e.what());
     } catch (...) {

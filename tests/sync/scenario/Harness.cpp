@@ -7,6 +7,7 @@
 #include "journal/CloudDatabase.h"
 #include "journal/CloudStoreJournal.h"
 #include "sync/FileSystem.h"
+#include "sync/Invariants.h"
 #include "documentstore/StandardFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -666,6 +667,28 @@ void Harness::settle(int sessionLimit) {
                                                  : std::string("A hangs: no idle engines"))
                                      << "\nfssp.log of this settle:\n"
                                      << lastLines(lastSettle_, 60);
+    expectInvariantsHold(nullptr);
+}
+
+void Harness::expectInvariantsHold(const Tree* cloud) {
+    namespace invariants = utils::invariants;
+    std::string breaches;
+    for (const char* root : kRoots) {
+        const auto journal = utils::CloudDatabase::getInstance(root);
+        const std::string folder = library() + "/" + root;
+        auto found = invariants::whenIdle(*journal, folder);
+        if (cloud) {
+            const auto rows = journal->getFiles();
+            std::set<std::string> documents;
+            for (const auto& [path, item] : *cloud)
+                if (!item.folder && rootOf(path) == root) documents.insert(insideRoot(path));
+            for (auto more : {invariants::noSyncedRowOverANewerText(rows, folder),
+                              invariants::noDocumentHereOnlyAndInTheCloud(rows, documents)})
+                found.insert(found.end(), more.begin(), more.end());
+        }
+        for (const auto& breach : found) breaches += "  " + std::string(root) + ": " + breach + "\n";
+    }
+    EXPECT_EQ(breaches, "") << "what must hold whenever A is idle does not";
 }
 
 bool Harness::runSessions(int sessions) {
@@ -730,6 +753,7 @@ void Harness::expectConverged(const std::function<bool(const std::string&)>& ski
     EXPECT_EQ(diff, "") << "A:\n" << describe(local) << "cloud:\n" << describe(cloud) << "fssp.log of the last settle:\n"
                         << lastLines(lastSettle_, 60);
     expectJournalMatches(cloud, skip);
+    if (!skip) expectInvariantsHold(&cloud);
     if (checkLog) {
         // The settling run itself may log lines worded as failures (a cloud item that is not on disk yet); once
         // both sides agree, one more run must find nothing to do and fail at nothing.

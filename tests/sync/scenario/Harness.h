@@ -229,6 +229,9 @@ public:
         testsupport::ScopedHook hook_;
     };
     std::string fssp() const;
+    // The engine's invariants (sync/Invariants.h) with A idle; with the cloud's tree also those that hold once both
+    // sides agree.
+    void expectInvariantsHold(const Tree* cloud);
     // Whether the log text holds the end of a session of the root ("Drills", "Sessions") with that outcome.
     bool sessionEnded(const std::string& log, const std::string& root, bool success) const;
     std::string lastSettleLog() const { return lastSettle_; }
