@@ -736,8 +736,11 @@ private:
         }
         const std::int64_t exact = fs_.quietNanos(*path);
         const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
+        // Decided by an earlier session that did not carry it out: the row holds the time of that decision, not of
+        // the sync, and only a save's time (one with a fraction) says the document changed here since.
+        const bool decidedBefore = db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_CLOUD_DELETED;
         const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) &&
-                               FileSystemNativeExtensions::secondsOf(exact) == d;
+                               (decidedBefore || FileSystemNativeExtensions::secondsOf(exact) == d);
         const bool editedHere = exact != -1 && (!unchanged || db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_UPDATED);
         if (!c.folder && editedHere) {
             db_.addCloudAction3(*path, false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);

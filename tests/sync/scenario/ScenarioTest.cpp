@@ -2400,6 +2400,40 @@ TEST_F(Harness, AFolderRenamedAndDeletedHereWhileWhatItGotThereWaitsToComeDownSe
     stopA();   // before the hook goes
 }
 
+// B deletes a folder with two drills; A edits one of them. The edit keeps the folder and that drill, and the session
+// that decided so ends without removing the other drill (its folder is not in the cloud to upload into). The next
+// session weighs the deletion again: the other drill's row then held the time of the first decision, not of its
+// sync, so the drill looked saved here since and went up again, at the text B had replaced before deleting it.
+TEST_F(Harness, ADeletionThereDecidedAgainStillRemovesTheDrillNotChangedHere) {
+    useSimulatedClock();
+    ASSERT_TRUE(createFolderA("Drills/F1"));
+    ASSERT_TRUE(saveA("Drills/F1/a.drl", documentText("a.drl", "a", 1)));
+    ASSERT_TRUE(saveA("Drills/F1/b.drl", documentText("b.drl", "b", 1)));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        editB("Drills/F1/a.drl", documentText("a.drl", "a", 2));
+        advanceClock(1);
+        deleteB("Drills/F1");
+        advanceClock(1);
+        ASSERT_TRUE(saveA("Drills/F1/b.drl", documentText("b.drl", "b", 2)));
+        advanceClock(1);
+        fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+               {"path", scenario::target::LISTING}});
+    }
+    ASSERT_TRUE(runSessions(1));
+    clearFaults();
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_FALSE(tree.contains("Drills/F1/a.drl")) << scenario::describe(tree);
+        EXPECT_EQ(markAt(tree, "Drills/F1/b.drl"), mark("b", 2)) << scenario::describe(tree);
+    }
+}
+
 // ---- a drill moved here into another folder and saved before the move went up
 
 // The save's upload carries the drill's name, not its folder: the move goes up first and the edit after it, instead of
