@@ -673,6 +673,9 @@ private:
             const std::int64_t text = movedBack ? (saved ? -1 : d) : textTime(c, changes);
             if (text < file) {
                 recorded = record(*path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
+                // Weighed against the time of the sync the row held, which the edit's row no longer holds: when a
+                // failed upload has the moves listed again, they still bring no newer text.
+                if (movedBack && !saved) fs_._editsKeptOver[c.cloudId] = cloud;
             } else if (file < text) {
                 recorded = record(*path,
                                   editKept ? CLOUD_ACTION_LOCAL_UPDATED : CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,

@@ -2434,6 +2434,35 @@ TEST_F(Harness, ADeletionThereDecidedAgainStillRemovesTheDrillNotChangedHere) {
     }
 }
 
+// A's upload of a drill and B's rename of it and back in one reply; A edits it. The session weighs the edit against the sync the row holds (the renames
+// bring no text) and keeps it, but its upload fails; the next session finds the row holding the edit's time, took the
+// renames' time for a newer text and brought B's copy down over the edit.
+TEST_F(Harness, AnEditKeptOverRenamesThereAndBackSurvivesAFailedUpload) {
+    useSimulatedClock();
+    ASSERT_TRUE(saveA("Drills/b.drl", documentText("b.drl", "b", 1)));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        // In the second of the upload: the reply that lists the renames lists the upload first.
+        renameB("Drills/b.drl", "a.drl");
+        advanceClock(1);
+        writeBehind("Drills/b.drl", documentText("b.drl", "b", 2));
+        advanceClock(1);
+        renameB("Drills/a.drl", "b.drl");
+        advanceClock(1);
+        fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+               {"path", scenario::target::DRILL_BY_ID}, {"methods", scenario::Json::array({"PUT"})}});
+    }
+    ASSERT_TRUE(runSessions(1));
+    clearFaults();
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()})
+        EXPECT_EQ(markAt(tree, "Drills/b.drl"), mark("b", 2)) << scenario::describe(tree);
+}
+
 // ---- a drill moved here into another folder and saved before the move went up
 
 // The save's upload carries the drill's name, not its folder: the move goes up first and the edit after it, instead of
