@@ -14,6 +14,7 @@
 #include <deque>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace editor::pitch {
 
@@ -32,6 +33,9 @@ struct Job {
     PicturesOverFrames::Done done;
     std::shared_ptr<drill::DrillData> drill;
     std::shared_ptr<PitchArea> canvas;
+    // The objects still to place on the canvas (while drill is set).
+    std::vector<std::function<void()>> placings;
+    std::size_t placed = 0;
     std::shared_ptr<platform::BitmapData> picture;
     std::size_t next = 0, pieces = 0, lastStep = 0;
     // The recent slow pieces, per piece: a step is sized for pieces as slow as those (a slow one counts less with
@@ -51,19 +55,31 @@ Queue& queue() {
     return q;
 }
 
-// The drill read again from its text, then placed on a canvas of its own in a step of its own; the program's
-// current drill stays current.
-void load(Job& job) {
+// The drill read again from its text, then placed on a canvas of its own a few objects at a time, up to the budget;
+// the program's current drill is current again after each step.
+void load(Job& job, double budgetMs, Clock::time_point start) {
     if (!job.drill) {
         job.drill = drill::DrillData::create();
         job.drill->parse(drill::xml::parse(job.text).document_element());
         job.text.clear();
         return;
     }
-    const auto current = drill::DrillData::current();
-    job.canvas = PitchArea::create();
-    job.canvas->setDrillDataX(*job.drill);
-    drill::DrillData::restoreCurrent(current);
+    if (!job.canvas) {
+        const auto current = drill::DrillData::current();
+        struct Restore {
+            std::shared_ptr<drill::DrillData> drill;
+            ~Restore() { drill::DrillData::restoreCurrent(drill); }
+        } restore{current};
+        job.canvas = PitchArea::create();
+        job.placings = job.canvas->beginDrillDataX(*job.drill);
+        return;
+    }
+    while (job.placed < job.placings.size()) {
+        job.placings[job.placed++]();
+        if (msSince(start) >= budgetMs) return;
+    }
+    job.canvas->finishDrillDataX(*job.drill);
+    job.placings.clear();
     job.drill.reset();
     job.pieces = job.canvas->renderPieceCount();
 }
@@ -80,8 +96,8 @@ std::size_t nextStep(const Job& job, double leftMs) {
 // made (at once: without waiting for a frame). True when the picture is finished.
 bool work(Job& job, double budgetMs, bool atOnce) {
     const auto start = Clock::now();
-    if (!job.canvas) {
-        load(job);
+    if (!job.canvas || job.drill) {
+        load(job, budgetMs, start);
         return false;
     }
     if (!job.picture) {

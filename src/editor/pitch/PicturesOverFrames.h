@@ -12,11 +12,12 @@ class BitmapData;
 namespace editor::pitch {
 
 // Large pictures of a drill drawn on the main thread over several frames, so that the window keeps answering
-// while they are drawn: the drill is read from its text into a canvas of its own (nothing is shared with the
-// pitch on screen, which may change meanwhile), then drawn a few pieces per frame (the field, then the objects in
-// their order), as many as the slowest pieces so far say fit into the frame's budget. The picture is byte for byte
-// the one drawn in one pass. One picture at a time, in the order added; a picture added under the key of one not
-// yet started takes its place. Without a running application the picture is drawn at once. Main thread.
+// while they are drawn: the drill is read from its text and placed a few objects per frame on a canvas of its own
+// (nothing is shared with the pitch on screen, which may change meanwhile), then drawn a few pieces per frame (the
+// field, then the objects in their order), as many as the slowest pieces so far say fit into the frame's budget.
+// The picture is byte for byte the one drawn in one pass. One picture at a time, in the order added; a picture
+// added under the key of one not yet started takes its place. Without a running application the picture is drawn
+// at once. Main thread.
 class PicturesOverFrames {
 public:
     // Given the picture, or null when it could not be drawn or another took its place.

@@ -208,6 +208,10 @@ class PitchArea : public common::Resizable {
 
     // Loading. The load falls back to view 1 when the drill's frame is in no view.
     void setDrillDataX(const drill::DrillData& drill);
+    // The same load in steps, for a canvas off the stage: what comes before the objects, then one placing per
+    // object to run in order (they hold the drill's nodes), then finishDrillDataX.
+    std::vector<std::function<void()>> beginDrillDataX(const drill::DrillData& drill);
+    void finishDrillDataX(const drill::DrillData& drill);
     Item addPlayerToPitchX(const std::shared_ptr<drill::Fielded>& record, bool goalkeeper = false,
                            bool substitute = false);
     Item addEquipmentToPitch(const std::string& kind, const std::shared_ptr<drill::Fielded>& record);
@@ -307,8 +311,8 @@ private:
     platform::Point zoomTopLeft(double zoom) const;
     void applyGroupTransform(double zoom);
     platform::TweenHandle tweenGroup(double zoom);
-    void loadPlayers(const drill::DrillData& drill);
-    void loadEquipmentAndTools(const drill::DrillData& drill);
+    void playerPlacings(const drill::DrillData& drill, std::vector<std::function<void()>>& placings);
+    void equipmentAndToolPlacings(const drill::DrillData& drill, std::vector<std::function<void()>>& placings);
     void showView(int frame);
 
     std::shared_ptr<PitchSettings> settings_;

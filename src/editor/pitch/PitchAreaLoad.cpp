@@ -69,6 +69,11 @@ PitchObjectFactory& PitchArea::objectFactory() {
 // The current document becomes a blank one (the editor's save rebuilds it from its canvas); the drill given is
 // read as it is. Nothing is recorded for undo.
 void PitchArea::setDrillDataX(const drill::DrillData& drill) {
+    for (const auto& place : beginDrillDataX(drill)) place();
+    finishDrillDataX(drill);
+}
+
+std::vector<std::function<void()>> PitchArea::beginDrillDataX(const drill::DrillData& drill) {
     drill::DrillData::blankPitchObjects();
     clearPitchObjects();
     const double zoom = drill.fieldZoom && *drill.fieldZoom != 0 ? *drill.fieldZoom : 1;
@@ -80,13 +85,18 @@ void PitchArea::setDrillDataX(const drill::DrillData& drill) {
     set_showGoals(drill.showGoals.value_or(false));
     set_showLines(drill.showLines.value_or(false));
     setPanning(drill.panZoomCompXPos, drill.panZoomCompYPos, zoom);
-    loadPlayers(drill);
-    loadEquipmentAndTools(drill);
+    std::vector<std::function<void()>> placings;
+    playerPlacings(drill, placings);
+    equipmentAndToolPlacings(drill, placings);
+    return placings;
+}
+
+void PitchArea::finishDrillDataX(const drill::DrillData& drill) {
     showView(drill.field);
     updateChildIndeces();
 }
 
-void PitchArea::loadPlayers(const drill::DrillData& drill) {
+void PitchArea::playerPlacings(const drill::DrillData& drill, std::vector<std::function<void()>>& placings) {
     struct Group {
         const drill::ListNode* list;
         bool showName;
@@ -102,44 +112,47 @@ void PitchArea::loadPlayers(const drill::DrillData& drill) {
     }};
     for (const Group& g : groups) {
         if (!g.list) continue;
-        for (const auto& node : g.list->itemsAs<drill::nodes::PlayerNode>()) {
-            auto record = factory().newRecord(g.record);
-            record->setField("type", drill::Value(std::string(g.type)));
-            record->setField("name", drill::Value(g.showName));
-            node->toObjectData(record.get());
-            const Item player = addPlayerToPitchX(record, g.goalkeeper, g.substitute);
-            if (!holds(player)) {
-                // Refused (beyond the seventh substitute): the node goes back to the editor unchanged.
-                refusedSubs_.push_back(node);
-                player->dispose();
-                continue;
-            }
-            node->set_targetPlayer(player->drillTarget());
-            node->toTarget();
-            if (g.substitute) placeSubPlayer(player);
-        }
+        for (const auto& node : g.list->itemsAs<drill::nodes::PlayerNode>())
+            placings.push_back([this, g, node] {
+                auto record = factory().newRecord(g.record);
+                record->setField("type", drill::Value(std::string(g.type)));
+                record->setField("name", drill::Value(g.showName));
+                node->toObjectData(record.get());
+                const Item player = addPlayerToPitchX(record, g.goalkeeper, g.substitute);
+                if (!holds(player)) {
+                    // Refused (beyond the seventh substitute): the node goes back to the editor unchanged.
+                    refusedSubs_.push_back(node);
+                    player->dispose();
+                    return;
+                }
+                node->set_targetPlayer(player->drillTarget());
+                node->toTarget();
+                if (g.substitute) placeSubPlayer(player);
+            });
     }
 }
 
-void PitchArea::loadEquipmentAndTools(const drill::DrillData& drill) {
+void PitchArea::equipmentAndToolPlacings(const drill::DrillData& drill, std::vector<std::function<void()>>& placings) {
     if (drill.equipments)
-        for (const auto& node : drill.equipments->itemsAs<drill::nodes::EquipmentNode>()) {
-            auto record = factory().newRecord(Record::Equipment);
-            node->toObjectData(record.get());
-            const Item equipment = addEquipmentToPitch(node->type.value_or(""), record);
-            if (!equipment) continue;
-            node->set_targetEquipment(equipment->drillTarget());
-            node->toTarget();
-        }
+        for (const auto& node : drill.equipments->itemsAs<drill::nodes::EquipmentNode>())
+            placings.push_back([this, node] {
+                auto record = factory().newRecord(Record::Equipment);
+                node->toObjectData(record.get());
+                const Item equipment = addEquipmentToPitch(node->type.value_or(""), record);
+                if (!equipment) return;
+                node->set_targetEquipment(equipment->drillTarget());
+                node->toTarget();
+            });
     if (drill.tools)
-        for (const auto& node : drill.tools->itemsAs<drill::nodes::ToolNode>()) {
-            auto record = factory().newRecord(Record::Tool);
-            node->toObjectData(record.get());
-            const Item tool = addToolToPitch(node->get_type().value_or(""), record, false);
-            if (!tool) continue;
-            node->set_targetTool(tool->drillTarget());
-            node->toTarget();
-        }
+        for (const auto& node : drill.tools->itemsAs<drill::nodes::ToolNode>())
+            placings.push_back([this, node] {
+                auto record = factory().newRecord(Record::Tool);
+                node->toObjectData(record.get());
+                const Item tool = addToolToPitch(node->get_type().value_or(""), record, false);
+                if (!tool) return;
+                node->set_targetTool(tool->drillTarget());
+                node->toTarget();
+            });
 }
 
 // A frame that is in no view shows view 1 rather than leaving a half-loaded canvas.
