@@ -168,6 +168,10 @@ public:
     bool save(const Store& store = nullptr, const std::optional<std::string>& path = std::nullopt,
               SaveDone done = {});
     void saveAs();
+    // A save's thumbnail write, preview and journal flush follow its drill text on a later pass of the main loop
+    // (the thumbnail's picture is encoded on a worker meanwhile); this does them now when they are still to come.
+    // Every save, the save in place and the quit do it first. Main thread.
+    static void finishSaveRest();
     bool saveOnlyIfFileExists(Store store = nullptr, std::optional<std::string> path = std::nullopt) override;
     // False, after a trace line, for a path outside the drills root.
     bool setItemPath(const std::string& path);
@@ -224,7 +228,7 @@ private:
     void closeOwnSaveDialog();
     void showNotesReminder(std::function<void(std::optional<bool>)> answer);
     static void shutdownOnce();
-    void writePreviewLater(const std::string& path, std::string drillText);
+    static void writePreviewLater(const std::string& path, std::string drillText);
     static std::shared_ptr<platform::BitmapData> halvePreview(const std::shared_ptr<platform::BitmapData>& big);
 
     std::shared_ptr<editor::pitch::PitchArea> pitchArea_;

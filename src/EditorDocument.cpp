@@ -46,6 +46,7 @@
 #include "platform/Application.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
+#include "platform/Scheduler.h"
 #include "platform/Stage.h"
 #include "popups/Popup.h"
 #include "popups/alerts/Alert.h"
@@ -65,6 +66,8 @@
 #include "utils/Trace.h"
 
 #include <atomic>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -612,17 +615,94 @@ bool Editor::save(const Store& store, const std::optional<std::string>& path, Sa
     return finish(writeDrill(fileSystem_, *itemPath_, thumbnail));
 }
 
+namespace {
+
+// What a save still owes after its drill text: the thumbnail's picture, made on a worker, then the writes.
+struct SaveRest {
+    std::future<std::string> picture;
+    std::thread encoder;
+    std::function<void(const std::optional<std::string>&)> finish;
+    ~SaveRest() {
+        if (encoder.joinable()) encoder.join();
+    }
+};
+
+std::shared_ptr<SaveRest>& heldSaveRest() {
+    static std::shared_ptr<SaveRest> rest;
+    return rest;
+}
+
+// What waits for a preview on disk first hands over what is still to be drawn or saved.
+void handOverOwedPreviews() {
+    drill::PreviewWriter::setOwedJobs([] {
+        Editor::finishSaveRest();
+        editor::pitch::PicturesOverFrames::finishAll();
+    });
+}
+
+// The rest runs on the pass after the worker is done, or at once without a main loop or a worker.
+void holdSaveRest(const std::shared_ptr<platform::BitmapData>& thumbnail,
+                  std::function<void(const std::optional<std::string>&)> finish) {
+    const auto shared = thumbnail && platform::Application::current() ? thumbnail->shareForReading() : nullptr;
+    if (!shared) {
+        finish(thumbnail ? std::optional(drill::DrillData::thumbnailText(*thumbnail)) : std::nullopt);
+        return;
+    }
+    auto rest = std::make_shared<SaveRest>();
+    rest->finish = std::move(finish);
+    std::promise<std::string> promise;
+    rest->picture = promise.get_future();
+    try {
+        rest->encoder = std::thread([promise = std::move(promise), shared, weak = std::weak_ptr(rest)]() mutable {
+            try {
+                promise.set_value(drill::DrillData::thumbnailText(*shared));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+            platform::postToMainThread([weak] {
+                if (const auto held = weak.lock(); held && held == heldSaveRest()) Editor::finishSaveRest();
+            });
+        });
+    } catch (const std::system_error&) {
+        rest->finish(drill::DrillData::thumbnailText(*thumbnail));
+        return;
+    }
+    heldSaveRest() = std::move(rest);
+    handOverOwedPreviews();
+}
+
+} // namespace
+
+void Editor::finishSaveRest() {
+    const auto rest = std::exchange(heldSaveRest(), nullptr);
+    if (!rest) return;
+    std::optional<std::string> picture;
+    try {
+        picture = rest->picture.get();
+    } catch (const std::exception& e) {
+        utils::trace(here("save"), std::string("setFileThumbnail(): not made: ") + e.what());
+    }
+    rest->encoder.join();
+    rest->finish(picture);
+}
+
 Editor::SaveOutcome Editor::writeDrill(const Store& store, const std::string& path,
                                        const std::shared_ptr<platform::BitmapData>& thumbnail) {
+    // An earlier save's writes come before this one's.
+    finishSaveRest();
     const auto drill = drill::DrillData::current();
     drill->name = drillNameOf(path);
     drill::DrillData::get_events().dispatchEvent(drill::events::DrillEvent(drill::events::DrillEvent::DRILL_CHANGED));
     std::string text = drill::DrillData::getDrillXML();
     if (!store->saveXML(path, text)) return SaveOutcome::Failed;
-    if (thumbnail) drill::DrillData::setFileThumbnail(path, *thumbnail);
+    // The drill counts as saved now; what follows uses only what this save holds. The preview is handed to its
+    // writer after the thumbnail is written.
+    holdSaveRest(thumbnail, [store, path](const std::optional<std::string>& picture) {
+        if (picture) drill::DrillData::setFileThumbnailText(path, *picture);
+        utils::trace(here("save"), "onPopupActionAction(): save: " + path);
+        if (const auto journal = store->get_cloudDatabase()) journal->flush();
+    });
     writePreviewLater(path, std::move(text));
-    utils::trace(here("save"), "onPopupActionAction(): save: " + path);
-    if (const auto journal = store->get_cloudDatabase()) journal->flush();
     resetChanges();
     header_->topMenu()->saveButton()->set_disabled(true);
     return SaveOutcome::Written;
@@ -639,11 +719,13 @@ void Editor::writePreviewLater(const std::string& path, std::string drillText) {
         std::string name = previewFileName(path);
         name.resize(name.size() - std::string_view(COLOR_SUFFIX).size());
         const std::string target = settings::ApplicationSettings::get_LIBRARY_PATH() + "/Cache/" + name;
-        drill::PreviewWriter::setOwedJobs([] { editor::pitch::PicturesOverFrames::finishAll(); });
+        handOverOwedPreviews();
         editor::pitch::PicturesOverFrames::add(
             target, std::move(drillText), PREVIEW_WIDTH * PREVIEW_OVERSAMPLE, PREVIEW_HEIGHT * PREVIEW_OVERSAMPLE,
             [target, failed](std::shared_ptr<platform::BitmapData> big) {
                 if (!big) return;
+                // The thumbnail goes to disk before the preview.
+                finishSaveRest();
                 try {
                     drill::DrillData::savePNGToFileLater([big] { return halvePreview(big); }, COLOR_SUFFIX, target,
                                                          failed);
@@ -670,6 +752,7 @@ bool Editor::saveOnlyIfFileExists(Store store, std::optional<std::string> path) 
         itemPath_ = path;
     }
     if (!fileSystem_ || !itemPath_ || isVirtual(itemPath_)) return false;
+    finishSaveRest();
     const auto thumbnail = renderThumbnail();
     populateDrillData(*drill::DrillData::current());
     const bool saved = fileSystem_->saveXML(*itemPath_, drill::DrillData::getDrillXML());
@@ -717,7 +800,9 @@ void Editor::onExiting(platform::Event& event) {
 }
 
 void Editor::shutdownOnce() {
-    // A preview still being written is finished before anything closes: quitting never leaves an old one behind.
+    // A save's writes and a preview still being written are finished before anything closes: quitting never leaves
+    // an old one behind.
+    finishSaveRest();
     drill::PreviewWriter::waitIdle();
     if (g_shutDown.exchange(true)) return;
     if (Services::shutdownStores) {

@@ -241,7 +241,12 @@ std::optional<std::string> DrillData::getFileThumbnailBase64(std::optional<std::
 }
 
 void DrillData::setFileThumbnail(const std::string& filePath, const platform::BitmapData& bitmapData) {
-    const std::string picture = base64Png(bitmapData);
+    setFileThumbnailText(filePath, thumbnailText(bitmapData));
+}
+
+std::string DrillData::thumbnailText(const platform::BitmapData& bitmapData) { return base64Png(bitmapData); }
+
+void DrillData::setFileThumbnailText(const std::string& filePath, const std::string& picture) {
     drillsStore().loadXML(filePath, [filePath, picture](const std::optional<std::string>& text) {
         if (!text) return;
         auto doc = xml::parse(*text);

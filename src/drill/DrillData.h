@@ -63,6 +63,9 @@ public:
     // The thumbnail text of a drill text, or nothing (traced). Any thread; touches no file.
     static std::optional<std::string> getFileThumbnailBase64(std::optional<std::string_view> xmlString);
     static void setFileThumbnail(const std::string& filePath, const platform::BitmapData& bitmapData);
+    // The same in two parts: the thumbnail's text made from the picture (any thread), then written into the file.
+    static std::string thumbnailText(const platform::BitmapData& bitmapData);
+    static void setFileThumbnailText(const std::string& filePath, const std::string& picture);
     // Writes the colour preview: the path with a final ".drl" removed, then `extension`; it must lie in the
     // cache folder. The fixed preview region is clipped to the bitmap. Throws on failure.
     static void savePNGToFile(const platform::BitmapData& bitmap, const std::string& extension,

@@ -12,6 +12,7 @@
 #include "drill/nodes/SubNode.h"
 #include "drill/nodes/SubsNode.h"
 #include "drill/PreviewWriter.h"
+#include "editor/pitch/PicturesOverFrames.h"
 #include "editor/bottom/Bottom.h"
 #include "editor/bottom/Zoom.h"
 #include "editor/clipboard/Clipboard.h"
@@ -105,6 +106,8 @@ struct EditorTest : EditorStage {
     void saveTo(const std::string& path) {
         store::Store::get_instance()->put(Editor::KEY_NOTES_REMINDER, false);
         ASSERT_TRUE(editor->save(store, path));
+        // The thumbnail and the journal follow on a later pass.
+        Editor::finishSaveRest();
     }
 };
 
@@ -438,6 +441,46 @@ TEST_F(EditorTest, SaveWritesItsPreviewAfterwardsAndTheNewestStays) {
     const std::string expected = fileBytes(cache + "/expected_Color.png");
     ASSERT_GT(expected.size(), 1000u);
     EXPECT_TRUE(fileBytes(preview) == expected) << "the second save's picture, as the synchronous write makes it";
+}
+
+// A save's thumbnail and journal follow it on a later pass: what comes at once after the save (an edit, an edit and a
+// second save, the quit) leaves the file as a save done in one go writes it, and an edit made then still counts.
+TEST_F(EditorTest, WhatFollowsASaveAtOnceLeavesWhatItWrites) {
+    const std::string cache = home.library() + "/Cache";
+    const std::string preview = cache + "/" + Editor::previewFileName("s.drl");
+    const auto settled = [&] {
+        return pumpUntil([] { return editor::pitch::PicturesOverFrames::pending() == 0; });
+    };
+    add("cone");
+    add("player");
+    saveTo("s.drl");
+    const std::string inOneGo = readDrillFile("s.drl");
+    ASSERT_NE(inOneGo.find("<thumbnail>"), std::string::npos);
+
+    ASSERT_TRUE(editor->save(store, std::string("s.drl")));
+    add("ball");
+    EXPECT_TRUE(editor->hasUnsavedChanges()) << "the edit after the save counts";
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(readDrillFile("s.drl") == inOneGo) << "the thumbnail of the pitch as saved, not as edited";
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+
+    ASSERT_TRUE(editor->save(store, std::string("s.drl")));
+    add("disc");
+    ASSERT_TRUE(editor->save(store, std::string("s.drl")));
+    ASSERT_TRUE(settled());
+    const std::string twoSaves = readDrillFile("s.drl");
+    saveTo("s.drl");
+    EXPECT_TRUE(twoSaves == readDrillFile("s.drl")) << "the second save's text and thumbnail";
+
+    editor->get_history()->undo();
+    std::filesystem::remove(preview);
+    ASSERT_TRUE(editor->save(store, std::string("s.drl")));
+    platform::ExitEvent exiting(0);
+    app->dispatchEvent(exiting);
+    const std::string atQuit = readDrillFile("s.drl");
+    EXPECT_NE(atQuit.find("<thumbnail>"), std::string::npos) << "the quit wrote the thumbnail";
+    EXPECT_EQ(atQuit.find("disc"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(preview)) << "and the preview";
 }
 
 // Quitting waits for a preview still on its way, and a preview that cannot be written is logged.
