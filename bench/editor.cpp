@@ -4,6 +4,8 @@
 // pauses, as on a machine without a network) and once with the fake web service answering; the save of a
 // 100-object drill split into its steps, and the time until its colour preview is on disk; peak resident memory
 // after the start and after one save. Each start is a fresh process on a library that has seen the program before.
+// --save-only: only the save's figures. --save-frames [N]: N saves (50) one after another, every frame from each
+// save until its preview is on disk, at the window's frame rate: longest, 99th percentile, count over 33 ms.
 
 #include "DrillGenerator.h"
 
@@ -36,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -89,9 +92,49 @@ void markLanguageSteps(int fd) {
     });
 }
 
+// Every frame from a save until its preview is on disk and a few after, over many saves: their distribution, and
+// each save's longest frame. Reported as lines "frames" with all frame times and "longest" with each save's.
+void saveFrames(int fd, platform::Application& app, int saves) {
+    const auto editor = shownEditor();
+    const auto drill = drill::DrillData::create("bench");
+    drill->parse(platform::parseXml(bench_support::generatedDrill()).document_element());
+    editor->setDrillData(*drill);
+    app.runFrames(2);
+    const auto store = utils::FileSystem::getDrillsFileSystem();
+    std::ostringstream frames, longest, saveTimes;
+    frames << "frames";
+    longest << "longest";
+    saveTimes << "saves";
+    for (int run = 0; run < saves; ++run) {
+        // The save and the frame it stands in, timed together: a click on the save button runs it in a frame.
+        auto t = Clock::now();
+        editor->save(store, std::string("bench.drl"));
+        saveTimes << ' ' << msSince(t);
+        app.runFrames(1);
+        double slowest = msSince(t);
+        frames << ' ' << slowest;
+        auto onDisk = std::async(std::launch::async, [] { drill::PreviewWriter::waitIdle(); });
+        int after = 0;
+        while (editor::pitch::PicturesOverFrames::pending() > 0 ||
+               onDisk.wait_for(std::chrono::seconds(0)) != std::future_status::ready || after++ < 3) {
+            const auto frame = Clock::now();
+            app.runFrames(1);
+            const double ms = msSince(frame);
+            frames << ' ' << ms;
+            slowest = std::max(slowest, ms);
+            // Frames back to back would run ahead of the workers; the window's loop waits for its next frame.
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, 33 - int(ms))));
+        }
+        longest << ' ' << slowest;
+    }
+    say(fd, frames.str());
+    say(fd, longest.str());
+    say(fd, saveTimes.str());
+}
+
 // The program's own start, up to the first rendered frame with the editor as the scene; then, when asked, the
 // timed steps of a save and the peak memory.
-int startChild(int fd, bool measureSave, bool paced) {
+int startChild(int fd, bool measureSave, bool paced, int frameSaves = 0) {
     markLanguageSteps(fd);
     ApplicationMain::lockLibrary();
     auto app = platform::Application::create(ApplicationMain::windowAttributes(nullptr, {}));
@@ -128,6 +171,10 @@ int startChild(int fd, bool measureSave, bool paced) {
     say(fd, "cpu " + std::to_string(ms(usage.ru_utime) + ms(usage.ru_stime)));
     const double peakAfterStart = memoryMB("VmHWM:");
     if (!measureSave) std::_Exit(0);
+    if (frameSaves > 0) {
+        saveFrames(fd, *app, frameSaves);
+        std::_Exit(0);
+    }
 
     const auto editor = shownEditor();
     const auto drill = drill::DrillData::create("bench");
@@ -201,7 +248,7 @@ int startChild(int fd, bool measureSave, bool paced) {
 
 // Runs this executable as a child with the mode; the lines it writes, each with the time since the fork. The start
 // reports "application", "preloaded", "started" (the application object made) and "ready" (the editor's frame).
-std::vector<std::pair<double, std::string>> runChild(const char* mode) {
+std::vector<std::pair<double, std::string>> runChild(const char* mode, const char* count = nullptr) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) std::exit(1);
     const auto start = Clock::now();
@@ -209,7 +256,8 @@ std::vector<std::pair<double, std::string>> runChild(const char* mode) {
     if (pid == 0) {
         ::close(pipeFds[0]);
         const std::string fd = std::to_string(pipeFds[1]);
-        ::execl("/proc/self/exe", "bench_editor", mode, fd.c_str(), static_cast<char*>(nullptr));
+        if (count) ::execl("/proc/self/exe", "bench_editor", mode, count, fd.c_str(), static_cast<char*>(nullptr));
+        else ::execl("/proc/self/exe", "bench_editor", mode, fd.c_str(), static_cast<char*>(nullptr));
         std::_Exit(127);
     }
     ::close(pipeFds[1]);
@@ -303,6 +351,41 @@ void printSave(const std::vector<std::pair<double, std::string>>& saved) {
     }
 }
 
+std::vector<double> numbersAfter(const std::vector<std::pair<double, std::string>>& lines, const std::string& name) {
+    std::vector<double> values;
+    for (const auto& [at, line] : lines)
+        if (line.rfind(name + " ", 0) == 0 || line == name) {
+            std::istringstream in(line.substr(name.size()));
+            for (double v; in >> v;) values.push_back(v);
+        }
+    return values;
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
+}
+
+void printSaveFrames(const std::vector<std::pair<double, std::string>>& lines, int saves) {
+    const auto frames = numbersAfter(lines, "frames"), longest = numbersAfter(lines, "longest"),
+               times = numbersAfter(lines, "saves");
+    if (frames.empty() || longest.size() != std::size_t(saves)) {
+        std::fprintf(stderr, "the save child did not report\n");
+        return;
+    }
+    const auto over = [&](double ms) { return std::count_if(frames.begin(), frames.end(), [ms](double f) { return f > ms; }); };
+    std::printf("%d saves, every frame from the save until its preview is on disk and 3 after (frames paced at 30 "
+                "per second): %zu frames; longest %.1f ms, 99th percentile %.1f ms, median %.1f ms; over 33 ms: %td, "
+                "over 16 ms: %td (load %s)\n",
+                saves, frames.size(), percentile(frames, 1), percentile(frames, 0.99), percentile(frames, 0.5), over(33),
+                over(16), loadAverage().c_str());
+    std::printf("  each save's longest frame: median %.1f ms, 90th percentile %.1f ms, longest %.1f ms; "
+                "Editor::save itself median %.1f ms, longest %.1f ms\n",
+                percentile(longest, 0.5), percentile(longest, 0.9), percentile(longest, 1), percentile(times, 0.5),
+                percentile(times, 1));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -314,6 +397,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--start-unpaced") == 0)
         return startChild(std::atoi(argv[2]), false, false);
     if (argc == 3 && std::strcmp(argv[1], "--start-and-save") == 0) return startChild(std::atoi(argv[2]), true, false);
+    if (argc == 4 && std::strcmp(argv[1], "--save-frames-child") == 0)
+        return startChild(std::atoi(argv[3]), true, false, std::atoi(argv[2]));
 
     const auto home = std::filesystem::temp_directory_path() / ("vellora-bench-editor-" + std::to_string(::getpid()));
     const auto homeAnswered = home.string() + "-answered";
@@ -327,6 +412,13 @@ int main(int argc, char** argv) {
     writeLibrary("https://127.0.0.1:9/", "");
     // Only the save's figures, for a quicker look at them.
     const bool saveOnly = argc == 2 && std::strcmp(argv[1], "--save-only") == 0;
+    if (argc >= 2 && std::strcmp(argv[1], "--save-frames") == 0) {
+        const std::string saves = argc >= 3 ? argv[2] : "50";
+        printSaveFrames(runChild("--save-frames-child", saves.c_str()), std::atoi(saves.c_str()));
+        std::filesystem::remove_all(home);
+        std::filesystem::remove_all(homeAnswered);
+        return 0;
+    }
     if (saveOnly) {
         printSave(runChild("--start-and-save"));
         std::filesystem::remove_all(home);
