@@ -105,7 +105,12 @@ bool BitmapData::releasePixels() {
 }
 
 void BitmapData::remakeAhead() {
-    if (surface_ || !paint_ || !remakeable_ || ahead_)
+    if (remakeable_)
+        makeAhead();
+}
+
+void BitmapData::makeAhead() {
+    if (surface_ || !paint_ || ahead_)
         return;
     static WaitForRemakes atExit;
     auto ahead = std::make_shared<Ahead>();
@@ -162,7 +167,8 @@ bool BitmapData::takeAhead(bool wait) const {
     // The paint's pixels, as if made here: unchanged since made.
     auto& self = const_cast<BitmapData&>(*this);
     self.surface_ = made;
-    remake_ = std::move(self.paint_);
+    if (remakeable_)
+        remake_ = std::move(self.paint_);
     self.paint_ = nullptr;
     madeVersion_ = version_;
     return true;

@@ -98,7 +98,9 @@ public:
     // then be safe to run there); the first use takes them, waiting for the worker when it is not done yet.
     // Nothing when they are made or being made, or when no thread can be started (the first use makes them).
     void remakeAhead();
-    // Whether a worker is still making the pixels (remakeAhead); once it is done, they are taken here.
+    // The same for the first pixels of a deferred bitmap (a large one whose fill alone takes a frame).
+    void makeAhead();
+    // Whether a worker is still making the pixels (remakeAhead, makeAhead); once it is done, they are taken here.
     bool remakingAhead();
     void releaseSoftwareCopy() {}
 

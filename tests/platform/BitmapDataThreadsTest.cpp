@@ -109,3 +109,29 @@ TEST(BitmapDataThreads, PixelsRemadeAheadAreTakenAsMadeHere) {
         EXPECT_EQ(r.bitmap->getPixel32(12, 7), 0u);
     }
 }
+
+// A deferred bitmap's first pixels made on a worker are the ones a use would make (fill, then paint there), and stay
+// its own: not remakeable, so never let go.
+TEST(BitmapDataThreads, DeferredPixelsMadeAheadAreTheFirstUsesOwn) {
+    std::atomic<int> elsewhere{0};
+    const auto main = std::this_thread::get_id();
+    const auto paint = [&](BitmapData& b) {
+        if (std::this_thread::get_id() != main) ++elsewhere;
+        b.fillRect({10, 5, 20, 30}, 0xFF112233);
+    };
+    const auto atOnce = BitmapData::deferred(64, 48, true, 0xFFFFFFFF, paint);
+    const auto ahead = BitmapData::deferred(64, 48, true, 0xFFFFFFFF, paint);
+    ahead->makeAhead();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ahead->remakingAhead() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(ahead->pixelsMade());
+    EXPECT_EQ(elsewhere, 1);
+    for (const auto& [x, y] : {std::pair{12, 7}, {40, 40}, {0, 0}})
+        EXPECT_EQ(ahead->getPixel32(x, y), atOnce->getPixel32(x, y));
+    EXPECT_EQ(ahead->version(), atOnce->version());
+    EXPECT_FALSE(ahead->releasePixels());
+    EXPECT_TRUE(ahead->pixelsMade());
+    ahead->makeAhead(); // made: nothing to do
+    EXPECT_FALSE(ahead->remakingAhead());
+}

@@ -38,6 +38,7 @@ struct Job {
     std::size_t placed = 0;
     std::shared_ptr<platform::BitmapData> picture;
     std::size_t next = 0, pieces = 0, lastStep = 0;
+    bool planned = false, drawn = false;
     // The recent slow pieces, per piece: a step is sized for pieces as slow as those (a slow one counts less with
     // each step after it).
     double msPerPiece = 0;
@@ -96,30 +97,47 @@ std::size_t nextStep(const Job& job, double leftMs) {
 // made (at once: without waiting for a frame). True when the picture is finished.
 bool work(Job& job, double budgetMs, bool atOnce) {
     const auto start = Clock::now();
+    if (job.drawn) return true;
     if (!job.canvas || job.drill) {
         load(job, budgetMs, start);
         return false;
     }
     if (!job.picture) {
-        // Making the picture's pixels is a step of its own.
-        job.picture = job.canvas->beginRender(job.width, job.height);
+        // The picture begins in a step of its own, its white pixels made on a worker meanwhile.
+        job.picture = job.canvas->beginRender(job.width, job.height, !atOnce);
         return false;
     }
+    // Its pixels are made on a worker; the first piece waits for them. The pieces are planned in a step of its own.
+    if (!atOnce && job.picture->remakingAhead()) return false;
+    if (!atOnce && !job.planned) {
+        job.canvas->planRenderPieces();
+        job.planned = true;
+        return false;
+    }
+    bool drew = false;
     while (job.next < job.pieces) {
         std::size_t count = std::min(job.pieces - job.next, nextStep(job, budgetMs - msSince(start)));
         // A piece whose rasters a worker is still making waits for a later frame.
-        if (!atOnce) count = job.canvas->piecesReady(job.next, job.next + count);
-        if (count == 0) break;
+        if (!atOnce) {
+            count = job.canvas->piecesReady(job.next, job.next + count);
+            if (count == 0) break;
+            // A large piece is drawn alone, in a frame of its own.
+            count = job.canvas->piecesBeforeLarge(job.next, job.next + count);
+            if (drew && job.canvas->pieceIsLarge(job.next)) break;
+        }
         const auto stepStart = Clock::now();
         job.canvas->renderPieces(job.next, job.next + count);
         job.msPerPiece = std::max(job.msPerPiece / 2, msSince(stepStart) / double(count));
         job.next += count;
         job.lastStep = count;
+        drew = true;
         if (msSince(start) + job.msPerPiece >= budgetMs) break;
     }
     if (job.next < job.pieces) return false;
     job.canvas->endRender();
-    return true;
+    // The canvas is emptied and the picture handed on in a step of their own.
+    job.drawn = true;
+    return atOnce;
 }
 
 // Ends the front job: its done hears of the picture (null when it failed).

@@ -236,8 +236,9 @@ class PitchArea : public common::Resizable {
                                                                             bool blackAndWhite = false);
     // The same picture as renderToBitmapData drawn over several calls, so that no one call takes long:
     // beginRender makes it, each renderRows draws the rows from top to bottom of it, endRender finishes it. The
-    // canvas must not change in between.
-    std::shared_ptr<platform::BitmapData> beginRender(int width, int height = -1);
+    // canvas must not change in between. pixelsOnWorker: the picture's white pixels are made on a worker
+    // (remakingAhead says when they are there; a draw before waits for them).
+    std::shared_ptr<platform::BitmapData> beginRender(int width, int height = -1, bool pixelsOnWorker = false);
     void renderRows(int top, int bottom, bool smoothing = true);
     // The same picture again, drawn over several calls by what stands on it instead of by rows, byte for byte
     // the one drawn in one pass: the field, the bench and each object are pieces, drawn in order, renderPieces
@@ -246,6 +247,14 @@ class PitchArea : public common::Resizable {
     // its rasters made ahead.
     std::size_t renderPieceCount() const;
     void renderPieces(std::size_t first, std::size_t last, bool smoothing = true);
+    // What the first piecesReady or renderPieces does first (listing the rasters, sizing the pieces), as a call of
+    // its own.
+    void planRenderPieces(bool smoothing = true);
+    // How many pieces from first (up to last) to draw in one step: those before the next large one (over an eighth
+    // of the picture, as a goal may be), or a large one alone. Known from the first piecesReady or renderPieces on.
+    std::size_t piecesBeforeLarge(std::size_t first, std::size_t last) const;
+    bool pieceIsLarge(std::size_t piece) const;
+    static constexpr double LARGE_PIECE_SHARE = 8;
     // How many pieces from first (up to last) renderPieces can draw now without waiting for a worker's raster.
     std::size_t piecesReady(std::size_t first, std::size_t last, bool smoothing = true);
     void endRender();
@@ -346,6 +355,7 @@ private:
     std::unique_ptr<platform::SvgLayer::Batch> piecesAhead_;
     // Per piece, the end of its rasters in piecesAhead_ (they follow the piece before's).
     std::vector<std::size_t> pieceRastersEnd_;
+    std::vector<bool> pieceLarge_;
     void planPieces(const std::vector<platform::DisplayObject*>& pieces, bool smoothing);
     std::shared_ptr<platform::BitmapData> bitmapData_;
     double resizedWidth_ = 0;

@@ -280,11 +280,16 @@ std::shared_ptr<platform::BitmapData> PitchArea::renderToBitmapData(int width, i
     return image;
 }
 
-std::shared_ptr<platform::BitmapData> PitchArea::beginRender(int width, int height) {
+std::shared_ptr<platform::BitmapData> PitchArea::beginRender(int width, int height, bool pixelsOnWorker) {
     onPitchMouseDown();
     const int h = height < 0 ? defaultHeight(width) : height;
     pitchAreaField_->flush();
-    bitmapData_ = std::make_shared<platform::BitmapData>(width, h);
+    if (pixelsOnWorker) {
+        bitmapData_ = platform::BitmapData::deferred(width, h, true, 0xFFFFFFFF, {});
+        bitmapData_->makeAhead();
+    } else {
+        bitmapData_ = std::make_shared<platform::BitmapData>(width, h);
+    }
     return bitmapData_;
 }
 
@@ -331,6 +336,8 @@ std::size_t PitchArea::renderPieceCount() const {
 void PitchArea::planPieces(const std::vector<platform::DisplayObject*>& pieces, bool smoothing) {
     piecesAhead_ = std::make_unique<platform::SvgLayer::Batch>();
     pieceRastersEnd_.assign(pieces.size(), 0);
+    pieceLarge_.assign(pieces.size(), false);
+    const double pictureArea = double(bitmapData_->width()) * bitmapData_->height();
     std::vector<platform::DisplayObject*> shown;
     for (auto* piece : pieces)
         if (piece->visible()) {
@@ -344,6 +351,13 @@ void PitchArea::planPieces(const std::vector<platform::DisplayObject*>& pieces, 
         if (std::find(shown.begin(), shown.end(), pieces[i]) != shown.end()) {
             pieces[i]->setVisible(true);
             platform::planDisplayObject(cr, *pitchAreaGroup_, renderMatrix(), smoothing, *piecesAhead_);
+            platform::Matrix m = pieces[i]->localMatrix();
+            for (const auto* p = pieces[i]->parent(); p && p != pitchAreaGroup_.get(); p = p->parent())
+                m.concat(p->localMatrix());
+            m.concat(renderMatrix());
+            const platform::Rectangle drawn = pieces[i]->boundsUnder(m, true).intersection(
+                {0, 0, double(bitmapData_->width()), double(bitmapData_->height())});
+            pieceLarge_[i] = drawn.width * drawn.height > pictureArea / LARGE_PIECE_SHARE;
             pieces[i]->setVisible(false);
         }
         pieceRastersEnd_[i] = piecesAhead_->size();
@@ -351,6 +365,21 @@ void PitchArea::planPieces(const std::vector<platform::DisplayObject*>& pieces, 
     cairo_destroy(cr);
     for (auto* piece : shown) piece->setVisible(true);
     piecesAhead_->startQuietly();
+}
+
+void PitchArea::planRenderPieces(bool smoothing) {
+    if (!piecesAhead_ && bitmapData_ && bitmapData_->surface())
+        planPieces(renderPieceList(*pitchAreaGroup_, pitchObjectsHolder_.get()), smoothing);
+}
+
+bool PitchArea::pieceIsLarge(std::size_t piece) const { return piece < pieceLarge_.size() && pieceLarge_[piece]; }
+
+std::size_t PitchArea::piecesBeforeLarge(std::size_t first, std::size_t last) const {
+    if (last <= first) return 0;
+    std::size_t end = first + 1;
+    if (!pieceIsLarge(first))
+        while (end < last && !pieceIsLarge(end)) ++end;
+    return end - first;
 }
 
 std::size_t PitchArea::piecesReady(std::size_t first, std::size_t last, bool smoothing) {
