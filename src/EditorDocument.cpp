@@ -817,6 +817,8 @@ void Editor::shutdownOnce() {
 void Editor::dispose() {
     if (disposed_) return;
     disposed_ = true;
+    // A save made here ends its writes before the scene goes.
+    finishSaveRest();
     if (auto main = Main::get_instance()) {
         main->get_overlay()->removeEventListener(MenuButtonEvent::CLICK,
                                                  platform::listener(this, &Editor::pitchAngleMenuCommand));
