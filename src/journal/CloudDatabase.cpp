@@ -298,6 +298,11 @@ void CloudDatabase::openConnection() {
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
         try {
+            exec(sql::MOVED_INDEX);
+        } catch (const std::exception& e) {
+            log("CloudDatabase::createConnection(): no index of moved rows: " + std::string(e.what()));
+        }
+        try {
             exec(sql::DIGEST_TABLE);
         } catch (const std::exception& e) {
             log("CloudDatabase::createConnection(): no text digests: " + std::string(e.what()));

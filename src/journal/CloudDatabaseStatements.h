@@ -41,8 +41,8 @@ inline constexpr const char* PATH_AND_UNDER =
 inline constexpr const char* CLEAR_MOVED_BACK =
     "UPDATE files SET filepath_movedfrom = NULL, filepath_movedfromorigin = NULL WHERE filepath_movedfrom IS NOT NULL "
     "AND filepath_movedfromorigin IS NOT NULL AND filepath = filepath_movedfromorigin";
-// Read for every transferred item: a plain scan sorted afterwards (the order the path index gives, rowid breaking
-// ties) costs less than walking the path index and fetching each row.
+// Read for every transferred item, as CLEAR_MOVED_BACK runs: both walk MOVED_INDEX, which holds only the moved rows,
+// and the few found are sorted afterwards (the order the path index gives, rowid breaking ties).
 inline constexpr const char* MOVED = "SELECT " VL_RECORD_COLUMNS " FROM files WHERE filepath_movedfrom IS NOT NULL AND "
                                      "action != 'local_deleted' ORDER BY +filepath ASC, rowid ASC";
 inline constexpr const char* SET_FILE_ID =
@@ -65,6 +65,11 @@ inline constexpr const char* PATHS_AND_ORIGINS = "SELECT filepath, folder, filep
 inline constexpr const char* SET_IDS = "UPDATE files SET cloud_id = ?2, folder_cloud_id = ?3 WHERE filepath = ?1";
 inline constexpr const char* SET_TIMESTAMP = "UPDATE files SET timestamp = ?2 WHERE filepath = ?1";
 inline constexpr const char* DELETE_WITHOUT_ID = "DELETE FROM files WHERE cloud_id IS NULL AND folder_cloud_id IS NULL";
+
+// The rows of moves not yet sent, by path: without it the reads of moves above scan every row of the journal.
+// Made when a journal of the current layout opens.
+inline constexpr const char* MOVED_INDEX =
+    "CREATE INDEX IF NOT EXISTS files_moved ON files (filepath) WHERE filepath_movedfrom IS NOT NULL";
 
 // The digests of document texts, by cloud id, beside the rows: made when a journal of the current layout opens.
 inline constexpr const char* DIGEST_TABLE = "CREATE TABLE IF NOT EXISTS text_digests (cloud_id INTEGER PRIMARY KEY, digest TEXT)";
