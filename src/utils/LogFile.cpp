@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -51,22 +49,38 @@ std::optional<std::int64_t> fileSize(const std::string& path) {
 }
 
 // Keeps the file's last keep bytes; `wholeLines`: only the whole lines among them, so that a cut made while the
-// program writes starts at a line.
+// program writes starts at a line. The kept bytes are written over the file's start and the rest cut off: a
+// truncation to nothing and a rewrite would free and take again every block of the file.
 void keepTail(const std::string& path, std::int64_t size, std::int64_t keep, bool wholeLines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open the file for reading");
-    in.seekg(size - keep);
-    std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read the file");
-    in.close();
-    if (wholeLines && keep < size) {
-        const auto start = tail.find('\n');
-        tail.erase(0, start == std::string::npos ? tail.size() : start + 1);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open the file");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    std::string tail(static_cast<std::size_t>(keep), '\0');
+    std::size_t got = 0;
+    while (got < tail.size()) {
+        const ssize_t n = ::pread(fd, tail.data() + got, tail.size() - got, off_t(size - keep) + off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw std::runtime_error("cannot read the file");
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write the file");
+    tail.resize(got);
+    std::size_t start = 0;
+    if (wholeLines && keep < size) {
+        const auto newline = tail.find('\n');
+        start = newline == std::string::npos ? tail.size() : newline + 1;
+    }
+    std::size_t done = start;
+    while (done < tail.size()) {
+        const ssize_t n = ::pwrite(fd, tail.data() + done, tail.size() - done, off_t(done - start));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("cannot write the file");
+        done += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(fd, off_t(tail.size() - start)) != 0) throw std::runtime_error("cannot write the file");
 }
 
 std::mutex& limitsMutex() {
