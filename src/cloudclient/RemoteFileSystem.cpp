@@ -265,6 +265,7 @@ void RemoteFileSystem::resetAllCache() {
 }
 
 void RemoteFileSystem::resetFolder(const std::string& folderPath) { _cache->resetFolder(folderPath); }
+void RemoteFileSystem::flushCache() { _cache->flush(); }
 
 void RemoteFileSystem::resetFolderHolding(std::int64_t cloudId, bool folder) {
     _cache->resetFolderHolding(cloudId, folder);

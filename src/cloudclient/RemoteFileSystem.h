@@ -127,6 +127,8 @@ public:
     void resetAllCache();
     void resetFolder(const std::string& folderPath);
     void resetFolderHolding(std::int64_t cloudId, bool folder);
+    // Writes the listing file the uploads left to write.
+    void flushCache();
     static void removeIdsCacheFromStore(const std::string& rootName);
 
     // " [RFS] " lines in "sfs.log".

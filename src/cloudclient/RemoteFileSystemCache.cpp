@@ -240,7 +240,16 @@ void RemoteFileSystemCache::create(const std::string& path, std::int64_t cloudId
     auto grown = std::make_shared<FileSystemItemList>(*siblings);
     grown->push_back(item);
     parent->set_children(grown);
-    saveCache();
+    saveCache(std::nullopt, true);
+}
+
+void RemoteFileSystemCache::flush() {
+    const auto held = lock();
+    try {
+        _itemsFile->flush();
+    } catch (const std::exception& e) {
+        log(std::string("Save cache failed: ") + e.what());
+    }
 }
 
 bool RemoteFileSystemCache::renameItemInternal(const FileSystemItemDataPtr& record, const std::string& newName) {
@@ -382,10 +391,11 @@ void RemoteFileSystemCache::resetCache(const std::optional<std::string>& message
     }
 }
 
-void RemoteFileSystemCache::saveCache(const std::optional<std::string>& message) {
+void RemoteFileSystemCache::saveCache(const std::optional<std::string>& message, bool later) {
     log("Save cache" + (message ? ": " + *message : std::string()));
     try {
-        _itemsFile->write();
+        if (later) _itemsFile->writeLater();
+        else _itemsFile->write();
     } catch (const std::exception& e) {
         log(std::string("Save cache failed: ") + e.what());
     }

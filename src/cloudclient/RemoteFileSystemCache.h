@@ -38,7 +38,10 @@ public:
     static FileSystemItemDataPtr findByPath(const FileSystemItemDataPtr& root, const std::string& path,
                                             bool folder = false);
 
+    // The listing file of a `create` is written with the next change of the cache or by `flush`, so that a run of
+    // uploads writes it once: every read in this process sees the item at once.
     void create(const std::string& path, std::int64_t cloudId, std::int64_t cloudTimestamp, bool folder);
+    void flush();
     // `cloudTime`, when not -1, is the item's time in the cloud after the move (the reply's): the cached record
     // takes it, as a listing would give it.
     void renameItem(std::int64_t cloudId, const std::string& newName, std::int64_t cloudTime = -1);
@@ -60,7 +63,7 @@ private:
     Lock lock() const;
     // Reads a file into its root; false (the file removed) when it is missing or damaged.
     bool read(SerFileExtended& file, const FileSystemItemDataPtr& root);
-    void saveCache(const std::optional<std::string>& message = std::nullopt);
+    void saveCache(const std::optional<std::string>& message = std::nullopt, bool later = false);
     bool renameItemInternal(const FileSystemItemDataPtr& record, const std::string& newName);
     bool isReadyMadeCacheOld() const;
     static bool takeOut(const FileSystemItemDataPtr& record);

@@ -26,6 +26,7 @@ public:
     struct Entry {
         std::shared_ptr<const std::string> bytes;
         std::optional<FileIdentity> file;
+        bool held = false;   // not written to the file yet
     };
     static MemoryTable& get() {
         static MemoryTable table;
@@ -140,8 +141,8 @@ void SerFile::read() {
     if (const auto entry = MemoryTable::get().find(_filePath)) {
         // Another process may have replaced the file since: its tree, not the one this process wrote, is current
         // (and callers judge the tree by the file's time).
-        const auto file = FileIdentity::of(_filePath);
-        if (!file || file == entry->file) bytes = entry->bytes;
+        const auto file = entry->held ? std::nullopt : FileIdentity::of(_filePath);
+        if (entry->held || !file || file == entry->file) bytes = entry->bytes;
         else MemoryTable::get().dropStale(_filePath, entry->bytes);
     }
     if (!bytes) bytes = std::make_shared<const std::string>(readWholeFile(_filePath));
@@ -153,17 +154,37 @@ void SerFile::write(std::optional<std::int64_t> modifiedSecond) {
     std::lock_guard lock(_mutex);
     auto bytes = std::make_shared<std::string>();
     serializeFileSystemItemData(*bytes, *_root);
-    // A torn cache file is only rebuilt, so it is not worth an fsync.
-    platform::AtomicWriteOptions options;
-    options.fsync = false;
-    const auto written = platform::writeFileAtomic(_filePath, *bytes, options);
-    if (!written) throw std::runtime_error(written.error);
+    writeFile(*bytes);
     if (modifiedSecond) {
         // Unset, the file keeps the time of its write, which is only later than asked.
         const timespec times[2] = {{*modifiedSecond, 0}, {*modifiedSecond, 0}};
         ::utimensat(AT_FDCWD, _filePath.c_str(), times, AT_SYMLINK_NOFOLLOW);
     }
     MemoryTable::get().put(_filePath, {std::move(bytes), FileIdentity::of(_filePath)});
+}
+
+void SerFile::writeFile(const std::string& bytes) {
+    // A torn cache file is only rebuilt, so it is not worth an fsync.
+    platform::AtomicWriteOptions options;
+    options.fsync = false;
+    const auto written = platform::writeFileAtomic(_filePath, bytes, options);
+    if (!written) throw std::runtime_error(written.error);
+}
+
+void SerFile::writeLater() {
+    std::lock_guard lock(_mutex);
+    auto bytes = std::make_shared<std::string>();
+    serializeFileSystemItemData(*bytes, *_root);
+    const auto entry = MemoryTable::get().find(_filePath);
+    MemoryTable::get().put(_filePath, {std::move(bytes), entry ? entry->file : std::nullopt, true});
+}
+
+void SerFile::flush() {
+    std::lock_guard lock(_mutex);
+    const auto entry = MemoryTable::get().find(_filePath);
+    if (!entry || !entry->held) return;
+    writeFile(*entry->bytes);
+    MemoryTable::get().put(_filePath, {entry->bytes, FileIdentity::of(_filePath)});
 }
 
 void SerFile::remove() {

@@ -13,7 +13,8 @@ namespace utils {
 // A tree of item records kept in a compact binary cache file (little-endian, counted UTF-8 texts), read and
 // written whole. Bytes written in this process are kept in a process-wide table and served to later reads of the
 // same path while the file there is still the one they were written to (or is gone): a file another process wrote
-// since is read from the disk. Failures are thrown (std::runtime_error).
+// since is read from the disk. Bytes held for a later write are served to every read until they are written.
+// Failures are thrown (std::runtime_error).
 class SerFile {
 public:
     // Nesting deeper than this is treated as a damaged file.
@@ -29,6 +30,10 @@ public:
     // Replaces the file with the root's tree, then the table's entry; on failure both stay as they were. With a
     // second given, the file's modification time is set to it.
     void write(std::optional<std::int64_t> modifiedSecond = std::nullopt);
+    // Puts the root's tree in the table only; the file follows at the next write or flush of the path.
+    void writeLater();
+    // Writes what writeLater held, if anything. Nothing held: nothing happens.
+    void flush();
     // Drops the table's entry and deletes the file.
     void remove();
 
@@ -61,6 +66,7 @@ protected:
 private:
     void deserializeFileSystemItemData(Input& input, const FileSystemItemDataPtr& item, int depth);
     void serializeFileSystemItemData(std::string& output, const FileSystemItemData& item);
+    void writeFile(const std::string& bytes);
 
     std::mutex _mutex;
     std::string _filePath;

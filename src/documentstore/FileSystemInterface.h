@@ -117,6 +117,8 @@ public:
     virtual void resetFolder(const std::string& itemPath) = 0;
     // Drops the cached listing of the folder that held the item with that cloud id, wherever it was.
     virtual void resetFolderHolding(std::int64_t cloudId, bool folder) = 0;
+    // Writes the cloud listing file that a run of uploads left to write (see RemoteFileSystemCache::create).
+    virtual void flushCloudCache() = 0;
 };
 
 } // namespace utils

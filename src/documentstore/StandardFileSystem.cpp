@@ -1168,6 +1168,8 @@ void StandardFileSystem::resetFolderHolding(std::int64_t cloudId, bool folder) {
     _rfs->resetFolderHolding(cloudId, folder);
 }
 
+void StandardFileSystem::flushCloudCache() { _rfs->flushCache(); }
+
 void StandardFileSystem::resetAllCacheForFolder(const std::string& cloudParentFolder) {
     RemoteFileSystemCache(cloudParentFolder).resetCache(std::nullopt, true);
     RemoteFileSystem::removeIdsCacheFromStore(cloudParentFolder);

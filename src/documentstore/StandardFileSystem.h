@@ -129,6 +129,7 @@ public:
     void resetAllCache() override;
     void resetFolder(const std::string& itemPath) override;
     void resetFolderHolding(std::int64_t cloudId, bool folder) override;
+    void flushCloudCache() override;
     // Empties a root's cloud caches and forgets its cloud folder ids, without a store.
     static void resetAllCacheForFolder(const std::string& cloudParentFolder);
 

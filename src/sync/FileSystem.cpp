@@ -319,6 +319,8 @@ void FileSystem::runCloudPass() {
             if (!_cancelled) startActions();
         }
         drain();
+        settlePrefetch();
+        _fileSystem->flushCloudCache();
 #ifndef NDEBUG
         // Whatever the session did or failed at, no cloud item may have two places here.
         const auto breaches = invariants::oneRowPerCloudId(_database->getFiles(), true);
@@ -414,6 +416,9 @@ void FileSystem::resetSessionState() {
     _cloudItems.clear();
     _cyclicMoves.clear();
     _joinTexts.clear();
+    _nextDownload.clear();
+    _downloadIndex = -1;
+    settlePrefetch();
     _joinedCopies.clear();
     _joinedFolders.clear();
     _localMovePhase = false;
@@ -548,6 +553,8 @@ bool FileSystem::actionQueueRun() {
 }
 
 void FileSystem::endSession(bool success) {
+    settlePrefetch();
+    _fileSystem->flushCloudCache();
     const std::string root = _fileSystem->get_cloudParentFolder();
     // Refused or failed uploads and downloads, and journal statements that failed, make a session that would
     // succeed a failure: its retry comes after the back-off, not only with the next local change.

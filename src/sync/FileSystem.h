@@ -9,9 +9,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,6 +87,26 @@ public:
 
 private:
     FileSystemInterface* store_;
+};
+
+// One thread that runs the engine worker's fetches ahead, one at a time, made with the first: a thread made per
+// download costs a good part of the request it hides.
+class FetchAhead {
+public:
+    using Text = std::optional<std::string>;
+    FetchAhead() = default;
+    ~FetchAhead();
+    FetchAhead(const FetchAhead&) = delete;
+    FetchAhead& operator=(const FetchAhead&) = delete;
+    std::future<Text> run(std::function<Text()> fetch);
+
+private:
+    void loop();
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::optional<std::packaged_task<Text()>> _job;
+    bool _stop = false;
+    std::thread _thread;
 };
 
 // The synchronisation engine of one document root: one per store, with a worker thread of its own that runs the
@@ -325,6 +347,11 @@ public:
     void downloadFolder(const Entry& entry);
     bool writeDownload(const Entry& entry, const std::string& text);
     void downloaded(const Entry& entry);
+    // The document of the download planned next, fetched while the current one is written; the fetched text of a
+    // download position, taken once; the fetch left over waited for and dropped.
+    void prefetchNextDownload();
+    std::optional<std::optional<std::string>> prefetchedText(int index, std::int64_t cloudId);
+    void settlePrefetch();
 
     // ---- parent-folder events
     void dispatchParentsUpload(const FileSystemItemDataPtr& cloudItem);
@@ -473,6 +500,17 @@ public:
     // This session's joins (joinDocumentsWithoutRows), by cloud id: the cloud's text fetched to compare, which its
     // download then takes, and the path of the copy here without a row; the folders that held only such copies.
     std::map<std::int64_t, std::string> _joinTexts;
+    // By download position: the position of the download the phase runs right after it.
+    std::map<int, int> _nextDownload;
+    int _downloadIndex = -1;
+    // At most one: the fetch of the next download's document, made on a thread of its own.
+    struct Prefetch {
+        int index = -1;
+        std::int64_t cloudId = -1;
+        std::future<std::optional<std::string>> text;
+    };
+    FetchAhead _fetchAhead;
+    std::optional<Prefetch> _prefetch;
     std::map<std::int64_t, std::string> _joinedCopies;
     std::vector<std::string> _joinedFolders;
     int _movesBack = 0;

@@ -165,6 +165,7 @@ std::optional<std::string> FileSystem::movedAwayDuringUpload(const std::string& 
 }
 
 void FileSystem::uploadQueueEnd() {
+    _fileSystem->flushCloudCache();
     dispatchParentsUpload(_uploadItemFolderLast);
     _uploadItemFolderLast = nullptr;
     notice("Cloud: Finished uploading");
@@ -173,6 +174,7 @@ void FileSystem::uploadQueueEnd() {
 // ---- downloads
 
 void FileSystem::downloadQueue(int index) {
+    _downloadIndex = index;
     const Entry entry = entryAt(_downloadItemDataQueue, index);
     if (!entry) return;
     if (isMoved(entry->filePath, entry->folder, entry->cloudId)) {
@@ -186,6 +188,7 @@ void FileSystem::downloadQueue(int index) {
         _joinTexts.erase(held);
         return drillDownloaded(entry, text);
     }
+    if (auto text = prefetchedText(index, entry->cloudId)) return drillDownloaded(entry, *text);
     if (endsWithCaseless(entry->filePath, ".drl")) {
         _fileSystem->getCloudDrillXMLBlocked2(entry->filePath, entry->cloudId,
                                               [this, entry](const auto& text) { drillDownloaded(entry, text); });
@@ -226,6 +229,7 @@ void FileSystem::downloadFolder(const Entry& entry) {
 
 void FileSystem::drillDownloaded(const Entry& entry, const std::optional<std::string>& text) {
     if (!text) ++_downloadErrors;
+    if (text) prefetchNextDownload();
     const bool written = text && writeDownload(entry, *text);
     logCloudItem("DOWNLOAD", entry->filePath, written, entry.get());
     if (written) {
@@ -337,6 +341,79 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
     return true;
 }
 
+// The next download's request goes out while this one is written, its fsyncs and its journal row made: the phase
+// still sends one request at a time, and the reply is handled (checked, logged, written) only in that download's
+// turn, after its own tests. A text its turn does not take (the item moved meanwhile) is dropped unused.
+void FileSystem::prefetchNextDownload() {
+    const auto next = _nextDownload.find(_downloadIndex);
+    if (next == _nextDownload.end()) return;
+    const Entry entry = entryAt(_downloadItemDataQueue, next->second);
+    if (!entry || entry->folder || entry->cloudId == -1 || _joinTexts.contains(entry->cloudId)) return;
+    const bool drill = endsWithCaseless(entry->filePath, ".drl");
+    if (!drill && !endsWithCaseless(entry->filePath, ".ses")) return;
+    settlePrefetch();
+    _prefetch.emplace();
+    _prefetch->index = next->second;
+    _prefetch->cloudId = entry->cloudId;
+    _prefetch->text = _fetchAhead.run([store = _fileSystem, path = entry->filePath, cloudId = entry->cloudId, drill] {
+        std::optional<std::string> text;
+        const auto keep = [&text](const std::optional<std::string>& received) { text = received; };
+        if (drill) store->getCloudDrillXMLBlocked2(path, cloudId, keep);
+        else store->getCloudSessionXMLBlocked2(path, cloudId, keep);
+        return text;
+    });
+}
+
+std::optional<std::optional<std::string>> FileSystem::prefetchedText(int index, std::int64_t cloudId) {
+    if (!_prefetch) return std::nullopt;
+    if (_prefetch->index != index || _prefetch->cloudId != cloudId) {
+        settlePrefetch();
+        return std::nullopt;
+    }
+    auto text = std::move(_prefetch->text);
+    _prefetch.reset();
+    return text.get();
+}
+
+void FileSystem::settlePrefetch() {
+    if (_prefetch && _prefetch->text.valid()) _prefetch->text.wait();
+    _prefetch.reset();
+}
+
+FetchAhead::~FetchAhead() {
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+    }
+    _wake.notify_one();
+    if (_thread.joinable()) _thread.join();
+}
+
+std::future<FetchAhead::Text> FetchAhead::run(std::function<Text()> fetch) {
+    std::packaged_task<Text()> task(std::move(fetch));
+    auto text = task.get_future();
+    {
+        std::lock_guard lock(_mutex);
+        _job.emplace(std::move(task));
+        if (!_thread.joinable()) _thread = std::thread([this] { loop(); });
+    }
+    _wake.notify_one();
+    return text;
+}
+
+void FetchAhead::loop() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stop || _job; });
+        if (!_job) return;
+        auto job = std::move(*_job);
+        _job.reset();
+        lock.unlock();
+        job();
+        lock.lock();
+    }
+}
+
 // The events of a finished download, raised with no lock held.
 void FileSystem::downloaded(const Entry& entry) {
     database()->dispatchDownload(entry->filePath);
@@ -348,6 +425,7 @@ void FileSystem::downloaded(const Entry& entry) {
 }
 
 void FileSystem::downloadQueueEnd() {
+    settlePrefetch();
     removeJoinedFolders();
     dispatchParentsDownload(_downloadItemFolderLast);
     _downloadItemFolderLast.reset();

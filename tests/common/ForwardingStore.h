@@ -69,6 +69,7 @@ public:
     void resetAllCache() override { return inner->resetAllCache(); }
     void resetFolder(const std::string& itemPath) override { return inner->resetFolder(itemPath); }
     void resetFolderHolding(std::int64_t cloudId, bool folder) override { return inner->resetFolderHolding(cloudId, folder); }
+    void flushCloudCache() override { return inner->flushCloudCache(); }
     std::shared_ptr<utils::FileSystemInterface> inner;
 };
 

@@ -203,6 +203,47 @@ TEST_F(SyncTransfer, DownloadsThatWriteNothingKeepTheLocalFile) {
     }
 }
 
+// A phase's downloads fetch the next document while the one before is written; a turn that does not take its fetched
+// text (here the item is in a move by then) drops it, and the downloads after it go on as before.
+TEST_F(SyncTransfer, DownloadsOfAPhaseFetchTheNextDocumentWhileOneIsWritten) {
+    const auto root = rootId();
+    std::vector<std::int64_t> ids;
+    for (const char* name : {"a.drl", "b.drl", "c.drl", "d.drl"}) ids.push_back(createDocument(root, name, drill(name)));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::string name = std::string(1, char('a' + i)) + ".drl";
+        engine->_downloadItemDataQueue.push_back(FileSystem::makeEntry(1700000000 + std::int64_t(i), -1, false, name, ids[i]));
+    }
+    fake().control("DELETE", "/requests");
+    onWorker([&] {
+        engine->queuePhase();
+        auto move = std::make_shared<utils::CloudMoveAction>();
+        move->filePath = "b.drl";
+        engine->_moveActions = {move};
+        while (!engine->actionQueueRun()) {
+        }
+    });
+
+    for (const char* name : {"a.drl", "c.drl", "d.drl"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(read(std::string("Drills/") + name), drill(name));
+        EXPECT_EQ(action(name), FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED);
+    }
+    EXPECT_FALSE(exists("Drills/b.drl"));
+    EXPECT_EQ(action("b.drl"), std::nullopt);
+    EXPECT_EQ(engine->_downloadLocalMoves, 1);
+    EXPECT_EQ(engine->_downloadErrors, 0);
+    EXPECT_EQ(logged("DOWNLOAD"), (Strings{"DOWNLOAD a.drl: SUCCESS", "DOWNLOAD c.drl: SUCCESS", "DOWNLOAD d.drl: SUCCESS"}));
+    // One request for each document, in queue order: the dropped text was fetched once and not again.
+    Strings fetched;
+    for (const auto& r : fake().requests()) {
+        if (r["target"].get<std::string>().find("/getXml") != std::string::npos) fetched.push_back(r["target"]);
+    }
+    Strings expected;
+    for (const auto id : ids) expected.push_back("/api/drills/" + std::to_string(id) + "/getXml");
+    EXPECT_EQ(fetched, expected);
+    EXPECT_EQ(writes(), Strings{});
+}
+
 TEST_F(SyncTransfer, DownloadOfAPendingMoveIsHeldBack) {
     const auto id = createDocument(rootId(), "old.drl", drill("old"));
     ASSERT_TRUE(store().saveXML("old.drl", drill("old"), id));

@@ -210,4 +210,48 @@ TEST(SerFile, AFileAnotherProcessWroteSinceIsReadFromDisk) {
     EXPECT_EQ(copy->children->size(), 3u);
 }
 
+// A write held for later is what every read of the path sees, before and after the file follows.
+TEST(SerFile, AHeldWriteIsReadAtOnceAndReachesTheFileWithTheNextWriteOrFlush) {
+    drill_test::TempDir dir;
+    const auto path = dir.file("tree.ser");
+    auto root = emptyRoot();
+    utils::SerFile file(path, root);
+    file.write();
+    const std::string first = readText(path);
+    const auto readBack = [&] {
+        auto copy = FileSystemItemData::create(FileSystemItemDataType::LOCAL);
+        utils::SerFile(path, copy).read();
+        return copy->children ? copy->children->size() : 0;
+    };
+
+    root->children = sampleTree()->children;
+    file.writeLater();
+    EXPECT_EQ(readText(path), first);
+    EXPECT_EQ(readBack(), 3u);
+    file.flush();
+    EXPECT_NE(readText(path), first);
+    EXPECT_EQ(readBack(), 3u);
+    const std::string flushed = readText(path);
+    file.flush(); // nothing held: the file stays as it is
+    EXPECT_EQ(readText(path), flushed);
+
+    root->children = std::make_shared<utils::FileSystemItemList>();
+    file.writeLater();
+    EXPECT_EQ(readBack(), 0u);
+    root->children = sampleTree()->children;
+    root->children->pop_back();
+    file.write(); // the latest tree, with what was held before it
+    EXPECT_EQ(readBack(), 2u);
+    const std::string written = readText(path);
+    file.flush();
+    EXPECT_EQ(readText(path), written);
+
+    file.writeLater();
+    file.remove(); // what was held goes with the file
+    EXPECT_FALSE(file.exists());
+    file.flush();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_THROW(file.read(), std::runtime_error);
+}
+
 } // namespace
