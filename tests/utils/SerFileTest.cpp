@@ -148,13 +148,22 @@ TEST(SerFile, DamagedFilesAreReadErrors) {
     EXPECT_TRUE(root->children->empty());
 }
 
-TEST(SerFile, AFailedWriteLeavesFileAndMemoryCopy) {
+// An empty tree written once to tree.ser, and the bytes that went to the file.
+struct WrittenTree {
     drill_test::TempDir dir;
-    const auto path = dir.file("tree.ser");
-    auto root = emptyRoot();
-    utils::SerFile file(path, root);
-    file.write();
-    const std::string before = readText(path);
+    std::string path = dir.file("tree.ser");
+    FileSystemItemDataPtr root = emptyRoot();
+    utils::SerFile file{path, root};
+    std::string first = (file.write(), readText(path));
+};
+
+TEST(SerFile, AFailedWriteLeavesFileAndMemoryCopy) {
+    WrittenTree tree;
+    auto& dir = tree.dir;
+    const auto& path = tree.path;
+    auto& root = tree.root;
+    auto& file = tree.file;
+    const std::string before = tree.first;
     root->children = std::make_shared<utils::FileSystemItemList>(
         utils::FileSystemItemList{FileSystemItemData::create(FileSystemItemDataType::CREATE_FOLDER, "x", "x", true)});
     try {
@@ -212,12 +221,11 @@ TEST(SerFile, AFileAnotherProcessWroteSinceIsReadFromDisk) {
 
 // A write held for later is what every read of the path sees, before and after the file follows.
 TEST(SerFile, AHeldWriteIsReadAtOnceAndReachesTheFileWithTheNextWriteOrFlush) {
-    drill_test::TempDir dir;
-    const auto path = dir.file("tree.ser");
-    auto root = emptyRoot();
-    utils::SerFile file(path, root);
-    file.write();
-    const std::string first = readText(path);
+    WrittenTree tree;
+    const auto& path = tree.path;
+    auto& root = tree.root;
+    auto& file = tree.file;
+    const std::string first = tree.first;
     const auto readBack = [&] {
         auto copy = FileSystemItemData::create(FileSystemItemDataType::LOCAL);
         utils::SerFile(path, copy).read();
