@@ -45,6 +45,10 @@ struct IncrementalCloudItem {
     std::string firstPath;
     std::int64_t firstTimestamp = -1;
     std::int64_t textTimestamp = -1;
+    // Each of its changes in its second lists it below a folder the reply moved in that second (a move sent again
+    // after its answer was lost lists it once more, where it already was): none of them changed its text.
+    bool relistedByMoves = false;
+    bool firstRelistedByMoves = false;   // so was its first change in the reply
 };
 using IncrementalCloudItemPtr = std::shared_ptr<IncrementalCloudItem>;
 

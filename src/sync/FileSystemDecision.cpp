@@ -51,6 +51,43 @@ std::string parentOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// The documents' changes (indices into an ascending reply) that a folder's move in the same second accounts for:
+// every change of the document in that second lies below a folder listed as moved then, one move for each.
+std::set<std::size_t> relistedByFolderMoves(const Changes& received) {
+    std::set<std::size_t> relisted;
+    for (std::size_t begin = 0; begin < received.size();) {
+        std::size_t end = begin;
+        while (end < received.size() && received[end]->cloudTimestamp == received[begin]->cloudTimestamp) ++end;
+        std::vector<std::string> moved;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (received[i]->folder && received[i]->action == Kind::MODIFIED) moved.push_back(received[i]->filePath);
+        }
+        std::set<std::int64_t> documents;
+        for (std::size_t i = begin; i < end && !moved.empty(); ++i) {
+            if (!received[i]->folder) documents.insert(received[i]->cloudId);
+        }
+        for (const std::int64_t id : documents) {
+            std::vector<bool> used(moved.size(), false);
+            std::vector<std::size_t> mine;
+            bool all = true;
+            for (std::size_t i = begin; i < end && all; ++i) {
+                const auto& c = *received[i];
+                if (c.folder || c.cloudId != id) continue;
+                mine.push_back(i);
+                all = false;
+                for (std::size_t m = 0; m < moved.size() && !all; ++m) {
+                    if (used[m] || !c.filePath.starts_with(moved[m] + "/")) continue;
+                    used[m] = true;
+                    all = true;
+                }
+            }
+            if (all) relisted.insert(mine.begin(), mine.end());
+        }
+        begin = end;
+    }
+    return relisted;
+}
+
 // Ascending cloud time, a folder before a file of the same second; changes of one item keep the reply's order.
 // Only the last change of an item is decided: an earlier one names a path or content the cloud no longer has (a
 // download queued for an item deleted later in the same reply would fail in every session).
@@ -63,15 +100,18 @@ Changes latestInOrder(Changes received, std::int64_t serverNow) {
         if (a->cloudTimestamp != b->cloudTimestamp) return a->cloudTimestamp < b->cloudTimestamp;
         return a->folder && !b->folder;
     });
+    const std::set<std::size_t> relisted = relistedByFolderMoves(received);
     std::map<std::pair<bool, std::int64_t>, std::size_t> last;
     // The path and time of each item's first change, and the last change that left it in place (its text).
     std::map<std::pair<bool, std::int64_t>, std::tuple<std::string, std::int64_t, std::int64_t>> history;
+    std::set<std::pair<bool, std::int64_t>> firstRelisted;
     for (std::size_t i = 0; i < received.size(); ++i) {
         const auto& c = *received[i];
         const std::pair key{c.folder, c.cloudId};
         if (const auto it = last.find(key); it == last.end()) {
             history[key] = {c.filePath, c.cloudTimestamp, -1};
-        } else if (received[it->second]->filePath == c.filePath) {
+            if (relisted.contains(i)) firstRelisted.insert(key);
+        } else if (received[it->second]->filePath == c.filePath && !relisted.contains(i)) {
             std::get<2>(history[key]) = c.cloudTimestamp;
         }
         last[key] = i;
@@ -85,6 +125,8 @@ Changes latestInOrder(Changes received, std::int64_t serverNow) {
             return other->folder == c->folder && other->cloudId == c->cloudId &&
                    other->cloudTimestamp == c->cloudTimestamp;
         }));
+        c->relistedByMoves = relisted.contains(i);
+        c->firstRelistedByMoves = firstRelisted.contains({c->folder, c->cloudId});
         latest.push_back(c);
     }
     return latest;
@@ -696,26 +738,28 @@ private:
     // text is as old as the reply's change before it, or older than the reply (weighed in an earlier session: -1).
     static std::int64_t textTime(const IncrementalCloudItem& c, const Changes& changes) {
         const std::int64_t t = c.cloudTimestamp;
-        if (c.changesInItsSecond != 1 || c.textTimestamp == t) return t;
+        if ((c.changesInItsSecond != 1 && !c.relistedByMoves) || c.textTimestamp == t) return t;
         const bool folderMoved = std::any_of(changes.begin(), changes.end(), [&](const auto& f) {
             return f->folder && f->action == Kind::MODIFIED && f->cloudTimestamp == t &&
                    c.filePath.starts_with(f->filePath + "/");
         });
         if (!folderMoved) return t;
-        return c.firstTimestamp == t ? -1 : std::max(c.firstTimestamp, c.textTimestamp);
+        if (c.firstTimestamp == t || c.firstRelistedByMoves) return c.textTimestamp;
+        return std::max(c.firstTimestamp, c.textTimestamp);
     }
 
     // A document listed only because a folder above it moved, in a move the journal already held before this
     // fetch: its text is as old as its change before that in the reply, or older than the reply (-1).
     std::int64_t textTimeOverKnownMoves(const IncrementalCloudItem& c, const Changes& changes) const {
         const std::int64_t t = c.cloudTimestamp;
-        if (c.changesInItsSecond != 1 || c.textTimestamp == t) return t;
+        if ((c.changesInItsSecond != 1 && !c.relistedByMoves) || c.textTimestamp == t) return t;
         const bool known = std::any_of(changes.begin(), changes.end(), [&](const auto& f) {
             return f->folder && f->action == Kind::MODIFIED && f->cloudTimestamp == t &&
                    c.filePath.starts_with(f->filePath + "/") && knownFolderMoves_.contains({f->cloudId, t});
         });
         if (!known) return t;
-        return c.firstTimestamp == t ? -1 : std::max(c.firstTimestamp, c.textTimestamp);
+        if (c.firstTimestamp == t || c.firstRelistedByMoves) return c.textTimestamp;
+        return std::max(c.firstTimestamp, c.textTimestamp);
     }
 
     // Cloud times have whole seconds: a change another device made within the second in which this device last

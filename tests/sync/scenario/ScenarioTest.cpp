@@ -2463,6 +2463,45 @@ TEST_F(Harness, AnEditKeptOverRenamesThereAndBackSurvivesAFailedUpload) {
         EXPECT_EQ(markAt(tree, "Drills/b.drl"), mark("b", 2)) << scenario::describe(tree);
 }
 
+// A edits a drill on disk and moves its folder up; the service makes the move but its answer is lost, and the
+// engine sends the move again. Each move lists the drill once more at the folder's new place: the second listing,
+// where the drill already was, was taken for a change of its text newer than the edit, and the cloud's older copy
+// came down over the edit. Both moves in one second, and the second one a second later.
+void editHereOverAFolderMoveSentTwice(Harness& h, bool nextSecond) {
+    h.useSimulatedClock();
+    ASSERT_TRUE(h.createFolderA("Drills/F1"));
+    ASSERT_TRUE(h.createFolderA("Drills/F1/F3"));
+    ASSERT_TRUE(h.saveA("Drills/F1/F3/b.drl", documentText("b.drl", "b", 1)));
+    h.settle();
+    h.expectConverged();
+    if (::testing::Test::HasFatalFailure()) return;
+    h.advanceClock(1);
+    h.writeBehind("Drills/F1/F3/b.drl", documentText("b.drl", "b", 2));
+    h.advanceClock(1);
+    h.fault({{"action", "dropAfterStatus"}, {"path", scenario::target::FOLDER_MOVE}});
+    h.clearRequests();
+    ASSERT_TRUE(h.moveA("Drills/F1/F3", "Drills"));
+    if (nextSecond) {
+        ASSERT_TRUE(h.runSessions(1));
+        h.advanceClock(1);
+    }
+    h.settle();
+    h.clearFaults();
+    h.settle();
+    h.expectConverged();
+    EXPECT_EQ(h.countRequests("POST", scenario::target::FOLDER_MOVE), 2) << h.lastSettleLog();
+    for (const Tree& tree : {h.localTree(), h.cloudTree()})
+        EXPECT_EQ(markAt(tree, "Drills/F3/b.drl"), mark("b", 2)) << scenario::describe(tree) << h.lastSettleLog();
+}
+
+TEST_F(Harness, AnEditHereSurvivesAFolderMoveSentAgainInTheSecondItsAnswerWasLost) {
+    editHereOverAFolderMoveSentTwice(*this, false);
+}
+
+TEST_F(Harness, AnEditHereSurvivesAFolderMoveSentAgainASecondAfterItsAnswerWasLost) {
+    editHereOverAFolderMoveSentTwice(*this, true);
+}
+
 // ---- a drill moved here into another folder and saved before the move went up
 
 // The save's upload carries the drill's name, not its folder: the move goes up first and the edit after it, instead of
