@@ -466,6 +466,14 @@ private:
         for (const auto& path : waiting) {
             if (fs_.sameContent(path, *text) && link(path)) return Own::LINKED;
         }
+        // A session renamed here meanwhile holds its new name in its text: the one document that differs only there.
+        std::vector<std::string> renamed;
+        const std::string digest = FileSystem::textDigest(*text);
+        for (const auto& path : waiting) {
+            if (const auto held = fs_.readText(path); held && FileSystem::textDigest(*held) == digest)
+                renamed.push_back(path);
+        }
+        if (renamed.size() == 1 && link(renamed.front())) return Own::LINKED;
         const auto sent = fs_._unansweredTexts.find(c.filePath);
         if (waiting.size() == 1 && sent != fs_._unansweredTexts.end() && sent->second == *text && link(waiting.front()))
             return Own::LINKED;

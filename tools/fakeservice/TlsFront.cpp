@@ -251,7 +251,8 @@ void TlsFront::handle(SSL* ssl, int fd) {
         response = forward(request);
     }
     if (holdAfter) faults_.hold(spec.value("name", std::string()));
-    reply(ssl, response, spec, action);
+    // A request held after the service handled it may then lose its answer ("then": another reply action).
+    reply(ssl, response, spec, holdAfter ? spec.value("then", action) : action);
 }
 
 void TlsFront::reply(SSL* ssl, const std::string& response, const Json& spec, const std::string& action) {

@@ -184,7 +184,9 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // renames, the edit's upload failed, and the next session took the renames' time for a newer text and brought B's
 // copy down over the edit. In 2553753973 A edited a session on disk and moved its folder onto the name of one B had
 // just made: the move's answer was lost and the move went again, each listing the session once more at the folder's
-// new place, and the second listing, where the session already was, was taken for a newer text over the edit.
+// new place, and the second listing, where the session already was, was taken for a newer text over the edit. In
+// 1780810506 A renamed a new session while its upload, made by the service, lost its answer: the rename had written
+// the new name into the text, no document here held the cloud copy's bytes, and the copy came down as a second one.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -195,7 +197,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  3702145372, 124660872,  4161012073, 3773177730, 2304705060, 1320334011, 1943173602,
                                  3321205443, 2071003117, 3293592182, 1712848714, 3970733766, 1357675612, 404816639,
                                  1298113275, 963438586, 961056126, 406127220, 267818791,
-                                 613709763, 82678753, 829362571, 2553753973};
+                                 613709763, 82678753, 829362571, 2553753973, 1780810506};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename

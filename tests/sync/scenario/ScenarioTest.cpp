@@ -1150,6 +1150,39 @@ Case uploadAnswerLostThenRenamed(const char* name, bool listingFails, bool edite
             }};
 }
 
+// The same, the coach renaming it while the upload is under way (the service has made it, its answer is then lost):
+// the text the lost upload sent can no longer be read from where it was sent. A session's rename writes its new name
+// into its text, so that no document here held the cloud copy's bytes, and the copy came down as a second session.
+Case uploadAnswerLostRenamedMeanwhile(const char* name, const char* from, const char* to) {
+    return {name, [from, to](Harness& h) {
+                const bool drill = std::string(from).ends_with(".drl");
+                auto& timing = utils::FileSystem::timing();
+                const auto retry = std::make_pair(timing.retryFirst, timing.retryMax);
+                timing.retryFirst = timing.retryMax = 600;   // the next session is the one the rename asks for
+                const std::string upload = drill ? "^/api/drills\\?" : "^/api/session\\?";
+                const std::string root = drill ? "Drills" : "Sessions";
+                const std::string item = std::string(from).substr(std::string(from).rfind('/') + 1);
+                h.fault({{"action", "hold"}, {"name", "upload"}, {"path", upload}, {"after", true},
+                         {"then", "dropAfterStatus"}});
+                h.fault({{"action", "dropBeforeStatus"}, {"path", scenario::target::LISTING}});
+                const std::size_t before = h.fssp().size();
+                h.writeBehind(from, documentText(item, "cone", 1));
+                h.kick();
+                ASSERT_TRUE(h.waitHeld("upload"));
+                ASSERT_TRUE(h.renameA(from, to));
+                h.release("upload");
+                ASSERT_TRUE(h.waitFor([&] { return h.sessionEnded(h.fssp().substr(before), root, false); }));
+                std::tie(timing.retryFirst, timing.retryMax) = retry;
+                h.clearFaults();
+                h.settle();
+                const std::string renamed = std::string(from).substr(0, std::string(from).rfind('/') + 1) + to;
+                for (const Tree& tree : {h.cloudTree(), h.localTree()}) {
+                    EXPECT_FALSE(tree.contains(from)) << scenario::describe(tree) << h.lastSettleLog();
+                    EXPECT_EQ(markAt(tree, renamed), mark("cone", 1)) << scenario::describe(tree);
+                }
+            }};
+}
+
 // A move or rename answered as done in a form the service never sends (a time that is no number) was perhaps never
 // made: it is sent again in a later session rather than taken as done, and the item keeps its cloud id.
 Case moveAnsweredMalformed(const char* name, const char* path, const char* method, const char* from, const char* to,
@@ -1210,6 +1243,8 @@ const Case kInterrupted[] = {
     uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamed", false),
     uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamedListingFailing", true),
     uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamedAndEditedListingFailing", true, true),
+    uploadAnswerLostRenamedMeanwhile("NewDrillRenamedWhileItsAnswerIsLostListingFailing", "Drills/Cone.drl", "Gates.drl"),
+    uploadAnswerLostRenamedMeanwhile("NewSessionRenamedWhileItsAnswerIsLostListingFailing", "Sessions/t.ses", "s.ses"),
     // A new session whose upload got no answer is deleted, and another session takes its name, before the removal
     // goes up: the cloud holds two sessions of that name for a while, and the deleted one's row, pushed aside to the
     // renamed one's old name, must not bring the renamed one down there (held back by its own move in every session).
