@@ -93,8 +93,8 @@ private:
     FileSystemInterface* store_;
 };
 
-// One thread that runs the engine worker's fetches ahead, one at a time, made with the first: a thread made per
-// download costs a good part of the request it hides.
+// One thread that runs the engine worker's fetches ahead, one at a time in the order given, made with the first: a
+// thread made per download costs a good part of the request it hides.
 class FetchAhead {
 public:
     using Text = std::optional<std::string>;
@@ -108,7 +108,7 @@ private:
     void loop();
     std::mutex _mutex;
     std::condition_variable _wake;
-    std::optional<std::packaged_task<Text()>> _job;
+    std::deque<std::packaged_task<Text()>> _jobs;
     bool _stop = false;
     std::thread _thread;
 };
@@ -351,9 +351,9 @@ public:
     void downloadFolder(const Entry& entry);
     bool writeDownload(const Entry& entry, const std::string& text);
     void downloaded(const Entry& entry);
-    // The document of the download planned next, fetched while the current one is written; the fetched text of a
-    // download position, taken once; the fetch left over waited for and dropped.
-    void prefetchNextDownload();
+    // The documents of the downloads planned next, fetched while the current one is written; the fetched text of a
+    // download position, taken once; the fetches left over waited for and dropped.
+    void prefetchNextDownloads();
     std::optional<std::optional<std::string>> prefetchedText(int index, std::int64_t cloudId);
     void settlePrefetch();
 
@@ -507,14 +507,16 @@ public:
     // By download position: the position of the download the phase runs right after it.
     std::map<int, int> _nextDownload;
     int _downloadIndex = -1;
-    // At most one: the fetch of the next download's document, made on a thread of its own.
+    // The fetches of the next downloads' documents, in plan order, made on a thread of its own: two, so that the
+    // next request goes out as soon as one reply is in, without waiting for the worker to ask for it.
+    static constexpr std::size_t kFetchesAhead = 2;
     struct Prefetch {
         int index = -1;
         std::int64_t cloudId = -1;
         std::future<std::optional<std::string>> text;
     };
     FetchAhead _fetchAhead;
-    std::optional<Prefetch> _prefetch;
+    std::deque<Prefetch> _prefetch;
     std::map<std::int64_t, std::string> _joinedCopies;
     std::vector<std::string> _joinedFolders;
     int _movesBack = 0;

@@ -5,6 +5,7 @@
 
 #include <mbedtls/sha256.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -229,7 +230,7 @@ void FileSystem::downloadFolder(const Entry& entry) {
 
 void FileSystem::drillDownloaded(const Entry& entry, const std::optional<std::string>& text) {
     if (!text) ++_downloadErrors;
-    if (text) prefetchNextDownload();
+    if (text) prefetchNextDownloads();
     const bool written = text && writeDownload(entry, *text);
     logCloudItem("DOWNLOAD", entry->filePath, written, entry.get());
     if (written) {
@@ -341,43 +342,53 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
     return true;
 }
 
-// The next download's request goes out while this one is written, its fsyncs and its journal row made: the phase
-// still sends one request at a time, and the reply is handled (checked, logged, written) only in that download's
-// turn, after its own tests. A text its turn does not take (the item moved meanwhile) is dropped unused.
-void FileSystem::prefetchNextDownload() {
-    const auto next = _nextDownload.find(_downloadIndex);
-    if (next == _nextDownload.end()) return;
-    const Entry entry = entryAt(_downloadItemDataQueue, next->second);
-    if (!entry || entry->folder || entry->cloudId == -1 || _joinTexts.contains(entry->cloudId)) return;
-    const bool drill = endsWithCaseless(entry->filePath, ".drl");
-    if (!drill && !endsWithCaseless(entry->filePath, ".ses")) return;
-    settlePrefetch();
-    _prefetch.emplace();
-    _prefetch->index = next->second;
-    _prefetch->cloudId = entry->cloudId;
-    _prefetch->text = _fetchAhead.run([store = _fileSystem, path = entry->filePath, cloudId = entry->cloudId, drill] {
-        std::optional<std::string> text;
-        const auto keep = [&text](const std::optional<std::string>& received) { text = received; };
-        if (drill) store->getCloudDrillXMLBlocked2(path, cloudId, keep);
-        else store->getCloudSessionXMLBlocked2(path, cloudId, keep);
-        return text;
-    });
+// The next downloads' requests go out while this one is written, its fsyncs and its journal row made: the phase
+// still sends one request at a time, and a reply is handled (checked, logged, written) only in that download's
+// turn, after its own tests. A text its turn does not take (the item moved meanwhile) is dropped unused, with those
+// fetched after it.
+void FileSystem::prefetchNextDownloads() {
+    int from = _prefetch.empty() ? _downloadIndex : _prefetch.back().index;
+    while (_prefetch.size() < kFetchesAhead) {
+        const auto next = _nextDownload.find(from);
+        if (next == _nextDownload.end()) return;
+        const Entry entry = entryAt(_downloadItemDataQueue, next->second);
+        if (!entry || entry->folder || entry->cloudId == -1 || _joinTexts.contains(entry->cloudId)) return;
+        const bool drill = endsWithCaseless(entry->filePath, ".drl");
+        if (!drill && !endsWithCaseless(entry->filePath, ".ses")) return;
+        Prefetch& fetch = _prefetch.emplace_back();
+        fetch.index = from = next->second;
+        fetch.cloudId = entry->cloudId;
+        fetch.text = _fetchAhead.run([store = _fileSystem, path = entry->filePath, cloudId = entry->cloudId, drill] {
+            std::optional<std::string> text;
+            const auto keep = [&text](const std::optional<std::string>& received) { text = received; };
+            if (drill) store->getCloudDrillXMLBlocked2(path, cloudId, keep);
+            else store->getCloudSessionXMLBlocked2(path, cloudId, keep);
+            return text;
+        });
+    }
 }
 
 std::optional<std::optional<std::string>> FileSystem::prefetchedText(int index, std::int64_t cloudId) {
-    if (!_prefetch) return std::nullopt;
-    if (_prefetch->index != index || _prefetch->cloudId != cloudId) {
+    const auto wanted = std::find_if(_prefetch.begin(), _prefetch.end(),
+                                     [&](const Prefetch& fetch) { return fetch.index == index && fetch.cloudId == cloudId; });
+    if (wanted == _prefetch.end()) {
         settlePrefetch();
         return std::nullopt;
     }
-    auto text = std::move(_prefetch->text);
-    _prefetch.reset();
+    // The fetches before it are of downloads whose turns took no text.
+    for (auto it = _prefetch.begin(); it != wanted; ++it) {
+        if (it->text.valid()) it->text.wait();
+    }
+    auto text = std::move(wanted->text);
+    _prefetch.erase(_prefetch.begin(), std::next(wanted));
     return text.get();
 }
 
 void FileSystem::settlePrefetch() {
-    if (_prefetch && _prefetch->text.valid()) _prefetch->text.wait();
-    _prefetch.reset();
+    for (auto& fetch : _prefetch) {
+        if (fetch.text.valid()) fetch.text.wait();
+    }
+    _prefetch.clear();
 }
 
 FetchAhead::~FetchAhead() {
@@ -394,7 +405,7 @@ std::future<FetchAhead::Text> FetchAhead::run(std::function<Text()> fetch) {
     auto text = task.get_future();
     {
         std::lock_guard lock(_mutex);
-        _job.emplace(std::move(task));
+        _jobs.push_back(std::move(task));
         if (!_thread.joinable()) _thread = std::thread([this] { loop(); });
     }
     _wake.notify_one();
@@ -404,10 +415,10 @@ std::future<FetchAhead::Text> FetchAhead::run(std::function<Text()> fetch) {
 void FetchAhead::loop() {
     std::unique_lock lock(_mutex);
     for (;;) {
-        _wake.wait(lock, [this] { return _stop || _job; });
-        if (!_job) return;
-        auto job = std::move(*_job);
-        _job.reset();
+        _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+        if (_jobs.empty()) return;
+        auto job = std::move(_jobs.front());
+        _jobs.pop_front();
         lock.unlock();
         job();
         lock.lock();
