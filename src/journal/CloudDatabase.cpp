@@ -376,6 +376,37 @@ CloudDatabase::ConversionHold::~ConversionHold() {
     g_instancesChanged.notify_all();
 }
 
+CloudDatabase::Run::Run(CloudDatabase& journal) : journal_(journal), batch_(journal.batchMutex_) {
+    std::lock_guard statement(journal_.mutex_);
+    // Inside a run already, or unwritable: the operations go on as they would without it.
+    if (!journal_.connection_ || journal_.readOnly_.load(std::memory_order_acquire) ||
+        !sqlite3_get_autocommit(journal_.connection_))
+        return;
+    try {
+        journal_.exec("BEGIN");
+        open_ = true;
+    } catch (const std::exception& e) {
+        journal_.fail("Run", e, true);
+    }
+}
+
+CloudDatabase::Run::~Run() {
+    if (!open_) return;
+    std::lock_guard statement(journal_.mutex_);
+    // A failed write inside may have ended the transaction already.
+    if (!journal_.connection_ || sqlite3_get_autocommit(journal_.connection_)) return;
+    try {
+        journal_.exec("COMMIT");
+    } catch (const std::exception& e) {
+        journal_.fail("Run", e);
+        try {
+            journal_.exec("ROLLBACK");
+        } catch (const std::exception& again) {
+            trace(here("CloudDatabase", "Run"), again.what());
+        }
+    }
+}
+
 void CloudDatabase::batchLock() { batchMutex_.lock(); }
 
 void CloudDatabase::batchUnlock() { batchMutex_.unlock(); }

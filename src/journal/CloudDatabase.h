@@ -62,6 +62,22 @@ public:
     // Test hook, called between the statements of a multi-statement write with the operation's name.
     static void setStatementHook(void (*hook)(const char* operation));
 
+    // The writes made while it lives go to the file in one commit at its end instead of one commit each: for a run
+    // of rows nothing outside the journal acts on before it ends, which a crash then loses together. It holds the
+    // batch lock throughout, so no other thread's operation joins it (the store's write lock goes first, as ever).
+    class Run {
+    public:
+        explicit Run(CloudDatabase& journal);
+        ~Run();
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+    private:
+        CloudDatabase& journal_;
+        std::unique_lock<std::recursive_mutex> batch_;
+        bool open_ = false;
+    };
+
     // While a conversion replaces a root's files: getInstance of the root waits, an open journal gives up its
     // connection (its operations wait) and opens the file afresh when the hold ends. Ended on the taking thread.
     class ConversionHold {

@@ -322,14 +322,28 @@ public:
 
     // False when a local move, two cloud items of one name or a stop left changes undecided.
     bool decideAll(const Changes& changes) {
+        // After an item new from the cloud that only added its row, the locks stay held while the next ones are
+        // such items too (looked at under them, so nothing changes in between): their rows go to the journal file
+        // in one commit.
+        struct Held {
+            explicit Held(FileSystemInterface& store, CloudDatabase& journal) : batch(store), run(journal) {}
+            StoreBatch batch;
+            CloudDatabase::Run run;
+            int rows = 0;
+        };
+        static constexpr int kRowsHeld = 64;
+        std::optional<Held> held;
         for (const auto& c : changes) {
             if (fs_._cancelled) return false;
+            if (held && !onlyItsRow(*c, changes)) held.reset();
+            onlyItsRowAdded_ = false;
             switch (c->action) {
             case Kind::ADDED:
             case Kind::MODIFIED:
                 // Looked at again when the coach changed its path here while it was decided (see decideAgain).
                 do {
                     if (fs_.isMoved(c->filePath, c->folder)) {
+                        held.reset();
                         ++fs_._movesMissing;
                         fs_.endSession(false);
                         return false;
@@ -341,11 +355,23 @@ public:
             case Kind::DELETED: deleted(*c); break;
             default: trace(at(), "Skip unknown action"); break;
             }
+            if (!onlyItsRowAdded_) held.reset();
+            else if (!held) held.emplace(store_, db_);
+            else if (++held->rows == kRowsHeld) held.reset();
         }
         return true;
     }
 
 private:
+    // An item new from the cloud, nothing at its path here, its folder known and no lost upload to look for: its
+    // decision adds its row and queues its download, nothing else.
+    bool onlyItsRow(const IncrementalCloudItem& c, const Changes& changes) {
+        return (c.action == Kind::ADDED || c.action == Kind::MODIFIED) && !fs_._uploadUnanswered &&
+               !db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) &&
+               !(c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath)) &&
+               parentKnown(c, changes);
+    }
+
     // A document the cloud moved, saved here (its time has a fraction) after the cloud last changed its text: a
     // rename or move changes no text, so its time alone must not make the cloud's older text replace the edit.
     // Changes that left the document where the one before had put it (the first: where the journal has it) may
@@ -507,6 +533,7 @@ private:
             db_.addCloudAction2(c.filePath, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
                                 c.cloudTimestamp, c.cloudId, true);
             batch.release();
+            onlyItsRowAdded_ = true;
             fs_.pushToDownloadQueue(FileSystem::makeEntry(c));
         } else {
             if (!c.folder && !makeRoomToComeBack(c, changes)) return false;
@@ -827,6 +854,7 @@ private:
     FileSystemInterface& store_;
     std::set<std::pair<std::int64_t, std::int64_t>> knownFolderMoves_;   // by cloud id and time
     bool changedMeanwhile_ = false;   // the change met a path the coach changed since it was looked at
+    bool onlyItsRowAdded_ = false;   // the change only added its row (an item new from the cloud)
 };
 
 bool startsWithFolder(const std::string& path, const std::optional<std::string>& folder) {

@@ -11,12 +11,14 @@
 #include <utime.h>
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 using namespace journaltest;
 using utils::CloudDatabase;
@@ -589,4 +591,47 @@ TEST_F(CloudDatabaseTest, AMovesNoteIsFlushedOnItsCommitAndOtherCommitsAreNot) {
     }
     EXPECT_EQ(db->getPendingMoves().size(), 1u);
     db->close();
+}
+
+// A run's rows are read back at once on its own thread but reach the file together when it ends; another thread's
+// operation waits for the end, and a process killed inside the run leaves none of its rows.
+TEST_F(CloudDatabaseTest, ARunsRowsReachTheFileInOneCommitAtItsEnd) {
+    const auto j = journal();
+    ASSERT_TRUE(j->addCloudAction2("before.drl", false, CLOUD_ACTION_LOCAL_UPDATED, std::nullopt, 1, 1));
+    const auto onDisk = [&] {
+        std::vector<std::string> paths;
+        for (const auto& row : Peek(file()).rows("SELECT filepath FROM files ORDER BY rowid")) paths.push_back(row);
+        return paths;
+    };
+    std::atomic<bool> otherDone = false;
+    std::thread other;
+    {
+        CloudDatabase::Run run(*j);
+        ASSERT_TRUE(j->addCloudAction2("a.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt, 2, 2));
+        ASSERT_TRUE(j->addCloudAction2("b.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt, 3, 3));
+        EXPECT_EQ(j->getLastCloudActionByCloudId(false, 3), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED);
+        other = std::thread([&] {
+            j->addCloudAction2("other.drl", false, CLOUD_ACTION_LOCAL_UPDATED, std::nullopt, 4, 4);
+            otherDone = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(otherDone);
+        EXPECT_EQ(onDisk(), std::vector<std::string>{"before.drl"});
+    }
+    other.join();
+    EXPECT_EQ(onDisk(), (std::vector<std::string>{"before.drl", "a.drl", "b.drl", "other.drl"}));
+    j->close();
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto killed = CloudDatabase::getInstance("Drills");
+        CloudDatabase::Run run(*killed);
+        killed->addCloudAction2("lost.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt, 5, 5);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(onDisk(), (std::vector<std::string>{"before.drl", "a.drl", "b.drl", "other.drl"}));
 }
