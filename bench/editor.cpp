@@ -4,8 +4,10 @@
 // pauses, as on a machine without a network) and once with the fake web service answering; the save of a
 // 100-object drill split into its steps, and the time until its colour preview is on disk; peak resident memory
 // after the start and after one save. Each start is a fresh process on a library that has seen the program before.
-// --save-only: only the save's figures. --save-frames [N]: N saves (50) one after another, every frame from each
-// save until its preview is on disk, at the window's frame rate: longest, 99th percentile, count over 33 ms.
+// --save-only: only the save's figures. --save-frames [N] [PAUSE]: N saves (50) one after another, every frame from
+// each save until its preview is on disk, at the window's frame rate: longest, 99th percentile, count over 33 ms;
+// the first save PAUSE ms (0) after the drill is opened, the frames running meanwhile, as a coach looks at a drill
+// before saving it.
 
 #include "DrillGenerator.h"
 
@@ -94,12 +96,17 @@ void markLanguageSteps(int fd) {
 
 // Every frame from a save until its preview is on disk and a few after, over many saves: their distribution, and
 // each save's longest frame. Reported as lines "frames" with all frame times and "longest" with each save's.
-void saveFrames(int fd, platform::Application& app, int saves) {
+void saveFrames(int fd, platform::Application& app, int saves, int pauseMs) {
     const auto editor = shownEditor();
     const auto drill = drill::DrillData::create("bench");
     drill->parse(platform::parseXml(bench_support::generatedDrill()).document_element());
     editor->setDrillData(*drill);
     app.runFrames(2);
+    for (const auto end = Clock::now() + std::chrono::milliseconds(pauseMs); Clock::now() < end;) {
+        const auto frame = Clock::now();
+        app.runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, 33 - int(msSince(frame)))));
+    }
     const auto store = utils::FileSystem::getDrillsFileSystem();
     std::ostringstream frames, longest, saveTimes;
     frames << "frames";
@@ -134,7 +141,7 @@ void saveFrames(int fd, platform::Application& app, int saves) {
 
 // The program's own start, up to the first rendered frame with the editor as the scene; then, when asked, the
 // timed steps of a save and the peak memory.
-int startChild(int fd, bool measureSave, bool paced, int frameSaves = 0) {
+int startChild(int fd, bool measureSave, bool paced, int frameSaves = 0, int pauseMs = 0) {
     markLanguageSteps(fd);
     ApplicationMain::lockLibrary();
     auto app = platform::Application::create(ApplicationMain::windowAttributes(nullptr, {}));
@@ -172,7 +179,7 @@ int startChild(int fd, bool measureSave, bool paced, int frameSaves = 0) {
     const double peakAfterStart = memoryMB("VmHWM:");
     if (!measureSave) std::_Exit(0);
     if (frameSaves > 0) {
-        saveFrames(fd, *app, frameSaves);
+        saveFrames(fd, *app, frameSaves, pauseMs);
         std::_Exit(0);
     }
 
@@ -248,16 +255,20 @@ int startChild(int fd, bool measureSave, bool paced, int frameSaves = 0) {
 
 // Runs this executable as a child with the mode; the lines it writes, each with the time since the fork. The start
 // reports "application", "preloaded", "started" (the application object made) and "ready" (the editor's frame).
-std::vector<std::pair<double, std::string>> runChild(const char* mode, const char* count = nullptr) {
+std::vector<std::pair<double, std::string>> runChild(const char* mode, std::vector<std::string> args = {}) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) std::exit(1);
     const auto start = Clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeFds[0]);
-        const std::string fd = std::to_string(pipeFds[1]);
-        if (count) ::execl("/proc/self/exe", "bench_editor", mode, count, fd.c_str(), static_cast<char*>(nullptr));
-        else ::execl("/proc/self/exe", "bench_editor", mode, fd.c_str(), static_cast<char*>(nullptr));
+        args.insert(args.begin(), mode);
+        args.insert(args.begin(), "bench_editor");
+        args.push_back(std::to_string(pipeFds[1]));
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ::execv("/proc/self/exe", argv.data());
         std::_Exit(127);
     }
     ::close(pipeFds[1]);
@@ -367,7 +378,7 @@ double percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
 }
 
-void printSaveFrames(const std::vector<std::pair<double, std::string>>& lines, int saves) {
+void printSaveFrames(const std::vector<std::pair<double, std::string>>& lines, int saves, int pauseMs) {
     const auto frames = numbersAfter(lines, "frames"), longest = numbersAfter(lines, "longest"),
                times = numbersAfter(lines, "saves");
     if (frames.empty() || longest.size() != std::size_t(saves)) {
@@ -375,15 +386,18 @@ void printSaveFrames(const std::vector<std::pair<double, std::string>>& lines, i
         return;
     }
     const auto over = [&](double ms) { return std::count_if(frames.begin(), frames.end(), [ms](double f) { return f > ms; }); };
-    std::printf("%d saves, every frame from the save until its preview is on disk and 3 after (frames paced at 30 "
-                "per second): %zu frames; longest %.1f ms, 99th percentile %.1f ms, median %.1f ms; over 33 ms: %td, "
-                "over 16 ms: %td (load %s)\n",
-                saves, frames.size(), percentile(frames, 1), percentile(frames, 0.99), percentile(frames, 0.5), over(33),
+    std::printf("%d saves, the first %d ms after the drill is opened, every frame from the save until its preview is "
+                "on disk and 3 after (frames paced at 30 per second): %zu frames; longest %.1f ms, 99th percentile "
+                "%.1f ms, median %.1f ms; over 33 ms: %td, over 16 ms: %td (load %s)\n",
+                saves, pauseMs, frames.size(), percentile(frames, 1), percentile(frames, 0.99), percentile(frames, 0.5), over(33),
                 over(16), loadAverage().c_str());
     std::printf("  each save's longest frame: median %.1f ms, 90th percentile %.1f ms, longest %.1f ms; "
                 "Editor::save itself median %.1f ms, longest %.1f ms\n",
                 percentile(longest, 0.5), percentile(longest, 0.9), percentile(longest, 1), percentile(times, 0.5),
                 percentile(times, 1));
+    // The first save after the start makes what later ones find made.
+    std::printf("  the first save: its own frame %.1f ms, its longest %.1f ms, Editor::save %.1f ms\n", frames[0],
+                longest[0], times[0]);
 }
 
 } // namespace
@@ -397,8 +411,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--start-unpaced") == 0)
         return startChild(std::atoi(argv[2]), false, false);
     if (argc == 3 && std::strcmp(argv[1], "--start-and-save") == 0) return startChild(std::atoi(argv[2]), true, false);
-    if (argc == 4 && std::strcmp(argv[1], "--save-frames-child") == 0)
-        return startChild(std::atoi(argv[3]), true, false, std::atoi(argv[2]));
+    if (argc == 5 && std::strcmp(argv[1], "--save-frames-child") == 0)
+        return startChild(std::atoi(argv[4]), true, false, std::atoi(argv[2]), std::atoi(argv[3]));
 
     const auto home = std::filesystem::temp_directory_path() / ("vellora-bench-editor-" + std::to_string(::getpid()));
     const auto homeAnswered = home.string() + "-answered";
@@ -413,8 +427,9 @@ int main(int argc, char** argv) {
     // Only the save's figures, for a quicker look at them.
     const bool saveOnly = argc == 2 && std::strcmp(argv[1], "--save-only") == 0;
     if (argc >= 2 && std::strcmp(argv[1], "--save-frames") == 0) {
-        const std::string saves = argc >= 3 ? argv[2] : "50";
-        printSaveFrames(runChild("--save-frames-child", saves.c_str()), std::atoi(saves.c_str()));
+        const std::string saves = argc >= 3 ? argv[2] : "50", pause = argc >= 4 ? argv[3] : "0";
+        printSaveFrames(runChild("--save-frames-child", {saves, pause}), std::atoi(saves.c_str()),
+                        std::atoi(pause.c_str()));
         std::filesystem::remove_all(home);
         std::filesystem::remove_all(homeAnswered);
         return 0;
