@@ -306,6 +306,9 @@ void Editor::onKeyDown(platform::KeyboardEvent& event) {
 // ---- rendering
 
 std::shared_ptr<platform::BitmapData> Editor::renderThumbnail() {
+    // The first save after a start makes every figure's raster at this size (some 340 for 100 figures, 30 ms in
+    // its frame): workers make them, and they stay cached for the next saves.
+    const platform::SvgLayer::RastersAhead ahead(platform::SvgLayer::Rasters::Kept);
     return pitchArea_->renderToBitmapData(THUMBNAIL_WIDTH);
 }
 

@@ -827,7 +827,7 @@ void renderDisplayObject(cairo_t* cr, DisplayObject& obj, const Matrix& m, bool 
     st.limit = {x0, y0, x1 - x0, y1 - y0};
     st.limit.inflate(256, 256);
     if (SvgLayer::RastersAhead::wanted()) {
-        SvgLayer::Batch batch;
+        SvgLayer::Batch batch(SvgLayer::RastersAhead::kind());
         DrawState plan = st;
         plan.plan = &batch;
         drawBody(cr, obj, m, plan, 1, false);

@@ -125,6 +125,10 @@ cairo_surface_t* renderRaster(RsvgHandle* handle, int w, int h, const cairo_matr
 
 constexpr std::int64_t kAheadWindowBytes = std::int64_t{16} << 20;
 constexpr unsigned kAheadWorkers = 4;
+// A kept render's frame waits for its rasters: more workers for them, each raster small, but one only for some
+// rasters (the few of figures moved since the last render are made sooner than a thread starts).
+constexpr unsigned kKeptAheadWorkers = 8;
+constexpr std::size_t kKeptRastersPerWorker = 16;
 
 } // namespace
 
@@ -137,6 +141,7 @@ struct SvgLayer::Batch::Shared {
         enum { Waiting, Running, Done, Taken } state = Waiting;
         cairo_surface_t* surface = nullptr;
     };
+    SvgLayer::Rasters rasters = SvgLayer::Rasters::DrawnOnce;
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<Job> jobs;
@@ -153,15 +158,23 @@ struct SvgLayer::Batch::Shared {
 };
 
 namespace {
-int g_aheadWanted = 0;
+int g_aheadWanted = 0, g_aheadKept = 0;
 SvgLayer::Batch::Shared* g_batch = nullptr;
 } // namespace
 
-SvgLayer::RastersAhead::RastersAhead() { ++g_aheadWanted; }
-SvgLayer::RastersAhead::~RastersAhead() { --g_aheadWanted; }
+SvgLayer::RastersAhead::RastersAhead(Rasters rasters) : rasters_(rasters) {
+    ++g_aheadWanted;
+    if (rasters_ == Rasters::Kept) ++g_aheadKept;
+}
+SvgLayer::RastersAhead::~RastersAhead() {
+    --g_aheadWanted;
+    if (rasters_ == Rasters::Kept) --g_aheadKept;
+}
 bool SvgLayer::RastersAhead::wanted() { return g_aheadWanted > 0 && !g_batch; }
+// Kept while any that lives asks for it.
+SvgLayer::Rasters SvgLayer::RastersAhead::kind() { return g_aheadKept > 0 ? Rasters::Kept : Rasters::DrawnOnce; }
 
-SvgLayer::Batch::Batch() : shared_(std::make_unique<Shared>()) {}
+SvgLayer::Batch::Batch(Rasters rasters) : shared_(std::make_unique<Shared>()) { shared_->rasters = rasters; }
 
 SvgLayer::Batch::~Batch() {
     {
@@ -182,7 +195,14 @@ void SvgLayer::Batch::want(SvgLayer& layer, const cairo_matrix_t& m) {
     const double fx = quarter(m.x0 - ix), fy = quarter(m.y0 - iy);
     Placement at{};
     if (layer.cached(m, fx, fy, false) || !layer.place(m, fx, fy, at)) return;
-    shared_->byLayer[&layer].push_back(shared_->jobs.size());
+    auto& listed = shared_->byLayer[&layer];
+    // A kept raster serves every later draw of it.
+    if (shared_->rasters == Rasters::Kept && std::any_of(listed.begin(), listed.end(), [&](std::size_t i) {
+            const Shared::Job& job = shared_->jobs[i];
+            return job.a == m.xx && job.b == m.yx && job.c == m.xy && job.d == m.yy && job.fx == fx && job.fy == fy;
+        }))
+        return;
+    listed.push_back(shared_->jobs.size());
     shared_->jobs.push_back({layer.text_, m.xx, m.yx, m.xy, m.yy, fx, fy, at,
                              std::int64_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, at.w)) * at.h});
 }
@@ -206,7 +226,10 @@ SvgLayer::Batch::Use::~Use() {
 void SvgLayer::Batch::startQuietly() {
     if (shared_->jobs.empty() || !shared_->workers.empty()) return;
     const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned count = std::min<std::size_t>({kAheadWorkers, cores > 1 ? cores - 1 : 1, shared_->jobs.size()});
+    const std::size_t most = shared_->rasters == Rasters::Kept
+                                 ? std::min(std::size_t{kKeptAheadWorkers}, shared_->jobs.size() / kKeptRastersPerWorker)
+                                 : kAheadWorkers;
+    const unsigned count = std::min<std::size_t>({most, cores > 1 ? cores - 1 : 1, shared_->jobs.size()});
     try {
         for (unsigned i = 0; i < count; ++i) shared_->workers.emplace_back([shared = shared_.get()] { shared->work(); });
     } catch (const std::system_error&) {
@@ -236,18 +259,28 @@ bool SvgLayer::Batch::ready(std::size_t first, std::size_t last, bool orUnbegun)
 void SvgLayer::Batch::Shared::work() {
     // Each worker reads its own handle of a layer: one handle is not to be drawn from two threads.
     std::unordered_map<const std::string*, RsvgHandle*> handles;
+    const std::string* last = nullptr;
     std::unique_lock lock(mutex);
     while (!stop) {
         while (next < jobs.size() && jobs[next].state != Job::Waiting) ++next;
         if (next == jobs.size()) break;
-        Job& job = jobs[next];
+        // A kept render makes itself what no worker has begun when it reaches it, so its order matters less: a
+        // worker keeps to the layer it has read, the reading costing more than many of its small rasters.
+        std::size_t pick = next;
+        if (rasters == SvgLayer::Rasters::Kept && last)
+            for (std::size_t i = next; i < jobs.size(); ++i)
+                if (jobs[i].state == Job::Waiting && jobs[i].text.get() == last) {
+                    pick = i;
+                    break;
+                }
+        Job& job = jobs[pick];
         if (held > 0 && held + job.bytes > kAheadWindowBytes) {
             changed.wait(lock);
             continue;
         }
         job.state = Job::Running;
         held += job.bytes;
-        ++next;
+        last = job.text.get();
         lock.unlock();
         RsvgHandle*& handle = handles[job.text.get()];
         if (!handle)
@@ -289,8 +322,11 @@ const SvgLayer::Raster* SvgLayer::raster(const cairo_matrix_t& m, double fx, dou
     if (const Raster* hit = cached(m, fx, fy, true)) return hit;
     Placement at{};
     if (!place(m, fx, fy, at)) return nullptr;
-    cairo_surface_t* surface = renderRaster(handle_, at.w, at.h, at.local);
+    return keep(m, fx, fy, at, renderRaster(handle_, at.w, at.h, at.local));
+}
 
+const SvgLayer::Raster* SvgLayer::keep(const cairo_matrix_t& m, double fx, double fy, const Placement& at,
+                                       cairo_surface_t* surface) {
     if (rasters_.size() >= kCachedRasters) drop(std::prev(rasters_.end()));
     const std::int64_t bytes = bytesOf(surface);
     while (budgetUsed() + bytes > kBudgetBytes && !recentUse().empty()) {
@@ -320,8 +356,13 @@ void SvgLayer::draw(cairo_t* cr) {
     };
     Placement at{};
     if (g_batch && !cached(m, fx, fy, false) && place(m, fx, fy, at)) {
-        // A one-off render's rasters are drawn once and not kept: the screen's stay cached.
         cairo_surface_t* surface = g_batch->take(this, m, fx, fy);
+        if (g_batch->rasters == Rasters::Kept) {
+            const Raster* r = surface ? keep(m, fx, fy, at, surface) : raster(m, fx, fy);
+            paint(r->surface, r->originX, r->originY);
+            return;
+        }
+        // A one-off render's rasters are drawn once and not kept: the screen's stay cached.
         if (!surface) surface = renderRaster(handle_, at.w, at.h, at.local);
         paint(surface, at.x0, at.y0);
         cairo_surface_destroy(surface);

@@ -48,20 +48,27 @@ public:
     // While one lives, an off-screen render first lists the rasters it will make, in drawing order; worker
     // threads make them ahead (each from its own reading of the layer's text, within a memory window) and draw()
     // takes each as it reaches it. The rasters are made as draw() makes them, so the pixels are the same. For
-    // large one-off renders (the colour preview). Main thread, one at a time.
+    // large one-off renders (the colour preview). Main thread, one at a time. Kept: the rasters are cached as
+    // draw()'s own, and those cached already are not made again, for a render repeated at one size (the
+    // thumbnail of every save).
+    enum class Rasters { DrawnOnce, Kept };
     class RastersAhead {
     public:
-        RastersAhead();
+        explicit RastersAhead(Rasters rasters = Rasters::DrawnOnce);
         ~RastersAhead();
         RastersAhead(const RastersAhead&) = delete;
         RastersAhead& operator=(const RastersAhead&) = delete;
         static bool wanted();
+        static Rasters kind();
+
+    private:
+        Rasters rasters_;
     };
     // One render's list: want() for each draw the render will make (cr's matrix as draw() would see it), then
     // start(); the destructor stops the workers and frees what was not taken.
     class Batch {
     public:
-        Batch();
+        explicit Batch(Rasters rasters = Rasters::DrawnOnce);
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
@@ -119,6 +126,8 @@ private:
     const Raster* cached(const cairo_matrix_t& m, double fx, double fy, bool touch);
     // Null when the layer is empty or too large to cache at this matrix.
     const Raster* raster(const cairo_matrix_t& m, double fx, double fy);
+    // Caches the surface made for the matrix and offset, placed at.
+    const Raster* keep(const cairo_matrix_t& m, double fx, double fy, const Placement& at, cairo_surface_t* surface);
     void renderDirect(cairo_t* cr);
     void drop(std::list<Raster>::iterator it);
     static std::list<Use>& recentUse();

@@ -486,7 +486,9 @@ TEST_F(Render, RemovingAChildFromAFilteredContainerRedrawsIt) {
     EXPECT_EQ(pixelAt(after, 20, 20), kBlue);
 }
 
-TEST_F(Render, SymbolRastersMadeAheadGiveTheSamePixelsAndLeaveTheCacheAsItWas) {
+// Made ahead for a one-off render, the rasters leave the cache as it was; kept (each save's thumbnail), they are
+// cached as a render in place caches them, and a render after finds them there.
+TEST_F(Render, SymbolRastersMadeAheadGiveTheSamePixelsAndStayCachedOnlyWhenKept) {
     const auto layer = [](const char* body) {
         return std::make_shared<SvgLayer>(std::string(R"(<svg xmlns="http://www.w3.org/2000/svg">)") + body + "</svg>");
     };
@@ -537,6 +539,16 @@ TEST_F(Render, SymbolRastersMadeAheadGiveTheSamePixelsAndLeaveTheCacheAsItWas) {
     EXPECT_TRUE(ahead.pixels == inPlace.pixels);
     EXPECT_EQ(SvgLayer::cachedRasterBytes(), screen);
     EXPECT_TRUE(renderAlone(*scene, 120, 70).pixels == small.pixels);
+
+    SvgLayer::dropCachedRasters();
+    {
+        const SvgLayer::RastersAhead scope(SvgLayer::Rasters::Kept);
+        ahead = renderAlone(*scene, 480, 260, large);
+        EXPECT_EQ(SvgLayer::cachedRasterBytes(), kept);
+        EXPECT_TRUE(renderAlone(*scene, 480, 260, large).pixels == inPlace.pixels) << "drawn from the cache";
+        EXPECT_EQ(SvgLayer::cachedRasterBytes(), kept);
+    }
+    EXPECT_TRUE(ahead.pixels == inPlace.pixels);
 }
 
 // A mask that is one filled rectangle on whole pixels is drawn as a clip; every mask must draw exactly as the same
