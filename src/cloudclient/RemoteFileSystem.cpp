@@ -9,6 +9,7 @@
 #include "utils/FileLock.h"
 #include "utils/SafePath.h"
 #include "utils/StringUtil.h"
+#include "utils/SyncClock.h"
 #include "documents/StoreLog.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -17,6 +18,10 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace utils {
 
@@ -213,6 +218,38 @@ std::int64_t RemoteFileSystem::getModificationNanos(const std::string& filePath)
     return path ? FileSystemNativeExtensions::getModificationNanosQuiet(*path) : -1;
 }
 
+namespace {
+
+std::optional<std::string> bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return out.str();
+}
+
+// A time that says "saved here": the clock's own, as a save's would be.
+void markSavedNow(const std::string& path) {
+    if (SyncClock::get().stampsFiles()) {
+        SyncClock::stamp(path);
+        return;
+    }
+    const timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+std::function<void(const std::string&)>& stampHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void RemoteFileSystem::setStampHookForTests(std::function<void(const std::string& path)> hook) {
+    stampHook() = std::move(hook);
+}
+
 bool RemoteFileSystem::setTimestamp(const std::string& filePath, std::int64_t expected, std::int64_t cloudTimestamp) {
     const auto path = localPath(filePath);
     std::lock_guard lock(_mutationMutex);
@@ -224,8 +261,21 @@ bool RemoteFileSystem::setTimestamp(const std::string& filePath, std::int64_t ex
             return false;
         }
         if (cloudTimestamp == -1) return false;
+        // An editor does not take the lock: its save may land between the check and the stamp, which would give
+        // the saved text the cloud's time and hide it for good. The bytes read before the stamp and after it tell.
+        const auto before = bytesOf(*path);
+        if (expected != -1 && FileSystemNativeExtensions::getModificationNanosQuiet(*path) != expected) {
+            trace(here(), "setTimestamp(): " + *path + ": item changed");
+            return false;
+        }
+        if (stampHook()) stampHook()(*path);
         if (!FileSystemNativeExtensions::setTimestamp(*path, cloudTimestamp)) {
             throw std::runtime_error("Cloud not set timestamps on file");
+        }
+        if (!before || bytesOf(*path) != before) {
+            markSavedNow(*path);
+            trace(here(), "setTimestamp(): " + *path + ": saved while it was stamped");
+            return false;
         }
         return true;
     } catch (const std::exception& e) {

@@ -121,7 +121,10 @@ public:
     std::int64_t getModificationNanos(const std::string& filePath);
     // Stamps a document with the cloud's time, unless its exact time is no longer `expectedNanos` (-1: no check):
     // a save made meanwhile, even within the same second, keeps its own time and so stays a change to upload.
+    // A save that lands while the stamp is given (an editor takes no lock) gets a time of its own again.
     bool setTimestamp(const std::string& filePath, std::int64_t expectedNanos, std::int64_t cloudTimestamp);
+    // Runs in setTimestamp after its checks, right before the stamp (tests: a save landing there).
+    static void setStampHookForTests(std::function<void(const std::string& path)> hook);
     std::string addLocalPostfix(const std::string& fileName) const;
     void resetCache(bool all = false);
     void resetAllCache();

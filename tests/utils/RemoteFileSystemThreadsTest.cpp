@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <future>
 
 using api::API;
@@ -477,6 +478,45 @@ TEST_F(RemoteFileSystemThreads, UploadOutcomes) {
     const auto parts = fake().requests().back()["parts"];
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[1]["filename"], "Press.drl.png");
+}
+
+// An editor takes no lock: a save that lands between the upload's last check of the file and its stamp would get the
+// cloud's time and never go up. It keeps its bytes and a time that is no stamp of that sync.
+TEST_F(RemoteFileSystemThreads, ASaveLandingWhileTheUploadStampsTheFileKeepsATimeOfItsOwn) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    auto rfs = ready();
+    const auto parent = rfs->get_cloudParentFolderId();
+    const std::string file = base + "/Press.drl";
+    std::filesystem::copy_file(VELLORA_FIXTURES_DIR "/drl/blank-a.drl", file);
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string saved = bytes(VELLORA_FIXTURES_DIR "/drl/blank-b.drl");
+    for (const bool landing : {false, true}) {
+        SCOPED_TRACE(landing ? "a save lands" : "no save");
+        utils::FileSystemNativeExtensions::setTimestamp(file, 1600000000);
+        const auto hook = testsupport::ScopedHook::viaSetter(
+            &utils::RemoteFileSystem::setStampHookForTests, [&](const std::string& path) {
+                if (landing) std::ofstream(path, std::ios::binary | std::ios::trunc) << saved;
+            });
+        std::vector<std::pair<bool, std::int64_t>> done;
+        onWorker([&] {
+            return rfs->uploadToCloudBlocked("Press.drl", false, parent, -1, [](const std::string&, bool) { return true; },
+                                             [&](bool ok, std::int64_t id) { done.emplace_back(ok, id); });
+        });
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_TRUE(done[0].first);
+        const auto uploaded = row("Press.drl");
+        ASSERT_TRUE(uploaded.has_value());
+        const std::int64_t nanos = utils::FileSystemNativeExtensions::getModificationNanosQuiet(file);
+        const bool stamped = utils::FileSystemNativeExtensions::isWholeSecond(nanos) &&
+                             utils::FileSystemNativeExtensions::secondsOf(nanos) == uploaded->timestamp;
+        EXPECT_EQ(stamped, !landing);
+        if (landing) EXPECT_EQ(bytes(file), saved);
+        journal->rows.clear();
+    }
 }
 
 TEST_F(RemoteFileSystemThreads, RemovalFailuresKeepWhatIsLeft) {
