@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <dirent.h>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -36,6 +37,11 @@ public:
         const int fd = ::mkostemps(tmp.data(), suffixLength, O_CLOEXEC);
         if (fd >= 0) name_ = inFlight().names.insert(fs::path(tmp).filename().string());
         return fd;
+    }
+    // One made by another, noted here as well until this one ends.
+    void adopt(const std::string& tmp) {
+        std::lock_guard lock(inFlight().lock);
+        name_ = inFlight().names.insert(fs::path(tmp).filename().string());
     }
     ~NotedTemporary() {
         if (!name_) return;
@@ -109,27 +115,126 @@ const char* fillTemporary(int fd, std::string_view bytes, mode_t mode, const Ato
     return nullptr;
 }
 
+fs::path targetOf(const std::string& path) {
+    return fs::path(path).parent_path().empty() ? fs::path(".") / path : fs::path(path);
+}
+
+// The mode the target's write gives it; nothing for a folder.
+std::optional<mode_t> modeFor(const fs::path& target, const AtomicWriteOptions& options) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return options.mode;
+    if (S_ISDIR(st.st_mode)) return std::nullopt;
+    return options.keepMode ? st.st_mode & 07777 : options.mode;
+}
+
+// The prepared temporaries not taken yet, by their target's normal form.
+struct PreparedTable {
+    std::mutex lock;
+    std::multimap<std::string, PreparedFile*> byTarget;
+};
+PreparedTable& preparedTable() {
+    static PreparedTable* const table = new PreparedTable;
+    return *table;
+}
+
 } // namespace
 
-IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options) {
-    const fs::path target = fs::path(path).parent_path().empty() ? fs::path(".") / path : fs::path(path);
-    mode_t mode = options.mode;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return failure(path, "Cannot replace", EISDIR);
-        if (options.keepMode) mode = st.st_mode & 07777;
+class PreparedFile {
+public:
+    ~PreparedFile() {
+        {
+            std::lock_guard lock(preparedTable().lock);
+            const auto [from, to] = preparedTable().byTarget.equal_range(target);
+            for (auto it = from; it != to; ++it) {
+                if (it->second != this) continue;
+                preparedTable().byTarget.erase(it);
+                break;
+            }
+            if (taken) return;
+        }
+        if (!tmp.empty()) ::unlink(tmp.c_str());
     }
+    std::string target;
+    std::string tmp;
+    std::string bytes;
+    mode_t mode = 0;
+    std::optional<std::chrono::system_clock::time_point> mtime;
+    NotedTemporary noted;
+    bool taken = false;
+};
+
+namespace {
+
+// The temporary prepared for exactly this write, taken out of the table and noted for the writer; nothing when none.
+std::optional<std::string> takePrepared(const fs::path& target, std::string_view bytes, mode_t mode,
+                                        const AtomicWriteOptions& options, NotedTemporary& noted) {
+    if (!options.fsync) return std::nullopt;
+    std::lock_guard lock(preparedTable().lock);
+    const auto [from, to] = preparedTable().byTarget.equal_range(target.lexically_normal().string());
+    for (auto it = from; it != to; ++it) {
+        PreparedFile& file = *it->second;
+        if (file.bytes != bytes || file.mode != mode || file.mtime != options.mtime) continue;
+        file.taken = true;
+        noted.adopt(file.tmp);
+        std::string tmp = file.tmp;
+        preparedTable().byTarget.erase(it);
+        return tmp;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::shared_ptr<PreparedFile> prepareFileAtomic(const std::string& path, std::string_view bytes,
+                                                const AtomicWriteOptions& options) {
+    if (!options.fsync) return nullptr;
+    const fs::path target = targetOf(path);
+    const auto mode = modeFor(target, options);
+    if (!mode) return nullptr;
+    auto file = std::make_shared<PreparedFile>();
     std::string tmp = temporaryTemplate(target);
     const int suffixLength = static_cast<int>(tmp.size() - tmp.rfind('.'));
-    NotedTemporary noted;
-    const int fd = noted.create(tmp, suffixLength);
-    if (fd < 0) return failure(path, "Cannot create a temporary file for", errno);
+    const int fd = file->noted.create(tmp, suffixLength);
+    if (fd < 0) return nullptr;
+    AtomicWriteOptions filling = options;
+    filling.onStep = nullptr;
+    const bool filled = !fillTemporary(fd, bytes, *mode, filling);
+    if (::close(fd) != 0 || !filled) {
+        ::unlink(tmp.c_str());
+        return nullptr;
+    }
+    file->target = target.lexically_normal().string();
+    file->tmp = std::move(tmp);
+    file->bytes = std::string(bytes);
+    file->mode = *mode;
+    file->mtime = options.mtime;
+    std::lock_guard lock(preparedTable().lock);
+    preparedTable().byTarget.emplace(file->target, file.get());
+    return file;
+}
 
-    const char* failedStep = fillTemporary(fd, bytes, mode, options);
-    int err = errno;
-    if (::close(fd) != 0 && !failedStep) {
-        failedStep = "Cannot write";
+IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options) {
+    const fs::path target = targetOf(path);
+    const auto mode = modeFor(target, options);
+    if (!mode) return failure(path, "Cannot replace", EISDIR);
+    NotedTemporary noted;
+    const char* failedStep = nullptr;
+    int err = 0;
+    std::string tmp;
+    if (auto prepared = takePrepared(target, bytes, *mode, options, noted)) {
+        tmp = std::move(*prepared);
+        step(options, AtomicStep::PART_WRITTEN);
+    } else {
+        tmp = temporaryTemplate(target);
+        const int suffixLength = static_cast<int>(tmp.size() - tmp.rfind('.'));
+        const int fd = noted.create(tmp, suffixLength);
+        if (fd < 0) return failure(path, "Cannot create a temporary file for", errno);
+        failedStep = fillTemporary(fd, bytes, *mode, options);
         err = errno;
+        if (::close(fd) != 0 && !failedStep) {
+            failedStep = "Cannot write";
+            err = errno;
+        }
     }
     if (!failedStep) step(options, AtomicStep::FLUSHED);
     if (!failedStep && options.stillWanted && !options.stillWanted()) {

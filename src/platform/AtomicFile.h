@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,14 @@ struct IoResult {
 // The one way files are replaced: a hidden temporary beside the target, then a rename over it. On failure the
 // target is untouched and the temporary removed.
 IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options = {});
+
+// A temporary filled and flushed ahead, for a write whose bytes are known before its turn: writeFileAtomic of the
+// same target, bytes, time and mode takes it instead of writing one of its own (and still reports the part-written
+// and flushed steps, at its own turn). One not taken is removed when its last holder lets it go; null when the
+// temporary could not be made. Only for writes that flush (options.fsync).
+class PreparedFile;
+std::shared_ptr<PreparedFile> prepareFileAtomic(const std::string& path, std::string_view bytes,
+                                                const AtomicWriteOptions& options = {});
 
 // The target's name of a temporary writeFileAtomic makes (".<name>.XXXXXX.tmp"), nothing for any other name.
 std::optional<std::string> atomicTemporaryTarget(std::string_view name);

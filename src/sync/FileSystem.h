@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
 #include "platform/Json.h"
 #include "journal/CloudDatabase.h"
 #include "utils/DateUtils.h"
@@ -93,22 +94,51 @@ private:
     FileSystemInterface* store_;
 };
 
-// One thread that runs the engine worker's fetches ahead, one at a time in the order given, made with the first: a
-// thread made per download costs a good part of the request it hides.
-class FetchAhead {
+// One thread that runs the engine worker's work ahead (fetches, file writes), one job at a time in the order given,
+// made with the first: a thread made per download costs a good part of the request it hides. Jobs given before it
+// ends still run.
+template <class Result>
+class Ahead {
 public:
-    using Text = std::optional<std::string>;
-    FetchAhead() = default;
-    ~FetchAhead();
-    FetchAhead(const FetchAhead&) = delete;
-    FetchAhead& operator=(const FetchAhead&) = delete;
-    std::future<Text> run(std::function<Text()> fetch);
+    Ahead() = default;
+    ~Ahead() {
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_one();
+        if (_thread.joinable()) _thread.join();
+    }
+    Ahead(const Ahead&) = delete;
+    Ahead& operator=(const Ahead&) = delete;
+    std::future<Result> run(std::function<Result()> job) {
+        std::packaged_task<Result()> task(std::move(job));
+        auto result = task.get_future();
+        {
+            std::lock_guard lock(_mutex);
+            _jobs.push_back(std::move(task));
+            if (!_thread.joinable()) _thread = std::thread([this] { loop(); });
+        }
+        _wake.notify_one();
+        return result;
+    }
 
 private:
-    void loop();
+    void loop() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+            if (_jobs.empty()) return;
+            auto job = std::move(_jobs.front());
+            _jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
     std::mutex _mutex;
     std::condition_variable _wake;
-    std::deque<std::packaged_task<Text()>> _jobs;
+    std::deque<std::packaged_task<Result()>> _jobs;
     bool _stop = false;
     std::thread _thread;
 };
@@ -354,7 +384,6 @@ public:
     // The documents of the downloads planned next, fetched while the current one is written; the fetched text of a
     // download position, taken once; the fetches left over waited for and dropped.
     void prefetchNextDownloads();
-    std::optional<std::optional<std::string>> prefetchedText(int index, std::int64_t cloudId);
     void settlePrefetch();
 
     // ---- parent-folder events
@@ -509,13 +538,23 @@ public:
     int _downloadIndex = -1;
     // The fetches of the next downloads' documents, in plan order, made on a thread of its own: two, so that the
     // next request goes out as soon as one reply is in, without waiting for the worker to ask for it.
+    // Each fetched text also goes into a temporary file beside its document on a second thread, flushed, which the
+    // store's write in the download's turn takes instead of writing its own (platform::prepareFileAtomic).
     static constexpr std::size_t kFetchesAhead = 2;
+    struct Fetched {
+        std::optional<std::string> text;
+        std::future<std::shared_ptr<platform::PreparedFile>> file;
+    };
     struct Prefetch {
         int index = -1;
         std::int64_t cloudId = -1;
-        std::future<std::optional<std::string>> text;
+        std::future<Fetched> fetched;
     };
-    FetchAhead _fetchAhead;
+    static void settle(Prefetch& fetch);
+    std::optional<Fetched> prefetchedText(int index, std::int64_t cloudId);
+    // Ends after the fetches, which hand it their files.
+    Ahead<std::shared_ptr<platform::PreparedFile>> _prepareAhead;
+    Ahead<Fetched> _fetchAhead;
     std::deque<Prefetch> _prefetch;
     std::map<std::int64_t, std::string> _joinedCopies;
     std::vector<std::string> _joinedFolders;

@@ -189,7 +189,11 @@ void FileSystem::downloadQueue(int index) {
         _joinTexts.erase(held);
         return drillDownloaded(entry, text);
     }
-    if (auto text = prefetchedText(index, entry->cloudId)) return drillDownloaded(entry, *text);
+    if (auto fetched = prefetchedText(index, entry->cloudId)) {
+        // Its temporary file, kept until the turn's write took it or not (then removed).
+        const auto file = fetched->file.valid() ? fetched->file.get() : nullptr;
+        return drillDownloaded(entry, fetched->text);
+    }
     if (endsWithCaseless(entry->filePath, ".drl")) {
         _fileSystem->getCloudDrillXMLBlocked2(entry->filePath, entry->cloudId,
                                               [this, entry](const auto& text) { drillDownloaded(entry, text); });
@@ -358,17 +362,26 @@ void FileSystem::prefetchNextDownloads() {
         Prefetch& fetch = _prefetch.emplace_back();
         fetch.index = from = next->second;
         fetch.cloudId = entry->cloudId;
-        fetch.text = _fetchAhead.run([store = _fileSystem, path = entry->filePath, cloudId = entry->cloudId, drill] {
-            std::optional<std::string> text;
-            const auto keep = [&text](const std::optional<std::string>& received) { text = received; };
+        // The file as the store writes it: at the cloud's time, beside the document (a folder not made yet gives none).
+        std::optional<std::string> full;
+        if (entry->cloudTimestamp != -1) full = SafePath::join(_fileSystem->get_baseFolder(), entry->filePath);
+        fetch.fetched = _fetchAhead.run([store = _fileSystem, prepare = &_prepareAhead, path = entry->filePath,
+                                         cloudId = entry->cloudId, drill, full, time = entry->cloudTimestamp] {
+            Fetched fetched;
+            const auto keep = [&fetched](const std::optional<std::string>& received) { fetched.text = received; };
             if (drill) store->getCloudDrillXMLBlocked2(path, cloudId, keep);
             else store->getCloudSessionXMLBlocked2(path, cloudId, keep);
-            return text;
+            if (fetched.text && full) {
+                fetched.file = prepare->run([full = *full, text = *fetched.text, time] {
+                    return platform::prepareFileAtomic(full, text, {.mtime = std::chrono::system_clock::from_time_t(std::time_t(time))});
+                });
+            }
+            return fetched;
         });
     }
 }
 
-std::optional<std::optional<std::string>> FileSystem::prefetchedText(int index, std::int64_t cloudId) {
+std::optional<FileSystem::Fetched> FileSystem::prefetchedText(int index, std::int64_t cloudId) {
     const auto wanted = std::find_if(_prefetch.begin(), _prefetch.end(),
                                      [&](const Prefetch& fetch) { return fetch.index == index && fetch.cloudId == cloudId; });
     if (wanted == _prefetch.end()) {
@@ -376,53 +389,22 @@ std::optional<std::optional<std::string>> FileSystem::prefetchedText(int index, 
         return std::nullopt;
     }
     // The fetches before it are of downloads whose turns took no text.
-    for (auto it = _prefetch.begin(); it != wanted; ++it) {
-        if (it->text.valid()) it->text.wait();
-    }
-    auto text = std::move(wanted->text);
+    for (auto it = _prefetch.begin(); it != wanted; ++it) settle(*it);
+    auto fetched = std::move(wanted->fetched);
     _prefetch.erase(_prefetch.begin(), std::next(wanted));
-    return text.get();
+    return fetched.get();
+}
+
+// Waited for and dropped, with its temporary file.
+void FileSystem::settle(Prefetch& fetch) {
+    if (!fetch.fetched.valid()) return;
+    auto fetched = fetch.fetched.get();
+    if (fetched.file.valid()) fetched.file.wait();
 }
 
 void FileSystem::settlePrefetch() {
-    for (auto& fetch : _prefetch) {
-        if (fetch.text.valid()) fetch.text.wait();
-    }
+    for (auto& fetch : _prefetch) settle(fetch);
     _prefetch.clear();
-}
-
-FetchAhead::~FetchAhead() {
-    {
-        std::lock_guard lock(_mutex);
-        _stop = true;
-    }
-    _wake.notify_one();
-    if (_thread.joinable()) _thread.join();
-}
-
-std::future<FetchAhead::Text> FetchAhead::run(std::function<Text()> fetch) {
-    std::packaged_task<Text()> task(std::move(fetch));
-    auto text = task.get_future();
-    {
-        std::lock_guard lock(_mutex);
-        _jobs.push_back(std::move(task));
-        if (!_thread.joinable()) _thread = std::thread([this] { loop(); });
-    }
-    _wake.notify_one();
-    return text;
-}
-
-void FetchAhead::loop() {
-    std::unique_lock lock(_mutex);
-    for (;;) {
-        _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
-        if (_jobs.empty()) return;
-        auto job = std::move(_jobs.front());
-        _jobs.pop_front();
-        lock.unlock();
-        job();
-        lock.lock();
-    }
 }
 
 // The events of a finished download, raised with no lock held.

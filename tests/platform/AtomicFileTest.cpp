@@ -181,3 +181,53 @@ TEST_F(AtomicFile, StaleTemporariesGoAndOneBeingWrittenStays) {
                                                    "b.drl", "mine.drl"}));
     EXPECT_TRUE(platform::removeStaleTemporaries((dir_ / "missing").string(), drills).empty());
 }
+
+// A temporary prepared ahead is taken by the write of exactly its bytes, time and mode, which still reports every
+// step; a cleaner leaves it alone while it waits; one no write takes goes with its last holder.
+TEST_F(AtomicFile, APreparedTemporaryIsTakenOnlyByItsOwnWriteAndRemovedWhenLetGo) {
+    const auto target = dir_ / "d.drl";
+    const auto when = std::chrono::system_clock::from_time_t(1700000000);
+    const auto drills = [](std::string_view name) { return name.ends_with(".drl"); };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<std::chrono::system_clock::time_point> mtime;
+        mode_t mode;
+        bool taken;
+    } cases[] = {
+        {"the same write", "<dril/>", when, 0644, true},
+        {"other bytes", "<dril a=\"1\"/>", when, 0644, false},
+        {"another time", "<dril/>", when + std::chrono::seconds(1), 0644, false},
+        {"another mode", "<dril/>", when, 0600, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(target);
+        auto prepared = platform::prepareFileAtomic(target, "<dril/>", {.mtime = when});
+        ASSERT_TRUE(prepared);
+        ASSERT_EQ(entries().size(), 1u);
+        const std::string temporary = entries().front();
+        EXPECT_TRUE(platform::removeStaleTemporaries(dir_.string(), drills).empty());
+        std::vector<std::string> steps;
+        std::vector<std::string> during;
+        platform::AtomicWriteOptions options{.keepMode = false, .mode = c.mode, .mtime = c.mtime};
+        options.onStep = [&](const char* step) {
+            steps.push_back(step);
+            if (steps.size() == 1) during = entries();
+        };
+        ASSERT_TRUE(platform::writeFileAtomic(target, c.bytes, options));
+        EXPECT_EQ(steps, (std::vector<std::string>{platform::AtomicStep::PART_WRITTEN, platform::AtomicStep::FLUSHED,
+                                                   platform::AtomicStep::REPLACED}));
+        EXPECT_EQ(read(target), c.bytes);
+        EXPECT_EQ(modeOf(target), c.mode);
+        // Taken: its own temporary is the only one there while the write runs, and is gone after it.
+        EXPECT_EQ(during.size(), c.taken ? 1u : 2u);
+        EXPECT_EQ(fs::exists(dir_ / temporary), !c.taken);
+        prepared.reset();
+        EXPECT_EQ(entries(), std::vector<std::string>{"d.drl"});
+    }
+    // Nothing to prepare beside a folder that does not exist, nor in place of a folder.
+    EXPECT_FALSE(platform::prepareFileAtomic(dir_ / "missing" / "d.drl", "x"));
+    fs::create_directories(dir_ / "f.drl");
+    EXPECT_FALSE(platform::prepareFileAtomic(dir_ / "f.drl", "x"));
+}

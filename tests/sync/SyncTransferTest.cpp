@@ -229,6 +229,11 @@ TEST_F(SyncTransfer, DownloadsOfAPhaseFetchTheNextDocumentWhileOneIsWritten) {
         EXPECT_EQ(action(name), FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED);
     }
     EXPECT_FALSE(exists("Drills/b.drl"));
+    // Each text fetched ahead went into its document through the temporary file made for it, or away with it.
+    Strings names;
+    for (const auto& e : std::filesystem::directory_iterator(library() + "/Drills")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Strings{"a.drl", "c.drl", "d.drl"}));
     EXPECT_EQ(action("b.drl"), std::nullopt);
     EXPECT_EQ(engine->_downloadLocalMoves, 1);
     EXPECT_EQ(engine->_downloadErrors, 0);
