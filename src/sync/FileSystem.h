@@ -78,6 +78,16 @@ struct LocalMoveCloudItem {
 };
 using LocalMoveCloudItemPtr = std::shared_ptr<LocalMoveCloudItem>;
 
+class FileSystem;
+
+// The session phases' own types and steps beside the engine, which work on its private state.
+namespace decide { class Decision; }
+namespace fetch { class ChangeFetch; }
+namespace cloudmoves {
+void moveFailed(FileSystem& engine, const CloudMoveActionPtr& action);
+void noteOwnFolderMove(FileSystem& engine, const CloudMoveActionPtr& action);
+} // namespace cloudmoves
+
 // Holds a store's batch lock (its mutation lock, then its journal's batch lock) for a scope.
 class StoreBatch {
 public:
@@ -145,8 +155,7 @@ private:
 
 // The synchronisation engine of one document root: one per store, with a worker thread of its own that runs the
 // root's sessions (fetch the cloud's changes, decide them, queue the work, run one phase), one session at a time
-// across both roots. Everything but the statics marked otherwise runs on the worker thread during a session; the
-// session state is public so the engine's steps can be tested one by one.
+// across both roots. Everything but the statics marked otherwise runs on the worker thread during a session.
 class FileSystem : public std::enable_shared_from_this<FileSystem> {
 public:
     static constexpr const char* LOG_NAME = "fssp.log";
@@ -193,7 +202,7 @@ public:
     static void deletePreviousAccount();
 
     // True while a session (or a local-only update) of either root runs. Read every frame by the dialogs.
-    static std::atomic<bool> syncing;
+    static bool isSyncing() { return syncing.load(); }
 
     explicit FileSystem(std::shared_ptr<FileSystemInterface> fileSystem);
     ~FileSystem();
@@ -411,9 +420,6 @@ public:
     // Whether the cloud's time of a document is that of a folder above it that this device moved (in this session or
     // in one that failed before the document's own change went up).
     bool stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime);
-    // Folders this device moved or renamed in the cloud, by cloud id: the time the move got, which the cloud stamps on
-    // every document below. Kept past the session: one that fails after the move leaves the edits below to the next.
-    std::map<std::int64_t, std::int64_t> _ownFolderMoves;
     // Whether a move made here puts a folder into one that the cloud has meanwhile moved into that folder itself:
     // neither side can follow the other, as each would nest a folder inside itself.
     static bool crossesLocalMove(const CloudMoveAction& move, const std::vector<LocalMoveCloudItemPtr>& localMoves);
@@ -425,12 +431,6 @@ public:
     // Where the cloud holds a folder known here by its local path: moved by the cloud (it or a folder above it), at
     // its new place; moved here, still at the move's origin; else at the local path.
     std::string cloudPathOfLocalFolder(const std::string& local) const;
-    std::set<std::int64_t> _cyclicMoves;
-    // This session runs the local move phase; the last one that did got nowhere: the cloud moves go first instead,
-    // whatever local moves they land in (a cycle closed by several moves made here leaves local moves that wait for
-    // the cloud's answer to one of them).
-    bool _localMovePhase = false;
-    bool _localMovesStalled = false;
     std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
     std::vector<CloudActionRecord> downloadsWaitingBelow(const std::string& path);
     void keepWaitingDownloads(const std::vector<CloudActionRecord>& waiting, const std::string& path,
@@ -466,6 +466,8 @@ public:
     // ---- helpers shared by the steps
     // The root's journal (the real one, shared with the store).
     std::shared_ptr<CloudDatabase> database() const { return _database; }
+    // The root's store, which this engine synchronises.
+    std::shared_ptr<FileSystemInterface> store() const { return _fileSystem; }
     // Modification time of an item path in seconds; -1 when it does not exist or cannot be read, without any report.
     std::int64_t quietTimestamp(const std::string& path) const;
     // The exact modification time (nanoseconds) of an item path; -1 when it does not exist or cannot be read.
@@ -491,6 +493,17 @@ public:
     // A local-clock time (seconds) in server time, with the offset measured when this session read the server time.
     std::int64_t toServerTime(std::int64_t localSeconds) const;
 
+private:
+    // Present only in the test build: a named point at which a test's child process ends at once.
+    friend class FileSystemCrashPoints;
+    // Only in the test programs: what the engine's tests set up and read of a session's state.
+    friend struct FileSystemProbe;
+    friend class decide::Decision;
+    friend class fetch::ChangeFetch;
+    friend void cloudmoves::moveFailed(FileSystem& engine, const CloudMoveActionPtr& action);
+    friend void cloudmoves::noteOwnFolderMove(FileSystem& engine, const CloudMoveActionPtr& action);
+
+    static std::atomic<bool> syncing;
     // ---- session state (worker thread)
     std::atomic<bool> stopRequested{false};
     std::shared_ptr<FileSystemInterface> _fileSystem;
@@ -629,9 +642,18 @@ public:
     static std::recursive_mutex _cacheMutex;      // guards the two caches and their timestamps
     static std::mutex _syncingMutex;
 
-private:
-    // Present only in the test build: a named point at which a test's child process ends at once.
-    friend class FileSystemCrashPoints;
+    // ---- move planning state
+    // Folders this device moved or renamed in the cloud, by cloud id: the time the move got, which the cloud stamps on
+    // every document below. Kept past the session: one that fails after the move leaves the edits below to the next.
+    std::map<std::int64_t, std::int64_t> _ownFolderMoves;
+    // The cloud ids of moves made here that close a cycle with the cloud's moves (findCyclicMoves).
+    std::set<std::int64_t> _cyclicMoves;
+    // This session runs the local move phase; the last one that did got nowhere: the cloud moves go first instead,
+    // whatever local moves they land in (a cycle closed by several moves made here leaves local moves that wait for
+    // the cloud's answer to one of them).
+    bool _localMovePhase = false;
+    bool _localMovesStalled = false;
+
 
     std::mutex _joinLockMutex;
     std::shared_ptr<std::counting_semaphore<>> _incrementalCloudUpdatesLock;

@@ -20,12 +20,20 @@ bool moveTo(FileSystemInterface& store, const std::string& from, const std::stri
     return standard && standard->moveItemTo(from, to, batched);
 }
 
+} // namespace
+
+namespace cloudmoves {
+
 // A failed cloud move: only a refusal by the service undoes the local move; without an answer the move stays
 // pending for the retry. Either way the session ends.
 void moveFailed(FileSystem& engine, const CloudMoveActionPtr& action) {
     if (engine._moveRefused) engine.moveBack(action);
     engine.endSession(false);
 }
+
+} // namespace cloudmoves
+
+namespace {
 
 // What the reply says the journal row held: its move origin, its moved-from path and its path.
 struct RowPaths {
@@ -48,6 +56,10 @@ void announce(FileSystem& engine, const P& path) {
     if (path) engine.dispatchParentsUpload(engine.getCloudItem(path));
 }
 
+} // namespace
+
+namespace cloudmoves {
+
 // The time the cloud gave a folder's move, which its journal row holds once the move is accepted.
 void noteOwnFolderMove(FileSystem& engine, const CloudMoveActionPtr& action) {
     if (!action->folder) return;
@@ -56,13 +68,17 @@ void noteOwnFolderMove(FileSystem& engine, const CloudMoveActionPtr& action) {
         engine._ownFolderMoves[action->cloudId] = database->getLastCloudActionTimestamp2(*path);
 }
 
+} // namespace cloudmoves
+
+namespace {
+
 // A document moved back here to where the cloud held it while its move was on its way: the journal dropped the move's
 // marks as it came home, and the cloud now holds it where the move took it. The move back still has to go up; without
 // the marks the next listing would take the cloud's place for a move there and undo the coach's.
 void keepMoveBackPending(FileSystem& engine, const CloudMoveActionPtr& action) {
     const auto& origin = action->filePathMovedFromOrigin;
     if (action->folder || action->temporary || !origin || *origin == action->filePath) return;
-    StoreBatch batch(*engine._fileSystem);
+    StoreBatch batch(*engine.store());
     const auto database = engine.database();
     if (database->getFileByCloudId(false, action->cloudId, true) != origin) return;
     const auto rows = database->getCloudActions2(*origin, true);
@@ -76,9 +92,9 @@ void keepMoveBackPending(FileSystem& engine, const CloudMoveActionPtr& action) {
 void completeMove(FileSystem& engine, const char* label, const CloudMoveActionPtr& action, const RowPaths& paths,
                   bool success, const P& announced) {
     FileSystem::_log(label, action->filePathMovedFromOrigin, success, "");
-    if (!success) return moveFailed(engine, action);
+    if (!success) return cloudmoves::moveFailed(engine, action);
     keepMoveBackPending(engine, action);
-    noteOwnFolderMove(engine, action);
+    cloudmoves::noteOwnFolderMove(engine, action);
     forget(engine, paths);
     raiseRemovals(engine, paths.origin, paths.previous);
     announce(engine, announced);
@@ -373,8 +389,8 @@ void FileSystem::folderMovedAndRenamed(const CloudMoveActionPtr& action, const P
 void FileSystem::folderRenamed(const CloudMoveActionPtr& action, const P& origin, const P& previous,
                                const P& current, bool success) {
     _log("RENAME FOLDER", action->filePathMovedFromOrigin, success, "");
-    if (!success) return moveFailed(*this, action);
-    noteOwnFolderMove(*this, action);
+    if (!success) return cloudmoves::moveFailed(*this, action);
+    cloudmoves::noteOwnFolderMove(*this, action);
     if (current) removeCloudItem(*current);
     announce(*this, current);
     forget(*this, {origin, previous, std::nullopt});

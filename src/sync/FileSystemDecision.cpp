@@ -132,6 +132,10 @@ Changes latestInOrder(Changes received, std::int64_t serverNow) {
     return latest;
 }
 
+} // namespace
+
+namespace decide {
+
 // The decisions of one fetched change list, recorded in the journal and the queues.
 class Decision {
 public:
@@ -857,6 +861,10 @@ private:
     bool onlyItsRowAdded_ = false;   // the change only added its row (an item new from the cloud)
 };
 
+} // namespace decide
+
+namespace {
+
 bool startsWithFolder(const std::string& path, const std::optional<std::string>& folder) {
     return folder && path.size() > folder->size() && path.starts_with(*folder) && path[folder->size()] == '/';
 }
@@ -956,7 +964,7 @@ void FileSystem::getIncrementalCloudUpdates() {
         std::stable_sort(list.begin(), list.end(),
                          [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
     }
-    Decision decision(*this);
+    decide::Decision decision(*this);
     const Changes changes = decision.foundAgain(latestInOrder(std::move(received), serverNowSeconds()));
     if (cancelled()) return;
 

@@ -99,19 +99,15 @@ struct CacheOf {
     std::optional<Date>& serverTime;
 };
 
-CacheOf cacheOf(const std::string& root) {
-    if (root == "Drills") {
-        return {FileSystem::_cacheForDrills, FileSystem::_cacheForDrillsTimestamp, FileSystem::_cacheForDrillsServerTime};
-    }
-    return {FileSystem::_cacheForSessions, FileSystem::_cacheForSessionsTimestamp,
-            FileSystem::_cacheForSessionsServerTime};
-}
-
 void clear(const CacheOf& cache) {
     cache.items.clear();
     cache.timestamp.reset();
     cache.serverTime.reset();
 }
+
+} // namespace
+
+namespace fetch {
 
 // The three change fetches of one session of an engine.
 class ChangeFetch {
@@ -277,12 +273,22 @@ private:
         fs_.releaseIncrementalCloudUpdatesLock();
     }
 
+    // The folders cache of a root, which the engine keeps for both roots.
+    static CacheOf cacheOf(const std::string& root) {
+        if (root == "Drills") {
+            return {FileSystem::_cacheForDrills, FileSystem::_cacheForDrillsTimestamp,
+                    FileSystem::_cacheForDrillsServerTime};
+        }
+        return {FileSystem::_cacheForSessions, FileSystem::_cacheForSessionsTimestamp,
+                FileSystem::_cacheForSessionsServerTime};
+    }
+
     FileSystem& fs_;
     const std::string root_;
     const std::string prefix_;
 };
 
-} // namespace
+} // namespace fetch
 
 void FileSystem::listFileSystem() {
     trace(at("listFileSystem"), "listFileSystem(): init");
@@ -362,16 +368,17 @@ void FileSystem::updateServerTime() {
 
 void FileSystem::getFoldersIncrementalCloudUpdates(const ItemSink& sink) {
     waitForReplay();
-    ChangeFetch(*this).folders(sink, _replayThread);
+    fetch::ChangeFetch(*this).folders(sink, _replayThread);
 }
 
 void FileSystem::getDrillsIncrementalCloudUpdates(const ItemSink& sink) {
-    ChangeFetch(*this).documents(api::API::drills.getAllAfterTime, _previousReceivedDrillsServerTimestamp, true, sink);
+    fetch::ChangeFetch(*this).documents(api::API::drills.getAllAfterTime, _previousReceivedDrillsServerTimestamp, true,
+                                        sink);
 }
 
 void FileSystem::getSessionsIncrementalCloudUpdates(const ItemSink& sink) {
-    ChangeFetch(*this).documents(api::API::sessions.getAllAfterTime, _previousReceivedSessionsServerTimestamp, false,
-                                 sink);
+    fetch::ChangeFetch(*this).documents(api::API::sessions.getAllAfterTime, _previousReceivedSessionsServerTimestamp,
+                                        false, sink);
 }
 
 void FileSystem::waitForReplay() {

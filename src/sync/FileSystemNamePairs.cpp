@@ -28,7 +28,7 @@ std::string freeCopyPath(FileSystem& engine, const std::string& path, bool folde
     for (int n = 1; n <= 1000; ++n) {
         const std::string candidate = base + " (" + std::to_string(n) + ")" + extension;
         const std::string candidatePath = folderPath.empty() ? candidate : folderPath + "/" + candidate;
-        if (takenInCloud.contains(StoreDisk::lower(candidate)) || engine._fileSystem->doesItemExist(candidatePath) ||
+        if (takenInCloud.contains(StoreDisk::lower(candidate)) || engine.store()->doesItemExist(candidatePath) ||
             engine.database()->getLastCloudActionAction2(candidatePath, true))
             continue;
         return candidatePath;

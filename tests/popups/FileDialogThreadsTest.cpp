@@ -1,4 +1,5 @@
 #include "FileDialogFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include "sync/FileSystem.h"
 #include "cloudclient/RemoteFileSystem.h"
@@ -22,10 +23,10 @@ TEST_F(DialogTest, CloudSpinnerFollowsWorkers) {
     std::thread worker([&] {
         while (!stop.load()) {
             ++utils::RemoteFileSystem::activeRequestsCount;
-            utils::FileSystem::syncing.store(true);
+            utils::FileSystemProbe::syncing.store(true);
             std::this_thread::yield();
             --utils::RemoteFileSystem::activeRequestsCount;
-            utils::FileSystem::syncing.store(false);
+            utils::FileSystemProbe::syncing.store(false);
         }
     });
     frames(20);
@@ -37,8 +38,8 @@ TEST_F(DialogTest, CloudSpinnerFollowsWorkers) {
     EXPECT_TRUE(settle(true)) << "a request in progress";
     std::thread([] { --utils::RemoteFileSystem::activeRequestsCount; }).join();
     EXPECT_FALSE(settle(false));
-    std::thread([] { utils::FileSystem::syncing.store(true); }).join();
+    std::thread([] { utils::FileSystemProbe::syncing.store(true); }).join();
     EXPECT_TRUE(settle(true)) << "a sync session running";
-    std::thread([] { utils::FileSystem::syncing.store(false); }).join();
+    std::thread([] { utils::FileSystemProbe::syncing.store(false); }).join();
     EXPECT_FALSE(settle(false));
 }

@@ -1,4 +1,5 @@
 #include "SyncFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include "api/API.h"
 #include "popups/help/LocalDataReset.h"
@@ -104,7 +105,7 @@ TEST_F(SyncCycle, TwoThreadsAskingForOneRootGetOneEngineAndOneCloudStart) {
     const auto a = first.get();
     const auto b = second.get();
     EXPECT_EQ(a, b);
-    EXPECT_EQ(FileSystem::engineOf("Drills")->_fileSystem, a);
+    EXPECT_EQ(FileSystem::engineOf("Drills")->store(), a);
     EXPECT_EQ(FileSystem::getDrillsFileSystem(), a); // a later call on the main thread: the same store
     ASSERT_TRUE(waitIdle(FileSystem::engineOf("Drills")));
     EXPECT_EQ(folderLookups(), 1u);
@@ -172,7 +173,7 @@ TEST_F(SyncCycle, AHandOutDuringACloseWaitsForItAndGetsAFreshStore) {
     const auto fresh = FileSystem::getDrillsFileSystem(); // waits for the close
     closing.get();
     EXPECT_NE(fresh, old);
-    EXPECT_EQ(FileSystem::engineOf("Drills")->_fileSystem, fresh);
+    EXPECT_EQ(FileSystem::engineOf("Drills")->store(), fresh);
     ASSERT_TRUE(waitUntil([&] { return cloudKnown(fresh); }));
     ASSERT_TRUE(waitIdle(FileSystem::engineOf("Drills")));
 }
@@ -185,7 +186,7 @@ TEST_F(SyncCycle, AnErrorThrownInAPassFreesTheSessionFlag) {
     drills->run();
     storeOf(broken).set_needsSync(true);
     ASSERT_TRUE(waitIdle(broken));
-    EXPECT_FALSE(FileSystem::syncing.load());
+    EXPECT_FALSE(utils::FileSystemProbe::syncing.load());
     storeOf(drills).set_needsSync(true);
     ASSERT_TRUE(waitIdle(drills));
     const std::string log = fssp();
@@ -345,7 +346,7 @@ TEST_F(SyncCycle, AnErrorThrownInACloudSessionEndsItAsFailureAndTheWorkerGoesOn)
     std::filesystem::remove_all(library() + "/store.json");
     storeOf(engine).set_needsSync(true);
     ASSERT_TRUE(waitIdle(engine)); // a clean session clears the armed retry
-    EXPECT_FALSE(FileSystem::syncing.load());
+    EXPECT_FALSE(utils::FileSystemProbe::syncing.load());
     EXPECT_NE(linesWith(fssp(), "SESSION END").back().find(": SUCCESS"), std::string::npos);
     EXPECT_TRUE(settings->getString("cloud.Drills.timestamp").has_value());
 }
@@ -384,7 +385,7 @@ TEST_F(SyncCycle, AGuestWhoSignsInAndAnOfflineFirstStartSynchroniseWithinTheRun)
         EXPECT_EQ(linesWith(fssp(), "SESSION START " + storeOf(engine).get_baseFolder()).size(), 1u) << fssp();
         EXPECT_EQ(requestsTo("POST /api/drills"), 1u) << fssp(); // what was saved meanwhile went up in that session
         engine->set_stopRequested(true);
-        ASSERT_TRUE(waitUntil([&] { return engine->_stopped.load(); }));
+        ASSERT_TRUE(waitUntil([&] { return probe(engine)._stopped.load(); }));
         api::API::logout();
         fake().control("DELETE", "/faults");
         remove(FileSystem::LOG_NAME);

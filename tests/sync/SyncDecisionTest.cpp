@@ -1,4 +1,5 @@
 #include "SyncFetchFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include "platform/Clock.h"
 
@@ -74,7 +75,7 @@ protected:
     // "download", "remove" (locally) or "" for a path.
     std::string queued(const std::string& path) const {
         if (engine->isInDownloadQueue(path)) return "download";
-        return engine->_removeLocalItemDataMap.contains(path) ? "remove" : "";
+        return probe(engine)._removeLocalItemDataMap.contains(path) ? "remove" : "";
     }
 
     std::shared_ptr<FileSystem> engine;
@@ -170,7 +171,7 @@ TEST_F(SyncDecision, TableOfChangesAgainstTheJournalAndTheDisk) {
         }
         cloudChanges(files, folders);
         fetch(engine);
-        EXPECT_TRUE(engine->_allChangesDecided);
+        EXPECT_TRUE(probe(engine)._allChangesDecided);
         for (std::size_t i = 0; i < cases.size(); ++i) {
             const Case& c = cases[i];
             SCOPED_TRACE(c.name);
@@ -204,16 +205,16 @@ TEST_F(SyncDecision, OnlyTheLastChangeOfAnItemIsDecided) {
                               change("/Drills/Gone.drl", 9, "Deleted", time(cloud(-20)))}));
     fetch(engine);
     EXPECT_TRUE(engine->database()->getCloudActions2("Gone.drl").empty());
-    EXPECT_TRUE(engine->_allChangesDecided);
+    EXPECT_TRUE(probe(engine)._allChangesDecided);
 
     file("Rondo.drl", cloud(-1000));
     row("Rondo.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, cloud(-1000), 7);
     cloudChanges(Json::array({change("/Drills/Rondo 3.drl", 7, "Modified", time(cloud(-30))),
                               change("/Drills/Rondo 2.drl", 7, "Modified", time(cloud(-40)))}));
     fetch(engine);
-    ASSERT_EQ(engine->_moveLocalItems.size(), 1u);
-    EXPECT_EQ(engine->_moveLocalItems[0]->localFilePath, "Rondo.drl");
-    EXPECT_EQ(engine->_moveLocalItems[0]->filePath, "Rondo 3.drl");
+    ASSERT_EQ(probe(engine)._moveLocalItems.size(), 1u);
+    EXPECT_EQ(probe(engine)._moveLocalItems[0]->localFilePath, "Rondo.drl");
+    EXPECT_EQ(probe(engine)._moveLocalItems[0]->filePath, "Rondo 3.drl");
 }
 
 // Items the cloud moved become local moves; that session only prepares the folders missing here, and leaves
@@ -225,15 +226,15 @@ TEST_F(SyncDecision, CloudMovesLeaveAllButMissingFoldersForLater) {
                  Json::array({change("/Drills/New", 3, "Modified", time(cloud(-30))),
                               change("/Drills/Fresh", 4, "Added", time(cloud(-20)))}));
     fetch(engine);
-    ASSERT_EQ(engine->_moveLocalItems.size(), 1u);
-    EXPECT_EQ(engine->_moveLocalItems[0]->localFilePath, "Old");
-    EXPECT_EQ(engine->_moveLocalItems[0]->filePath, "New");
-    EXPECT_TRUE(engine->_moveLocalItems[0]->folder);
+    ASSERT_EQ(probe(engine)._moveLocalItems.size(), 1u);
+    EXPECT_EQ(probe(engine)._moveLocalItems[0]->localFilePath, "Old");
+    EXPECT_EQ(probe(engine)._moveLocalItems[0]->filePath, "New");
+    EXPECT_TRUE(probe(engine)._moveLocalItems[0]->folder);
     EXPECT_EQ(engine->database()->getLastCloudActionAction2("Fresh"), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED);
     EXPECT_EQ(queued("Fresh"), "download");
     EXPECT_EQ(queued("Fresh/Rondo.drl"), "");
     EXPECT_TRUE(engine->database()->getCloudActions2("Fresh/Rondo.drl").empty());
-    EXPECT_FALSE(engine->_allChangesDecided);
+    EXPECT_FALSE(probe(engine)._allChangesDecided);
 }
 
 // An item deleted here that the cloud renamed is no local move (there is nothing left to move, and a move that
@@ -242,8 +243,8 @@ TEST_F(SyncDecision, ACloudMoveOfAnItemDeletedHereIsNoLocalMove) {
     row("Rondo.drl", false, CLOUD_ACTION_LOCAL_DELETED, cloud(-1000), 7);
     cloudChanges(Json::array({change("/Drills/Rondo 2.drl", 7, "Modified", time(cloud(-20)))}), Json::array());
     fetch(engine);
-    EXPECT_TRUE(engine->_moveLocalItems.empty());
-    EXPECT_TRUE(engine->_allChangesDecided);
+    EXPECT_TRUE(probe(engine)._moveLocalItems.empty());
+    EXPECT_TRUE(probe(engine)._allChangesDecided);
 }
 
 // A deletion here that a rename onto its name pushed aside (kept at the renamed document's old path, its removal not
@@ -256,7 +257,7 @@ TEST_F(SyncDecision, ADeletionPushedAsideIsNotTheDocumentRenamedOntoItsName) {
     ASSERT_TRUE(engine->database()->setCloudActionMovedFromOrigin2("s.drl", "t.drl", "t.drl"));
     cloudChanges(Json::array({change("/Drills/t.drl", 9, "Modified", time(cloud(-200)))}));
     fetch(engine);
-    EXPECT_TRUE(engine->_allChangesDecided);
+    EXPECT_TRUE(probe(engine)._allChangesDecided);
     EXPECT_EQ(engine->database()->getLastCloudActionAction2("s.drl"), CLOUD_ACTION_LOCAL_DELETED);
     EXPECT_EQ(queued("s.drl"), "");
     EXPECT_EQ(engine->database()->getLastCloudActionAction2("t.drl"), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
@@ -272,8 +273,8 @@ TEST_F(SyncDecision, LocalMovesHoldDecisionsBack) {
     cloudChanges(Json::array({change("/Drills/New.drl", 12, "Added", time(cloud(-10)))}));
     fetch(engine);
     EXPECT_TRUE(engine->database()->getCloudActions2("New.drl").empty());
-    EXPECT_FALSE(engine->_allChangesDecided);
-    EXPECT_EQ(engine->_movesMissing, 0);
+    EXPECT_FALSE(probe(engine)._allChangesDecided);
+    EXPECT_EQ(probe(engine)._movesMissing, 0);
 
     // Moved and then deleted here (a deleted row is no pending move), edited there: the decision revives the row
     // with its move marks, and the next change on that path meets the move.
@@ -284,9 +285,9 @@ TEST_F(SyncDecision, LocalMovesHoldDecisionsBack) {
                               change("/Drills/Later.drl", 14, "Added", time(cloud(-1)))}));
     fetch(engine);
     EXPECT_EQ(engine->database()->getLastCloudActionAction2("b.drl"), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED);
-    EXPECT_EQ(engine->_movesMissing, 1);
-    EXPECT_TRUE(engine->_cancelled);
-    EXPECT_FALSE(engine->_allChangesDecided);
+    EXPECT_EQ(probe(engine)._movesMissing, 1);
+    EXPECT_TRUE(probe(engine)._cancelled);
+    EXPECT_FALSE(probe(engine)._allChangesDecided);
     EXPECT_TRUE(engine->database()->getCloudActions2("Later.drl").empty());
 }
 
@@ -339,8 +340,8 @@ TEST_F(SyncDecision, ARenameOntoANewCloudItemsNameDuringItsDecisionKeepsTheRenam
         EXPECT_EQ(rows[0].filePathMovedFromOrigin, renamed);
         EXPECT_EQ(engine->database()->getFileByCloudId(false, newId), std::nullopt);
         EXPECT_EQ(queued(onto), "");
-        EXPECT_EQ(engine->_movesMissing, 1);
-        EXPECT_FALSE(engine->_allChangesDecided);
+        EXPECT_EQ(probe(engine)._movesMissing, 1);
+        EXPECT_FALSE(probe(engine)._allChangesDecided);
         // The move waiting in the journal would hold the next case's decision back.
         ASSERT_TRUE(engine->database()->removeCloudAction2(onto, false));
     }
@@ -363,8 +364,8 @@ TEST_F(SyncDecision, AFolderRenamedWhileANewCloudFolderInItIsDecidedHoldsTheNewO
     EXPECT_TRUE(engine->database()->getCloudActions2("Pitch/Cones").empty());
     EXPECT_EQ(engine->database()->getFileByCloudId(true, 5), std::nullopt);
     EXPECT_FALSE(engine->isInDownloadQueue("Pitch/Cones"));
-    EXPECT_EQ(engine->_movesMissing, 1) << fssp();
-    EXPECT_FALSE(engine->_allChangesDecided);
+    EXPECT_EQ(probe(engine)._movesMissing, 1) << fssp();
+    EXPECT_FALSE(probe(engine)._allChangesDecided);
 }
 
 // Which paths take part in a pending move: a folder path meets only folder moves; a file path meets a folder move
@@ -396,12 +397,12 @@ TEST_F(SyncDecision, IsMovedMatchesFoldersAroundAndFilesByName) {
         {move(false, "c.drl", std::nullopt, std::nullopt), "null", false, false},
     };
     for (const auto& c : cases) {
-        engine->_moveActions = {c.entry};
+        probe(engine)._moveActions = {c.entry};
         EXPECT_EQ(engine->isMoved(c.path, c.folder), c.moved) << c.path << " / " << c.entry->filePath;
     }
     EXPECT_NE(fssp().find("IS MOVED(from null):  null: SUCCESS"), std::string::npos);
 
-    engine->_moveActions.clear();
+    probe(engine)._moveActions.clear();
     file("b.drl", cloud(-1000));
     row("b.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, cloud(-1000), 11);
     ASSERT_TRUE(engine->database()->setCloudActionMovedFromOrigin2("b.drl", "a.drl", "a.drl"));

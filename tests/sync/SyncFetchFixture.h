@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SyncFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,9 +24,9 @@ protected:
     void fetch(const std::shared_ptr<utils::FileSystem>& engine, bool followUp = false) {
         storeOf(engine).set_needsResync(followUp);
         onWorker([&] {
-            engine->_cancelled = false;
-            engine->_movesMissing = 0;
-            engine->_moveLocalItems.clear();
+            probe(engine)._cancelled = false;
+            probe(engine)._movesMissing = 0;
+            probe(engine)._moveLocalItems.clear();
             engine->listFileSystem();
             engine->getIncrementalCloudUpdates();
         });

@@ -1,4 +1,5 @@
 #include "SyncFetchFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include "store/Store.h"
 #include "utils/DateUtils.h"
@@ -98,10 +99,10 @@ TEST_F(SyncFetch, BothRootsShareOneFoldersRequest) {
     EXPECT_TRUE(drills->isInDownloadQueue("Warm-ups"));
     EXPECT_TRUE(drills->isInDownloadQueue("Rondo.drl"));
     EXPECT_TRUE(sessions->isInDownloadQueue("Week 1"));
-    EXPECT_TRUE(drills->_allChangesDecided);
-    EXPECT_TRUE(sessions->_allChangesDecided);
-    EXPECT_EQ(drills->_sessionServerTime, utils::DateUtils::dateFromUnix(1'790'000'000));
-    EXPECT_EQ(sessions->_sessionServerTime, drills->_sessionServerTime) << "the replayed reply ends there";
+    EXPECT_TRUE(probe(drills)._allChangesDecided);
+    EXPECT_TRUE(probe(sessions)._allChangesDecided);
+    EXPECT_EQ(probe(drills)._sessionServerTime, utils::DateUtils::dateFromUnix(1'790'000'000));
+    EXPECT_EQ(probe(sessions)._sessionServerTime, probe(drills)._sessionServerTime) << "the replayed reply ends there";
 }
 
 // The folders request asks from the earlier of the two stored times; each root takes its own changes from its own
@@ -151,14 +152,14 @@ TEST_F(SyncFetch, UnusableRepliesFailTheFetchAndTheNextSessionAsksAgain) {
         deviceB({{"op", "createFolder"}, {"name", name}, {"parentId", drillsRoot}});
         replyOnce(c.path, c.body, c.status);
         fetch(drills);
-        EXPECT_TRUE(drills->_cancelled);
-        EXPECT_FALSE(drills->_allChangesDecided);
+        EXPECT_TRUE(probe(drills)._cancelled);
+        EXPECT_FALSE(probe(drills)._allChangesDecided);
         EXPECT_FALSE(knows(drills, name));
         sent();
 
         fetch(drills);
-        EXPECT_FALSE(drills->_cancelled);
-        EXPECT_TRUE(drills->_allChangesDecided);
+        EXPECT_FALSE(probe(drills)._cancelled);
+        EXPECT_TRUE(probe(drills)._allChangesDecided);
         EXPECT_TRUE(knows(drills, name));
         EXPECT_EQ(sent(), (std::vector<std::string>{"General/GetServerTime", afterTime("fs", kEpoch),
                                                     afterTime("drills", kEpoch)}));
@@ -171,19 +172,19 @@ TEST_F(SyncFetch, RepliesAreSparedOnlyInAFollowUpOfAFullyDecidedFetch) {
     deviceB({{"op", "createDocument"}, {"folderId", drillsRoot}, {"name", "Rondo.drl"}, {"xml", drill("Rondo")}});
     setClock(1'790'000'000);
     fetch(drills);
-    const auto first = drills->_sessionServerTime;
+    const auto first = probe(drills)._sessionServerTime;
     fake().control("POST", "/clock", {{"advance", 60}});
     sent();
 
     fetch(drills, true);
     EXPECT_EQ(sent(), std::vector<std::string>{"General/GetServerTime"});
-    EXPECT_EQ(drills->_sessionServerTime, first);
-    EXPECT_TRUE(drills->_allChangesDecided);
+    EXPECT_EQ(probe(drills)._sessionServerTime, first);
+    EXPECT_TRUE(probe(drills)._allChangesDecided);
 
     fetch(drills); // a session of its own, as after a download error: asks again
     EXPECT_EQ(sent(), (std::vector<std::string>{"General/GetServerTime", afterTime("fs", kEpoch),
                                                 afterTime("drills", kEpoch)}));
-    EXPECT_EQ(drills->_sessionServerTime, utils::DateUtils::dateFromUnix(1'790'000'060));
+    EXPECT_EQ(probe(drills)._sessionServerTime, utils::DateUtils::dateFromUnix(1'790'000'060));
 }
 
 // Paths from the service that are not plain item paths inside the root are dropped with one log line each, from
@@ -207,7 +208,7 @@ TEST_F(SyncFetch, HostilePathsAreDropped) {
     const auto rows = drills->database()->getFiles();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].filePath, "ok.drl");
-    EXPECT_TRUE(drills->_allChangesDecided);
+    EXPECT_TRUE(probe(drills)._allChangesDecided);
     const auto sessionRows = sessions->database()->getFiles();
     ASSERT_EQ(sessionRows.size(), 1u);
     EXPECT_EQ(sessionRows[0].filePath, "Week 1");
@@ -250,13 +251,13 @@ TEST_F(SyncFetch, FullComparisonFindsOnlyWhatTheJournalLost) {
     storeTimestamp("Drills", double(stored));
     storeTimestamp("Sessions", double(stored));
     setClock(double(stored + 60));
-    drills->_fullComparisonDue = true;
+    probe(drills)._fullComparisonDue = true;
 
     fetch(drills);
 
     EXPECT_EQ(sent(), (std::vector<std::string>{"General/GetServerTime", afterTime("fs", kEpoch),
                                                 afterTime("drills", kEpoch)}));
-    EXPECT_TRUE(drills->_allChangesDecided);
+    EXPECT_TRUE(probe(drills)._allChangesDecided);
     for (const char* path : {"lost.drl", "Lost", "Lost/inner.drl", "new.drl"})
         EXPECT_TRUE(drills->isInDownloadQueue(path)) << path;
     for (const char* path : {"known.drl", "deleted.drl", "here.drl", "pending.drl", "Gone", "Gone/orphan.drl"})
@@ -280,7 +281,7 @@ TEST_F(SyncFetch, ThrottleSkipsOnlyRecentFetchesOutsideFollowUps) {
 
     fetch(drills);
     EXPECT_TRUE(sent().empty());
-    EXPECT_FALSE(drills->_allChangesDecided) << "a skipped fetch lets the session store nothing";
+    EXPECT_FALSE(probe(drills)._allChangesDecided) << "a skipped fetch lets the session store nothing";
 
     fetch(drills, true);
     EXPECT_EQ(sent(), all);
@@ -311,8 +312,8 @@ TEST_F(SyncFetch, AReplySlowOnItsWayBackLeavesTheClockOffsetAsItIs) {
         clock->advance(0.8);
         fake().control("POST", "/faults/release", {{"name", name}});
         fetched.get();
-        EXPECT_FALSE(drills->_cancelled);
-        EXPECT_EQ(drills->_serverClockOffset, skew);
+        EXPECT_FALSE(probe(drills)._cancelled);
+        EXPECT_EQ(probe(drills)._serverClockOffset, skew);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "SyncFetchFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST_F(SyncFetchThreads, ReplayAndSessionsListHandOnTogether) {
     replyOnce("session/GetAllAfterTime", {{"Success", true}, {"Data", changes}});
     fetch(drills);
     fetch(sessions);
-    EXPECT_TRUE(sessions->_allChangesDecided);
+    EXPECT_TRUE(probe(sessions)._allChangesDecided);
     EXPECT_EQ(sessions->database()->getFiles().size(), 80u);
 }
 
@@ -49,9 +50,9 @@ TEST_F(SyncFetchThreads, StopDuringTheFetchDecidesNothing) {
     });
     drills->set_stopRequested(true);
     running.get();
-    EXPECT_FALSE(drills->_allChangesDecided);
+    EXPECT_FALSE(probe(drills)._allChangesDecided);
     EXPECT_TRUE(drills->database()->getFiles().empty());
-    EXPECT_FALSE(FileSystem::_usedServerTimestampReceivedTimeForDrills) << "the next session fetches at once";
+    EXPECT_FALSE(utils::FileSystemProbe::_usedServerTimestampReceivedTimeForDrills) << "the next session fetches at once";
 }
 
 } // namespace

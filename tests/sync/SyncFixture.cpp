@@ -1,4 +1,5 @@
 #include "SyncFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include "api/API.h"
 #include "platform/Clock.h"
@@ -81,7 +82,7 @@ void SyncFixture::SetUp() {
 
 void SyncFixture::TearDown() {
     for (const auto& engine : engines_) engine->set_stopRequested(true);
-    for (const auto& engine : engines_) waitUntil([&] { return engine->_stopped.load(); });
+    for (const auto& engine : engines_) waitUntil([&] { return probe(engine)._stopped.load(); });
     engines_.clear();
     utils::FileSystem::closeFileSystems();
     // The journals are process-wide: the next test must open its own library's.
@@ -95,17 +96,17 @@ void SyncFixture::TearDown() {
 
 void SyncFixture::resetSharedState() {
     using utils::FileSystem;
-    FileSystem::syncing = false;
-    FileSystem::_usedServerTimestamp.reset();
-    FileSystem::_usedServerTimestampReceivedTime.reset();
-    FileSystem::_usedServerTimestampReceivedTimeForDrills.reset();
-    FileSystem::_usedServerTimestampReceivedTimeForSessions.reset();
+    utils::FileSystemProbe::syncing = false;
+    utils::FileSystemProbe::_usedServerTimestamp.reset();
+    utils::FileSystemProbe::_usedServerTimestampReceivedTime.reset();
+    utils::FileSystemProbe::_usedServerTimestampReceivedTimeForDrills.reset();
+    utils::FileSystemProbe::_usedServerTimestampReceivedTimeForSessions.reset();
     {
-        std::lock_guard lock(FileSystem::_cacheMutex);
-        FileSystem::_cacheForDrillsTimestamp.reset();
-        FileSystem::_cacheForDrills.clear();
-        FileSystem::_cacheForSessionsTimestamp.reset();
-        FileSystem::_cacheForSessions.clear();
+        std::lock_guard lock(utils::FileSystemProbe::_cacheMutex);
+        utils::FileSystemProbe::_cacheForDrillsTimestamp.reset();
+        utils::FileSystemProbe::_cacheForDrills.clear();
+        utils::FileSystemProbe::_cacheForSessionsTimestamp.reset();
+        utils::FileSystemProbe::_cacheForSessions.clear();
     }
     const auto settings = store::Store::get_instance();
     for (const char* root : kRoots) {
@@ -147,7 +148,7 @@ std::shared_ptr<utils::FileSystem> SyncFixture::makeEngine(const std::shared_ptr
 }
 
 utils::StandardFileSystem& SyncFixture::storeOf(const std::shared_ptr<utils::FileSystem>& engine) {
-    return dynamic_cast<utils::StandardFileSystem&>(*engine->_fileSystem);
+    return dynamic_cast<utils::StandardFileSystem&>(*engine->store());
 }
 
 bool SyncFixture::waitUntil(const std::function<bool()>& condition) {

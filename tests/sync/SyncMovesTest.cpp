@@ -1,4 +1,5 @@
 #include "SyncFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include "journal/CloudDatabaseEvent.h"
 
@@ -164,13 +165,13 @@ TEST_F(MovePlan, LocalMovesAreSortedAndPlannedAroundOccupiers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t linesBefore = count(fssp(), "CV2: MOVE LOCAL QUEUE: ");
-        engine->_moveLocalItems.clear();
+        probe(engine)._moveLocalItems.clear();
         for (const auto& m : c.items)
-            engine->_moveLocalItems.push_back(std::make_shared<utils::LocalMoveCloudItem>(
+            probe(engine)._moveLocalItems.push_back(std::make_shared<utils::LocalMoveCloudItem>(
                 utils::LocalMoveCloudItem{9, 8, m.origin, m.folder, m.path, m.id}));
         engine->finalizeMoveLocalQueue();
         std::vector<std::string> plan;
-        for (const auto& m : engine->_moveLocalItems) {
+        for (const auto& m : probe(engine)._moveLocalItems) {
             EXPECT_EQ(m->cloudTimestamp, 9);
             plan.push_back(m->localFilePath + " -> " + m->filePath + " #" + std::to_string(m->cloudId));
         }
@@ -251,7 +252,7 @@ protected:
     // A synced copy here: the folder or document on disk and its journal row with the cloud id and the file's time.
     void synced(const std::shared_ptr<FileSystem>& engine, const std::string& path, bool folder, std::int64_t id,
                 const std::string& content = "") {
-        const std::string onDisk = engine->_fileSystem->get_cloudParentFolder() + "/" + path;
+        const std::string onDisk = engine->store()->get_cloudParentFolder() + "/" + path;
         if (folder) std::filesystem::create_directories(library() + "/" + onDisk);
         else put(onDisk, content.empty() ? drill(path) : content);
         ASSERT_TRUE(engine->database()->addCloudAction2(path, folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED,
@@ -326,8 +327,8 @@ TEST_F(SyncPhases, EachKindOfMoveIsOneRequestAndAnnouncesTheNewPlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(storeOf(c.engine).moveItemTo(c.from, c.to));
-        c.engine->_moveActions = c.engine->getMovedFromCloudActions();
-        ASSERT_EQ(c.engine->_moveActions.size(), 1u);
+        probe(c.engine)._moveActions = c.engine->getMovedFromCloudActions();
+        ASSERT_EQ(probe(c.engine)._moveActions.size(), 1u);
         fake().control("DELETE", "/requests");
         EventLog events(c.engine->database());
         runMove(c.engine);
@@ -338,8 +339,8 @@ TEST_F(SyncPhases, EachKindOfMoveIsOneRequestAndAnnouncesTheNewPlace) {
         ASSERT_TRUE(after);
         EXPECT_EQ(after->cloudId, c.cloudId);
         EXPECT_EQ(after->filePathMovedFrom, std::nullopt) << "no longer pending";
-        EXPECT_EQ(c.engine->_movesMissing, 0);
-        EXPECT_FALSE(c.engine->_cancelled.load());
+        EXPECT_EQ(probe(c.engine)._movesMissing, 0);
+        EXPECT_FALSE(probe(c.engine)._cancelled.load());
     }
 }
 
@@ -363,16 +364,16 @@ TEST_F(SyncPhases, MovesThatCannotBeSentAreCountedOrEndTheSession) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        drills->_movesMissing = 0;
-        drills->_cancelled = false;
-        drills->_moveActions = {std::make_shared<utils::CloudMoveAction>(utils::CloudMoveAction{
+        probe(drills)._movesMissing = 0;
+        probe(drills)._cancelled = false;
+        probe(drills)._moveActions = {std::make_shared<utils::CloudMoveAction>(utils::CloudMoveAction{
             5, false, false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, c.from, c.to, c.from, c.cloudId})};
         fake().control("DELETE", "/requests");
         runMove(drills);
         EXPECT_EQ(moveRequests(), std::vector<std::string>{});
-        EXPECT_EQ(drills->_movesMissing, c.missing);
-        EXPECT_EQ(drills->_cancelled.load(), c.cancelled);
-        EXPECT_EQ(drills->_movesBack, 0);
+        EXPECT_EQ(probe(drills)._movesMissing, c.missing);
+        EXPECT_EQ(probe(drills)._cancelled.load(), c.cancelled);
+        EXPECT_EQ(probe(drills)._movesBack, 0);
     }
 }
 
@@ -399,9 +400,9 @@ TEST_F(SyncPhases, OnlyARefusalUndoesTheLocalMove) {
         const std::string from = "Old" + id(i) + ".drl", to = "New" + id(i) + ".drl";
         synced(drills, from, false, ids[i]);
         ASSERT_TRUE(storeOf(drills).moveItemTo(from, to));
-        drills->_moveActions = drills->getMovedFromCloudActions();
-        drills->_cancelled = false;
-        drills->_movesBack = 0;
+        probe(drills)._moveActions = drills->getMovedFromCloudActions();
+        probe(drills)._cancelled = false;
+        probe(drills)._movesBack = 0;
         auto fault = c.fault;
         fault["path"] = "^/api/drills/[0-9]+$";
         fault["times"] = -1;
@@ -410,8 +411,8 @@ TEST_F(SyncPhases, OnlyARefusalUndoesTheLocalMove) {
         runMove(drills);
         fake().control("DELETE", "/faults");
         EXPECT_NE(fssp().find("RENAME DRILL " + from + ": FAIL"), std::string::npos);
-        EXPECT_TRUE(drills->_cancelled.load());
-        EXPECT_EQ(drills->_movesBack, c.undone ? 1 : 0);
+        EXPECT_TRUE(probe(drills)._cancelled.load());
+        EXPECT_EQ(probe(drills)._movesBack, c.undone ? 1 : 0);
         EXPECT_EQ(exists("Drills/" + from), c.undone);
         EXPECT_EQ(exists("Drills/" + to), !c.undone);
         if (c.undone) {
@@ -421,9 +422,9 @@ TEST_F(SyncPhases, OnlyARefusalUndoesTheLocalMove) {
         }
         EXPECT_EQ(events.take(), std::vector<std::string>{});
         // The service answers again: the next session sends the rename.
-        drills->_moveActions = drills->getMovedFromCloudActions();
-        ASSERT_EQ(drills->_moveActions.size(), 1u);
-        drills->_cancelled = false;
+        probe(drills)._moveActions = drills->getMovedFromCloudActions();
+        ASSERT_EQ(probe(drills)._moveActions.size(), 1u);
+        probe(drills)._cancelled = false;
         fake().control("DELETE", "/requests");
         runMove(drills);
         EXPECT_EQ(moveRequests(), std::vector<std::string>{"PUT /api/drills/" + id(ids[i])});
@@ -453,14 +454,14 @@ TEST_F(SyncPhases, MoveBackReturnsTheItemOrMovesItAway) {
         ASSERT_TRUE(storeOf(drills).moveItemTo(f + "/Old.drl", f + "/New.drl"));
         if (c.occupied > 0) put("Drills/" + f + "/Old.drl", "occupier");
         for (int n = 0; n + 1 < c.occupied; ++n) put("Drills/" + f + "/MOVED_12.5_" + id(n) + "_New.drl", "taken");
-        drills->_movesBack = 0;
+        probe(drills)._movesBack = 0;
         EventLog events(drills->database());
         CloudMoveActionPtr action;
         for (const auto& a : drills->getMovedFromCloudActions())
             if (a->filePath == f + "/New.drl") action = a;
         ASSERT_TRUE(action);
         onWorker([&] { drills->moveBack(action); });
-        EXPECT_EQ(drills->_movesBack, 1);
+        EXPECT_EQ(probe(drills)._movesBack, 1);
         EXPECT_EQ(read("Drills/" + f + "/" + c.endsAt), drill("mine"));
         if (c.occupied > 0) {
             EXPECT_EQ(read("Drills/" + f + "/Old.drl"), "occupier") << "never replaced";
@@ -503,7 +504,7 @@ TEST_F(SyncPhases, LocalMovesNeverReplaceWhatStandsThere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        drills->_moveLocalItems = {std::make_shared<utils::LocalMoveCloudItem>(
+        probe(drills)._moveLocalItems = {std::make_shared<utils::LocalMoveCloudItem>(
             utils::LocalMoveCloudItem{cloudTime, 5, "stale", false, c.to, c.cloudId})};
         EventLog events(drills->database());
         onWorker([&] { drills->moveLocalQueue(0); });
@@ -522,11 +523,11 @@ TEST_F(SyncPhases, LocalMovesNeverReplaceWhatStandsThere) {
 TEST_F(SyncPhases, APlannedSwapNeedsNoMovedAwayName) {
     synced(drills, "A.drl", false, 1, drill("first"));
     synced(drills, "B.drl", false, 2, drill("second"));
-    drills->_moveLocalItems = {
+    probe(drills)._moveLocalItems = {
         std::make_shared<utils::LocalMoveCloudItem>(utils::LocalMoveCloudItem{7, 5, "A.drl", false, "B.drl", 1}),
         std::make_shared<utils::LocalMoveCloudItem>(utils::LocalMoveCloudItem{7, 5, "B.drl", false, "A.drl", 2})};
     drills->finalizeMoveLocalQueue();
-    ASSERT_EQ(drills->_moveLocalItems.size(), 3u);
+    ASSERT_EQ(probe(drills)._moveLocalItems.size(), 3u);
     for (int i = 0; i < 3; ++i) onWorker([&] { drills->moveLocalQueue(i); });
     EXPECT_EQ(read("Drills/A.drl"), drill("second"));
     EXPECT_EQ(read("Drills/B.drl"), drill("first"));
@@ -552,7 +553,7 @@ protected:
         ASSERT_TRUE(engine->database()->addCloudAction2(path, folder, action, std::nullopt, 5, id));
     }
     void removeLocally(bool folder, std::int64_t cloudId) {
-        engine->_removeLocalItemDataQueue = {FileSystem::makeEntry(-1, -1, folder, "stale", cloudId)};
+        probe(engine)._removeLocalItemDataQueue = {FileSystem::makeEntry(-1, -1, folder, "stale", cloudId)};
         onWorker([&] { engine->removeLocalQueue(0); });
     }
 
@@ -610,7 +611,7 @@ TEST_F(LocalRemovals, ADrillSavedSinceTheDecisionStays) {
             std::filesystem::last_write_time(library() + "/Drills/Cone.drl",
                                              std::filesystem::file_time_type::clock::now() + std::chrono::seconds(3));
         }
-        engine->_removeLocalItemDataQueue = {entry};
+        probe(engine)._removeLocalItemDataQueue = {entry};
         onWorker([&] { engine->removeLocalQueue(0); });
         EXPECT_EQ(exists("Drills/Cone.drl"), saved);
         if (saved) {

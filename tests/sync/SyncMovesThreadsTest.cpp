@@ -1,4 +1,5 @@
 #include "SyncFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST_F(MovesHangGuard, SavesGoThroughWhileAStepWaitsOnTheCloud) {
          [&] {
              const auto id = cloudDocument("Cone.drl");
              synced("Old cone.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, id);
-             drills->_moveLocalItems = {std::make_shared<utils::LocalMoveCloudItem>(
+             probe(drills)._moveLocalItems = {std::make_shared<utils::LocalMoveCloudItem>(
                  utils::LocalMoveCloudItem{-1, 5, "", false, "Cone.drl", id})};
          },
          [&] { drills->moveLocalQueue(0); }},
@@ -63,21 +64,21 @@ TEST_F(MovesHangGuard, SavesGoThroughWhileAStepWaitsOnTheCloud) {
          [&] {
              synced("Club", true, CLOUD_ACTION_CLOUD_DELETED, 40);
              synced("Club/Mine.drl", false, CLOUD_ACTION_LOCAL_UPDATED, 41);
-             drills->_removeLocalItemDataQueue = {FileSystem::makeEntry(-1, -1, true, "Club", 40)};
+             probe(drills)._removeLocalItemDataQueue = {FileSystem::makeEntry(-1, -1, true, "Club", 40)};
          },
          [&] { drills->removeLocalQueue(0); }},
         {"a cloud move's completion",
          [&] {
              synced("Rondo.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, cloudDocument("Rondo.drl"));
              ASSERT_TRUE(storeOf(drills).moveItemTo("Rondo.drl", "Rondo 2.drl"));
-             drills->_moveActions = drills->getMovedFromCloudActions();
+             probe(drills)._moveActions = drills->getMovedFromCloudActions();
          },
          [&] { drills->moveQueue(0); }},
         {"a refused move put back",
          [&] {
              synced("Press.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, cloudDocument("Press.drl"));
              ASSERT_TRUE(storeOf(drills).moveItemTo("Press.drl", "High press.drl"));
-             drills->_moveActions = drills->getMovedFromCloudActions();
+             probe(drills)._moveActions = drills->getMovedFromCloudActions();
              fake().addFault({{"action", "reply"}, {"status", 400}, {"body", "{}"}, {"path", "^/api/drills/[0-9]+$"}});
          },
          [&] { drills->moveQueue(0); }},
@@ -86,8 +87,8 @@ TEST_F(MovesHangGuard, SavesGoThroughWhileAStepWaitsOnTheCloud) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange();
-        drills->_cloudItems.clear();
-        drills->_cancelled = false;
+        probe(drills)._cloudItems.clear();
+        probe(drills)._cancelled = false;
         storeOf(drills).resetCache();
         fake().control("DELETE", "/requests");
         fake().addFault({{"action", "delay"}, {"ms", 2000}, {"path", "^/api/fs/[0-9]+"}});

@@ -1,4 +1,5 @@
 #include "SyncFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include "store/Store.h"
 
@@ -48,12 +49,12 @@ void fill(FileSystem& engine, const Queues& q) {
             list.push_back(p.ends_with("/") ? entry(p.substr(0, p.size() - 1), true) : entry(p));
         return list;
     };
-    engine._removeLocalItemDataQueue = entries(q.removeLocal);
-    engine._uploadItemDataQueue = entries(q.uploads);
-    engine._downloadItemDataQueue = entries(q.downloads);
-    engine._removeCloudItemDataQueue = entries(q.removeCloud);
-    for (const auto& p : q.cloudMoves) engine._moveActions.push_back(cloudMove(p));
-    for (const auto& p : q.localMoves) engine._moveLocalItems.push_back(localMove(p));
+    probe(engine)._removeLocalItemDataQueue = entries(q.removeLocal);
+    probe(engine)._uploadItemDataQueue = entries(q.uploads);
+    probe(engine)._downloadItemDataQueue = entries(q.downloads);
+    probe(engine)._removeCloudItemDataQueue = entries(q.removeCloud);
+    for (const auto& p : q.cloudMoves) probe(engine)._moveActions.push_back(cloudMove(p));
+    for (const auto& p : q.localMoves) probe(engine)._moveLocalItems.push_back(localMove(p));
 }
 
 std::string lastLine(const std::string& text, const std::string& containing) {
@@ -163,7 +164,7 @@ TEST_F(SyncPipeline, CountsLineNoticeAndOnePhaseForEachQueueState) {
         const auto before = notices().size();
         engine->queuePhase();
         EXPECT_EQ(engine->planPhase(), c.plan);
-        EXPECT_EQ(engine->_actions.size(), c.plan.size());
+        EXPECT_EQ(probe(engine)._actions.size(), c.plan.size());
         EXPECT_NE(lastLine(fssp(), "CV2: DETERMINE ACTIONS: ").find("CV2: DETERMINE ACTIONS: " + c.counts + ": SUCCESS"),
                   std::string::npos)
             << fssp();
@@ -188,19 +189,19 @@ TEST_F(SyncPipeline, CloudMovesAreLoggedOneLineEachBeforeTheirNotice) {
 
 TEST_F(SyncPipeline, ACancelledSessionWritesNoCountsNoticeOrAction) {
     auto engine = makeEngine("Drills", false);
-    engine->_cancelled = true;
+    probe(engine)._cancelled = true;
     onWorker([&] { engine->startActions(); });
     EXPECT_EQ(fssp().find("CV2: DETERMINE ACTIONS"), std::string::npos);
     EXPECT_TRUE(notices().empty());
-    EXPECT_TRUE(engine->_actions.empty());
+    EXPECT_TRUE(probe(engine)._actions.empty());
 
-    engine->_cancelled = false;
+    probe(engine)._cancelled = false;
     fill(*engine, {.downloads = {"d.drl"}});
     engine->queuePhase(); // counts and notice still come; the stop comes before any action is appended
-    engine->_actions.clear();
-    engine->_cancelled = true;
+    probe(engine)._actions.clear();
+    probe(engine)._cancelled = true;
     engine->queuePhase();
-    EXPECT_TRUE(engine->_actions.empty());
+    EXPECT_TRUE(probe(engine)._actions.empty());
 }
 
 // ---- the end of a session
@@ -217,8 +218,8 @@ struct EndCase {
 // The session ends through the last action the pipeline appended, as the session cycle runs it.
 void endThroughPlannedPhase(FileSystem& engine) {
     engine.queuePhase();
-    auto last = engine._actions.back();
-    engine._actions.clear();
+    auto last = probe(engine)._actions.back();
+    probe(engine)._actions.clear();
     last();
 }
 
@@ -230,55 +231,55 @@ TEST_F(SyncPipeline, EndOfSessionArmsAFollowUpARetryOrShowsTheFinishNotice) {
         {"a failure with nothing left", fail, false, false, false, "Cloud: Finished sync with failure", 1},
         {"a failure with moves left retries later, not at once",
          [&](FileSystem& e) {
-             e._moveActions = {cloudMove("a.drl")};
+             probe(e)._moveActions = {cloudMove("a.drl")};
              fail(e);
          },
          false, false, false, "Cloud: Finished sync with failure", 1},
         {"failed uploads make a failure",
          [&](FileSystem& e) {
-             e._uploadErrors = 1;
+             probe(e)._uploadErrors = 1;
              succeed(e);
          },
          false, false, false, "Cloud: Finished sync with failure", 1},
         {"local removals left, as planned",
          [](FileSystem& e) {
-             e._removeLocalItemDataQueue = {entry("a.drl")};
+             probe(e)._removeLocalItemDataQueue = {entry("a.drl")};
              endThroughPlannedPhase(e);
          },
          false, true, true, std::nullopt, 0},
         {"cloud moves left, as planned",
          [](FileSystem& e) {
-             e._moveActions = {cloudMove("a.drl")};
+             probe(e)._moveActions = {cloudMove("a.drl")};
              endThroughPlannedPhase(e);
          },
          false, true, true, std::nullopt, 0},
         {"local moves left, as planned",
          [](FileSystem& e) {
-             e._moveLocalItems = {localMove("a.drl")};
+             probe(e)._moveLocalItems = {localMove("a.drl")};
              endThroughPlannedPhase(e);
          },
          false, true, true, std::nullopt, 0},
         {"moves missing",
          [&](FileSystem& e) {
-             e._movesMissing = 1;
+             probe(e)._movesMissing = 1;
              succeed(e);
          },
          true, true, true, std::nullopt, 0},
         {"moves turned back",
          [&](FileSystem& e) {
-             e._movesBack = 2;
+             probe(e)._movesBack = 2;
              succeed(e);
          },
          true, true, true, std::nullopt, 0},
         {"downloads held back",
          [&](FileSystem& e) {
-             e._downloadLocalMoves = 1;
+             probe(e)._downloadLocalMoves = 1;
              succeed(e);
          },
          true, true, true, std::nullopt, 0},
         {"a local change during the session",
          [&](FileSystem& e) {
-             e._fileSystem->set_needsSync(true);
+             e.store()->set_needsSync(true);
              succeed(e);
          },
          true, true, true, std::nullopt, 0},
@@ -288,8 +289,8 @@ TEST_F(SyncPipeline, EndOfSessionArmsAFollowUpARetryOrShowsTheFinishNotice) {
         auto engine = makeEngine("Drills", false);
         const auto before = notices().size();
         c.arrange(*engine);
-        EXPECT_EQ(engine->_fileSystem->get_needsSync(), c.needsSync);
-        EXPECT_EQ(engine->_fileSystem->get_needsResync(), c.needsResync);
+        EXPECT_EQ(engine->store()->get_needsSync(), c.needsSync);
+        EXPECT_EQ(engine->store()->get_needsResync(), c.needsResync);
         const auto shown = notices();
         ASSERT_GE(shown.size(), before);
         if (c.notice) {
@@ -300,7 +301,7 @@ TEST_F(SyncPipeline, EndOfSessionArmsAFollowUpARetryOrShowsTheFinishNotice) {
                                     [](const std::string& n) { return n.starts_with("Cloud: Finished sync"); }),
                       0);
         }
-        EXPECT_EQ(engine->_cancelled.load(), !c.success);
+        EXPECT_EQ(probe(engine)._cancelled.load(), !c.success);
         EXPECT_EQ(engine->failedSessionsInARow(), c.failures);
         const std::string end = lastLine(fssp(), "SESSION END");
         EXPECT_NE(end.find(c.success ? ": SUCCESS" : ": FAIL"), std::string::npos) << end;
@@ -332,16 +333,16 @@ TEST_F(SyncPipeline, APhaseThatChangesNothingWaitsOutTheBackOffAndOneThatChanges
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
-        engine->_cancelled = false;
-        engine->_fileSystem->set_needsSync(false);
+        probe(engine)._cancelled = false;
+        engine->store()->set_needsSync(false);
         engine->watchProgress();
-        engine->_movesMissing = 1;
+        probe(engine)._movesMissing = 1;
         step.during();
-        engine->_moveActions = {cloudMove("a.drl")};
+        probe(engine)._moveActions = {cloudMove("a.drl")};
         endThroughPlannedPhase(*engine);
         engine->endQuietPass();
-        EXPECT_EQ(engine->_fileSystem->get_needsSync(), step.atOnce);
-        EXPECT_TRUE(engine->_fileSystem->get_needsResync());
+        EXPECT_EQ(engine->store()->get_needsSync(), step.atOnce);
+        EXPECT_TRUE(engine->store()->get_needsResync());
         EXPECT_EQ(engine->failedSessionsInARow(), step.failures);
         EXPECT_EQ(lastLine(fssp(), "NO PROGRESS").find(std::to_string(step.failures) + " sessions in a row") !=
                       std::string::npos,
@@ -360,15 +361,15 @@ TEST_F(SyncPipeline, ServerTimeIsStoredOnlyAfterACleanSessionThatDecidedItsOwnFe
     const Case cases[] = {
         {"clean", [](FileSystem&) {}, true, true},
         {"ended as failure", [](FileSystem&) {}, false, false},
-        {"a download failed", [](FileSystem& e) { e._downloadErrors = 1; }, true, false},
-        {"a download held back", [](FileSystem& e) { e._downloadLocalMoves = 1; }, true, false},
-        {"an upload failed", [](FileSystem& e) { e._uploadErrors = 1; }, true, false},
-        {"changes left undecided", [](FileSystem& e) { e._allChangesDecided = false; }, true, false},
-        {"no fetch of its own", [](FileSystem& e) { e._sessionServerTime.reset(); }, true, false},
+        {"a download failed", [](FileSystem& e) { probe(e)._downloadErrors = 1; }, true, false},
+        {"a download held back", [](FileSystem& e) { probe(e)._downloadLocalMoves = 1; }, true, false},
+        {"an upload failed", [](FileSystem& e) { probe(e)._uploadErrors = 1; }, true, false},
+        {"changes left undecided", [](FileSystem& e) { probe(e)._allChangesDecided = false; }, true, false},
+        {"no fetch of its own", [](FileSystem& e) { probe(e)._sessionServerTime.reset(); }, true, false},
         {"the other root's fetch time is not this root's",
          [](FileSystem& e) {
-             e._sessionServerTime.reset();
-             FileSystem::_usedServerTimestamp = utils::DateUtils::parseRFC3339("2027-01-01T00:00:00Z");
+             probe(e)._sessionServerTime.reset();
+             utils::FileSystemProbe::_usedServerTimestamp = utils::DateUtils::parseRFC3339("2027-01-01T00:00:00Z");
          },
          true, false},
     };
@@ -377,27 +378,27 @@ TEST_F(SyncPipeline, ServerTimeIsStoredOnlyAfterACleanSessionThatDecidedItsOwnFe
         SCOPED_TRACE(c.name);
         settings->remove("cloud.Drills.timestamp");
         auto engine = makeEngine("Drills", false);
-        engine->_allChangesDecided = true;
-        engine->_sessionServerTime = fetched;
+        probe(engine)._allChangesDecided = true;
+        probe(engine)._sessionServerTime = fetched;
         c.arrange(*engine);
         engine->endSession(c.success);
         EXPECT_EQ(settings->getString("cloud.Drills.timestamp"),
                   c.stored ? std::optional<std::string>("2026-03-04T05:06:07Z") : std::nullopt);
         EXPECT_EQ(settingsJson().find("\"cloud.Drills.timestamp\"") != std::string::npos, c.stored);
-        FileSystem::_usedServerTimestamp.reset();
+        utils::FileSystemProbe::_usedServerTimestamp.reset();
     }
 }
 
 TEST_F(SyncPipeline, FailuresBackOffUntilACleanSessionAndClearTheFetchRecord) {
     auto engine = makeEngine("Sessions", false);
     for (int failures = 1; failures <= 4; ++failures) {
-        FileSystem::_usedServerTimestampReceivedTimeForSessions = utils::Date{1000};
-        FileSystem::_usedServerTimestampReceivedTimeForDrills = utils::Date{1000};
-        engine->_cancelled = false;
+        utils::FileSystemProbe::_usedServerTimestampReceivedTimeForSessions = utils::Date{1000};
+        utils::FileSystemProbe::_usedServerTimestampReceivedTimeForDrills = utils::Date{1000};
+        probe(engine)._cancelled = false;
         engine->endSession(false);
         EXPECT_EQ(engine->failedSessionsInARow(), failures);
-        EXPECT_FALSE(FileSystem::_usedServerTimestampReceivedTimeForSessions.has_value());
-        EXPECT_TRUE(FileSystem::_usedServerTimestampReceivedTimeForDrills.has_value()); // the other root's stays
+        EXPECT_FALSE(utils::FileSystemProbe::_usedServerTimestampReceivedTimeForSessions.has_value());
+        EXPECT_TRUE(utils::FileSystemProbe::_usedServerTimestampReceivedTimeForDrills.has_value()); // the other root's stays
     }
     engine->endSession(true);
     EXPECT_EQ(engine->failedSessionsInARow(), 0);

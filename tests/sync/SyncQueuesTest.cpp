@@ -1,4 +1,5 @@
 #include "SyncFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -78,15 +79,16 @@ class SyncQueues : public sync_test::SyncFixture {};
 
 TEST_F(SyncQueues, EachPathIsQueuedOnceAndLoggedOnce) {
     auto engine = makeEngine("Drills", false);
+    auto state = probe(engine);
     using Push = void (FileSystem::*)(const FileSystem::Entry&);
     const struct {
         Push push;
-        FileSystem::EntryList FileSystem::*queue;
+        FileSystem::EntryList* queue;
         const char* message;
     } queues[] = {
-        {&FileSystem::pushToDownloadQueue, &FileSystem::_downloadItemDataQueue, "pushToDownloadQueue(): "},
-        {&FileSystem::pushToRemoveCloudQueue, &FileSystem::_removeCloudItemDataQueue, "pushToRemoveCloudQueue(): "},
-        {&FileSystem::pushToRemoveLocalQueue, &FileSystem::_removeLocalItemDataQueue, "pushToRemoveLocalQueue(): "},
+        {&FileSystem::pushToDownloadQueue, &state._downloadItemDataQueue, "pushToDownloadQueue(): "},
+        {&FileSystem::pushToRemoveCloudQueue, &state._removeCloudItemDataQueue, "pushToRemoveCloudQueue(): "},
+        {&FileSystem::pushToRemoveLocalQueue, &state._removeLocalItemDataQueue, "pushToRemoveLocalQueue(): "},
     };
     const auto first = FileSystem::makeEntry(100, -1, false, "Plans/a.drl", 5);
     const auto again = FileSystem::makeEntry(200, -1, false, "Plans/a.drl", 6);
@@ -95,7 +97,7 @@ TEST_F(SyncQueues, EachPathIsQueuedOnceAndLoggedOnce) {
         (engine.get()->*q.push)(first);
         (engine.get()->*q.push)(again);
         (engine.get()->*q.push)(otherCase);
-        const auto& queue = engine.get()->*q.queue;
+        const auto& queue = *q.queue;
         ASSERT_EQ(queue.size(), 2u) << q.message;
         EXPECT_EQ(queue[0], first) << q.message; // the first record stays, unchanged
         EXPECT_EQ(queue[1], otherCase) << q.message;
@@ -110,6 +112,7 @@ TEST_F(SyncQueues, EachPathIsQueuedOnceAndLoggedOnce) {
 
 TEST_F(SyncQueues, UploadsAreFiledByKindAndExtension) {
     auto engine = makeEngine("Drills", false);
+    auto state = probe(engine);
     const auto local = [](const std::string& path, bool folder, FileSystemItemDataType type) {
         return FileSystemItemData::create(type, {}, path, folder);
     };
@@ -118,14 +121,14 @@ TEST_F(SyncQueues, UploadsAreFiledByKindAndExtension) {
         std::string path;
         bool folder;
         FileSystemItemDataType type;
-        FileSystem::EntryList FileSystem::*queue; // null: not queued
+        FileSystem::EntryList* queue; // null: not queued
     } cases[] = {
-        {"Training/Warm Up.DRL", false, LOCAL, &FileSystem::_uploadDrillItemDataQueue},
-        {"edited.drl", false, LOCAL_CLOUD, &FileSystem::_uploadModifiedDrillItemDataQueue},
-        {"Week 1.ses", false, FileSystemItemDataType::CLOUD, &FileSystem::_uploadSessionItemDataQueue},
-        {"Week 2.Ses", false, LOCAL_CLOUD, &FileSystem::_uploadModifiedSessionItemDataQueue},
-        {"Training", true, LOCAL, &FileSystem::_uploadItemDataQueue},
-        {"Odd.drl", true, LOCAL_CLOUD, &FileSystem::_uploadItemDataQueue}, // a folder stays a folder
+        {"Training/Warm Up.DRL", false, LOCAL, &state._uploadDrillItemDataQueue},
+        {"edited.drl", false, LOCAL_CLOUD, &state._uploadModifiedDrillItemDataQueue},
+        {"Week 1.ses", false, FileSystemItemDataType::CLOUD, &state._uploadSessionItemDataQueue},
+        {"Week 2.Ses", false, LOCAL_CLOUD, &state._uploadModifiedSessionItemDataQueue},
+        {"Training", true, LOCAL, &state._uploadItemDataQueue},
+        {"Odd.drl", true, LOCAL_CLOUD, &state._uploadItemDataQueue}, // a folder stays a folder
         {"notes.txt", false, LOCAL, nullptr},
         {"drl", false, LOCAL, nullptr},
     };
@@ -136,17 +139,17 @@ TEST_F(SyncQueues, UploadsAreFiledByKindAndExtension) {
 
     std::size_t queued = 0;
     for (const auto& c : cases) {
-        const bool mapped = engine->_uploadItemDataMap.contains(c.path);
+        const bool mapped = probe(engine)._uploadItemDataMap.contains(c.path);
         EXPECT_EQ(mapped, c.queue != nullptr) << c.path;
         if (!c.queue) continue;
         ++queued;
-        const auto& list = engine.get()->*c.queue;
+        const auto& list = *c.queue;
         EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const auto& e) { return e->filePath == c.path; }))
             << c.path;
     }
-    EXPECT_EQ(engine->_uploadItemDataMap.size(), queued);
-    EXPECT_EQ(engine->_uploadModifiedDrillItemDataQueue.size(), 1u);
-    EXPECT_EQ(engine->_uploadItemDataQueue.size(), 2u);
+    EXPECT_EQ(probe(engine)._uploadItemDataMap.size(), queued);
+    EXPECT_EQ(probe(engine)._uploadModifiedDrillItemDataQueue.size(), 1u);
+    EXPECT_EQ(probe(engine)._uploadItemDataQueue.size(), 2u);
     EXPECT_EQ(count(fssp(), "CV2: DETERMINE ACTIONS: pushToUploadQueues(): "), int(std::size(cases)) + 2);
     EXPECT_TRUE(engine->isFolderInUploadQueue("Training") && engine->isDrillInUploadQueue("edited.drl") &&
                 engine->isSessionInUploadQueue("Week 1.ses"));
@@ -162,21 +165,21 @@ TEST_F(SyncQueues, MissingCloudParentsAreQueuedOnceAsFolders) {
     FileSystem::EntryList list;
     for (const char* path : {"a/b/d.drl", "top.drl", "x/y/z.drl", "a/b/c.drl"})
         list.push_back(FileSystem::makeEntry(-1, -1, false, path, -1));
-    engine->_uploadItemDataMap["a/b/c.drl"] = list.back();
+    probe(engine)._uploadItemDataMap["a/b/c.drl"] = list.back();
 
     onWorker([&] { engine->finalizeUploadQueue(list); });
-    EXPECT_EQ(paths(engine->_uploadItemDataQueue), (std::vector<std::string>{"a/b", "a", "x/y"}));
-    for (const auto& folder : engine->_uploadItemDataQueue) {
+    EXPECT_EQ(paths(probe(engine)._uploadItemDataQueue), (std::vector<std::string>{"a/b", "a", "x/y"}));
+    for (const auto& folder : probe(engine)._uploadItemDataQueue) {
         EXPECT_TRUE(folder->folder);
         EXPECT_EQ(folder->cloudId, -1);
         EXPECT_EQ(folder->cloudTimestamp, -1);
         EXPECT_EQ(folder->timestamp, engine->quietTimestamp(folder->filePath)) << folder->filePath;
-        EXPECT_EQ(engine->_uploadItemDataMap.at(folder->filePath), folder);
+        EXPECT_EQ(probe(engine)._uploadItemDataMap.at(folder->filePath), folder);
     }
-    EXPECT_NE(engine->_uploadItemDataQueue[0]->timestamp, -1); // a/b is on disk
-    EXPECT_EQ(engine->_uploadItemDataQueue[2]->timestamp, -1); // x/y is not
+    EXPECT_NE(probe(engine)._uploadItemDataQueue[0]->timestamp, -1); // a/b is on disk
+    EXPECT_EQ(probe(engine)._uploadItemDataQueue[2]->timestamp, -1); // x/y is not
     EXPECT_EQ(paths(list), (std::vector<std::string>{"a/b/c.drl", "a/b/d.drl", "top.drl", "x/y/z.drl"}));
-    EXPECT_FALSE(engine->_cancelled);
+    EXPECT_FALSE(probe(engine)._cancelled);
 }
 
 } // namespace

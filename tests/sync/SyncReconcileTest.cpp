@@ -1,4 +1,5 @@
 #include "SyncFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ protected:
             adopt(byPath.at(FileSystem::getPathToItem(l.path)), {record});
             byPath[l.path] = record;
         }
-        engine->_localRootFolderItemData = root;
+        probe(engine)._localRootFolderItemData = root;
     }
     FileSystemItemDataPtr local(const std::string& path) { return engine->getItemDataByItemPath(path); }
     void row(const std::string& path, bool folder, utils::FileSystemCloudAction action, std::int64_t time,
@@ -150,7 +151,7 @@ protected:
 TEST_F(SyncReconcile, JournalRowsBecomeQueuedWorkWithTheCloudEnabled) {
     login();
     engine = makeEngine();
-    engine->_cloudEnabled = true;
+    probe(engine)._cloudEnabled = true;
     const auto rootId = storeOf(engine).get_cloudParentFolderId();
     const int restoredId = deviceB({{"op", "createDocument"}, {"kind", "drill"}, {"folderId", rootId},
                                     {"name", "restored.drl"}, {"xml", drill("restored")}})
@@ -189,43 +190,43 @@ TEST_F(SyncReconcile, JournalRowsBecomeQueuedWorkWithTheCloudEnabled) {
     const auto newType = local("new.drl")->type;
 
     onWorker([&] { engine->updateCloudActionsByDatabase(); });
-    ASSERT_FALSE(engine->_cancelled);
+    ASSERT_FALSE(probe(engine)._cancelled);
     const auto after = rows();
 
     // Gone locally: removed from the cloud under the path the cloud knows.
-    ASSERT_EQ(paths(engine->_removeCloudItemDataQueue),
+    ASSERT_EQ(paths(probe(engine)._removeCloudItemDataQueue),
               (std::vector<std::string>{"deleted.drl", "Old/moved-away.drl"}));
-    const auto& moved = engine->_removeCloudItemDataQueue[1];
+    const auto& moved = probe(engine)._removeCloudItemDataQueue[1];
     EXPECT_EQ(moved->cloudId, 55);
     EXPECT_EQ(moved->cloudTimestamp, 50);
     EXPECT_EQ(moved->timestamp, -1);
     // Gone locally but not deleted through the store: fetched again while the cloud has it, forgotten when not.
-    ASSERT_EQ(paths(engine->_downloadItemDataQueue),
+    ASSERT_EQ(paths(probe(engine)._downloadItemDataQueue),
               (std::vector<std::string>{"queued.drl", "notsynced.drl", "restored.drl"}));
-    const auto& restored = engine->_downloadItemDataQueue[2];
+    const auto& restored = probe(engine)._downloadItemDataQueue[2];
     EXPECT_EQ(restored->cloudId, restoredId);
     EXPECT_EQ(restored->timestamp, -1);
     EXPECT_NE(restored->cloudTimestamp, -1);
-    EXPECT_EQ(restored->cloudTimestamp, engine->_cloudItems.at("restored.drl")->cloudTimestamp);
+    EXPECT_EQ(restored->cloudTimestamp, probe(engine)._cloudItems.at("restored.drl")->cloudTimestamp);
     EXPECT_FALSE(after.contains("both-gone.drl"));
     EXPECT_EQ(logLines("both-gone.drl").size(), 1u);
     EXPECT_TRUE(after.contains("gone-new.drl")); // no cloud id: nothing to do while the cloud is enabled
     EXPECT_TRUE(after.contains("queued.drl"));   // queued for download: not vanished
-    const auto& notSynced = engine->_downloadItemDataQueue[1];
+    const auto& notSynced = probe(engine)._downloadItemDataQueue[1];
     EXPECT_EQ(notSynced->cloudId, 12);
     EXPECT_EQ(notSynced->cloudTimestamp, 300);
     EXPECT_EQ(notSynced->timestamp, mtime("notsynced.drl"));
     EXPECT_EQ(logLines("Plans").size(), 1u); // a folder is logged, never downloaded
 
-    ASSERT_EQ(paths(engine->_removeLocalItemDataQueue), (std::vector<std::string>{"cloud-deleted.drl"}));
-    EXPECT_EQ(engine->_removeLocalItemDataQueue[0]->cloudId, 11);
-    EXPECT_EQ(engine->_removeLocalItemDataQueue[0]->timestamp, mtime("cloud-deleted.drl"));
+    ASSERT_EQ(paths(probe(engine)._removeLocalItemDataQueue), (std::vector<std::string>{"cloud-deleted.drl"}));
+    EXPECT_EQ(probe(engine)._removeLocalItemDataQueue[0]->cloudId, 11);
+    EXPECT_EQ(probe(engine)._removeLocalItemDataQueue[0]->timestamp, mtime("cloud-deleted.drl"));
 
     // Uploads: a new document keeps its kind; one with a cloud id joins the modified documents.
-    EXPECT_EQ(paths(engine->_uploadDrillItemDataQueue), (std::vector<std::string>{"new.drl"}));
+    EXPECT_EQ(paths(probe(engine)._uploadDrillItemDataQueue), (std::vector<std::string>{"new.drl"}));
     EXPECT_EQ(local("new.drl")->type, newType);
     EXPECT_EQ(local("new.drl")->cloudId, -1);
-    EXPECT_EQ(paths(engine->_uploadModifiedDrillItemDataQueue),
+    EXPECT_EQ(paths(probe(engine)._uploadModifiedDrillItemDataQueue),
               (std::vector<std::string>{"changed.drl", "edited.drl", "untimed.drl"}));
     const auto edited = local("edited.drl");
     EXPECT_EQ(edited->type, FileSystemItemDataType::LOCAL_CLOUD);
@@ -257,29 +258,29 @@ TEST_F(SyncReconcile, TheLocalOnlyLoopOnlyForgetsRowsOfItemsThatNeverReachedTheC
     EXPECT_FALSE(after.contains("gone-new.drl"));
     EXPECT_FALSE(after.contains("Plans"));
     for (const char* kept : {"gone-synced.drl", "deleted.drl", "new.drl"}) EXPECT_TRUE(after.contains(kept)) << kept;
-    EXPECT_TRUE(engine->_uploadItemDataMap.empty() && engine->_downloadItemDataQueue.empty() &&
-                engine->_removeCloudItemDataQueue.empty() && engine->_removeLocalItemDataQueue.empty());
+    EXPECT_TRUE(probe(engine)._uploadItemDataMap.empty() && probe(engine)._downloadItemDataQueue.empty() &&
+                probe(engine)._removeCloudItemDataQueue.empty() && probe(engine)._removeLocalItemDataQueue.empty());
     EXPECT_EQ(logLines("gone-new.drl").size(), 1u);
 }
 
 TEST_F(SyncReconcile, AFailedListingOrACancelledSessionLeavesTheJournalAlone) {
     login();
     engine = makeEngine();
-    engine->_cloudEnabled = true;
+    probe(engine)._cloudEnabled = true;
     row("vanished.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, 10, 31);
     row("zz-later.drl", false, CLOUD_ACTION_LOCAL_DELETED, 10, 32);
     // The listing fails: that says nothing about the cloud, so the row is not taken for gone on both sides.
     fake().addFault({{"action", "reply"}, {"path", "^/api/fs/\\d+$"}, {"status", 500}, {"body", "{}"}});
     onWorker([&] { engine->updateCloudActionsByDatabase(); });
-    EXPECT_TRUE(engine->_cancelled);
+    EXPECT_TRUE(probe(engine)._cancelled);
     EXPECT_TRUE(rows().contains("vanished.drl"));
-    EXPECT_TRUE(engine->_downloadItemDataQueue.empty());
-    EXPECT_TRUE(engine->_removeCloudItemDataQueue.empty()); // the run stopped before the next row
+    EXPECT_TRUE(probe(engine)._downloadItemDataQueue.empty());
+    EXPECT_TRUE(probe(engine)._removeCloudItemDataQueue.empty()); // the run stopped before the next row
     EXPECT_FALSE(traced("updateCloudActionsByDatabase(): done: "));
 
     // Cancelled before the run: nothing is read or written, even in the local-only loop.
     auto localOnly = makeEngine("Drills", false);
-    localOnly->_cancelled = true;
+    probe(localOnly)._cancelled = true;
     row("gone-new.drl", false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1);
     onWorker([&] { localOnly->updateCloudActionsByDatabase(); });
     EXPECT_TRUE(rows().contains("gone-new.drl"));
@@ -290,7 +291,7 @@ TEST_F(SyncReconcile, AFailedListingOrACancelledSessionLeavesTheJournalAlone) {
 TEST_F(SyncReconcile, AVanishedRowComesDownAsItsOwnCloudItemWhenTwoShareItsCloudName) {
     login();
     engine = makeEngine();
-    engine->_cloudEnabled = true;
+    probe(engine)._cloudEnabled = true;
     const auto rootId = storeOf(engine).get_cloudParentFolderId();
     const auto create = [&](const std::string& title) {
         return deviceB({{"op", "createDocument"}, {"kind", "drill"}, {"folderId", rootId}, {"name", "twin.drl"},
@@ -308,9 +309,9 @@ TEST_F(SyncReconcile, AVanishedRowComesDownAsItsOwnCloudItemWhenTwoShareItsCloud
     }
 
     onWorker([&] { engine->updateCloudActionsByDatabase(); });
-    ASSERT_FALSE(engine->_cancelled);
+    ASSERT_FALSE(probe(engine)._cancelled);
     std::map<std::string, std::int64_t> queued;
-    for (const auto& e : engine->_downloadItemDataQueue) queued[e->filePath] = e->cloudId;
+    for (const auto& e : probe(engine)._downloadItemDataQueue) queued[e->filePath] = e->cloudId;
     EXPECT_EQ(queued, (std::map<std::string, std::int64_t>{{"kept-first.drl", first}, {"kept-second.drl", second}}));
     // Its cloud id is at that name nowhere: gone on both sides, as with nothing there.
     EXPECT_FALSE(rows().contains("kept-gone.drl"));
@@ -334,7 +335,7 @@ TEST_F(SyncReconcile, ASyncedRowDeletedWhileItIsWeighedKeepsTheDeletion) {
     ASSERT_TRUE(after.contains("Plans/t.drl"));
     EXPECT_EQ(after.at("Plans/t.drl").action, CLOUD_ACTION_LOCAL_DELETED);
     EXPECT_EQ(after.at("Plans/t.drl").cloudId, 4);
-    EXPECT_TRUE(engine->_uploadItemDataMap.empty());
+    EXPECT_TRUE(probe(engine)._uploadItemDataMap.empty());
 }
 
 // The walk of the local tree in both loops: the same journal rows, uploads only with the cloud enabled.
@@ -344,7 +345,7 @@ TEST_P(SyncWalk, UnknownLocalItemsAreJournalledAndUploaded) {
     const bool cloud = GetParam();
     if (cloud) login();
     engine = makeEngine("Drills", cloud);
-    engine->_cloudEnabled = cloud;
+    probe(engine)._cloudEnabled = cloud;
     for (const char* path : {"Plans/a.drl", "b.drl", "c.drl", "d.drl", "v.drl", "gone.drl"})
         put(std::string("Drills/") + path, drill(path));
     std::filesystem::create_directories(library() + "/Drills/Kept");
@@ -357,7 +358,7 @@ TEST_P(SyncWalk, UnknownLocalItemsAreJournalledAndUploaded) {
     row("Kept", true, CLOUD_ACTION_LOCAL_DELETED, 5, 21);   // deleted here, then restored by a download into it
     const auto cRow = rows().at("c.drl");
 
-    onWorker([&] { engine->updateCloudActionsByFileSystem(engine->_localRootFolderItemData); });
+    onWorker([&] { engine->updateCloudActionsByFileSystem(probe(engine)._localRootFolderItemData); });
     const auto after = rows();
     for (const char* journalled : {"Plans", "Plans/a.drl", "b.drl"}) {
         ASSERT_TRUE(after.contains(journalled)) << journalled;
@@ -379,20 +380,20 @@ TEST_P(SyncWalk, UnknownLocalItemsAreJournalledAndUploaded) {
     EXPECT_NE(logLines("v.drl")[1].find("updateCloudActionsByFilesystem(): VIRTUAL: "), std::string::npos);
 
     if (!cloud) {
-        EXPECT_TRUE(engine->_uploadItemDataMap.empty());
+        EXPECT_TRUE(probe(engine)._uploadItemDataMap.empty());
         return;
     }
-    EXPECT_EQ(paths(engine->_uploadItemDataQueue), (std::vector<std::string>{"Plans"}));
-    EXPECT_EQ(paths(engine->_uploadDrillItemDataQueue), (std::vector<std::string>{"Plans/a.drl", "b.drl"}));
+    EXPECT_EQ(paths(probe(engine)._uploadItemDataQueue), (std::vector<std::string>{"Plans"}));
+    EXPECT_EQ(paths(probe(engine)._uploadDrillItemDataQueue), (std::vector<std::string>{"Plans/a.drl", "b.drl"}));
     // The selection: missing cloud parents added, every folder before every file whatever queue it came from.
-    engine->_uploadModifiedDrillItemDataQueue.push_back(FileSystem::makeEntry(1, 1, false, "A-edited.drl", 3));
-    engine->_uploadItemDataMap["A-edited.drl"] = engine->_uploadModifiedDrillItemDataQueue.back();
-    engine->_uploadSessionItemDataQueue.push_back(FileSystem::makeEntry(-1, -1, false, "New/s.ses", -1));
-    engine->_uploadItemDataMap["New/s.ses"] = engine->_uploadSessionItemDataQueue.back();
+    probe(engine)._uploadModifiedDrillItemDataQueue.push_back(FileSystem::makeEntry(1, 1, false, "A-edited.drl", 3));
+    probe(engine)._uploadItemDataMap["A-edited.drl"] = probe(engine)._uploadModifiedDrillItemDataQueue.back();
+    probe(engine)._uploadSessionItemDataQueue.push_back(FileSystem::makeEntry(-1, -1, false, "New/s.ses", -1));
+    probe(engine)._uploadItemDataMap["New/s.ses"] = probe(engine)._uploadSessionItemDataQueue.back();
     onWorker([&] { engine->determineUploadActions(); });
-    EXPECT_EQ(paths(engine->_uploadItemDataQueue),
+    EXPECT_EQ(paths(probe(engine)._uploadItemDataQueue),
               (std::vector<std::string>{"New", "Plans", "A-edited.drl", "b.drl", "New/s.ses", "Plans/a.drl"}));
-    EXPECT_EQ(engine->_uploadDrillItemDataQueue.size(), 2u); // the typed queues keep their items
+    EXPECT_EQ(probe(engine)._uploadDrillItemDataQueue.size(), 2u); // the typed queues keep their items
 }
 
 // Deleted here and written again under its name before the removal reached the cloud: the new document replaces the
@@ -401,19 +402,19 @@ TEST_P(SyncWalk, ADocumentDeletedAndWrittenAgainReplacesItsCloudCopy) {
     const bool cloud = GetParam();
     if (cloud) login();
     engine = makeEngine("Drills", cloud);
-    engine->_cloudEnabled = cloud;
+    probe(engine)._cloudEnabled = cloud;
     put("Drills/r.drl", drill("r.drl"));
     tree({{"r.drl"}});
     row("r.drl", false, CLOUD_ACTION_LOCAL_DELETED, 5, 33);
 
-    onWorker([&] { engine->updateCloudActionsByFileSystem(engine->_localRootFolderItemData); });
+    onWorker([&] { engine->updateCloudActionsByFileSystem(probe(engine)._localRootFolderItemData); });
     const auto after = rows();
     ASSERT_TRUE(after.contains("r.drl"));
     EXPECT_EQ(after.at("r.drl").action, CLOUD_ACTION_LOCAL_UPDATED);
     EXPECT_EQ(after.at("r.drl").cloudId, 33);
     if (!cloud) return;
-    EXPECT_TRUE(engine->_uploadDrillItemDataQueue.empty());
-    EXPECT_EQ(paths(engine->_uploadModifiedDrillItemDataQueue), (std::vector<std::string>{"r.drl"}));
+    EXPECT_TRUE(probe(engine)._uploadDrillItemDataQueue.empty());
+    EXPECT_EQ(paths(probe(engine)._uploadModifiedDrillItemDataQueue), (std::vector<std::string>{"r.drl"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, SyncWalk, ::testing::Values(true, false),

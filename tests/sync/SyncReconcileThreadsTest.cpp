@@ -1,4 +1,5 @@
 #include "SyncFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@ protected:
 TEST_F(SyncReconcileThreads, ASaveReturnsWhileTheLookUpWaitsForTheService) {
     login();
     auto engine = makeEngine();
-    engine->_cloudEnabled = true;
-    engine->_localRootFolderItemData = FileSystemItemData::create(FileSystemItemDataType::ROOT, {}, "", true);
+    probe(engine)._cloudEnabled = true;
+    probe(engine)._localRootFolderItemData = FileSystemItemData::create(FileSystemItemDataType::ROOT, {}, "", true);
     ASSERT_TRUE(engine->database()->addCloudAction3(
         "vanished.drl", false, utils::FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, 10,
         31));
@@ -40,7 +41,7 @@ TEST_F(SyncReconcileThreads, ASaveReturnsWhileTheLookUpWaitsForTheService) {
     EXPECT_EQ(worker.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
         << "the save waited for the listing";
     worker.get();
-    EXPECT_FALSE(engine->_cancelled);
+    EXPECT_FALSE(probe(engine)._cancelled);
     EXPECT_TRUE(engine->database()->getCloudActions2("vanished.drl").empty()); // gone on both sides
     EXPECT_FALSE(engine->database()->getCloudActions2("saved.drl").empty());
 }

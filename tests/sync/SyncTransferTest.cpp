@@ -1,4 +1,5 @@
 #include "SyncTransferFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST(SyncTextDigest, ASessionsNameIsNoPartOfItsTextAnyOtherByteIs) {
 TEST_F(SyncTransfer, UploadsCreateNewItemsAndReplaceChangedOnes) {
     ASSERT_TRUE(store().createFolderItem("A"));
     for (const char* path : {"A/x.drl", "A/y.drl", "t1.drl", "t2.drl"}) ASSERT_TRUE(store().saveXML(path, drill(path)));
-    engine->_uploadItemDataQueue = {entry("A", true), entry("A/x.drl"), entry("A/y.drl"), entry("t1.drl"),
+    probe(engine)._uploadItemDataQueue = {entry("A", true), entry("A/x.drl"), entry("A/y.drl"), entry("t1.drl"),
                                     entry("t2.drl")};
     onWorker([&] {
         for (int i = 0; i < 5; ++i) engine->uploadQueue(i);
@@ -59,12 +60,12 @@ TEST_F(SyncTransfer, UploadsCreateNewItemsAndReplaceChangedOnes) {
                                          "UPLOAD t1.drl: SUCCESS", "UPLOAD t2.drl: SUCCESS"}));
     EXPECT_NE(fssp().find("UPLOAD A/x.drl: SUCCESS, cloud timestamp: -1, cloud id: " + std::to_string(x) + "\n"),
               std::string::npos);
-    EXPECT_EQ(engine->_uploadErrors, 0);
+    EXPECT_EQ(probe(engine)._uploadErrors, 0);
     EXPECT_THAT(notices(), testing::Contains("Cloud: Finished uploading"));
 
     // A changed drill replaces its cloud copy under the same id.
     ASSERT_TRUE(store().saveXML("A/x.drl", drill("changed")));
-    engine->_uploadItemDataQueue = {entry("A/x.drl", false, x)};
+    probe(engine)._uploadItemDataQueue = {entry("A/x.drl", false, x)};
     onWorker([&] { engine->uploadQueue(0); });
     EXPECT_EQ(writes(), Strings{"PUT /api/drills/" + std::to_string(x)});
     EXPECT_EQ(cloudId("A/x.drl"), x);
@@ -105,10 +106,10 @@ TEST_F(SyncTransfer, UploadsThatDoNotHappen) {
         c.setUp();
         writes();
         const auto before = logged("UPLOAD").size();
-        engine->_uploadErrors = 0;
-        engine->_uploadItemDataQueue = {entry(c.path)};
+        probe(engine)._uploadErrors = 0;
+        probe(engine)._uploadItemDataQueue = {entry(c.path)};
         onWorker([&] { engine->uploadQueue(0); });
-        EXPECT_EQ(engine->_uploadErrors, c.errors);
+        EXPECT_EQ(probe(engine)._uploadErrors, c.errors);
         EXPECT_EQ(writes(), c.writes);
         const auto lines = logged("UPLOAD");
         EXPECT_EQ(Strings(lines.begin() + std::ptrdiff_t(before), lines.end()), c.lines);
@@ -137,7 +138,7 @@ TEST_F(SyncTransfer, DownloadsFoldersAndDocumentsWithTheCloudTimes) {
     const auto C = deviceB({{"op", "createFolder"}, {"name", "C"}, {"parentId", root}}).get<std::int64_t>();
     const auto d = createDocument(C, "d.drl", drill("d"));
     const auto e = createDocument(root, "e.drl", drill("e"));
-    engine->_downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, true, "C", C),
+    probe(engine)._downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, true, "C", C),
                                       FileSystem::makeEntry(1700000100, -1, false, "C/d.drl", d),
                                       FileSystem::makeEntry(1700000200, -1, false, "e.drl", e),
                                       FileSystem::makeEntry(1700000300, -1, false, "notes.txt", 7)};
@@ -158,7 +159,7 @@ TEST_F(SyncTransfer, DownloadsFoldersAndDocumentsWithTheCloudTimes) {
     EXPECT_EQ(action("C/d.drl"), downloaded);
     EXPECT_EQ(cloudId("C/d.drl"), d);
     EXPECT_EQ(cloudId("e.drl"), e);
-    EXPECT_EQ(engine->_downloadErrors, 0);
+    EXPECT_EQ(probe(engine)._downloadErrors, 0);
     // Parent paths compare as texts: the root ("") differs from none, and C's chain is raised when e.drl leaves it.
     EXPECT_EQ(events(), (Strings{down("C"), down("C/d.drl"), down(""), down("e.drl"), down("C"), down(""), down("")}));
     EXPECT_EQ(logged("DOWNLOAD"), (Strings{"DOWNLOAD C: SUCCESS", "DOWNLOAD C/d.drl: SUCCESS", "DOWNLOAD e.drl: SUCCESS"}));
@@ -187,10 +188,10 @@ TEST_F(SyncTransfer, DownloadsThatWriteNothingKeepTheLocalFile) {
             if (c.expectTime) expected = 1500000000; // what the scan saw before the edit
         }
         const auto id = c.inCloud ? createDocument(rootId(), c.path, drill("theirs")) : 424242;
-        engine->_downloadErrors = 0;
-        engine->_downloadItemDataQueue = {FileSystem::makeEntry(1700000000, expected, false, c.path, id)};
+        probe(engine)._downloadErrors = 0;
+        probe(engine)._downloadItemDataQueue = {FileSystem::makeEntry(1700000000, expected, false, c.path, id)};
         onWorker([&] { engine->downloadQueue(0); });
-        EXPECT_EQ(engine->_downloadErrors, 1);
+        EXPECT_EQ(probe(engine)._downloadErrors, 1);
         EXPECT_EQ(read("Drills/" + c.path), c.localFile ? std::optional(drill("mine")) : std::nullopt);
         if (c.localFile) {
             EXPECT_EQ(store().getTimestamp(c.path), 1600000000);
@@ -211,14 +212,14 @@ TEST_F(SyncTransfer, DownloadsOfAPhaseFetchTheNextDocumentWhileOneIsWritten) {
     for (const char* name : {"a.drl", "b.drl", "c.drl", "d.drl"}) ids.push_back(createDocument(root, name, drill(name)));
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const std::string name = std::string(1, char('a' + i)) + ".drl";
-        engine->_downloadItemDataQueue.push_back(FileSystem::makeEntry(1700000000 + std::int64_t(i), -1, false, name, ids[i]));
+        probe(engine)._downloadItemDataQueue.push_back(FileSystem::makeEntry(1700000000 + std::int64_t(i), -1, false, name, ids[i]));
     }
     fake().control("DELETE", "/requests");
     onWorker([&] {
         engine->queuePhase();
         auto move = std::make_shared<utils::CloudMoveAction>();
         move->filePath = "b.drl";
-        engine->_moveActions = {move};
+        probe(engine)._moveActions = {move};
         while (!engine->actionQueueRun()) {
         }
     });
@@ -235,8 +236,8 @@ TEST_F(SyncTransfer, DownloadsOfAPhaseFetchTheNextDocumentWhileOneIsWritten) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (Strings{"a.drl", "c.drl", "d.drl"}));
     EXPECT_EQ(action("b.drl"), std::nullopt);
-    EXPECT_EQ(engine->_downloadLocalMoves, 1);
-    EXPECT_EQ(engine->_downloadErrors, 0);
+    EXPECT_EQ(probe(engine)._downloadLocalMoves, 1);
+    EXPECT_EQ(probe(engine)._downloadErrors, 0);
     EXPECT_EQ(logged("DOWNLOAD"), (Strings{"DOWNLOAD a.drl: SUCCESS", "DOWNLOAD c.drl: SUCCESS", "DOWNLOAD d.drl: SUCCESS"}));
     // One request for each document, in queue order: the dropped text was fetched once and not again.
     Strings fetched;
@@ -255,19 +256,19 @@ TEST_F(SyncTransfer, DownloadOfAPendingMoveIsHeldBack) {
     journal().addCloudAction2("old.drl", false, FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED,
                               std::nullopt, 1, id);
     ASSERT_TRUE(store().renameItem("old.drl", "new.drl")); // a local rename the cloud has not seen yet
-    engine->_downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, false, "old.drl", id)};
+    probe(engine)._downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, false, "old.drl", id)};
     onWorker([&] { engine->downloadQueue(0); });
-    EXPECT_EQ(engine->_downloadLocalMoves, 1);
+    EXPECT_EQ(probe(engine)._downloadLocalMoves, 1);
     EXPECT_FALSE(exists("Drills/old.drl"));
     EXPECT_EQ(writes(), Strings{});
 }
 
 TEST_F(SyncTransfer, FolderThatCannotBeCreatedEndsTheSession) {
     put("Drills/Blocked", "a file where the folder should go");
-    engine->_downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, true, "Blocked", 5)};
+    probe(engine)._downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, true, "Blocked", 5)};
     onWorker([&] { engine->downloadQueue(0); });
     EXPECT_EQ(logged("DOWNLOAD"), Strings{"DOWNLOAD Blocked: FAIL"});
-    EXPECT_TRUE(engine->_cancelled);
+    EXPECT_TRUE(probe(engine)._cancelled);
     EXPECT_EQ(events(), Strings{});
 }
 
@@ -280,7 +281,7 @@ TEST_F(SyncTransfer, CloudRemovalsRaiseEachFolderOnce) {
     for (const auto& [path, id] : deleted) {
         journal().addCloudAction2(path, false, FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED, std::nullopt, -1, id);
     }
-    engine->_removeCloudItemDataQueue = {entry("A/p.drl", false, p), entry("A/q.drl", false, q),
+    probe(engine)._removeCloudItemDataQueue = {entry("A/p.drl", false, p), entry("A/q.drl", false, q),
                                          entry("r.drl", false, r), entry("unknown.drl", false, 424242)};
     events();
     onWorker([&] {
@@ -293,7 +294,7 @@ TEST_F(SyncTransfer, CloudRemovalsRaiseEachFolderOnce) {
     for (const auto& [path, id] : deleted) EXPECT_EQ(action(path), std::nullopt) << path;
     EXPECT_EQ(logged("REMOVE"), (Strings{"REMOVE A/p.drl: SUCCESS", "REMOVE A/q.drl: SUCCESS", "REMOVE r.drl: SUCCESS"}));
     EXPECT_EQ(events(), (Strings{up("A", A), up("", root), up("", root)}));
-    EXPECT_FALSE(engine->_cancelled);
+    EXPECT_FALSE(probe(engine)._cancelled);
     EXPECT_THAT(notices(), testing::Contains("Cloud: Finished removing"));
 }
 
@@ -301,10 +302,10 @@ TEST_F(SyncTransfer, FailedCloudRemovalEndsTheSession) {
     const auto id = createDocument(rootId(), "kept.drl", drill("k"));
     journal().addCloudAction2("kept.drl", false, FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED, std::nullopt, -1, id);
     fake().addFault({{"action", "reply"}, {"path", "^/api/drills/"}, {"status", 404}, {"body", "{}"}});
-    engine->_removeCloudItemDataQueue = {entry("kept.drl", false, id)};
+    probe(engine)._removeCloudItemDataQueue = {entry("kept.drl", false, id)};
     onWorker([&] { engine->removeCloudQueue(0); });
     EXPECT_EQ(logged("REMOVE"), Strings{"REMOVE kept.drl: FAIL"});
-    EXPECT_TRUE(engine->_cancelled);
+    EXPECT_TRUE(probe(engine)._cancelled);
     EXPECT_EQ(action("kept.drl"), FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED);
 }
 
@@ -324,7 +325,7 @@ TEST_F(SyncTransfer, ParentWalksRaiseEveryFolderUpToTheRoot) {
 
     auto folder = utils::FileSystemItemData::create(utils::FileSystemItemDataType::CLOUD, "a", "a", true);
     folder->cloudId = 5;
-    engine->_cloudItems["a"] = folder;
+    engine->addCloudItem(folder);
     auto item = utils::FileSystemItemData::create(utils::FileSystemItemDataType::CLOUD, "b.drl", "a/b.drl");
     item->cloudId = 9;
     // A folder the cloud does not know ends the walk.
@@ -341,13 +342,13 @@ TEST_F(SyncTransfer, ParentWalksRaiseEveryFolderUpToTheRoot) {
 // A drill the user saves while the download of a new cloud drill of that name is under way stays as saved.
 TEST_F(SyncTransfer, LocalSaveDuringTheDownloadOfANewCloudDrillIsKept) {
     const auto id = createDocument(rootId(), "same.drl", drill("theirs"));
-    engine->_downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, false, "same.drl", id)};
+    probe(engine)._downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, false, "same.drl", id)};
     auto step = whileHeld("getXml", [&] { engine->downloadQueue(0); });
     ASSERT_TRUE(store().saveXML("same.drl", drill("mine")));
     release();
     step.get();
     EXPECT_EQ(read("Drills/same.drl"), drill("mine"));
-    EXPECT_EQ(engine->_downloadErrors, 1);
+    EXPECT_EQ(probe(engine)._downloadErrors, 1);
     EXPECT_EQ(logged("DOWNLOAD"), Strings{"DOWNLOAD same.drl: FAIL"});
     EXPECT_EQ(action("same.drl"), FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED);
 }
@@ -355,16 +356,16 @@ TEST_F(SyncTransfer, LocalSaveDuringTheDownloadOfANewCloudDrillIsKept) {
 // The cloud copy made for a drill deleted while its upload's reply was on the way is removed by the next session.
 TEST_F(SyncTransfer, DrillDeletedDuringItsUploadLeavesNoCloudCopy) {
     ASSERT_TRUE(store().saveXML("brief.drl", drill("brief")));
-    engine->_uploadItemDataQueue = {entry("brief.drl")};
+    probe(engine)._uploadItemDataQueue = {entry("brief.drl")};
     auto step = whileHeld("folderId=", [&] { engine->uploadQueue(0); });
     ASSERT_TRUE(store().deleteItem("brief.drl"));
     release();
     step.get();
-    const auto id = engine->_uploadItemDataQueue[0]->cloudId;
+    const auto id = probe(engine)._uploadItemDataQueue[0]->cloudId;
     ASSERT_NE(id, -1);
     EXPECT_EQ(action("brief.drl"), FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED);
     EXPECT_EQ(cloudId("brief.drl"), id);
-    EXPECT_EQ(engine->_uploadErrors, 0);
+    EXPECT_EQ(probe(engine)._uploadErrors, 0);
     EXPECT_EQ(events(), Strings{}); // the journal did not record the upload: no event
 
     writes();
@@ -397,7 +398,7 @@ TEST_P(MovedDuringItsUpload, TheCloudCopyFollowsTheMove) {
     const auto& move = GetParam();
     ASSERT_TRUE(store().createFolderItem("F1"));
     ASSERT_TRUE(store().createFolderItem("F3"));
-    engine->_uploadItemDataQueue = {entry("F1", true), entry("F3", true)};
+    probe(engine)._uploadItemDataQueue = {entry("F1", true), entry("F3", true)};
     onWorker([&] {
         engine->uploadQueue(0);
         engine->uploadQueue(1);
@@ -405,12 +406,12 @@ TEST_P(MovedDuringItsUpload, TheCloudCopyFollowsTheMove) {
     ASSERT_NE(cloudId("F1", true), -1);
 
     ASSERT_TRUE(store().saveXML("F1/c.drl", drill("c")));
-    engine->_uploadItemDataQueue = {entry("F1/c.drl")};
+    probe(engine)._uploadItemDataQueue = {entry("F1/c.drl")};
     auto step = whileHeld("folderId=", [&] { engine->uploadQueue(0); });
     ASSERT_TRUE(move.move(store()));
     release();
     step.get();
-    const auto id = engine->_uploadItemDataQueue[0]->cloudId;
+    const auto id = probe(engine)._uploadItemDataQueue[0]->cloudId;
     ASSERT_NE(id, -1);
     if (move.keepsId) EXPECT_EQ(action("F1/c.drl"), std::nullopt);
 

@@ -1,4 +1,5 @@
 #include "SyncTransferFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,12 @@ TEST_F(SyncTransfer, MainThreadSavesDuringTransfersFinish) {
     for (int i = 0; i < 4; ++i) {
         const std::string name = "up" + std::to_string(i) + ".drl";
         ASSERT_TRUE(store().saveXML(name, drill(name)));
-        engine->_uploadItemDataQueue.push_back(entry(name));
+        probe(engine)._uploadItemDataQueue.push_back(entry(name));
         const auto folder = deviceB({{"op", "createFolder"}, {"name", "F" + std::to_string(i)}, {"parentId", root}});
-        engine->_downloadItemDataQueue.push_back(
+        probe(engine)._downloadItemDataQueue.push_back(
             FileSystem::makeEntry(1700000000, -1, true, "F" + std::to_string(i), folder.get<std::int64_t>()));
         const std::string path = "F" + std::to_string(i) + "/down.drl";
-        engine->_downloadItemDataQueue.push_back(FileSystem::makeEntry(
+        probe(engine)._downloadItemDataQueue.push_back(FileSystem::makeEntry(
             1700000000, -1, false, path, createDocument(folder.get<std::int64_t>(), "down.drl", drill(path))));
     }
     auto steps = std::async(std::launch::async, [&] {
@@ -40,15 +41,15 @@ TEST_F(SyncTransfer, MainThreadSavesDuringTransfersFinish) {
         return finished(steps);
     }));
     steps.get();
-    EXPECT_EQ(engine->_uploadErrors, 0);
-    EXPECT_EQ(engine->_downloadErrors, 0);
+    EXPECT_EQ(probe(engine)._uploadErrors, 0);
+    EXPECT_EQ(probe(engine)._downloadErrors, 0);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(read("Drills/F" + std::to_string(i) + "/down.drl"), drill("F" + std::to_string(i) + "/down.drl"));
 }
 
 // While the fake holds a download's reply, a save of the same root returns: no lock is held across a request.
 TEST_F(SyncTransfer, SaveReturnsWhileTheFakeHoldsADownload) {
     const auto id = createDocument(rootId(), "held.drl", drill("held"));
-    engine->_downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, false, "held.drl", id)};
+    probe(engine)._downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, false, "held.drl", id)};
     auto step = whileHeld("getXml", [&] { engine->downloadQueue(0); });
     EXPECT_TRUE(store().saveXML("other.drl", drill("other")));
     EXPECT_FALSE(finished(step)); // the save did not wait for the reply

@@ -134,7 +134,7 @@ void FileDialog::onItemDoubleClick(platform::Event&) {
 void FileDialog::drawHandler() {
     const auto& spinner = get_cloudSpinner();
     if (!spinner) return;
-    spinner->setVisible(utils::RemoteFileSystem::activeRequestsCount.load() > 0 || utils::FileSystem::syncing.load());
+    spinner->setVisible(utils::RemoteFileSystem::activeRequestsCount.load() > 0 || utils::FileSystem::isSyncing());
 }
 
 void FileDialog::exportTo(const char* screenId) {

@@ -246,7 +246,7 @@ void SessionPlanner::changeActiveTabHandler(const std::string& tabId) {
 
 void SessionPlanner::onDraw() {
     if (const auto& spinner = get_cloudSpinner())
-        spinner->setVisible(utils::FileSystem::syncing.load() || utils::RemoteFileSystem::activeRequestsCount.load() > 0);
+        spinner->setVisible(utils::FileSystem::isSyncing() || utils::RemoteFileSystem::activeRequestsCount.load() > 0);
 }
 
 void SessionPlanner::dispose() {

@@ -1,4 +1,5 @@
 #include "../AccountFixture.h"
+#include "support/FileSystemProbe.h"
 
 #include "drill/DrillData.h"
 #include "platform/Application.h"
@@ -140,12 +141,12 @@ TEST_F(PlannerPDF, TheSpinnerFollowsCountersWrittenByOtherThreads) {
         bool shown;
     };
     const auto idle = testsupport::ScopedHook::restoring([] {
-        utils::FileSystem::syncing = false;
+        utils::FileSystemProbe::syncing = false;
         utils::RemoteFileSystem::activeRequestsCount = 0;
     });
     for (const Case c : {Case{true, 0, true}, Case{false, 0, false}, Case{false, 3, true}, Case{false, 0, false}}) {
         std::thread worker([c] {
-            utils::FileSystem::syncing = c.syncing;
+            utils::FileSystemProbe::syncing = c.syncing;
             utils::RemoteFileSystem::activeRequestsCount = c.requests;
         });
         worker.join();

@@ -1,4 +1,5 @@
 #include "../PopupStage.h"
+#include "support/FileSystemProbe.h"
 #include "SessionLibrary.h"
 #include "support/ScopedHook.h"
 
@@ -253,11 +254,11 @@ TEST_F(PlannerTest, SpinnerShowsWhileSyncing) {
         bool shown;
     };
     const auto idle = testsupport::ScopedHook::restoring([] {
-        utils::FileSystem::syncing = false;
+        utils::FileSystemProbe::syncing = false;
         utils::RemoteFileSystem::activeRequestsCount = 0;
     });
     for (const Case c : {Case{false, 0, false}, Case{true, 0, true}, Case{false, 2, true}, Case{false, 0, false}}) {
-        utils::FileSystem::syncing = c.syncing;
+        utils::FileSystemProbe::syncing = c.syncing;
         utils::RemoteFileSystem::activeRequestsCount = c.requests;
         frames(1);
         EXPECT_EQ(spinner->visible(), c.shown) << c.syncing << c.requests;

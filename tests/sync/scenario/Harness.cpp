@@ -1,4 +1,5 @@
 #include "sync/scenario/Harness.h"
+#include "support/FileSystemProbe.h"
 
 #include "api/API.h"
 #include "platform/Clock.h"
@@ -593,9 +594,9 @@ bool Harness::enginesIdle() const { return utils::FileSystem::enginesIdle(); }
 
 Harness::SessionsHeld::SessionsHeld(Harness& harness) : harness_(harness) {
     held_ = harness_.waitFor([] {
-        std::lock_guard lock(utils::FileSystem::_syncingMutex);
-        if (utils::FileSystem::syncing) return false;
-        utils::FileSystem::syncing = true;
+        std::lock_guard lock(utils::FileSystemProbe::_syncingMutex);
+        if (utils::FileSystemProbe::syncing) return false;
+        utils::FileSystemProbe::syncing = true;
         return true;
     });
     if (!held_) ADD_FAILURE() << "A hangs: a session never ends";
@@ -603,8 +604,8 @@ Harness::SessionsHeld::SessionsHeld(Harness& harness) : harness_(harness) {
 
 Harness::SessionsHeld::~SessionsHeld() {
     if (!held_) return;
-    std::lock_guard lock(utils::FileSystem::_syncingMutex);
-    utils::FileSystem::syncing = false;
+    std::lock_guard lock(utils::FileSystemProbe::_syncingMutex);
+    utils::FileSystemProbe::syncing = false;
 }
 
 bool Harness::waitFor(const std::function<bool()>& done, double seconds) {

@@ -1,4 +1,5 @@
 #include "documents/FileSystemItemData.h"
+#include "support/FileSystemProbe.h"
 #include "utils/SafePath.h"
 
 #include "sync/scenario/Harness.h"
@@ -1087,9 +1088,9 @@ const Case kNamePairs[] = {
          {
              // Its own fetch, not folder changes a Sessions session kept for it (those may be older than B's).
              Harness::SessionsHeld held(h);
-             std::lock_guard lock(utils::FileSystem::_cacheMutex);
-             utils::FileSystem::_cacheForDrills.clear();
-             utils::FileSystem::_cacheForDrillsTimestamp.reset();
+             std::lock_guard lock(utils::FileSystemProbe::_cacheMutex);
+             utils::FileSystemProbe::_cacheForDrills.clear();
+             utils::FileSystemProbe::_cacheForDrillsTimestamp.reset();
              h.storeA("Drills").set_needsSync(true);
          }
          ASSERT_TRUE(h.waitFor([&] { return h.fssp().find("remove local items: 1", from) != std::string::npos; }));
