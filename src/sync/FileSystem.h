@@ -191,9 +191,6 @@ public:
     static std::shared_ptr<FileSystemInterface> getSessionsFileSystem(bool fixBadNames = false);
     // The engine of a root, if handed out ("Drills" or "Sessions").
     static std::shared_ptr<FileSystem> engineOf(const std::string& root);
-    // Asks the handed-out store of a root for one more session, with a fetch (from inside a session of the other
-    // root: changes fetched for it are waiting). Nothing when the root has no store.
-    static void askForSession(const std::string& root);
     static void closeFileSystems(bool stopRequestQueue = false, bool resetCaches = false);
     // Closes both stores, then deletes both roots' journals and local tree caches.
     static void deleteFileSystems();
@@ -211,11 +208,7 @@ public:
 
     // ---- worker and session cycle
     void run();
-    bool get_stopRequested() const { return stopRequested.load(); }
     bool set_stopRequested(bool value);
-    void runCloud();
-    void runLocal();
-    void enqueueAction(Action action);
     bool actionQueueRun();
     void endSession(bool success);
     // At a session's start: notes the journal's state, against which its end tells whether it got anywhere, and
@@ -257,52 +250,17 @@ public:
 
     // ---- change fetch
     void listFileSystem();
-    static std::string getPreviousServerTimestamp(const std::string& root);
-    void updateServerTime();
-    void getFoldersIncrementalCloudUpdates(const ItemSink& sink);
-    void getDrillsIncrementalCloudUpdates(const ItemSink& sink);
-    void getSessionsIncrementalCloudUpdates(const ItemSink& sink);
-    bool hasMovedFromCloudActions();
-    bool hasMoveActions() const;
-    // The service's clock now in whole seconds, from the last server time read, with a second to spare (the
-    // largest value when none was read). A change stamped later was stamped before that clock went back.
-    static std::int64_t serverNowSeconds();
-    // Waits until the replay of the folders cache (started by the folders fetch) has handed on its changes.
-    void waitForReplay();
 
     // ---- change decision
     void getIncrementalCloudUpdates();
-    // Whether the session has a change of this device to send: a journal row not in step with the cloud, a move not
-    // sent, or an item on disk that its last sync did not leave as it is. The fetch throttle never skips for one: an
-    // upload decided without the cloud's changes could put an older text over a newer one.
-    bool localChangesToSend();
-    // After a reset of the journal: a document here without a row whose text is that of a document the cloud holds
-    // elsewhere, new here, is that document. It leaves the scan (no upload as a new one) and its copy goes once the
-    // cloud's comes down at the cloud's place; a folder without a row that held only such documents goes with them.
-    void joinDocumentsWithoutRows();
-    // After a joined document's download: the copy it replaces goes, and at the end of the downloads the folders
-    // that held only such copies.
-    void removeJoinedCopy(const Entry& entry, const std::string& text);
-    void removeJoinedFolders();
     // `downloading`: the cloud id of a download, which a move waiting for that very download does not hold back.
     bool isMoved(const std::string& path, bool folder, std::int64_t downloading = -1);
-    // A document moved here, then deleted here while the other device changed it: that change stands and comes
-    // down to the moved place first; the move waits, as a rename sends the text, and goes in the next session.
-    bool moveAwaitsDownload(bool folder, FileSystemCloudAction action, const std::string& path) const;
     // A change of a cloud item unknown here at a path the journal links to another cloud item that is still there:
     // NONE when that is not so (the decision's rules apply), PARTED when the later of the two took a copy name or
     // must be looked at again (the rest of the reply waits for a follow-up session), FAILED when the session ended.
     enum class NamePair { NONE, PARTED, FAILED };
-    NamePair partNamePair(const IncrementalCloudItem& change, const std::vector<IncrementalCloudItemPtr>& reply);
-    // Every item of a cloud folder as the service lists it now, two of one name included; null on failure.
-    std::shared_ptr<FileSystemItemList> listCloudFolderNow(const std::string& path);
-    // A document here not in the cloud yet, at the path a cloud document comes back to, takes the next free copy
-    // name here (the service makes it later, so it is the one a parted pair would rename). False when the session
-    // ended; with no free name it stays.
-    bool moveNewDocumentAside(const std::string& path);
 
     // ---- cloud item tree
-    void initCloudItems();
     void addCloudItem(const FileSystemItemDataPtr& item);
     void removeCloudItem(const std::string& path);
     static std::optional<std::string> getParentFilePath(const std::optional<std::string>& path);
@@ -311,32 +269,16 @@ public:
 
     // ---- journal reconciliation
     void updateCloudActionsByDatabase();
-    void getItemDataMap(std::unordered_map<std::string, FileSystemItemDataPtr>& map);
     static void getItemDataMapInternal(const FileSystemItemDataPtr& item,
                                        std::unordered_map<std::string, FileSystemItemDataPtr>& map);
-    // The rules for one journal row: vanished on disk (true when it applied), by action, synced, local-only loop.
-    bool vanishedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
-    void restoreVanishedItem(const CloudFileRecord& row);
-    bool keepMovedInDeletions(const std::string& folder);
     void applyRowAction(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
-    void applySyncedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
-    void pendingDownload(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
-    void folderMadeForDownload(const CloudFileRecord& row);
-    void cleanUpLocalOnlyRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
 
     // ---- local tree walk, upload selection and item queries
     void updateCloudActionsByFileSystem(const FileSystemItemDataPtr& item);
-    // Journals a local item the journal does not know (or knows as deleted) for upload.
-    void journalUnknownItem(const FileSystemItemDataPtr& item);
     void determineUploadActions();
     FileSystemItemDataPtr getItemDataByItemPath(const std::string& path);
     static FileSystemItemDataPtr getItemDataByItemPathInternal(const std::string& path,
                                                                const FileSystemItemDataPtr& item);
-    bool isLocallyDeleted(const std::string& path);
-    bool isLocallyDeletedItemData(const FileSystemItemDataPtr& item);
-    bool isLocallyDeletedCloudItem(const FileSystemItemDataPtr& item);
-    bool isMovedItemData(const FileSystemItemDataPtr& item);
-    bool isMovedCloudItem(const FileSystemItemDataPtr& item);
     static std::int64_t compareTimestamp(const FileSystemItemDataPtr& a, const FileSystemItemDataPtr& b);
     static std::string getPathToItem(const std::string& path);
     static std::string getItemName(const std::string& path);
@@ -359,7 +301,6 @@ public:
     static void sortQueue(EntryList& list);
 
     // ---- session pipeline
-    void stepReached(const std::string& step) const;
     void startActions();
     // One operation of the chosen phase: its name ("uploadQueue", "endSession(true)", ...) and queue position.
     struct PlannedAction {
@@ -381,19 +322,6 @@ public:
     void removeCloudQueueEnd();
     bool uploadCheck(const Entry& entry, const std::string& path, bool folder);
     void uploadDone(const Entry& entry, bool success, std::int64_t cloudId);
-    void drillDownloaded(const Entry& entry, const std::optional<std::string>& text);
-    void sessionDownloaded(const Entry& entry, const std::optional<std::string>& text);
-    void cloudRemoved(const Entry& entry, const std::string& journalPath, const std::string& path, bool success);
-    bool uploadRecorded(const Entry& entry, bool created);
-    std::optional<std::string> movedAwayDuringUpload(const std::string& path);
-    void adoptUnansweredUpload(const Entry& entry);
-    void downloadFolder(const Entry& entry);
-    bool writeDownload(const Entry& entry, const std::string& text);
-    void downloaded(const Entry& entry);
-    // The documents of the downloads planned next, fetched while the current one is written; the fetched text of a
-    // download position, taken once; the fetches left over waited for and dropped.
-    void prefetchNextDownloads();
-    void settlePrefetch();
 
     // ---- parent-folder events
     void dispatchParentsUpload(const FileSystemItemDataPtr& cloudItem);
@@ -408,54 +336,14 @@ public:
     void finalizeMoveLocalQueue();
     // The application timer reading that temporary and moved-away names use; tests may set it (seconds).
     static void setMoveTimerForTests(std::optional<double> seconds);
-    static double moveTimerSeconds();
-    // "a/b/" for "a/b/c.drl"; nothing for a top-level path.
-    static std::string pathPrefix(const std::string& path);
 
     // ---- cloud move phase and its completions
     void moveQueue(int index = 0);
     static void moveQueueEnd();
     void moveBack(const CloudMoveActionPtr& action);
-    bool takeNewerCloudText(const CloudMoveActionPtr& action, const std::string& origin);
-    // Whether the cloud's time of a document is that of a folder above it that this device moved (in this session or
-    // in one that failed before the document's own change went up).
-    bool stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime);
     // Whether a move made here puts a folder into one that the cloud has meanwhile moved into that folder itself:
     // neither side can follow the other, as each would nest a folder inside itself.
     static bool crossesLocalMove(const CloudMoveAction& move, const std::vector<LocalMoveCloudItemPtr>& localMoves);
-    // The same for folders moved into each other in a cycle of any length, through the two devices' moves: the cloud
-    // holds the folder a move made here lands in (wherever the cloud has put it) below the moved folder itself.
-    // Looks the cloud's folders up (a listing may end the session). Fills _cyclicMoves with the cloud ids of such moves.
-    void findCyclicMoves();
-    bool closesACycle(const CloudMoveAction& move);
-    // Where the cloud holds a folder known here by its local path: moved by the cloud (it or a folder above it), at
-    // its new place; moved here, still at the move's origin; else at the local path.
-    std::string cloudPathOfLocalFolder(const std::string& local) const;
-    std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
-    std::vector<CloudActionRecord> downloadsWaitingBelow(const std::string& path);
-    void keepWaitingDownloads(const std::vector<CloudActionRecord>& waiting, const std::string& path,
-                              const std::string& away);
-    void folderMovedAndRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
-                               const std::optional<std::string>& previous, const std::optional<std::string>& current,
-                               bool success);
-    void folderRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
-                       const std::optional<std::string>& previous, const std::optional<std::string>& current,
-                       bool success);
-    void folderMoved(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
-                     const std::optional<std::string>& previous, const std::optional<std::string>& current,
-                     bool success);
-    void drillRenamed(const CloudMoveActionPtr& action, bool moved, const std::optional<std::string>& origin,
-                      const std::optional<std::string>& previous, const std::optional<std::string>& current,
-                      bool success);
-    void drillMoved(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
-                    const std::optional<std::string>& previous, const std::optional<std::string>& current,
-                    bool success);
-    void sessionRenamed(const CloudMoveActionPtr& action, bool moved, const std::optional<std::string>& origin,
-                        const std::optional<std::string>& previous, const std::optional<std::string>& current,
-                        bool success);
-    void sessionMoved(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
-                      const std::optional<std::string>& previous, const std::optional<std::string>& current,
-                      bool success);
 
     // ---- local move and local removal phases
     void moveLocalQueue(int index = 0);
@@ -472,26 +360,16 @@ public:
     std::int64_t quietTimestamp(const std::string& path) const;
     // The exact modification time (nanoseconds) of an item path; -1 when it does not exist or cannot be read.
     std::int64_t quietNanos(const std::string& path) const;
-    // Whether the document at an item path holds exactly this text.
-    bool sameContent(const std::string& path, const std::string& text) const;
     // The text of the document at an item path; nothing when it cannot be read.
     std::optional<std::string> readText(const std::string& path) const;
     // The digest of a document's text, as the journal keeps it (SHA-256, hexadecimal).
     static std::string textDigest(const std::string& text);
-    // A download decided now over the document at an item path may replace exactly the bytes it holds now: their
-    // digest goes into the journal under the document's cloud id.
-    void keepDownloadDigest(const std::string& path, std::int64_t cloudId, bool batch);
-    // Whether the document at an item path holds other bytes than when the download waiting for it was decided: a
-    // save since then, whatever its time (a whole second too). False when no digest was kept or nothing is there.
-    bool savedSinceDownloadDecided(const std::string& path, std::int64_t cloudId, bool batch) const;
     // A notice in the current dialog's notice row (text passed without a text key), through the handler.
     static void notice(const std::string& english, double displayTime = 0.5);
     // Where notices go: the notice row lives in the views, which install it at start-up. Without one a notice is a
     // trace line. Any thread; returns the handler it replaces, so that a test can put it back.
     using NoticeHandler = std::function<void(const std::string& english, double displayTime)>;
     static NoticeHandler setNoticeHandler(NoticeHandler handler);
-    // A local-clock time (seconds) in server time, with the offset measured when this session read the server time.
-    std::int64_t toServerTime(std::int64_t localSeconds) const;
 
 private:
     // Present only in the test build: a named point at which a test's child process ends at once.
@@ -730,6 +608,154 @@ private:
         }
         return "null";
     }
+
+    // ==== the steps of the session phases, called by the engine's own files only
+
+    // ---- statics: hand-out and closing of the two stores (any thread)
+    // Asks the handed-out store of a root for one more session, with a fetch (from inside a session of the other
+    // root: changes fetched for it are waiting). Nothing when the root has no store.
+    static void askForSession(const std::string& root);
+
+    // ---- worker and session cycle
+    bool get_stopRequested() const { return stopRequested.load(); }
+    void runCloud();
+    void runLocal();
+    void enqueueAction(Action action);
+
+    // ---- change fetch
+    static std::string getPreviousServerTimestamp(const std::string& root);
+    void updateServerTime();
+    void getFoldersIncrementalCloudUpdates(const ItemSink& sink);
+    void getDrillsIncrementalCloudUpdates(const ItemSink& sink);
+    void getSessionsIncrementalCloudUpdates(const ItemSink& sink);
+    bool hasMovedFromCloudActions();
+    bool hasMoveActions() const;
+    // The service's clock now in whole seconds, from the last server time read, with a second to spare (the
+    // largest value when none was read). A change stamped later was stamped before that clock went back.
+    static std::int64_t serverNowSeconds();
+    // Waits until the replay of the folders cache (started by the folders fetch) has handed on its changes.
+    void waitForReplay();
+
+    // ---- change decision
+    // Whether the session has a change of this device to send: a journal row not in step with the cloud, a move not
+    // sent, or an item on disk that its last sync did not leave as it is. The fetch throttle never skips for one: an
+    // upload decided without the cloud's changes could put an older text over a newer one.
+    bool localChangesToSend();
+    // After a reset of the journal: a document here without a row whose text is that of a document the cloud holds
+    // elsewhere, new here, is that document. It leaves the scan (no upload as a new one) and its copy goes once the
+    // cloud's comes down at the cloud's place; a folder without a row that held only such documents goes with them.
+    void joinDocumentsWithoutRows();
+    // After a joined document's download: the copy it replaces goes, and at the end of the downloads the folders
+    // that held only such copies.
+    void removeJoinedCopy(const Entry& entry, const std::string& text);
+    void removeJoinedFolders();
+    // A document moved here, then deleted here while the other device changed it: that change stands and comes
+    // down to the moved place first; the move waits, as a rename sends the text, and goes in the next session.
+    bool moveAwaitsDownload(bool folder, FileSystemCloudAction action, const std::string& path) const;
+    NamePair partNamePair(const IncrementalCloudItem& change, const std::vector<IncrementalCloudItemPtr>& reply);
+    // Every item of a cloud folder as the service lists it now, two of one name included; null on failure.
+    std::shared_ptr<FileSystemItemList> listCloudFolderNow(const std::string& path);
+    // A document here not in the cloud yet, at the path a cloud document comes back to, takes the next free copy
+    // name here (the service makes it later, so it is the one a parted pair would rename). False when the session
+    // ended; with no free name it stays.
+    bool moveNewDocumentAside(const std::string& path);
+
+    // ---- cloud item tree
+    void initCloudItems();
+
+    // ---- journal reconciliation
+    void getItemDataMap(std::unordered_map<std::string, FileSystemItemDataPtr>& map);
+    // The rules for one journal row: vanished on disk (true when it applied), by action, synced, local-only loop.
+    bool vanishedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+    void restoreVanishedItem(const CloudFileRecord& row);
+    bool keepMovedInDeletions(const std::string& folder);
+    void applySyncedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+    void pendingDownload(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+    void folderMadeForDownload(const CloudFileRecord& row);
+    void cleanUpLocalOnlyRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
+
+    // ---- local tree walk, upload selection and item queries
+    // Journals a local item the journal does not know (or knows as deleted) for upload.
+    void journalUnknownItem(const FileSystemItemDataPtr& item);
+    bool isLocallyDeleted(const std::string& path);
+    bool isLocallyDeletedItemData(const FileSystemItemDataPtr& item);
+    bool isLocallyDeletedCloudItem(const FileSystemItemDataPtr& item);
+    bool isMovedItemData(const FileSystemItemDataPtr& item);
+    bool isMovedCloudItem(const FileSystemItemDataPtr& item);
+
+    // ---- session pipeline
+    void stepReached(const std::string& step) const;
+
+    // ---- transfer phase and its completions
+    void drillDownloaded(const Entry& entry, const std::optional<std::string>& text);
+    void sessionDownloaded(const Entry& entry, const std::optional<std::string>& text);
+    void cloudRemoved(const Entry& entry, const std::string& journalPath, const std::string& path, bool success);
+    bool uploadRecorded(const Entry& entry, bool created);
+    std::optional<std::string> movedAwayDuringUpload(const std::string& path);
+    void adoptUnansweredUpload(const Entry& entry);
+    void downloadFolder(const Entry& entry);
+    bool writeDownload(const Entry& entry, const std::string& text);
+    void downloaded(const Entry& entry);
+    // The documents of the downloads planned next, fetched while the current one is written; the fetched text of a
+    // download position, taken once; the fetches left over waited for and dropped.
+    void prefetchNextDownloads();
+    void settlePrefetch();
+
+    // ---- move planning
+    static double moveTimerSeconds();
+    // "a/b/" for "a/b/c.drl"; nothing for a top-level path.
+    static std::string pathPrefix(const std::string& path);
+
+    // ---- cloud move phase and its completions
+    bool takeNewerCloudText(const CloudMoveActionPtr& action, const std::string& origin);
+    // Whether the cloud's time of a document is that of a folder above it that this device moved (in this session or
+    // in one that failed before the document's own change went up).
+    bool stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime);
+    // The same for folders moved into each other in a cycle of any length, through the two devices' moves: the cloud
+    // holds the folder a move made here lands in (wherever the cloud has put it) below the moved folder itself.
+    // Looks the cloud's folders up (a listing may end the session). Fills _cyclicMoves with the cloud ids of such moves.
+    void findCyclicMoves();
+    bool closesACycle(const CloudMoveAction& move);
+    // Where the cloud holds a folder known here by its local path: moved by the cloud (it or a folder above it), at
+    // its new place; moved here, still at the move's origin; else at the local path.
+    std::string cloudPathOfLocalFolder(const std::string& local) const;
+    std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
+    std::vector<CloudActionRecord> downloadsWaitingBelow(const std::string& path);
+    void keepWaitingDownloads(const std::vector<CloudActionRecord>& waiting, const std::string& path,
+                              const std::string& away);
+    void folderMovedAndRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                               const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                               bool success);
+    void folderRenamed(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                       const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                       bool success);
+    void folderMoved(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                     const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                     bool success);
+    void drillRenamed(const CloudMoveActionPtr& action, bool moved, const std::optional<std::string>& origin,
+                      const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                      bool success);
+    void drillMoved(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                    const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                    bool success);
+    void sessionRenamed(const CloudMoveActionPtr& action, bool moved, const std::optional<std::string>& origin,
+                        const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                        bool success);
+    void sessionMoved(const CloudMoveActionPtr& action, const std::optional<std::string>& origin,
+                      const std::optional<std::string>& previous, const std::optional<std::string>& current,
+                      bool success);
+
+    // ---- helpers shared by the steps
+    // Whether the document at an item path holds exactly this text.
+    bool sameContent(const std::string& path, const std::string& text) const;
+    // A download decided now over the document at an item path may replace exactly the bytes it holds now: their
+    // digest goes into the journal under the document's cloud id.
+    void keepDownloadDigest(const std::string& path, std::int64_t cloudId, bool batch);
+    // Whether the document at an item path holds other bytes than when the download waiting for it was decided: a
+    // save since then, whatever its time (a whole second too). False when no digest was kept or nothing is there.
+    bool savedSinceDownloadDecided(const std::string& path, std::int64_t cloudId, bool batch) const;
+    // A local-clock time (seconds) in server time, with the offset measured when this session read the server time.
+    std::int64_t toServerTime(std::int64_t localSeconds) const;
 };
 
 template <class Record>
