@@ -371,7 +371,13 @@ void FileSystem::prefetchNextDownloads() {
             const auto keep = [&fetched](const std::optional<std::string>& received) { fetched.text = received; };
             if (drill) store->getCloudDrillXMLBlocked2(path, cloudId, keep);
             else store->getCloudSessionXMLBlocked2(path, cloudId, keep);
-            if (fetched.text && full) {
+            // A text the document already holds is no download (its turn only compares): nothing is written
+            // beside it, which would touch its folder's time.
+            const auto held = [&] {
+                std::ifstream in(*full, std::ios::binary);
+                return in ? std::optional<std::string>(std::string(std::istreambuf_iterator<char>(in), {})) : std::nullopt;
+            };
+            if (fetched.text && full && held() != fetched.text) {
                 fetched.file = prepare->run([full = *full, text = *fetched.text, time] {
                     return platform::prepareFileAtomic(full, text, {.mtime = std::chrono::system_clock::from_time_t(std::time_t(time))});
                 });

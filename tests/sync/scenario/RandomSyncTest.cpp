@@ -215,8 +215,11 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // here: the rename took B's rename for a newer text, which came down over the edit. In 3443844957 B deleted a sessions
 // folder and made one of another name, and A renamed its copy of the deleted one onto that name while the session
 // that decided both ran: the rename took the new folder's row, waiting for its download, and the fetch counted as
-// decided, so the new folder never came down.
-constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957};
+// decided, so the new folder never came down. In 2887407849 a download fetched again only to compare its text wrote
+// that text into a temporary beside the document ahead of its turn and removed it: the folder's time changed in a
+// run that should change nothing.
+constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
+                                           2887407849};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
