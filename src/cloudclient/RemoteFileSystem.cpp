@@ -256,13 +256,10 @@ bool RemoteFileSystem::setTimestamp(const std::string& filePath, std::int64_t ex
     try {
         if (!path) throw std::runtime_error("Cloud not set timestamps on file");
         FileLock fileLock(*path);
-        if (expected != -1 && FileSystemNativeExtensions::getModificationNanosQuiet(*path) != expected) {
-            trace(here(), "setTimestamp(): " + *path + ": item changed");
-            return false;
-        }
         if (cloudTimestamp == -1) return false;
         // An editor does not take the lock: its save may land between the check and the stamp, which would give
-        // the saved text the cloud's time and hide it for good. The bytes read before the stamp and after it tell.
+        // the saved text the cloud's time and hide it for good. The bytes read before the time is checked and
+        // after the stamp tell.
         const auto before = bytesOf(*path);
         if (expected != -1 && FileSystemNativeExtensions::getModificationNanosQuiet(*path) != expected) {
             trace(here(), "setTimestamp(): " + *path + ": item changed");
