@@ -399,28 +399,7 @@ private:
                 here = c.folder ? store_.doesFolderExist(*path) : store_.doesFileExist(*path);
         }
         if ((!known || *known == CLOUD_ACTION_LOCAL_DELETED) && !here) {
-            // New in a folder known nowhere here, which the folder list (the other root's, older than this reply)
-            // does not bring either: that folder is here under another name it took since. Brought down now, the
-            // item would make a second folder of the new name, which goes up as another cloud folder; the rest of
-            // the reply waits for a follow-up session with a folder list of its own.
-            // A folder list of this session's own, asked for before its document changes, can be as far behind;
-            // a follow-up session asks for both again, so it waits no further (a folder that never comes cannot
-            // hold the item back for good).
-            if (!known && !parentKnown(c, changes)) keepFolderDeletionAtItsOrigin(c.filePath);
-            if (!known && (fs_._foldersFromOtherRoot || !fs_._followUpSession) && !parentKnown(c, changes)) {
-                ++fs_._foldersBehind;
-                FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: FOLDER LIST BEHIND: ", c.filePath, true, &c);
-                return false;
-            }
-            if (!known && !c.folder && fs_._uploadUnanswered) {
-                const Own own = ownUnansweredUpload(c);
-                if (own == Own::FAILED) {
-                    fs_.endSession(false);
-                    return false;
-                }
-                if (own == Own::LINKED) return true;
-            }
-            if (!cloudOnly(c, known, changes)) return false;
+            return known ? changedThereDeletedHere(c, changes) : newInTheCloud(c, changes);
         } else if (!known && fs_.partNamePair(c, changes) != FileSystem::NamePair::NONE) {
             return false;
         } else if (c.folder) {
@@ -431,10 +410,8 @@ private:
         return true;
     }
 
-    // New in the cloud, or moved there, in a folder renamed or moved here and then deleted, before the cloud saw
-    // either: the folder's deletion waits where it went, and names the cloud's place as its origin. Its removal would
-    // be refused for good (the cloud holds an item this device never saw), and the item would wait for a folder that
-    // never comes: the deletion goes back to the cloud's place, in which the item stands again as anywhere else.
+    // A folder above `path`, renamed or moved here and then deleted before the cloud saw either: its deletion goes
+    // back to the cloud's place, the one its move marks name, where the item stands again.
     void keepFolderDeletionAtItsOrigin(const std::string& path) {
         StoreBatch batch(store_);
         for (auto folder = parentOf(path); !folder.empty(); folder = parentOf(folder)) {
@@ -510,81 +487,198 @@ private:
         return Own::NOT_OURS;
     }
 
-    // False when the change waits for a follow-up session.
-    bool cloudOnly(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
-                   const Changes& changes) {
-        if (!known) {
-            // Read again under the lock: an item renamed, moved or saved onto this path since the first look holds
-            // the row this one would replace, and that item's cloud copy would be forgotten here.
-            // A folder it is in renamed or moved here since then: the change waits for that move to reach the
-            // cloud, as it does when the move came first (its row would name a place that is no longer here).
-            StoreBatch batch(store_);
-            if (db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) ||
-                (c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath)) ||
-                fs_.isMoved(c.filePath, c.folder)) {
-                batch.release();
-                decideAgain(c);
-                return true;
-            }
-            keepDeletionAtItsOrigin(c);
-            if (!c.folder && deletionStillInTheCloud(c, changes)) {
-                batch.release();
-                ++fs_._namePairs;
-                FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: DELETED HERE, ITS REMOVAL FIRST: ", c.filePath, true,
-                                         &c);
-                return false;
-            }
-            db_.addCloudAction2(c.filePath, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
-                                c.cloudTimestamp, c.cloudId, true);
-            batch.release();
-            onlyItsRowAdded_ = true;
-            fs_.pushToDownloadQueue(FileSystem::makeEntry(c));
-        } else {
-            if (!c.folder && !makeRoomToComeBack(c, changes)) return false;
-            // Deleted here, changed there: the later of the two stands. The deletion keeps the time of the last
-            // sync; a document's listing at the time of a folder move this device already knew (its own among them)
-            // is no change, but an edit before it in the reply is, however close to the move it came.
-            StoreBatch batch(store_);
-            if (db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) != CLOUD_ACTION_LOCAL_DELETED) return true;
-            const auto path = db_.getFileByCloudId(c.folder, c.cloudId, true);
-            if (!path) return true;
-            const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
-            const std::int64_t changed = c.folder ? c.cloudTimestamp : textTimeOverKnownMoves(c, changes);
-            if (d != -1 && d < changed) {
-                // Renamed or moved there: the row goes to the cloud's place, where the listing finds the item (at the
-                // old path it would find nothing and forget it). What a folder held here goes along. A row moved here
-                // and not yet in the cloud names the cloud's place as its origin: it stays, with its move marks.
-                const std::string known = db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path);
-                // Moved here into a folder then deleted with it: it comes back where the cloud holds it, and the
-                // folder's removal goes up (it would take the row of an item brought back inside it).
-                const bool intoDeleted = known == c.filePath && *path != c.filePath && inFolderDeletedHere(*path);
-                const bool away = known != c.filePath || intoDeleted;
-                // Its cloud name taken here by another document the cloud holds (renamed onto it here, the rename
-                // sent before the deletion's removal): the cloud holds two of that name. The deletion is over, and
-                // the item is decided again as one this device never had, which parts the two names.
-                if (!c.folder && away && otherCloudDocumentAt(c.filePath, c.cloudId)) {
-                    if (!db_.removeCloudAction2(*path, false, true)) return true;
-                    batch.release();
-                    decideAgain(c);
-                    return true;
-                }
-                // A folder made here under the cloud's new name, not in the cloud yet, is that folder here: the
-                // cloud's takes its row, and what the new one holds goes up into it (else both go up, one name).
-                const bool moved = away && (!db_.hasFile(c.filePath, c.folder, true) ||
-                                            (c.folder && newFolderHere(c.filePath)));
-                if (moved && ((c.folder && !db_.moveCloudFolderSubItemsAction2(*path, c.filePath, true)) ||
-                              !db_.removeCloudAction2(*path, c.folder, true)))
-                    return true;
-                db_.addCloudAction3(moved ? c.filePath : *path, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
-                                    c.cloudTimestamp, c.cloudId, true);
-                // Renamed or moved there onto the very path this device had moved it to: the cloud holds the
-                // item where its row is, and the origin the marks name no longer leads to it (the restore of the
-                // missing file would find nothing there and drop the row, leaving the cloud's copy unknown here).
-                if (!moved && *path == c.filePath && known != c.filePath)
-                    db_.setCloudActionMovedFromOrigin2(*path, std::nullopt, std::nullopt, true);
-            }
+    // What a rule says of a change: not its case (the next rule is asked), or the change is decided: true, or false
+    // when the rest of the reply waits for a follow-up session.
+    using Ruling = std::optional<bool>;
+    static constexpr Ruling kNextRule = std::nullopt;
+    static constexpr Ruling kDecided = true;
+    static constexpr Ruling kWait = false;
+
+    // ---- A change only in the cloud: an item new there (no row of its cloud id, nothing at its path here). The
+    // rules in their order; the first that rules decides. False when the rest of the reply waits for a follow-up.
+    bool newInTheCloud(const IncrementalCloudItem& c, const Changes& changes) {
+        standAFolderDeletedAfterAMoveAtTheCloudsPlaceWhenTheParentIsUnknown(c, changes);
+        if (const Ruling r = waitWhenTheParentIsKnownNowhere(c, changes)) return *r;
+        if (const Ruling r = linkOurUploadWhoseAnswerWasLost(c)) return *r;
+        // The rest looks under the store's lock, which the rule that rules gives up before its log line.
+        StoreBatch batch(store_);
+        if (const Ruling r = decideAgainWhenItsPathChangedMeanwhile(c, batch)) return *r;
+        sendADeletionAtItsPathBackToItsOrigin(c);
+        if (const Ruling r = waitForTheRemovalOfAnotherDocumentDeletedAtItsPath(c, changes, batch)) return *r;
+        addItsRowAndDownloadIt(c, batch);
+        logCloudOnly(c);
+        return true;
+    }
+
+    // Its folder renamed or moved here, then deleted: that deletion's removal would be refused for good (the cloud
+    // holds an item this device never saw) and the item wait for a folder that never comes. Rules nothing.
+    void standAFolderDeletedAfterAMoveAtTheCloudsPlaceWhenTheParentIsUnknown(const IncrementalCloudItem& c,
+                                                                              const Changes& changes) {
+        if (!parentKnown(c, changes)) keepFolderDeletionAtItsOrigin(c.filePath);
+    }
+
+    // Its folder is here under a name it took since: brought down now, the item would make a second folder of the
+    // old name. The reply waits for a follow-up, which asks for both folder lists again: with a list of its own it
+    // waits no further.
+    Ruling waitWhenTheParentIsKnownNowhere(const IncrementalCloudItem& c, const Changes& changes) {
+        if (!((fs_._foldersFromOtherRoot || !fs_._followUpSession) && !parentKnown(c, changes))) return kNextRule;
+        ++fs_._foldersBehind;
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: FOLDER LIST BEHIND: ", c.filePath, true, &c);
+        return kWait;
+    }
+
+    // This device's own upload, its answer lost and the document renamed or moved here since, must not come down as
+    // a second document: the one waiting here takes the cloud id. Its text not fetched, the session ends first.
+    Ruling linkOurUploadWhoseAnswerWasLost(const IncrementalCloudItem& c) {
+        if (c.folder || !fs_._uploadUnanswered) return kNextRule;
+        const Own own = ownUnansweredUpload(c);
+        if (own == Own::FAILED) {
+            fs_.endSession(false);
+            return kWait;
         }
+        return own == Own::LINKED ? kDecided : kNextRule;
+    }
+
+    // An item renamed, moved or saved onto this path here since the first look holds the row this one would
+    // replace; in a folder renamed or moved here since, its row would name a place no longer here: decided again.
+    Ruling decideAgainWhenItsPathChangedMeanwhile(const IncrementalCloudItem& c, StoreBatch& batch) {
+        if (!db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) &&
+            !(c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath)) &&
+            !fs_.isMoved(c.filePath, c.folder))
+            return kNextRule;
+        batch.release();
+        decideAgain(c);
+        return kDecided;
+    }
+
+    // An item of its kind renamed or moved here onto its path, then deleted, before the cloud saw either: the new
+    // item's row would replace that deletion and the deleted one stay in the cloud for good, so the deletion (a
+    // folder's with the rows below it) goes back to the origin its move marks name, from where its removal goes up.
+    // Rules nothing.
+    void sendADeletionAtItsPathBackToItsOrigin(const IncrementalCloudItem& c) {
+        StoreBatch batch(store_);
+        const auto rows = db_.getCloudActions2(c.filePath, true);
+        if (rows.empty()) return;
+        const CloudActionRecord& row = rows.back();
+        const auto& origin = row.filePathMovedFromOrigin;
+        if (row.folder != c.folder || row.action != CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1 ||
+            row.cloudId == c.cloudId || !origin || *origin == c.filePath || db_.hasFile(*origin, row.folder, true))
+            return;
+        const bool kept = (!row.folder || db_.moveCloudFolderSubItemsAction2(c.filePath, *origin, true)) &&
+                          db_.addCloudAction2(*origin, row.folder, CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
+                                              row.timestamp.value_or(-1), row.cloudId, true) &&
+                          db_.removeCloudAction2(c.filePath, row.folder, true);
+        FileSystem::_log("CV2: DETERMINE ACTIONS: DELETED HERE AFTER A MOVE: the removal goes to", *origin, kept,
+                         ", from " + c.filePath);
+    }
+
+    // Another document renamed here onto its path, the rename sent, then deleted: the cloud holds both there, and
+    // the deleted one would stay in the cloud for good: its removal goes up first, the new one comes down in a
+    // follow-up.
+    Ruling waitForTheRemovalOfAnotherDocumentDeletedAtItsPath(const IncrementalCloudItem& c, const Changes& changes,
+                                                               StoreBatch& batch) {
+        if (c.folder || !deletionStillInTheCloud(c, changes)) return kNextRule;
+        batch.release();
+        ++fs_._namePairs;
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: DELETED HERE, ITS REMOVAL FIRST: ", c.filePath, true, &c);
+        return kWait;
+    }
+
+    void addItsRowAndDownloadIt(const IncrementalCloudItem& c, StoreBatch& batch) {
+        db_.addCloudAction2(c.filePath, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
+                            c.cloudTimestamp, c.cloudId, true);
+        batch.release();
+        onlyItsRowAdded_ = true;
+        fs_.pushToDownloadQueue(FileSystem::makeEntry(c));
+    }
+
+    static void logCloudOnly(const IncrementalCloudItem& c) {
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c.filePath, true, &c);
+    }
+
+    // ---- A change only in the cloud: an item changed there and deleted here. The later of the two stands; the
+    // rules in their order, the first that rules decides. False when the rest of the reply waits for a follow-up.
+    bool changedThereDeletedHere(const IncrementalCloudItem& c, const Changes& changes) {
+        if (const Ruling r = waitWhenANewDocumentAtItsCloudPathCannotStepAside(c, changes)) return *r;
+        // The rest looks under the store's lock.
+        StoreBatch batch(store_);
+        const auto path = itsRowStillDeletedHere(c);
+        if (!path) return true;
+        if (const Ruling r = keepTheDeletionWhenItIsTheLaterChange(c, *path, changes, batch)) return *r;
+        // Where the cloud held it when it was deleted here: its move marks name that place, else its row's path.
+        const std::string origin = db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path);
+        const bool away = origin != c.filePath || cameBackIntoAFolderDeletedHere(c, *path, origin);
+        if (const Ruling r = decideAgainAsNewWhenItsCloudNameHoldsAnotherCloudDocument(c, *path, away, batch))
+            return *r;
+        if (!bringItBackWhereTheCloudHoldsIt(c, *path, origin, away)) return true;
+        batch.release();
+        logCloudOnly(c);
+        return true;
+    }
+
+    // Coming back onto the path of a document here not in the cloud yet (an edit kept over the other device's
+    // deletion), the row would find nothing at its old place and forget the cloud's document while the one here went
+    // up beside it under the same name: that one steps aside to a copy name first; when it cannot, the reply waits.
+    Ruling waitWhenANewDocumentAtItsCloudPathCannotStepAside(const IncrementalCloudItem& c, const Changes& changes) {
+        return !c.folder && !makeRoomToComeBack(c, changes) ? kWait : kNextRule;
+    }
+
+    // Where its deletion's row is, read again under the lock: none when the row is no longer a deletion here (the
+    // change was decided meanwhile).
+    std::optional<std::string> itsRowStillDeletedHere(const IncrementalCloudItem& c) {
+        if (db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) != CLOUD_ACTION_LOCAL_DELETED) return std::nullopt;
+        return db_.getFileByCloudId(c.folder, c.cloudId, true);
+    }
+
+    // The deletion keeps the time of the last sync. A document listed at the time of a folder move this device
+    // already knew is no change of its text; an edit before it in the reply is, however close to the move.
+    Ruling keepTheDeletionWhenItIsTheLaterChange(const IncrementalCloudItem& c, const std::string& path,
+                                                 const Changes& changes, StoreBatch& batch) {
+        const std::int64_t d = db_.getLastCloudActionTimestamp2(path, true);
+        const std::int64_t changed = c.folder ? c.cloudTimestamp : textTimeOverKnownMoves(c, changes);
+        if (d != -1 && d < changed) return kNextRule;
+        batch.release();
+        logCloudOnly(c);
+        return kDecided;
+    }
+
+    // Moved here into a folder then deleted with it: it comes back where the cloud holds it, away from the folder
+    // whose removal would take its row.
+    bool cameBackIntoAFolderDeletedHere(const IncrementalCloudItem& c, const std::string& path,
+                                        const std::string& origin) {
+        return origin == c.filePath && path != c.filePath && inFolderDeletedHere(path);
+    }
+
+    // Its cloud name taken here by another document the cloud holds (renamed onto it here, sent before the
+    // deletion's removal): the deletion is over and the item is decided again as one never had here, which parts
+    // the two names.
+    Ruling decideAgainAsNewWhenItsCloudNameHoldsAnotherCloudDocument(const IncrementalCloudItem& c,
+                                                                     const std::string& path, bool away,
+                                                                     StoreBatch& batch) {
+        if (c.folder || !away || !otherCloudDocumentAt(c.filePath, c.cloudId)) return kNextRule;
+        if (!db_.removeCloudAction2(path, false, true)) return kDecided;
+        batch.release();
+        decideAgain(c);
+        return kDecided;
+    }
+
+    // The cloud's change is the later: its row, with what a folder held, goes to the cloud's place when the item
+    // went away from its row's path there (at the old path the listing would find nothing and forget it), and the
+    // download is decided. A row moved here and not yet in the cloud names the cloud's place as its origin: it
+    // stays, with its move marks; a folder made here under the cloud's new name is that folder (the cloud's takes its
+    // row). Renamed there onto the very path it was moved to here, the marks go (their origin no longer leads to
+    // it). False when the row could not move.
+    bool bringItBackWhereTheCloudHoldsIt(const IncrementalCloudItem& c, const std::string& path,
+                                         const std::string& origin, bool away) {
+        const bool moved = away && (!db_.hasFile(c.filePath, c.folder, true) ||
+                                    (c.folder && newFolderHere(c.filePath)));
+        if (moved && ((c.folder && !db_.moveCloudFolderSubItemsAction2(path, c.filePath, true)) ||
+                      !db_.removeCloudAction2(path, c.folder, true)))
+            return false;
+        db_.addCloudAction3(moved ? c.filePath : path, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
+                            c.cloudTimestamp, c.cloudId, true);
+        if (!moved && path == c.filePath && origin != c.filePath)
+            db_.setCloudActionMovedFromOrigin2(path, std::nullopt, std::nullopt, true);
         return true;
     }
 
@@ -617,10 +711,8 @@ private:
         return false;
     }
 
-    // Deleted here, renamed or moved there later onto the path of a document here that is not in the cloud yet (an
-    // edit kept over the other device's deletion): the row can go to the cloud's place only once that document has
-    // stepped aside. Kept at its old place the row finds nothing there and forgets the cloud's document, while the
-    // one here goes up beside it under the same name.
+    // Deleted here, renamed or moved there later onto the path of a document here not in the cloud yet: that one
+    // moves aside to a copy name. False when it could not.
     bool makeRoomToComeBack(const IncrementalCloudItem& c, const Changes& changes) {
         {
             StoreBatch batch(store_);
@@ -637,11 +729,8 @@ private:
         return fs_.moveNewDocumentAside(c.filePath);
     }
 
-    // A document renamed here onto the name of a new cloud document, the rename sent, then deleted before the next
-    // session decided the new one: the cloud holds both there, and the deletion's row is at that path. The new one's
-    // row would take its place and the deleted one stay in the cloud for good: its removal goes up first, and the
-    // new one comes down in a follow-up. Not when the cloud deleted, moved or changed the deleted one since: its
-    // own change decides, weighed against the deletion.
+    // The row at the new cloud document's path is the deletion of another cloud document, which the reply shows
+    // neither deleted, moved nor changed since (such a change of its own decides, weighed against the deletion).
     bool deletionStillInTheCloud(const IncrementalCloudItem& c, const Changes& changes) {
         const auto rows = db_.getCloudActions2(c.filePath, true);
         if (rows.empty()) return false;
@@ -660,27 +749,6 @@ private:
     void decideAgain(const IncrementalCloudItem& c) {
         changedMeanwhile_ = true;
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CHANGED HERE MEANWHILE: ", c.filePath, true, &c);
-    }
-
-    // A document or folder renamed or moved here onto the name of a new cloud item of its kind, then deleted, before
-    // the cloud saw either: its deletion waits at that path and names the cloud's place as its origin. The new item's
-    // row would replace it, and the deleted one stay in the cloud for good: the deletion goes to its origin first
-    // (a folder's with the deleted rows below it), from where its removal goes up.
-    void keepDeletionAtItsOrigin(const IncrementalCloudItem& c) {
-        StoreBatch batch(store_);
-        const auto rows = db_.getCloudActions2(c.filePath, true);
-        if (rows.empty()) return;
-        const CloudActionRecord& row = rows.back();
-        const auto& origin = row.filePathMovedFromOrigin;
-        if (row.folder != c.folder || row.action != CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1 ||
-            row.cloudId == c.cloudId || !origin || *origin == c.filePath || db_.hasFile(*origin, row.folder, true))
-            return;
-        const bool kept = (!row.folder || db_.moveCloudFolderSubItemsAction2(c.filePath, *origin, true)) &&
-                          db_.addCloudAction2(*origin, row.folder, CLOUD_ACTION_LOCAL_DELETED, std::nullopt,
-                                              row.timestamp.value_or(-1), row.cloudId, true) &&
-                          db_.removeCloudAction2(c.filePath, row.folder, true);
-        FileSystem::_log("CV2: DETERMINE ACTIONS: DELETED HERE AFTER A MOVE: the removal goes to", *origin, kept,
-                         ", from " + c.filePath);
     }
 
     void folderOnBothSides(const IncrementalCloudItem& c) {

@@ -952,9 +952,12 @@ Case sessionDeletedOnBAndAnotherRenamedToItsName(const char* name, bool editedOn
 }
 
 // B makes a document while A (engines stopped) renames another one onto its name and deletes it: B's comes down, and
-// the deleted one, which the cloud still holds under its old name, leaves the cloud. `renameSent`: the session that
+// the deleted one, which the cloud still holds under its old name, leaves the cloud. A's deletion waits at the new
+// name, its move marks naming the old one: B's row would replace it and the deleted one stay in the cloud for good,
+// so the deletion goes back to the old name first, from where its removal goes up. `renameSent`: the session that
 // sends the rename leaves B's change for the next one, and A deletes the document before that one decides it: the
-// cloud holds both under the new name, and the deleted one still leaves it.
+// cloud holds both under the new name, and the deletion's row is there. The deleted one still leaves it: its removal
+// goes up first, and B's comes down in a follow-up session.
 Case renamedOntoANameBMadeThenDeleted(const char* name, const std::string& root, const char* file, const char* newName,
                                       bool renameSent = false) {
     return {name, [=](Harness& h) {
@@ -1002,7 +1005,9 @@ Case folderRenamedOntoANameBMadeThenDeleted(const char* name) {
 
 // A document B deleted was edited here meanwhile (it goes up again as a new one); B then renamed another one onto its
 // name, and A (engines stopped) deleted that one before B's rename was ever decided. The rename is the later change,
-// so the renamed one comes back at its cloud name, and A's edit, not in the cloud yet, steps aside to a copy name.
+// so the renamed one comes back at its cloud name, and A's edit, not in the cloud yet, steps aside to a copy name
+// first: kept at its old place, the deletion's row would find nothing there and forget the cloud's document, while
+// A's edit went up beside it under the same name.
 Case renamedOntoTheNameOfAnEditKeptOverADeletion(const char* name, const std::string& root, const char* file,
                                                  const char* identity, const char* other, const char* copyName) {
     return {name, [=](Harness& h) {
@@ -1542,7 +1547,10 @@ INSTANTIATE_TEST_SUITE_P(Orders, EditDuringFolderRename, ::testing::ValuesIn(kDe
 
 // The sessions root's fetch lists the folder changes of both roots and keeps the drills' part, which the drills
 // session then takes; B renames a folder and adds a drill to it while that session's own drill changes are on their
-// way. The drill lands in the renamed folder, not in a second folder of its name beside it for good.
+// way. The drill lands in the renamed folder, not in a second folder of its name beside it for good: the folder is
+// known nowhere here, so the rest of the reply waits for a follow-up session with a folder list of its own. A
+// session's own folder list, asked for before its drill changes, can be as far behind; a follow-up asks for both
+// lists again, so it waits no further (a folder that never comes cannot hold the drill back for good).
 using FolderListBehind = Harness;
 
 TEST_F(FolderListBehind, ADrillAddedToAFolderRenamedSinceLandsInThatFolder) {
@@ -1923,7 +1931,10 @@ INSTANTIATE_TEST_SUITE_P(Drills, MovedIntoAFolderDeletedHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "DeletedThereToo" : "OnlyHere"); });
 
 // A folder renamed here and then deleted, while the other device made a drill in it or moved one into it: the folder
-// stands again, under the cloud's name, with that drill and without what was deleted in it here.
+// stands again, under the cloud's name, with that drill and without what was deleted in it here. The folder's
+// deletion waits at its new name, naming the cloud's as its origin: its removal would be refused for good (the cloud
+// holds a drill this device never saw) and the drill wait for a folder that never comes, so the deletion goes back
+// to the cloud's name, where the drill stands again as anywhere else.
 class RenamedThenDeletedHere : public Harness, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(RenamedThenDeletedHere, TheFolderStandsAgainForADrillTheOtherDevicePutInIt) {
