@@ -878,37 +878,52 @@ private:
         return !(action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED && c.changesInItsSecond == 1);
     }
 
-    // A document edited here is kept whatever the cloud did later: it goes up again as a new item.
+    // ---- A deletion in the cloud. The rules in their order; the first that rules decides. Under the store's lock
+    // throughout.
     void deleted(const IncrementalCloudItem& c) {
         StoreBatch batch(store_);
         const auto path = db_.getFileByCloudId(c.folder, c.cloudId, true);
-        if (!path) return;
-        // Deleted here too: gone on both sides, so the row goes. What stands at the path now is another item.
-        if (!c.folder && db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_DELETED) {
-            db_.removeCloudAction2(*path, false, true);
-            return;
-        }
+        if (!path) return;   // known nowhere here: nothing to remove
+        if (dropTheRowWhenDeletedHereToo(c, *path)) return;
         const std::int64_t exact = fs_.quietNanos(*path);
-        const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
-        // Decided by an earlier session that did not carry it out: the row holds the time of that decision, not of
-        // the sync, and only a save's time (one with a fraction) says the document changed here since.
-        const bool decidedBefore = db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_CLOUD_DELETED;
+        const std::int64_t synced = db_.getLastCloudActionTimestamp2(*path, true);
+        if (keepADocumentEditedHereToGoUpAsANewOne(c, *path, exact, synced)) return;
+        removeItWhereTheJournalHasIt(c, *path, exact, synced);
+    }
+
+    // Gone on both sides, so the row goes. What stands at the path now is another item.
+    bool dropTheRowWhenDeletedHereToo(const IncrementalCloudItem& c, const std::string& path) {
+        if (c.folder || db_.getLastCloudActionAction2(path, true) != CLOUD_ACTION_LOCAL_DELETED) return false;
+        db_.removeCloudAction2(path, false, true);
+        return true;
+    }
+
+    // A document edited here is kept whatever the cloud did later. A whole second is this system's stamp of the last
+    // sync; decided by an earlier session that did not carry it out, the row holds the time of that decision, and
+    // only a save's time (one with a fraction) says the document changed here since.
+    bool keepADocumentEditedHereToGoUpAsANewOne(const IncrementalCloudItem& c, const std::string& path,
+                                                std::int64_t exact, std::int64_t synced) {
+        const bool decidedBefore = db_.getLastCloudActionAction2(path, true) == CLOUD_ACTION_CLOUD_DELETED;
         const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) &&
-                               (decidedBefore || FileSystemNativeExtensions::secondsOf(exact) == d);
-        const bool editedHere = exact != -1 && (!unchanged || db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_UPDATED);
-        if (!c.folder && editedHere) {
-            db_.addCloudAction3(*path, false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
-            return;
-        }
-        db_.addCloudAction3(*path, c.folder, CLOUD_ACTION_CLOUD_DELETED, d, c.cloudId, true);
-        // The item is removed where the journal has it, which is where the user sees it.
+                               (decidedBefore || FileSystemNativeExtensions::secondsOf(exact) == synced);
+        const bool editedHere =
+            exact != -1 && (!unchanged || db_.getLastCloudActionAction2(path, true) == CLOUD_ACTION_LOCAL_UPDATED);
+        if (c.folder || !editedHere) return false;
+        db_.addCloudAction3(path, false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
+        return true;
+    }
+
+    // Removed where the journal has it, which is where the user sees it; a document only as it is now, not a save
+    // made after this decision.
+    void removeItWhereTheJournalHasIt(const IncrementalCloudItem& c, const std::string& path, std::int64_t exact,
+                                      std::int64_t synced) {
+        db_.addCloudAction3(path, c.folder, CLOUD_ACTION_CLOUD_DELETED, synced, c.cloudId, true);
         IncrementalCloudItem here = c;
-        here.filePath = *path;
+        here.filePath = path;
         const auto entry = FileSystem::makeEntry(here);
         if (!c.folder) {
-            // What the removal may take: the document as it is now, not a save made after this decision.
             entry->modifiedNanos = exact;
-            fs_.keepDownloadDigest(*path, c.cloudId, true);
+            fs_.keepDownloadDigest(path, c.cloudId, true);
         }
         fs_.pushToRemoveLocalQueue(entry);
     }
