@@ -141,16 +141,14 @@ class Decision {
 public:
     explicit Decision(FileSystem& engine) : fs_(engine), db_(*engine.database()), store_(*engine._fileSystem) {}
 
-    // Items the cloud moved: the journal knows them under another path. True when a folder moved onto the name of
-    // another one that stays there in the cloud was parted from it: the changes wait for a follow-up session.
+    // ---- Items the cloud moved: the journal knows them under another path. The rules in their order for each change.
+    // True when a folder moved onto the name of another one that stays there in the cloud was parted from it: the
+    // changes wait for a follow-up session.
     bool findCloudMoves(const Changes& changes) {
         bool parted = false;
         for (const auto& c : changes) {
-            if (c->action != Kind::MODIFIED) continue;
-            const auto path = db_.getFileByCloudId(c->folder, c->cloudId);
-            if (!path || *path == c->filePath || fs_.isMoved(*path, c->folder)) continue;
-            // Deleted here: nothing to move; the deletion and the cloud's change are weighed as any other.
-            if (db_.getLastCloudActionByCloudId(c->folder, c->cloudId) == CLOUD_ACTION_LOCAL_DELETED) continue;
+            const auto path = whereTheJournalHasAnItemTheCloudMoved(*c);
+            if (!path || leaveAnItemDeletedHereToTheWeighing(*c)) continue;
             // Onto the name of a folder the cloud keeps there: the later of the two takes the copy name. Moved here,
             // the one standing there would be moved aside under a temporary name for good.
             if (c->folder) {
@@ -161,11 +159,30 @@ public:
                     continue;
                 }
             }
-            fs_._moveLocalItems.push_back(std::make_shared<LocalMoveCloudItem>(
-                LocalMoveCloudItem{c->cloudTimestamp, c->timestamp, *path, c->folder, c->filePath, c->cloudId,
-                                   !c->folder && editedSinceTheCloudText(*c, *path)}));
+            moveItHereAsTheCloudDid(*c, *path);
         }
         return parted;
+    }
+
+    // A change that moved the item away from the path its row has here. An item in a move made here that the cloud
+    // has not seen is left to that move, which goes first.
+    std::optional<std::string> whereTheJournalHasAnItemTheCloudMoved(const IncrementalCloudItem& c) {
+        if (c.action != Kind::MODIFIED) return std::nullopt;
+        auto path = db_.getFileByCloudId(c.folder, c.cloudId);
+        if (!path || *path == c.filePath || fs_.isMoved(*path, c.folder)) return std::nullopt;
+        return path;
+    }
+
+    // Deleted here: nothing to move; the deletion and the cloud's change are weighed as any other.
+    bool leaveAnItemDeletedHereToTheWeighing(const IncrementalCloudItem& c) {
+        return db_.getLastCloudActionByCloudId(c.folder, c.cloudId) == CLOUD_ACTION_LOCAL_DELETED;
+    }
+
+    // A document edited here since the cloud last changed its text keeps the edit (see editedSinceTheCloudText).
+    void moveItHereAsTheCloudDid(const IncrementalCloudItem& c, const std::string& path) {
+        fs_._moveLocalItems.push_back(std::make_shared<LocalMoveCloudItem>(
+            LocalMoveCloudItem{c.cloudTimestamp, c.timestamp, path, c.folder, c.filePath, c.cloudId,
+                               !c.folder && editedSinceTheCloudText(c, path)}));
     }
 
     // The folder moves of the reply whose very time the journal holds for the folder already: this device's own
