@@ -782,21 +782,53 @@ private:
                                  c.filePath, true, &c);
     }
 
-    // Last writer wins. A file this system stamped (a whole second: unchanged since it was brought in step) carries a
-    // server time; any other file time is a save's, the local clock's, and is turned into server time first. A save
-    // within the very second of the journal's time is still a change: its time has a fraction.
+    // What the decision of a document on both sides reads of it here, under the store's lock.
+    struct Here {
+        std::string path;                              // where its row is
+        std::int64_t exact;                            // the file's time in nanoseconds (-1: none)
+        std::int64_t seconds;                          // the same in whole seconds
+        std::int64_t synced;                           // the row's time: of the last sync, or of a decision since
+        std::optional<FileSystemCloudAction> action;   // the row's
+        bool stamped;                                  // the file's time is this system's stamp, a server time
+    };
+
+    // ---- A document changed in the cloud that is here too. Last writer wins: a file this system stamped (a whole
+    // second: unchanged since it was brought in step) carries a server time; any other file time is a save's, the
+    // local clock's, and is turned into server time first. A save within the very second of the journal's time is
+    // still a change: its time has a fraction. The rules in their order; the first that rules decides.
     void fileOnBothSides(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
                          const Changes& changes) {
         StoreBatch batch(store_);
-        // Renamed or moved onto this path here since the first look: the row there is that document's, which must
-        // keep its own cloud id.
-        if (fs_.isMoved(c.filePath, false)) {
-            batch.release();
-            decideAgain(c);
-            return;
-        }
+        if (decideAgainWhenADocumentWasMovedOntoItsPathMeanwhile(c, batch)) return;
         fs_._documentChangesWeighed.insert(c.cloudId);
         std::optional<FileSystemCloudAction> recorded;
+        const Here here = lookHere(c, recorded);
+        if (unchangedHereSinceTheSync(here)) {
+            if (leaveItWhenTheCloudHoldsThatSync(c, here)) return;
+            recorded = record(here.path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, c.cloudTimestamp, c);
+        } else if (const auto action = theLaterTextWins(c, here, changes)) {
+            recorded = action;
+        }
+        batch.release();
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: LOCAL+CLOUD(2): (" + actionName(recorded ? recorded : known) +
+                                     ", cloud: " + std::to_string(c.cloudTimestamp) +
+                                     " / cloud db: " + std::to_string(db_.getLastCloudActionTimestamp2(here.path)) +
+                                     " / file: " + std::to_string(here.seconds) + ")",
+                                 c.filePath, true, &c);
+    }
+
+    // Renamed or moved onto this path here since the first look: the row there is that document's, which must keep
+    // its own cloud id.
+    bool decideAgainWhenADocumentWasMovedOntoItsPathMeanwhile(const IncrementalCloudItem& c, StoreBatch& batch) {
+        if (!fs_.isMoved(c.filePath, false)) return false;
+        batch.release();
+        decideAgain(c);
+        return true;
+    }
+
+    // Its row: the one of its cloud id; else the row at its path (or the one moved here from it) takes the cloud id;
+    // else a row is made at its path, as if brought down (`recorded`).
+    Here lookHere(const IncrementalCloudItem& c, std::optional<FileSystemCloudAction>& recorded) {
         auto path = db_.getFileByCloudId(false, c.cloudId, true);
         if (!path) {
             path = db_.getFileByMovedFrom(false, c.filePath, true).value_or(c.filePath);
@@ -806,55 +838,80 @@ private:
                 recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, c.cloudTimestamp, c);
             }
         }
-        const std::int64_t exact = fs_.quietNanos(*path);
-        const std::int64_t l = FileSystemNativeExtensions::secondsOf(exact);
-        const std::int64_t d = db_.getLastCloudActionTimestamp2(*path, true);
-        const auto action = db_.getLastCloudActionAction2(*path, true);
+        Here here;
+        here.path = *path;
+        here.exact = fs_.quietNanos(*path);
+        here.seconds = FileSystemNativeExtensions::secondsOf(here.exact);
+        here.synced = db_.getLastCloudActionTimestamp2(*path, true);
+        here.action = db_.getLastCloudActionAction2(*path, true);
         // A whole second is this system's stamp, unless a download waits and the bytes are no longer those its
         // decision saw: then it is a save's time that happens to have no fraction.
-        const bool stamped = (l == -1 || FileSystemNativeExtensions::isWholeSecond(exact)) &&
-                             !(action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED &&
-                               fs_.savedSinceDownloadDecided(*path, c.cloudId, true));
+        here.stamped = (here.seconds == -1 || FileSystemNativeExtensions::isWholeSecond(here.exact)) &&
+                       !(here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED &&
+                         fs_.savedSinceDownloadDecided(*path, c.cloudId, true));
+        return here;
+    }
+
+    // The file carries the stamp of the sync the row holds, and no save since is waiting to go up.
+    static bool unchangedHereSinceTheSync(const Here& here) {
+        return here.stamped && here.seconds == here.synced && here.action != CLOUD_ACTION_LOCAL_UPDATED;
+    }
+
+    // In step: the cloud's latest change is that very sync, and this device's own (see sameSecondUnsettled). Decided
+    // with nothing recorded and no log line; otherwise the cloud's text comes down.
+    static bool leaveItWhenTheCloudHoldsThatSync(const IncrementalCloudItem& c, const Here& here) {
+        return here.synced == c.cloudTimestamp && !sameSecondUnsettled(c, here.action);
+    }
+
+    // Changed here since the sync: the later text stands, the cloud's text weighed by when it last changed (a rename
+    // or move changes none). The action recorded; none when the two texts are as old.
+    std::optional<FileSystemCloudAction> theLaterTextWins(const IncrementalCloudItem& c, const Here& here,
+                                                          const Changes& changes) {
         const std::int64_t cloud = c.cloudTimestamp;
-        if (stamped && l == d && action != CLOUD_ACTION_LOCAL_UPDATED) {
-            if (d == cloud && !sameSecondUnsettled(c, action)) return;
-            recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud, c);
-        } else {
-            const std::int64_t file = stamped ? l : fs_.toServerTime(l);
-            // Saved here since the sync the journal holds, and the cloud's latest change is that sync: the edit is
-            // the later text, whatever the clocks say.
-            const bool savedSinceThisSync = !stamped && d == cloud && isSyncedAction(action);
-            // So kept before, its row now holds the edit's own time, older than that sync: when a failed upload
-            // has the change listed again, it is still no newer text.
-            const auto kept = fs_._editsKeptOver.find(c.cloudId);
-            const bool keptBefore = !stamped && action == CLOUD_ACTION_LOCAL_UPDATED &&
-                                    kept != fs_._editsKeptOver.end() && kept->second == cloud;
-            const bool editKept = savedSinceThisSync || keptBefore;
-            // Every change the reply lists since the journal's time moved it, the last one back to where the journal
-            // has it (renamed there and back): the cloud's text is the one that time stands for, or, saved here since
-            // (the row holds the save's own time), older than the save.
-            const bool saved = action == CLOUD_ACTION_LOCAL_UPDATED;
-            const bool movedBack = c.textTimestamp == -1 && !c.firstPath.empty() && *path == c.filePath &&
-                                   (c.firstPath != *path || (!saved && d != -1 && c.firstTimestamp <= d));
-            const std::int64_t text = movedBack ? (saved ? -1 : d) : textTime(c, changes);
-            if (text < file) {
-                recorded = record(*path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
-                // Weighed against the time of the sync the row held, which the edit's row no longer holds: when a
-                // failed upload has the moves listed again, they still bring no newer text.
-                if (movedBack && !saved) fs_._editsKeptOver[c.cloudId] = cloud;
-            } else if (file < text) {
-                recorded = record(*path,
-                                  editKept ? CLOUD_ACTION_LOCAL_UPDATED : CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
-                                  editKept ? -1 : cloud, c);
-                if (savedSinceThisSync) fs_._editsKeptOver[c.cloudId] = cloud;
-            }
+        const std::int64_t file = here.stamped ? here.seconds : fs_.toServerTime(here.seconds);
+        const bool savedSinceThisSync = savedSinceTheSyncTheCloudStillHolds(c, here);
+        const bool editKept = savedSinceThisSync || keptBeforeOverThisVeryChange(c, here);
+        const bool saved = here.action == CLOUD_ACTION_LOCAL_UPDATED;
+        const bool movedBack = onlyMovedThereAndBackSinceTheSync(c, here);
+        const std::int64_t text = movedBack ? (saved ? -1 : here.synced) : textTime(c, changes);
+        if (text < file) {
+            const auto recorded = record(here.path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
+            // Weighed against the time of the sync the row held, which the edit's row no longer holds: when a
+            // failed upload has the moves listed again, they still bring no newer text.
+            if (movedBack && !saved) fs_._editsKeptOver[c.cloudId] = cloud;
+            return recorded;
         }
-        batch.release();
-        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: LOCAL+CLOUD(2): (" + actionName(recorded ? recorded : known) +
-                                     ", cloud: " + std::to_string(cloud) +
-                                     " / cloud db: " + std::to_string(db_.getLastCloudActionTimestamp2(*path)) +
-                                     " / file: " + std::to_string(l) + ")",
-                                 c.filePath, true, &c);
+        if (file < text) {
+            const auto recorded =
+                record(here.path, editKept ? CLOUD_ACTION_LOCAL_UPDATED : CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
+                       editKept ? -1 : cloud, c);
+            if (savedSinceThisSync) fs_._editsKeptOver[c.cloudId] = cloud;
+            return recorded;
+        }
+        return std::nullopt;
+    }
+
+    // Saved here since the sync the journal holds, and the cloud's latest change is that sync: the edit is the
+    // later text, whatever the clocks say.
+    static bool savedSinceTheSyncTheCloudStillHolds(const IncrementalCloudItem& c, const Here& here) {
+        return !here.stamped && here.synced == c.cloudTimestamp && isSyncedAction(here.action);
+    }
+
+    // So kept before, its row now holds the edit's own time, older than that sync: when a failed upload has the
+    // change listed again, it is still no newer text.
+    bool keptBeforeOverThisVeryChange(const IncrementalCloudItem& c, const Here& here) const {
+        const auto kept = fs_._editsKeptOver.find(c.cloudId);
+        return !here.stamped && here.action == CLOUD_ACTION_LOCAL_UPDATED && kept != fs_._editsKeptOver.end() &&
+               kept->second == c.cloudTimestamp;
+    }
+
+    // Every change the reply lists since the journal's time moved it, the last one back to where the journal has it
+    // (renamed there and back): the cloud's text is the one that time stands for, or, saved here since (the row
+    // holds the save's own time), older than the save.
+    static bool onlyMovedThereAndBackSinceTheSync(const IncrementalCloudItem& c, const Here& here) {
+        const bool saved = here.action == CLOUD_ACTION_LOCAL_UPDATED;
+        return c.textTimestamp == -1 && !c.firstPath.empty() && here.path == c.filePath &&
+               (c.firstPath != here.path || (!saved && here.synced != -1 && c.firstTimestamp <= here.synced));
     }
 
     // A folder's move lists every document in it again at the move's time (this device's own move too). A
