@@ -487,6 +487,8 @@ private:
     bool cloudChangeUnweighed(const CloudFileRecord& row) const;
     bool onlyMovedInTheReply(std::int64_t cloudId, const std::string& origin, std::int64_t synced,
                              std::int64_t cloud) const;
+    // The reply's latest change of the document after `synced` and before `cloud` (-1 when none).
+    std::int64_t replyChangeBefore(std::int64_t cloudId, std::int64_t synced, std::int64_t cloud) const;
     std::optional<Date> _sessionServerTime;
     // Server time minus local time, in seconds, measured when this session read the server time.
     std::int64_t _serverClockOffset = 0;

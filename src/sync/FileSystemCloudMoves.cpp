@@ -297,26 +297,31 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     const std::int64_t cloud = cloudItem ? cloudItem->cloudTimestamp : synced;
     const std::int64_t exact = quietNanos(*journalPath);
     if ((cloud <= synced && !awaitingDownload && !textUnknown) || exact == -1) return true;
+    // The time the cloud's text is weighed at.
+    std::int64_t weighed = cloud;
     // A folder this device moved in this session stamps every document below it with the move's time, which is no
     // change of text: an edit made here before the move went up is kept, not replaced by the older cloud text. The
     // document may have left that folder here since: the cloud still holds it there, at `origin`, or, when the
     // folder was renamed after the document left it, under the folder's new name, where the cloud lists it.
+    // A change the reply holds from before that stamp is the other device's, weighed at its own time.
     if (!awaitingDownload && (stampedByOwnFolderMove(*journalPath, cloud) || stampedByOwnFolderMove(origin, cloud) ||
-                              (cloudItem && stampedByOwnFolderMove(cloudItem->filePath, cloud))))
-        return true;
+                              (cloudItem && stampedByOwnFolderMove(cloudItem->filePath, cloud)))) {
+        weighed = replyChangeBefore(action->cloudId, synced, cloud);
+        if (weighed == -1) return true;
+    }
     const std::int64_t seconds = FileSystemNativeExtensions::secondsOf(exact);
     const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && (awaitingDownload || seconds == synced) &&
                            !(awaitingDownload && savedSinceDownloadDecided(*journalPath, action->cloudId, false));
-    if (!unchanged && toServerTime(seconds) >= cloud) return true;   // edited here later: the rename takes that text
+    if (!unchanged && toServerTime(seconds) >= weighed) return true;   // edited here later: the rename takes that text
     // Edited here, while the other device only renamed or moved it since: the cloud's later time is no newer text.
     if (!unchanged && !awaitingDownload && !textUnknown && cloudItem &&
-        onlyMovedInTheReply(action->cloudId, origin, synced, cloud))
+        onlyMovedInTheReply(action->cloudId, origin, synced, weighed))
         return true;
     // Edited here and kept over the cloud's change of this very time by an earlier session (the other device renamed
     // it, the session that followed the rename here ended before the edit went up): that change is no newer text.
     if (!unchanged && rowAction == FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED) {
         const auto kept = _editsKeptOver.find(action->cloudId);
-        if (kept != _editsKeptOver.end() && kept->second == cloud) return true;
+        if (kept != _editsKeptOver.end() && kept->second == weighed) return true;
     }
 
     std::optional<std::string> text;

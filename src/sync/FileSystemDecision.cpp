@@ -1202,6 +1202,17 @@ bool FileSystem::onlyMovedInTheReply(std::int64_t cloudId, const std::string& or
     return last != -1 && last == cloud;
 }
 
+std::int64_t FileSystem::replyChangeBefore(std::int64_t cloudId, std::int64_t synced, std::int64_t cloud) const {
+    const auto it = _replyDocumentChanges.find(cloudId);
+    std::int64_t latest = -1;
+    if (it == _replyDocumentChanges.end()) return latest;
+    for (const auto& change : it->second) {
+        const std::int64_t time = std::get<0>(change);
+        if (time > synced && time < cloud) latest = std::max(latest, time);
+    }
+    return latest;
+}
+
 bool FileSystem::cloudChangeUnweighed(const CloudFileRecord& row) const {
     if (_allChangesDecided || row.folder || row.cloudId == -1 || _documentChangesWeighed.contains(row.cloudId))
         return false;

@@ -1629,6 +1629,28 @@ TEST_F(EditInMovedFolder, ARenameAfterTheSessionOfTheFolderMoveKeepsTheEdit) {
     stopA();   // before the hook goes
 }
 
+// The other device edited the drill a second before the folder's move: the move's stamp hides that edit, which the
+// reply lists under the folder's old place. The rename that follows weighs it and brings it down first, not sending
+// the older text over it.
+TEST_F(EditInMovedFolder, ARenameAfterTheFolderMoveKeepsTheOtherDevicesEarlierEdit) {
+    ASSERT_TRUE(createFolderA("Drills/Box"));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        editB("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 2));
+        const auto edited = std::int64_t(serviceNow());
+        ASSERT_TRUE(waitFor([&] { return std::int64_t(serviceNow()) > edited; }));
+        ASSERT_TRUE(moveA("Drills/Warm-ups", "Drills/Box"));
+        ASSERT_TRUE(renameA("Drills/Box/Warm-ups/Rondo.drl", "Rondos.drl"));
+    }
+    settle();
+    expectConverged();
+    const Tree local = localTree(), cloud = cloudTree();
+    EXPECT_EQ(markAt(local, "Drills/Box/Warm-ups/Rondos.drl"), mark("rondo", 2)) << scenario::describe(local);
+    EXPECT_EQ(markAt(cloud, "Drills/Box/Warm-ups/Rondos.drl"), mark("rondo", 2)) << scenario::describe(cloud);
+}
+
 // ---- an item moved into a new folder, then that folder deleted, before the next session
 
 // The folder never reached the cloud, the item did: its deletion must still go up from where the cloud holds it,
