@@ -147,6 +147,10 @@ bool FileSystem::uploadRecorded(const Entry& entry, bool created) {
                row->action != CloudAction::CLOUD_ACTION_LOCAL_DELETED) {
         // A new item took the path meanwhile: it replaces the cloud copy at its next upload instead of adding one.
         database()->setFileCloudId(entry->filePath, entry->folder, entry->cloudId, true);
+    } else if (!entry->folder && row->cloudId != -1 && row->action == CloudAction::CLOUD_ACTION_LOCAL_DELETED) {
+        // Renamed here onto the place of a deletion that waits to go up, which kept its row at the name left: the
+        // answer has no row to take it, as if it were lost. The next listing finds the cloud copy by its text.
+        _uploadUnanswered = true;
     }
     return false;
 }

@@ -219,9 +219,11 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // that decided both ran: the rename took the new folder's row, waiting for its download, and the fetch counted as
 // decided, so the new folder never came down. In 2887407849 a download fetched again only to compare its text wrote
 // that text into a temporary beside the document ahead of its turn and removed it: the folder's time changed in a
-// run that should change nothing.
+// run that should change nothing. In 975934640 A renamed a new drill, while its upload was under way, onto the name
+// of one it had deleted: the deletion's row stayed at the name left, the answer found no row there, and the drill
+// went up again as a second one.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
-                                           2887407849};
+                                           2887407849, 975934640};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -1251,6 +1251,26 @@ const Case kInterrupted[] = {
     uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamedAndEditedListingFailing", true, true),
     uploadAnswerLostRenamedMeanwhile("NewDrillRenamedWhileItsAnswerIsLostListingFailing", "Drills/Cone.drl", "Gates.drl"),
     uploadAnswerLostRenamedMeanwhile("NewSessionRenamedWhileItsAnswerIsLostListingFailing", "Sessions/t.ses", "s.ses"),
+    // A new drill is renamed, while its upload is under way, onto the name of a drill deleted here whose removal
+    // waits: the deletion keeps its row at the name the new drill left, and the upload's answer finds no row there.
+    // The cloud's copy is the renamed drill's, not a second drill beside it.
+    {"NewDrillRenamedOntoADeletedOneWhileItsUploadIsAnswered", [](Harness& h) {
+         h.fault({{"action", "hold"}, {"name", "upload"}, {"path", scenario::target::NEW_UPLOAD}, {"after", true}});
+         {
+             Harness::SessionsHeld held(h);
+             ASSERT_TRUE(h.deleteA("Drills/Finishing.drl"));
+             h.writeBehind("Drills/Cone.drl", documentText("Cone.drl", "cone", 1));
+         }
+         h.kick();
+         ASSERT_TRUE(h.waitHeld("upload"));
+         ASSERT_TRUE(h.renameA("Drills/Cone.drl", "Finishing.drl"));
+         h.release("upload");
+         h.settle();
+         for (const Tree& tree : {h.cloudTree(), h.localTree()}) {
+             EXPECT_FALSE(tree.contains("Drills/Cone.drl")) << scenario::describe(tree) << h.lastSettleLog();
+             EXPECT_EQ(markAt(tree, "Drills/Finishing.drl"), mark("cone", 1)) << scenario::describe(tree);
+         }
+     }},
     // A new session whose upload got no answer is deleted, and another session takes its name, before the removal
     // goes up: the cloud holds two sessions of that name for a while, and the deleted one's row, pushed aside to the
     // renamed one's old name, must not bring the renamed one down there (held back by its own move in every session).
