@@ -321,6 +321,11 @@ public:
     void removeCloudQueue(int index = 0);
     void removeCloudQueueEnd();
     bool uploadCheck(const Entry& entry, const std::string& path, bool folder);
+    // The cloud id of the folder at `folder`: the listing names one of the cloud's folders of that name (`listed`),
+    // and a folder in step with the cloud is the one its journal row holds.
+    std::int64_t folderInStep(const std::string& folder, std::int64_t listed);
+    // A folder new here that stands where a folder moved into it stood: that move waits for this one's cloud id.
+    bool newFolderWhereAFolderMovedIntoItStood(const std::string& path);
     void uploadDone(const Entry& entry, bool success, std::int64_t cloudId);
 
     // ---- parent-folder events

@@ -132,11 +132,13 @@ void FileSystem::moveQueue(int index) {
     if (moved) {
         const auto path = database()->getFileByCloudId(action->folder, action->cloudId);
         const auto parent = path && !path->empty() ? getCloudItem(getParentFilePath(path)) : nullptr;
-        if (!parent || parent->cloudId == -1) {
+        parentId = parent ? folderInStep(getPathToItem(*path), parent->cloudId) : -1;
+        // A folder moved into a new one of its own old name: that name is still the moved folder's in the cloud,
+        // and the move waits for the new folder to go up.
+        if (parentId == -1 || parentId == action->cloudId) {
             ++_movesMissing;
             return;
         }
-        parentId = parent->cloudId;
     }
     // Moved or renamed again here since the session planned this: the plan is stale. Sent, it would undo the later
     // move once the cloud's answer came back, and a rename would take the text from the new place, which may be

@@ -1258,4 +1258,28 @@ bool FileSystem::isMoved(const std::string& path, bool folder, std::int64_t down
     return false;
 }
 
+bool FileSystem::newFolderWhereAFolderMovedIntoItStood(const std::string& path) {
+    const auto row = database()->getLastCloudAction(path);
+    if (!row || !row->folder || row->cloudId != -1 || row->action != CLOUD_ACTION_LOCAL_UPDATED ||
+        row->filePathMovedFrom || row->filePathMovedFromOrigin)
+        return false;
+    bool into = false;
+    // False when a move holds the path other than by having left it for a place inside it.
+    const auto holds = [&](const MoveEntry& entry) {
+        if (!matches(entry, path, true)) return false;
+        const bool movedIntoIt =
+            entry.filePathMovedFromOrigin == path && entry.filePath && startsWithFolder(*entry.filePath, path);
+        into = into || movedIntoIt;
+        return !movedIntoIt;
+    };
+    for (const auto& action : _moveActions) {
+        if (action && holds({action->folder, action->filePath, action->filePathMovedFrom, action->filePathMovedFromOrigin}))
+            return false;
+    }
+    for (const auto& r : database()->getMovedFromCloudActions()) {
+        if (holds({r.folder, r.filePath, r.filePathMovedFrom, r.filePathMovedFromOrigin})) return false;
+    }
+    return into;
+}
+
 } // namespace utils

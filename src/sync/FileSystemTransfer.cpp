@@ -46,12 +46,8 @@ void FileSystem::uploadQueue(int index) {
         ++_uploadErrors;
         return;
     }
-    // The cloud may hold two folders of the parent's name (the other device made one while this one's went up),
-    // and the listing names either; a parent in step with the cloud is the folder its journal row holds.
-    std::int64_t parentId = parent->cloudId;
-    if (const auto row = database()->getLastCloudAction(getPathToItem(entry->filePath));
-        row && row->folder && row->cloudId != -1 && isSyncedAction(row->action) && !row->filePathMovedFromOrigin)
-        parentId = row->cloudId;
+    // The cloud may hold two folders of the parent's name (the other device made one while this one's went up).
+    const std::int64_t parentId = folderInStep(getPathToItem(entry->filePath), parent->cloudId);
     // An item that vanished, moved or was deleted since the scan is skipped quietly; a later session sees it anew.
     if (!uploadCheck(entry, entry->filePath, entry->folder)) return;
     _uploadCheckRefused = false;
@@ -62,8 +58,16 @@ void FileSystem::uploadQueue(int index) {
         [this, entry](bool success, std::int64_t cloudId) { uploadDone(entry, success, cloudId); });
 }
 
+std::int64_t FileSystem::folderInStep(const std::string& folder, std::int64_t listed) {
+    if (const auto row = database()->getLastCloudAction(folder);
+        row && row->folder && row->cloudId != -1 && isSyncedAction(row->action) && !row->filePathMovedFromOrigin)
+        return row->cloudId;
+    return listed;
+}
+
 bool FileSystem::uploadCheck(const Entry&, const std::string& path, bool folder) {
-    const bool wanted = _fileSystem->doesItemExist(path) && !isMoved(path, folder) &&
+    const bool wanted = _fileSystem->doesItemExist(path) &&
+                        (!isMoved(path, folder) || (folder && newFolderWhereAFolderMovedIntoItStood(path))) &&
                         database()->getLastCloudActionAction2(path) != CloudAction::CLOUD_ACTION_LOCAL_DELETED;
     if (!wanted) _uploadCheckRefused = true;
     return wanted;

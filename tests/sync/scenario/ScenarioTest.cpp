@@ -1671,6 +1671,34 @@ TEST_F(EditInMovedFolder, ARenameAfterTheFolderMoveKeepsTheOtherDevicesEarlierEd
     EXPECT_EQ(markAt(cloud, "Drills/Box/Warm-ups/Rondos.drl"), mark("rondo", 2)) << scenario::describe(cloud);
 }
 
+// ---- a folder moved into one the other device deleted, which then takes the moved folder's name
+
+// Standing again here for what was moved into it, the deleted folder is new to the cloud, which still knows the moved
+// folder by that name at the top: the move waits for the new folder to go up, instead of being sent into the moved
+// folder itself, which the service refuses in every session.
+TEST_F(Harness, AFolderMovedIntoADeletedOneGivenItsNameGoesIntoIt) {
+    ASSERT_TRUE(createFolderA("Drills/Box"));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    deleteB("Drills/Box");
+    FlagKeptAtSessionEnd keep(*this, "Drills", "CLOUD_ACTION_CLOUD_DELETED");
+    {
+        SessionsHeld held(*this);
+        ASSERT_TRUE(moveA("Drills/Warm-ups", "Drills/Box"));
+    }
+    kick();
+    ASSERT_TRUE(keep.waitKept());
+    {
+        SessionsHeld held(*this, std::adopt_lock);
+        ASSERT_TRUE(renameA("Drills/Box", "Warm-ups"));
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {cloudTree(), localTree()})
+        EXPECT_EQ(markAt(tree, "Drills/Warm-ups/Warm-ups/Rondo.drl"), mark("rondo", 1)) << scenario::describe(tree);
+    stopA();   // before the hook goes
+}
+
 // ---- an item moved into a new folder, then that folder deleted, before the next session
 
 // The folder never reached the cloud, the item did: its deletion must still go up from where the cloud holds it,
