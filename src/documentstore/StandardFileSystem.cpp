@@ -702,13 +702,13 @@ bool StandardFileSystem::saveXML(const std::string& itemPath, const std::string&
         path = itemPathOf(full);
         FileUtil::createPathToFile(full);
         FileLock file(full);
-        const auto modified = [&] {
-            return expectedTimestamp != -1 && FileSystemNativeExtensions::getTimestampQuiet(full) != expectedTimestamp;
+        const auto modified = [&](const std::string& at) {
+            return expectedTimestamp != -1 && FileSystemNativeExtensions::getTimestampQuiet(at) != expectedTimestamp;
         };
-        if (modified()) throw std::runtime_error("File has been locally modified");
+        if (modified(full)) throw std::runtime_error("File has been locally modified");
         platform::AtomicWriteOptions options;
         // Looked at again once the text is on disk: an editor saving behind the store's back does not wait for it.
-        options.stillWanted = [&] { return !modified(); };
+        options.stillWanted = [&](const std::string& at) { return !modified(at); };
         // The new time goes on the temporary, so a time that cannot be set leaves the old file in place.
         if (newTimestamp != -1) options.mtime = std::chrono::system_clock::from_time_t(std::time_t(newTimestamp));
         else if (SyncClock::get().stampsFiles()) options.mtime = SyncClock::get().nowPoint();

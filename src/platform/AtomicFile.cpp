@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <dirent.h>
@@ -237,11 +238,27 @@ IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const 
         }
     }
     if (!failedStep) step(options, AtomicStep::FLUSHED);
-    if (!failedStep && options.stillWanted && !options.stillWanted()) {
+    const auto changed = [&] {
         ::unlink(tmp.c_str());
-        return {false, "Changed while it was written: " + path};
+        return IoResult{false, "Changed while it was written: " + path};
+    };
+    if (!failedStep && options.stillWanted && !options.stillWanted(target.string())) return changed();
+    bool swapped = false;
+    if (!failedStep && options.stillWanted) {
+        swapped = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+        // No target (or a file system without swaps): a plain rename.
+        if (!swapped && errno != ENOENT && errno != EINVAL && errno != ENOSYS) {
+            failedStep = "Cannot replace";
+            err = errno;
+        }
     }
-    if (!failedStep && ::rename(tmp.c_str(), target.c_str()) != 0) {
+    if (swapped && !options.stillWanted(tmp)) {
+        // Saved since the first look: the saved file goes back over the new one.
+        if (::rename(tmp.c_str(), target.c_str()) == 0) return {false, "Changed while it was written: " + path};
+        failedStep = "Cannot put back";
+        err = errno;
+    }
+    if (!swapped && !failedStep && ::rename(tmp.c_str(), target.c_str()) != 0) {
         failedStep = "Cannot replace";
         err = errno;
     }
@@ -249,6 +266,8 @@ IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const 
         ::unlink(tmp.c_str());
         return failure(path, failedStep, err);
     }
+    // The file replaced, where the swap put it.
+    if (swapped) ::unlink(tmp.c_str());
     step(options, AtomicStep::REPLACED);
     // The file is in place; a folder that cannot be flushed only weakens durability.
     if (options.fsync) syncFolder(target.parent_path());

@@ -17,9 +17,11 @@ struct AtomicWriteOptions {
     bool keepMode = true; // an existing target keeps its permission bits
     mode_t mode = 0644;   // for a new file, or for every file when keepMode is off
     std::optional<std::chrono::system_clock::time_point> mtime = std::nullopt;
-    // Asked once the temporary is written and flushed, just before the rename: false leaves the target as it is
-    // (a writer that does not wait for the file's lock may have saved it meanwhile).
-    std::function<bool()> stillWanted = nullptr;
+    // Asked once the temporary is written and flushed, with the target's path, just before the replacement: false
+    // leaves the target as it is (a writer that does not wait for the file's lock may have saved it meanwhile). With
+    // it the replacement swaps the two files, and the file replaced is asked about once more where the swap put it
+    // (a save that landed between the first look and the swap): false puts it back.
+    std::function<bool(const std::string& at)> stillWanted = nullptr;
     // Told each step of the write as it ends (the AtomicStep names below); tests end a process there.
     std::function<void(const char* step)> onStep = nullptr;
 };

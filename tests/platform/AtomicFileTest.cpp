@@ -95,23 +95,31 @@ TEST_F(AtomicFile, FailedWriteLeavesTargetAndNoTemporary) {
     EXPECT_EQ(entries(), std::vector<std::string>{"doc.drl"});
 }
 
-// An editor that saves the target while the new text is being written, without waiting for its lock: asked just
-// before the rename, the writer leaves the editor's bytes in place.
+// An editor that saves the target while the new text is being written, without waiting for its lock: asked before
+// the replacement, the writer leaves the editor's bytes in place; a save landing just after that look is found on the
+// file replaced, and put back.
 TEST_F(AtomicFile, ASaveWhileTheTextIsWrittenStandsWhenTheWriterNoLongerWantsTheRename) {
     const auto target = dir_ / "doc.drl";
-    ASSERT_TRUE(platform::writeFileAtomic(target, "synced\n"));
-    for (const bool wanted : {false, true}) {
-        SCOPED_TRACE(wanted ? "still wanted" : "saved meanwhile");
+    const struct {
+        const char* label;
+        bool savedBeforeTheLook, savedAfterTheLook;
+    } cases[] = {{"still wanted", false, false}, {"saved meanwhile", true, false}, {"saved just after the look", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(platform::writeFileAtomic(target, "synced\n"));
         platform::AtomicWriteOptions options;
         int asked = 0;
-        options.stillWanted = [&] {
-            ++asked;
-            std::ofstream(target, std::ios::binary | std::ios::trunc) << "edited\n";
-            return wanted;
+        const auto save = [&] { std::ofstream(target, std::ios::binary | std::ios::trunc) << "edited\n"; };
+        options.stillWanted = [&](const std::string& at) {
+            if (++asked == 1 && c.savedBeforeTheLook) save();
+            const bool unchanged = read(at) == "synced\n";
+            if (asked == 1 && c.savedAfterTheLook) save();
+            return unchanged;
         };
+        const bool wanted = !c.savedBeforeTheLook && !c.savedAfterTheLook;
         const auto result = platform::writeFileAtomic(target, "downloaded\n", options);
         EXPECT_EQ(bool(result), wanted) << result.error;
-        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(asked, c.savedBeforeTheLook ? 1 : 2);
         EXPECT_EQ(read(target), wanted ? "downloaded\n" : "edited\n");
         EXPECT_EQ(entries(), std::vector<std::string>{"doc.drl"});
     }

@@ -192,7 +192,8 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // B edited a session a second before A renamed its folder; the listing that held the edit waited behind A's moves,
 // and A's rename of the session, taking the folder move's stamp for the only change, sent A's older text over it. In
 // 1709118710 A moved a folder into one B had deleted and gave that one the moved folder's name: the move was sent
-// into the moved folder itself, refused, and undone under a new name in every session.
+// into the moved folder itself, refused, and undone under a new name in every session. In 442598556 A's save on
+// disk landed between a download's last look at the file and its replacement: the download's text took its place.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -204,7 +205,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  3321205443, 2071003117, 3293592182, 1712848714, 3970733766, 1357675612, 404816639,
                                  1298113275, 963438586, 961056126, 406127220, 267818791,
                                  613709763, 82678753, 829362571, 2553753973, 1780810506,
-                                 3709282313, 604592694, 1709118710};
+                                 3709282313, 604592694, 1709118710, 442598556};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
