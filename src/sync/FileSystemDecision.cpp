@@ -1045,6 +1045,9 @@ void FileSystem::getIncrementalCloudUpdates() {
     auto& fetchRecord = root == "Drills" ? _usedServerTimestampReceivedTimeForDrills
                                          : _usedServerTimestampReceivedTimeForSessions;
     _allChangesDecided = false;
+    // A document the last fetch left waiting for its download whose row went since (a rename here onto its name
+    // took its place): a follow-up's fetch would start after it, so this one lists it again.
+    if (!downloadsDecidedKnown()) _lastFetchDecided = false;
     _downloadsDecided.clear();
     _replyDocumentChanges.clear();
     _documentChangesWeighed.clear();

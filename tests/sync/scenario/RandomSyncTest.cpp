@@ -224,9 +224,11 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // that text into a temporary beside the document ahead of its turn and removed it: the folder's time changed in a
 // run that should change nothing. In 975934640 A renamed a new drill, while its upload was under way, onto the name
 // of one it had deleted: the deletion's row stayed at the name left, the answer found no row there, and the drill
-// went up again as a second one.
+// went up again as a second one. In 143456065 A renamed a session onto the name of one B had made, whose download a
+// session had decided and left to its follow-up: the rename took its row, and the follow-up's fetch, starting after
+// the last one's, never listed it again; A's renamed session went up beside it under the same name.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
-                                           2887407849, 975934640};
+                                           2887407849, 975934640, 143456065};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
