@@ -274,7 +274,7 @@ public:
     void applyRowAction(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
 
     // ---- local tree walk, upload selection and item queries
-    void updateCloudActionsByFileSystem(const FileSystemItemDataPtr& item);
+    void updateCloudActionsByFileSystem(const FileSystemItemDataPtr& root);
     void determineUploadActions();
     FileSystemItemDataPtr getItemDataByItemPath(const std::string& path);
     static FileSystemItemDataPtr getItemDataByItemPathInternal(const std::string& path,
@@ -682,8 +682,9 @@ private:
     void cleanUpLocalOnlyRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
 
     // ---- local tree walk, upload selection and item queries
-    // Journals a local item the journal does not know (or knows as deleted) for upload.
-    void journalUnknownItem(const FileSystemItemDataPtr& item);
+    // Journals a local item the journal does not know (or knows as deleted) for upload; true when that added its
+    // LOCAL_UPDATED row alone (a new item, no cloud copy to take over).
+    bool journalUnknownItem(const FileSystemItemDataPtr& item);
     bool isLocallyDeleted(const std::string& path);
     bool isLocallyDeletedItemData(const FileSystemItemDataPtr& item);
     bool isLocallyDeletedCloudItem(const FileSystemItemDataPtr& item);

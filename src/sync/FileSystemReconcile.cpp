@@ -284,17 +284,35 @@ void FileSystem::getItemDataMapInternal(const FileSystemItemDataPtr& item,
 
 // ---- local tree walk and upload selection
 
-void FileSystem::updateCloudActionsByFileSystem(const FileSystemItemDataPtr& item) {
-    if (_cancelled || !item) return;
-    const auto action = database()->getLastCloudActionAction2(item->filePath);
-    if (item->type != FileSystemItemDataType::ROOT && (!action || *action == CLOUD_ACTION_LOCAL_DELETED))
-        journalUnknownItem(item);
-    if (const auto children = item->get_children()) {
-        for (const auto& child : *children) updateCloudActionsByFileSystem(child);
-    }
+// After an item that only added its row, the store's and the journal's locks stay held over the next items (looked
+// at under them, so nothing changes in between) and their rows go to the journal file in one commit, up to 64; any
+// other outcome ends the run. The walk writes only journal rows and queues uploads in memory, which nothing acts on
+// before the walk ends: a kill inside a run loses rows the next session writes again from the same disk.
+void FileSystem::updateCloudActionsByFileSystem(const FileSystemItemDataPtr& root) {
+    struct Held {
+        Held(FileSystemInterface& store, CloudDatabase& journal) : batch(store), run(journal) {}
+        StoreBatch batch;
+        CloudDatabase::Run run;
+        int rows = 0;
+    };
+    static constexpr int kRowsHeld = 64;
+    std::optional<Held> held;
+    const auto walk = [&](const auto& self, const FileSystemItemDataPtr& item) -> void {
+        if (_cancelled || !item) return;
+        const auto action = database()->getLastCloudActionAction2(item->filePath);
+        if (item->type != FileSystemItemDataType::ROOT && (!action || *action == CLOUD_ACTION_LOCAL_DELETED)) {
+            if (!journalUnknownItem(item)) held.reset();
+            else if (!held) held.emplace(*_fileSystem, *database());
+            else if (++held->rows == kRowsHeld) held.reset();
+        }
+        if (const auto children = item->get_children()) {
+            for (const auto& child : *children) self(self, child);
+        }
+    };
+    walk(walk, root);
 }
 
-void FileSystem::journalUnknownItem(const FileSystemItemDataPtr& item) {
+bool FileSystem::journalUnknownItem(const FileSystemItemDataPtr& item) {
     const std::string& path = item->filePath;
     log(FS + "no cloud action: updating action: ", path, true, item.get());
     switch (item->type.index()) {
@@ -310,7 +328,7 @@ void FileSystem::journalUnknownItem(const FileSystemItemDataPtr& item) {
             if (item->folder && action && cloudId != -1) {
                 database()->addCloudAction3(path, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
                                             database()->getLastCloudActionTimestamp2(path, true), cloudId, true);
-                return;
+                return false;
             }
             // The same for a folder moved here before it was deleted, standing again at its cloud place: the
             // deletion under its new name goes, and so does the removal it queued. Rows the deletion left under that
@@ -329,7 +347,7 @@ void FileSystem::journalUnknownItem(const FileSystemItemDataPtr& item) {
                         }
                         database()->addCloudAction3(path, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
                                                     deleted.timestamp.value_or(-1), deleted.cloudId, true);
-                        return;
+                        return false;
                     }
                 }
             }
@@ -341,19 +359,20 @@ void FileSystem::journalUnknownItem(const FileSystemItemDataPtr& item) {
                 item->cloudTimestamp = database()->getLastCloudActionTimestamp2(path, true);
                 database()->addCloudAction3(path, false, CLOUD_ACTION_LOCAL_UPDATED, -1, cloudId, true);
                 if (_cloudEnabled) pushToUploadQueues(item);
-                return;
+                return false;
             }
             database()->addCloudAction3(path, item->folder, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
             if (_cloudEnabled) pushToUploadQueues(item);
+            return true;
         }
-        return;
+        return false;
     }
     case FileSystemItemDataType::VIRTUAL_INDEX:
         log(FS + "VIRTUAL: ", path, false, item.get());
-        return;
+        return false;
     default:
         log(FS + "CLOUD, LOCAL_CLOUD, CREATE_FOLDER: ", path, false, item.get());
-        return;
+        return false;
     }
 }
 
