@@ -125,6 +125,9 @@ public:
     bool setTimestamp(const std::string& filePath, std::int64_t expectedNanos, std::int64_t cloudTimestamp);
     // Runs in setTimestamp after its checks, right before the stamp (tests: a save landing there).
     static void setStampHookForTests(std::function<void(const std::string& path)> hook);
+    // The CPU work of a document's upload done ahead, on any thread, for the file at `fullPath`: its repaired text
+    // and, for a drill, its thumbnail's picture. The upload that then reads the same bytes takes them.
+    static void prepareUpload(const std::string& fullPath);
     std::string addLocalPostfix(const std::string& fileName) const;
     void resetCache(bool all = false);
     void resetAllCache();

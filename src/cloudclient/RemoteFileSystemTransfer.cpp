@@ -8,6 +8,11 @@
 #include "platform/Assets.h"
 #include "utils/Base64.h"
 #include "utils/Error.h"
+#include "documents/DrillValidator.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
 
 namespace utils {
 
@@ -160,12 +165,53 @@ bool RemoteFileSystem::uploadSessionBlocked(const std::string& path, std::int64_
     return uploadDocumentBlocked(Kind::SESSION, path, parentFolderId, cloudId, canUpload, onComplete, 0);
 }
 
-std::string RemoteFileSystem::drillImage(const std::optional<std::string>& text) const {
+namespace {
+
+std::string imageOf(const std::optional<std::string>& text) {
     const auto thumbnail = text ? drill::DrillData::getFileThumbnailBase64(*text) : std::nullopt;
     if (auto bytes = Base64::decodeToByteArray(thumbnail); bytes && !bytes->empty()) {
         return std::string(bytes->begin(), bytes->end());
     }
     return platform::Assets::getBytes(kGenericDrillImage).value_or(std::string());
+}
+
+// Pictures made ahead by prepareUpload, by the text they were made of; each taken once, the last few kept.
+constexpr std::size_t kImagesKept = 4;
+
+std::mutex& imagesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::deque<std::pair<std::string, std::string>>& imagesAhead() {
+    static std::deque<std::pair<std::string, std::string>> kept;
+    return kept;
+}
+
+} // namespace
+
+void RemoteFileSystem::prepareUpload(const std::string& fullPath) {
+    const auto text = DrillValidator::prepare(fullPath);
+    if (!text || !endsWithCaseless(fullPath, ".drl")) return;
+    auto image = imageOf(text);
+    std::lock_guard lock(imagesMutex());
+    auto& kept = imagesAhead();
+    if (kept.size() == kImagesKept) kept.pop_front();
+    kept.emplace_back(*text, std::move(image));
+}
+
+std::string RemoteFileSystem::drillImage(const std::optional<std::string>& text) const {
+    if (text) {
+        std::lock_guard lock(imagesMutex());
+        auto& kept = imagesAhead();
+        const auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& k) { return k.first == *text; });
+        if (it != kept.end()) {
+            std::string image = std::move(it->second);
+            kept.erase(it);
+            return image;
+        }
+    }
+    return imageOf(text);
 }
 
 bool RemoteFileSystem::uploadDocumentBlocked(Kind kind, const std::string& path, std::int64_t parentFolderId,

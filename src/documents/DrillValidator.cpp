@@ -19,6 +19,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +40,38 @@ struct Read {
     Kind kind;
     ReadFile file;
     std::string repaired;
+    std::optional<bool> undamaged;  // known already when the repair was made ahead
 };
+
+// Repairs made ahead (DrillValidator::prepare), each taken by the first read of its file that finds its bytes.
+struct Prepared {
+    std::string path;
+    std::string text;
+    std::string repaired;
+    bool undamaged = false;
+};
+constexpr std::size_t kPreparedKept = 4;
+
+std::mutex& preparedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::deque<Prepared>& prepared() {
+    static std::deque<Prepared> kept;
+    return kept;
+}
+
+std::optional<Prepared> takePrepared(const std::string& path, const std::string& text) {
+    std::lock_guard lock(preparedMutex());
+    auto& kept = prepared();
+    const auto it = std::find_if(kept.begin(), kept.end(), [&](const Prepared& p) { return p.path == path; });
+    if (it == kept.end()) return std::nullopt;
+    std::optional<Prepared> taken;
+    if (it->text == text) taken = std::move(*it);
+    kept.erase(it);
+    return taken;
+}
 
 class FileDescriptor {
 public:
@@ -144,7 +178,7 @@ void repairSessionTraining(pugi::xml_node training) {
     DrillValidator::changeNotValidAttribute(training, "date", "01/01/22");
 }
 
-Read readAndRepair(const std::string& path) {
+Read readAndRepair(const std::string& path, bool takeAhead = true) {
     std::string lower = path.size() >= 4 ? path.substr(path.size() - 4) : path;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower != ".drl" && lower != ".ses") throw CorruptFile("Not supported file type", path, CorruptFile::NO_CONTENT);
@@ -155,6 +189,14 @@ Read readAndRepair(const std::string& path) {
     } catch (const std::exception&) {
         throw CorruptFile(kind == Kind::Drill ? "Unable to load drill file" : "Unable to load session file", path,
                           CorruptFile::NO_CONTENT, std::current_exception());
+    }
+    // The repair is the bytes' alone: one made ahead of the same bytes is this one.
+    if (takeAhead) {
+        if (auto ahead = takePrepared(path, result.file.text)) {
+            result.repaired = std::move(ahead->repaired);
+            result.undamaged = ahead->undamaged;
+            return result;
+        }
     }
     const char* corrupt = kind == Kind::Drill ? "Drill is corrupt" : "Session is corrupt";
     try {
@@ -253,21 +295,39 @@ std::string DrillValidator::validateSession(std::string_view text) {
     return drill::Printer::print(root);
 }
 
+// A shape saved without an arrow stroke is how the editor writes it: the stroke the repair gives it changes nothing
+// any reader draws, and is no damage to write back.
+bool DrillValidator::undamaged(const std::string& text, const std::string& repaired, bool drill) {
+    if (sameAsRepaired(text, repaired)) return true;
+    if (!drill) return false;
+    try {
+        return sameAsRepaired(text, repairDrill(text, false));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<std::string> DrillValidator::prepare(const std::string& path) {
+    const std::string normal = normalizePath(path);
+    try {
+        auto read = readAndRepair(normal, false);
+        Prepared ahead{normal, std::move(read.file.text), read.repaired, false};
+        ahead.undamaged = undamaged(ahead.text, ahead.repaired, read.kind == Kind::Drill);
+        std::lock_guard lock(preparedMutex());
+        auto& kept = prepared();
+        std::erase_if(kept, [&](const Prepared& p) { return p.path == normal; });
+        if (kept.size() == kPreparedKept) kept.pop_front();
+        kept.push_back(std::move(ahead));
+        return std::move(read.repaired);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::string DrillValidator::getContent(const std::string& path, bool save) {
     const std::string normal = normalizePath(path);
     auto read = readAndRepair(normal);
-    // A shape saved without an arrow stroke is how the editor writes it: the stroke the repair gives it changes
-    // nothing any reader draws, and is no damage to write back.
-    const auto undamaged = [&] {
-        if (sameAsRepaired(read.file.text, read.repaired)) return true;
-        if (read.kind != Kind::Drill) return false;
-        try {
-            return sameAsRepaired(read.file.text, repairDrill(read.file.text, false));
-        } catch (const std::exception&) {
-            return false;
-        }
-    };
-    if (save && !undamaged() &&
+    if (save && !(read.undamaged ? *read.undamaged : undamaged(read.file.text, read.repaired, read.kind == Kind::Drill)) &&
         !replaceIfUnchanged(normal, read.repaired, read.file.state))
         platform::trace("DrillValidatior::getContent - unable to save " + normal);
     return std::move(read.repaired);

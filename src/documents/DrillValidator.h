@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ public:
     // Repaired text of the file; with `save`, the repair replaces the file (modification time kept) unless the file
     // changed since it was read. Throws CorruptFile.
     static std::string getContent(const std::string& path, bool save = true);
+    // Reads and repairs the file ahead of its getContent, on any thread, and returns the repaired text: the next
+    // read of the file that finds the same bytes takes this repair instead of making it again (the last few are
+    // kept). Nothing for a file that does not read or parse: its getContent fails as it would have.
+    static std::optional<std::string> prepare(const std::string& path);
     // Parse, repair and print the root element compactly. Let the parser's failure and "First xml element not
     // exists" through.
     static std::string validateDrill(std::string_view text);
@@ -39,6 +44,8 @@ private:
     // `arrowOnShapes` false leaves a shape without an arrow stroke as it is (one with an unusable stroke is still
     // repaired).
     static std::string repairDrill(std::string_view text, bool arrowOnShapes);
+    // Whether the file's text needs no repair written back.
+    static bool undamaged(const std::string& text, const std::string& repaired, bool drill);
 };
 
 } // namespace utils

@@ -451,6 +451,10 @@ private:
     // Ends after the fetches, which hand it their files.
     Ahead<std::shared_ptr<platform::PreparedFile>> _prepareAhead;
     Ahead<Fetched> _fetchAhead;
+    // The next upload's document read, repaired and its picture made on a thread of its own while this one's
+    // request is out (RemoteFileSystem::prepareUpload); its turn takes them when it reads the same bytes.
+    Ahead<void> _uploadAhead;
+    std::future<void> _uploadPrepared;
     std::deque<Prefetch> _prefetch;
     std::map<std::int64_t, std::string> _joinedCopies;
     std::vector<std::string> _joinedFolders;
@@ -707,6 +711,7 @@ private:
     // The documents of the downloads planned next, fetched while the current one is written; the fetched text of a
     // download position, taken once; the fetches left over waited for and dropped.
     void prefetchNextDownloads();
+    void prepareNextUpload(int index);
     void settlePrefetch();
 
     // ---- move planning

@@ -2,6 +2,7 @@
 #include "utils/CrashPoint.h"
 #include "documents/FileSystemNativeExtensions.h"
 #include "utils/SafePath.h"
+#include "cloudclient/RemoteFileSystem.h"
 
 #include <mbedtls/sha256.h>
 
@@ -34,6 +35,8 @@ bool endsWithCaseless(const std::string& text, const std::string& end) {
 // ---- uploads
 
 void FileSystem::uploadQueue(int index) {
+    // One made ahead at a time, done before the turn it is for reads its file.
+    if (_uploadPrepared.valid()) _uploadPrepared.wait();
     const Entry entry = entryAt(_uploadItemDataQueue, index);
     if (!entry) return;
     if (entry->filePath.empty()) {
@@ -51,6 +54,7 @@ void FileSystem::uploadQueue(int index) {
     // An item that vanished, moved or was deleted since the scan is skipped quietly; a later session sees it anew.
     if (!uploadCheck(entry, entry->filePath, entry->folder)) return;
     _uploadCheckRefused = false;
+    prepareNextUpload(index);
     // The store calls both handlers before it returns.
     _fileSystem->uploadToCloudBlocked(
         entry->filePath, entry->folder, parentId, entry->cloudId,
@@ -173,7 +177,19 @@ std::optional<std::string> FileSystem::movedAwayDuringUpload(const std::string& 
     return std::nullopt;
 }
 
+// Only CPU work on a file read, nothing written: a turn that finds other bytes (a save since) reads them itself.
+void FileSystem::prepareNextUpload(int index) {
+    const Entry next = entryAt(_uploadItemDataQueue, index + 1);
+    if (!next || next->folder || next->filePath.empty() ||
+        !(endsWithCaseless(next->filePath, ".drl") || endsWithCaseless(next->filePath, ".ses")))
+        return;
+    const auto full = SafePath::join(_fileSystem->get_baseFolder(), next->filePath);
+    if (!full) return;
+    _uploadPrepared = _uploadAhead.run([full = *full] { RemoteFileSystem::prepareUpload(full); });
+}
+
 void FileSystem::uploadQueueEnd() {
+    if (_uploadPrepared.valid()) _uploadPrepared.wait();
     _fileSystem->flushCloudCache();
     dispatchParentsUpload(_uploadItemFolderLast);
     _uploadItemFolderLast = nullptr;

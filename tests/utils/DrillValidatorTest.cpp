@@ -176,6 +176,35 @@ TEST(DrillValidatorFiles, RepairsAreWrittenWithTheTimeKept) {
     EXPECT_EQ(drill_test::readText(other), drill_test::fixture("repair-declaration.drl"));
 }
 
+TEST(DrillValidatorFiles, ARepairMadeAheadServesOnlyTheBytesItWasMadeOf) {
+    TempDir dir;
+    const auto path = dir.copyFixture("repair-root.drl");
+    const std::string damaged = drill_test::fixture("repair-root.drl");
+    const std::string repaired = drill_test::fixture("repair-root.drl.expected");
+    // Made ahead: the repair, nothing written.
+    EXPECT_EQ(DrillValidator::prepare(path), repaired);
+    EXPECT_EQ(drill_test::readText(path), damaged);
+    // The read of the same bytes takes it, and still writes the repair back with the time kept.
+    const auto before = drill_test::mtimeOf(path);
+    EXPECT_EQ(DrillValidator::getContent(path), repaired);
+    EXPECT_EQ(drill_test::readText(path), repaired);
+    EXPECT_TRUE(drill_test::sameTime(drill_test::mtimeOf(path), before));
+    // A save after it was made, at the same time: the read repairs what it finds.
+    const auto other = dir.copyFixture("repair-declaration.drl");
+    ASSERT_TRUE(DrillValidator::prepare(other));
+    const auto time = drill_test::mtimeOf(other);
+    platform::writeFileAtomic(other, damaged,
+                              {.mtime = std::chrono::system_clock::time_point(std::chrono::duration_cast<
+                                            std::chrono::system_clock::duration>(
+                                   std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec)))});
+    EXPECT_EQ(DrillValidator::getContent(other, false), repaired);
+    // A file that does not parse gets nothing ahead and fails its read as before.
+    const auto broken = dir.path() + "/broken.drl";
+    platform::writeFileAtomic(broken, "<dril", {});
+    EXPECT_FALSE(DrillValidator::prepare(broken));
+    EXPECT_THROW(DrillValidator::getContent(broken), utils::CorruptFile);
+}
+
 TEST(DrillValidatorFiles, AFailedWriteLeavesTheFileAndReturnsTheRepair) {
     TempDir dir;
     const auto path = dir.copyFixture("repair-root.drl");
