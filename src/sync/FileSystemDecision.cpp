@@ -198,31 +198,42 @@ public:
         }
     }
 
-    // While items move, only the folders that exist nowhere here are prepared (the moves may need them).
+    // ---- While items move, only the folders that exist nowhere here are prepared (the moves may need them). The
+    // rules in their order for each change, under the store's lock.
     void prepareMissingFolders(const Changes& changes) {
         for (const auto& c : changes) {
             if (c->action != Kind::ADDED && c->action != Kind::MODIFIED) continue;
             StoreBatch batch(store_);
             const auto path = db_.getFileByCloudId(c->folder, c->cloudId, true);
             if (path && (c->folder ? store_.doesFolderExist(*path) : store_.doesFileExist(*path))) continue;
-            // In a folder renamed or moved here that the cloud has not seen moving yet: its row would name a place
-            // that is no longer here; the change waits for that move, as the decision has it.
-            if (!c->folder || fs_.isMoved(c->filePath, true)) continue;
-            // Deleted here while the cloud renamed or moved it: its row goes to the cloud's place, with the rows of
-            // what it held. Left behind, a second row of its cloud id, the deletion's removal would be held back for
-            // ever by the folder standing again. A row moved here from the cloud's place stays, with its move marks.
-            if (path && db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_DELETED &&
-                db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path) != c->filePath &&
-                (!db_.hasFile(c->filePath, true, true) || newFolderHere(c->filePath)) &&
-                (!db_.moveCloudFolderSubItemsAction2(*path, c->filePath, true) ||
-                 !db_.removeCloudAction2(*path, true, true)))
-                continue;
+            if (leaveADocumentOrAFolderInAMoveMadeHere(*c)) continue;
+            if (theRowOfAFolderDeletedHereCouldNotFollowTheCloudsMove(*c, path)) continue;
             db_.addCloudAction2(c->filePath, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
                                 c->cloudTimestamp, c->cloudId, true);
             batch.release();
             fs_.pushToDownloadQueue(FileSystem::makeEntry(*c));
-            FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CLOUD ONLY: ", c->filePath, true, c.get());
+            logCloudOnly(*c);
         }
+    }
+
+    // A document waits for the moves (only the folders they may need are prepared). In a folder renamed or moved
+    // here that the cloud has not seen moving yet, a row would name a place that is no longer here: the change waits
+    // for that move, as the decision has it.
+    bool leaveADocumentOrAFolderInAMoveMadeHere(const IncrementalCloudItem& c) {
+        return !c.folder || fs_.isMoved(c.filePath, true);
+    }
+
+    // Deleted here while the cloud renamed or moved it: its row goes to the cloud's place, with the rows of what it
+    // held. Left behind, a second row of its cloud id, the deletion's removal would be held back for ever by the
+    // folder standing again. A row moved here from the cloud's place stays, with its move marks. True when the
+    // row had to move and could not: the change is left.
+    bool theRowOfAFolderDeletedHereCouldNotFollowTheCloudsMove(const IncrementalCloudItem& c,
+                                                               const std::optional<std::string>& path) {
+        return path && db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_DELETED &&
+               db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path) != c.filePath &&
+               (!db_.hasFile(c.filePath, true, true) || newFolderHere(c.filePath)) &&
+               (!db_.moveCloudFolderSubItemsAction2(*path, c.filePath, true) ||
+                !db_.removeCloudAction2(*path, true, true));
     }
 
     // The cloud moved an item into a folder deleted here whose removal has not reached the cloud (which refuses it
@@ -415,11 +426,15 @@ private:
             if (const auto path = db_.getFileByCloudId(c.folder, c.cloudId); path && *path != c.filePath)
                 here = c.folder ? store_.doesFolderExist(*path) : store_.doesFileExist(*path);
         }
-        if ((!known || *known == CLOUD_ACTION_LOCAL_DELETED) && !here) {
+        // Which situation the change is, in this order.
+        // Only in the cloud: new there, or changed there and deleted here.
+        if ((!known || *known == CLOUD_ACTION_LOCAL_DELETED) && !here)
             return known ? changedThereDeletedHere(c, changes) : newInTheCloud(c, changes);
-        } else if (!known && fs_.partNamePair(c, changes) != FileSystem::NamePair::NONE) {
-            return false;
-        } else if (c.folder) {
+        // Unknown here, at a path the journal links to another cloud item still there: the later of the two takes a
+        // copy name, and the rest of the reply waits for a follow-up session (see partNamePair).
+        if (!known && fs_.partNamePair(c, changes) != FileSystem::NamePair::NONE) return false;
+        // On both sides.
+        if (c.folder) {
             folderOnBothSides(c);
         } else {
             fileOnBothSides(c, known, changes);
