@@ -19,11 +19,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
-#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
 namespace utils {
@@ -90,8 +88,8 @@ void sleepSeconds(double seconds) { SyncClock::get().sleep(seconds); }
 
 double after(double seconds) { return SyncClock::get().steady() + seconds; }
 
-// The worker's held log lines while its session is a quiet one (FileSystem::_quiet).
-thread_local std::vector<std::string>* heldLines = nullptr;
+// The back-off holding the worker's log lines while its session is a quiet one.
+thread_local session::Backoff* heldLines = nullptr;
 
 std::string timestampKey(const std::string& root) { return "cloud." + root + ".timestamp"; }
 
@@ -337,43 +335,13 @@ void FileSystem::runCloudPass() {
 }
 
 void FileSystem::watchProgress() {
-    _statesSeen.insert(journalState(_fileSystem->get_needsResync()));
-    _stateWatched = true;
-    _quiet = _failedSessions > 0 && _retryDelay >= timing().retryMax;
-    _dropQuietLines = false;
-    _quietLines.clear();
-    if (_quiet) heldLines = &_quietLines;
+    _backoff.started(session::journalState(_database->getFiles(), _fileSystem->get_needsResync()));
+    if (_backoff.holdsLines()) heldLines = &_backoff;
 }
 
 void FileSystem::endQuietPass() {
     heldLines = nullptr;
-    if (!_dropQuietLines) {
-        for (const auto& line : _quietLines) LogFile::append(LOG_NAME, line);
-    }
-    _quietLines.clear();
-    _quiet = _dropQuietLines = _stateWatched = false;
-}
-
-std::uint64_t FileSystem::journalState(bool followUp) const {
-    auto rows = _database->getFiles();
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.filePath, a.folder) < std::tie(b.filePath, b.folder);
-    });
-    std::uint64_t hash = 1469598103934665603ull;   // FNV-1a over every field, each field closed by a 0 byte
-    const auto mix = [&hash](const std::string& field) {
-        for (const unsigned char c : field) hash = (hash ^ c) * 1099511628211ull;
-        hash = (hash ^ 0u) * 1099511628211ull;
-    };
-    for (const auto& r : rows) {
-        mix(r.filePath);
-        mix(r.folder ? "1" : "0");
-        mix(std::to_string(r.cloudId));
-        mix(std::to_string(int(r.action)));
-        mix(r.cloudTimestamp ? std::to_string(*r.cloudTimestamp) : "-");
-        mix(r.filePathMovedFromOrigin.value_or("\x01"));
-    }
-    mix(followUp ? "follow-up" : "");
-    return hash;
+    for (const auto& line : _backoff.passEnded()) LogFile::append(LOG_NAME, line);
 }
 
 void FileSystem::failPass(const std::string& reason) {
@@ -431,10 +399,7 @@ void FileSystem::resetSessionState() {
 
 bool FileSystem::takeWork() {
     std::lock_guard lock(_syncingMutex);
-    if (_retryArmed && SyncClock::get().steady() >= _retryAt) {
-        _retryArmed = false;
-        _fileSystem->set_needsSync(true);
-    }
+    if (_backoff.takeDue()) _fileSystem->set_needsSync(true);
     if (syncing || !_fileSystem->get_needsSync()) return false;
     _fileSystem->set_needsSync(false);
     syncing = true;
@@ -583,38 +548,24 @@ void FileSystem::endSession(bool success) {
     // A session that changed nothing (no transfer, move or removal made, no journal row changed), and would be
     // followed by one that decides the same again, waits out the back-off instead of running at once: whatever
     // stands in the way (a move the cloud can never make, a service that fails) would make the worker spin.
-    bool progress = true;
-    if (_stateWatched && (failure || workLeft)) {
-        const bool followUp = (workLeft && !failure) || _fileSystem->get_needsResync();
-        progress = _statesSeen.insert(journalState(followUp)).second;
-        // A loop through more states than this is no loop the engine makes; the set stays small.
-        if (_statesSeen.size() > 512) _statesSeen.clear();
-    }
-    const bool stuck = !progress;
+    const auto verdict = _backoff.ended({failure, success, workLeft}, [&] {
+        return session::journalState(_database->getFiles(), (workLeft && !failure) || _fileSystem->get_needsResync());
+    });
+    const bool stuck = verdict.stuck;
     _localMovesStalled = stuck && _localMovePhase;
-    if (failure || stuck) {
+    if (verdict.retried) {
         // A request that failed may still have changed the cloud (an upload whose reply was lost): whatever
         // session comes next asks for the changes again instead of reusing this session's reply.
         _lastFetchDecided = false;
         // The retry fetches first: the throttle record of this root goes.
         (root == kDrills ? _usedServerTimestampReceivedTimeForDrills : _usedServerTimestampReceivedTimeForSessions)
             .reset();
-        const bool grew = armRetry();
-        if (stuck && grew) {
-            _log("NO PROGRESS: " + std::to_string(_failedSessions.load()) + " sessions in a row, the next in " +
-                     platform::formatNumber(_retryDelay) + " s",
+        if (stuck && verdict.grew) {
+            _log("NO PROGRESS: " + std::to_string(_backoff.failures()) + " sessions in a row, the next in " +
+                     platform::formatNumber(_backoff.delay()) + " s",
                  _fileSystem->get_baseFolder(), false, "");
         }
-        // At the longest back-off a session that changed nothing again leaves no lines.
-        _dropQuietLines = _quiet && stuck && !grew;
-    } else if (success) {
-        _failedSessions = 0;
-        _retryArmed = false;
-    } else {
-        // A phase that got on: the back-off starts from its first step again.
-        _failedSessions = 0;
     }
-    if (success && !workLeft) _statesSeen.clear();
     // Moves this session made in the cloud changed items (a folder's whole content) after the reply it decided from:
     // the follow-up fetches them instead of sparing that reply, or they would wait for an unrelated session.
     if (!_moveActions.empty()) _lastFetchDecided = false;
@@ -635,17 +586,6 @@ void FileSystem::endSession(bool success) {
     _sessionEnded = true;
 }
 
-bool FileSystem::armRetry() {
-    const int failures = ++_failedSessions;
-    const double delay = std::min(timing().retryMax, timing().retryFirst * std::pow(2.0, std::min(failures - 1, 30)));
-    const bool grew = failures == 1 || delay > _retryDelay;
-    _retryDelay = delay;
-    std::lock_guard lock(_syncingMutex);
-    _retryAt = after(delay);
-    _retryArmed = true;
-    return grew;
-}
-
 void FileSystem::setSessionEndHookForTests(std::function<bool(const std::string&)> hook) {
     sessionEndHook() = std::move(hook);
 }
@@ -663,7 +603,7 @@ bool FileSystem::isIdle() const {
     return idleLocked();
 }
 
-bool FileSystem::idleLocked() const { return _started && !_busy && !_retryArmed && !_fileSystem->get_needsSync(); }
+bool FileSystem::idleLocked() const { return _started && !_busy && !_backoff.armed() && !_fileSystem->get_needsSync(); }
 
 bool FileSystem::enginesIdle() {
     auto& all = engines();
@@ -682,9 +622,9 @@ std::optional<double> FileSystem::retryDue() {
     std::optional<double> due;
     for (const auto* engine : {all.drills.get(), all.sessions.get()}) {
         if (!engine || engine->idleLocked()) continue;
-        if (!engine->_started || engine->_busy || !engine->_retryArmed || engine->_fileSystem->get_needsSync())
+        if (!engine->_started || engine->_busy || !engine->_backoff.armed() || engine->_fileSystem->get_needsSync())
             return std::nullopt;
-        due = std::min(due.value_or(engine->_retryAt), engine->_retryAt);
+        due = std::min(due.value_or(engine->_backoff.due()), engine->_backoff.due());
     }
     return due;
 }
@@ -759,7 +699,7 @@ void FileSystem::_log(const std::string& message, const std::optional<std::strin
     const std::string line = LogFile::localDateTime() + " [FSSP] " + message + (path ? " " + *path : std::string()) +
                              ": " + (success ? "SUCCESS" : "FAIL") + details;
     if (heldLines) {
-        heldLines->push_back(line);
+        heldLines->hold(line);
         return;
     }
     // The line is lost when the file cannot be written; the session goes on.

@@ -7,6 +7,7 @@
 #include "journal/FileSystemCloudAction.h"
 #include "documentstore/FileSystemInterface.h"
 #include "documents/FileSystemItemData.h"
+#include "sync/SessionBackoff.h"
 
 #include <atomic>
 #include <chrono>
@@ -231,7 +232,7 @@ public:
     // on SyncClock::steady(); none while an engine has anything else under way or asked for.
     static std::optional<double> retryDue();
     // The worker's failures in a row that armed a retry (0 after a clean session).
-    int failedSessionsInARow() const { return _failedSessions.load(); }
+    int failedSessionsInARow() const { return _backoff.failures(); }
 
     // ---- the synchronisation log "fssp.log": one whole line per call, any thread
     static void _log(const std::string& message, const std::optional<std::string>& path, bool success,
@@ -548,20 +549,9 @@ private:
     std::shared_ptr<std::counting_semaphore<>> _incrementalCloudUpdatesLock;
     std::thread _worker;
     std::jthread _replayThread;
-    std::atomic<int> _failedSessions{0};
-    std::atomic<bool> _retryArmed{false};
-    double _retryAt = 0;   // on the steady reading of SyncClock
-    double _retryDelay = 0;   // the back-off the last retry was armed with
-    // Sessions without progress: the journal's state (with whether the next session is a follow-up, which decides
-    // afresh) at the start and the end of every session since the last clean one. A session that ends in a state
-    // seen before changed nothing that the next one would decide differently from.
-    std::set<std::uint64_t> _statesSeen;
-    bool _stateWatched = false;   // this session's start state was taken (a session the worker began)
-    // A run of sessions without progress at the longest back-off: each one's log lines are held until its end and
-    // dropped when it made none either, so the log says each step of the back-off once.
-    bool _quiet = false;
-    bool _dropQuietLines = false;
-    std::vector<std::string> _quietLines;
+    // The retry after sessions that fail or get nowhere, with the states seen and the lines held meanwhile; its
+    // due time is armed and read under _syncingMutex.
+    session::Backoff _backoff{_syncingMutex, timing().retryFirst, timing().retryMax};
     // ---- worker internals
     enum class Wake { Work, Cancelled, CloudReady };
     Wake waitForWork(bool local);
@@ -575,9 +565,6 @@ private:
     void releaseSessionFlag();
     void resetSessionState();
     bool skipReadOnly();
-    // Arms the retry after the back-off of one more failure in a row; true when the back-off grew.
-    bool armRetry();
-    std::uint64_t journalState(bool followUp) const;
     bool idleLocked() const;   // isIdle with _syncingMutex held
     void enqueuePlan(const std::vector<PlannedAction>& plan);
     static std::shared_ptr<FileSystemInterface> handOut(const std::string& root, bool fixBadNames);
