@@ -366,21 +366,7 @@ void FileSystem::resetSessionState() {
     _localRootFolderItemData = nullptr;
     _moveActions.clear();
     _moveLocalItems.clear();
-    _uploadItemDataMap.clear();
-    _uploadItemDataQueue.clear();
-    _uploadItemFolderLast = nullptr;
-    _uploadDrillItemDataQueue.clear();
-    _uploadModifiedDrillItemDataQueue.clear();
-    _uploadSessionItemDataQueue.clear();
-    _uploadModifiedSessionItemDataQueue.clear();
-    _downloadItemDataMap.clear();
-    _downloadItemDataQueue.clear();
-    _downloadItemFolderLast.reset();
-    _removeCloudItemDataMap.clear();
-    _removeCloudItemDataQueue.clear();
-    _removeLocalItemDataMap.clear();
-    _removeLocalItemDataQueue.clear();
-    _removeItemFolderLast = nullptr;
+    _queues.clear();
     _cloudItems.clear();
     _cyclicMoves.clear();
     _joinTexts.clear();
@@ -542,7 +528,7 @@ void FileSystem::endSession(bool success) {
             trace(here("FileSystem", "endSession"), "endSession()");
         }
     }
-    const bool workLeft = !_removeLocalItemDataQueue.empty() || !_moveActions.empty() || !_moveLocalItems.empty() ||
+    const bool workLeft = !_queues.localRemovals().empty() || !_moveActions.empty() || !_moveLocalItems.empty() ||
                           _movesMissing > 0 || _movesBack > 0 || _downloadLocalMoves > 0 || _namePairs > 0 ||
                           _foldersBehind > 0;
     // A session that changed nothing (no transfer, move or removal made, no journal row changed), and would be

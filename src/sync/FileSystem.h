@@ -8,6 +8,7 @@
 #include "documentstore/FileSystemInterface.h"
 #include "documents/FileSystemItemData.h"
 #include "sync/SessionBackoff.h"
+#include "sync/TransferQueues.h"
 
 #include <atomic>
 #include <chrono>
@@ -162,9 +163,9 @@ public:
     static constexpr const char* LOG_NAME = "fssp.log";
 
     using Action = std::function<void()>;
-    using Entry = FileSystemItemDataPtr;                  // a queued item record
-    using EntryList = std::vector<Entry>;
-    using EntryMap = std::unordered_map<std::string, Entry>;
+    using Entry = transfer::Entry;
+    using EntryList = transfer::EntryList;
+    using EntryMap = transfer::EntryMap;
     using ItemSink = std::function<void(const IncrementalCloudItemPtr&)>;
     // A record isMoved examines: a planned cloud move or a journal row that is still marked as moved.
     struct MoveEntry {
@@ -285,21 +286,11 @@ public:
     static std::string getItemName(const std::string& path);
     static FileSystemItemDataPtr convertToItemDate(const FileSystemItemDataPtr& cloudItem);
 
-    // ---- action queues
-    // The five-field queued record (cloudTimestamp, timestamp, folder, filePath, cloudId) as a CLOUD item.
-    static Entry makeEntry(std::int64_t cloudTimestamp, std::int64_t timestamp, bool folder, const std::string& filePath,
-                           std::int64_t cloudId);
-    static Entry makeEntry(const IncrementalCloudItem& change);
-    void pushToDownloadQueue(const Entry& entry);
-    void pushToRemoveCloudQueue(const Entry& entry);
-    void pushToRemoveLocalQueue(const Entry& entry);
-    void pushToUploadQueues(const FileSystemItemDataPtr& item);
-    bool isInDownloadQueue(const std::string& path) const;
-    bool isFolderInUploadQueue(const std::string& path) const;
-    bool isDrillInUploadQueue(const std::string& path) const;
-    bool isSessionInUploadQueue(const std::string& path) const;
-    void finalizeUploadQueue(EntryList& list);
-    static void sortQueue(EntryList& list);
+    // ---- action queues (transfer::Queues): whether a path is queued this session
+    bool isInDownloadQueue(const std::string& path) const { return _queues.isInDownloadQueue(path); }
+    bool isFolderInUploadQueue(const std::string& path) const { return _queues.isInUploadQueue(path); }
+    bool isDrillInUploadQueue(const std::string& path) const { return _queues.isInUploadQueue(path); }
+    bool isSessionInUploadQueue(const std::string& path) const { return _queues.isInUploadQueue(path); }
 
     // ---- session pipeline
     void startActions();
@@ -395,21 +386,7 @@ private:
     FileSystemItemDataPtr _localRootFolderItemData;
     std::vector<LocalMoveCloudItemPtr> _moveLocalItems;
     std::vector<CloudMoveActionPtr> _moveActions;
-    EntryMap _uploadItemDataMap;
-    EntryList _uploadItemDataQueue;
-    FileSystemItemDataPtr _uploadItemFolderLast;
-    EntryList _uploadDrillItemDataQueue;
-    EntryList _uploadModifiedDrillItemDataQueue;
-    EntryList _uploadSessionItemDataQueue;
-    EntryList _uploadModifiedSessionItemDataQueue;
-    EntryMap _downloadItemDataMap;
-    EntryList _downloadItemDataQueue;
-    std::optional<std::string> _downloadItemFolderLast;
-    EntryMap _removeCloudItemDataMap;
-    EntryList _removeCloudItemDataQueue;
-    EntryMap _removeLocalItemDataMap;
-    EntryList _removeLocalItemDataQueue;
-    FileSystemItemDataPtr _removeItemFolderLast;
+    transfer::Queues _queues;
     std::map<std::string, FileSystemItemDataPtr> _cloudItems;
     std::deque<Action> _actions;
     int _movesMissing = 0;
@@ -681,6 +658,8 @@ private:
     bool isLocallyDeletedCloudItem(const FileSystemItemDataPtr& item);
     bool isMovedItemData(const FileSystemItemDataPtr& item);
     bool isMovedCloudItem(const FileSystemItemDataPtr& item);
+    // The cloud item tree and the disk, as completing the upload lists reads them.
+    transfer::CloudParents cloudParents();
 
     // ---- session pipeline
     void stepReached(const std::string& step) const;

@@ -60,7 +60,7 @@ FileSystemItemDataPtr FileSystem::getParentCloudItem(const std::optional<std::st
 FileSystemItemDataPtr FileSystem::getCloudItem(const std::optional<std::string>& path) {
     // The root is never kept in the tree: every request gets a fresh record of it.
     if (!path || path->empty())
-        return makeEntry(-1, -1, true, path.value_or(std::string()), _fileSystem->get_cloudParentFolderId());
+        return transfer::makeEntry(-1, -1, true, path.value_or(std::string()), _fileSystem->get_cloudParentFolderId());
     if (const auto found = _cloudItems.find(*path); found != _cloudItems.end()) return found->second;
 
     const auto where = here("FileSystem", "getCloudItem");

@@ -211,7 +211,7 @@ public:
             db_.addCloudAction2(c->filePath, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
                                 c->cloudTimestamp, c->cloudId, true);
             batch.release();
-            fs_.pushToDownloadQueue(FileSystem::makeEntry(*c));
+            fs_._queues.pushToDownloadQueue(transfer::makeEntry(*c));
             logCloudOnly(*c);
         }
     }
@@ -276,8 +276,8 @@ public:
                 if (id == -1) continue;
                 const std::int64_t time = db_.getLastCloudActionTimestamp2(*it, true);
                 batch.release();
-                const auto entry = FileSystem::makeEntry(time, -1, true, *it, id);
-                fs_.pushToDownloadQueue(entry);
+                const auto entry = transfer::makeEntry(time, -1, true, *it, id);
+                fs_._queues.pushToDownloadQueue(entry);
                 FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: DELETED HERE, MOVED INTO IN THE CLOUD: ", *it, true,
                                          entry.get());
             }
@@ -621,7 +621,7 @@ private:
                             c.cloudTimestamp, c.cloudId, true);
         batch.release();
         onlyItsRowAdded_ = true;
-        fs_.pushToDownloadQueue(FileSystem::makeEntry(c));
+        fs_._queues.pushToDownloadQueue(transfer::makeEntry(c));
     }
 
     static void logCloudOnly(const IncrementalCloudItem& c) {
@@ -1009,12 +1009,12 @@ private:
         db_.addCloudAction3(path, c.folder, CLOUD_ACTION_CLOUD_DELETED, synced, c.cloudId, true);
         IncrementalCloudItem here = c;
         here.filePath = path;
-        const auto entry = FileSystem::makeEntry(here);
+        const auto entry = transfer::makeEntry(here);
         if (!c.folder) {
             entry->modifiedNanos = exact;
             fs_.keepDownloadDigest(path, c.cloudId, true);
         }
-        fs_.pushToRemoveLocalQueue(entry);
+        fs_._queues.pushToRemoveLocalQueue(entry);
     }
 
     FileSystemCloudAction record(const std::string& path, FileSystemCloudAction action, std::int64_t timestamp,
@@ -1157,7 +1157,7 @@ void FileSystem::getIncrementalCloudUpdates() {
         // Local moves the cloud has not seen yet go first; the changes wait for the next fetch. When the removals
         // decided now leave no move waiting and nothing to remove here, the rest is decided at once.
         decision.decideRemovedDestinations(changes, true);
-        if (_removeLocalItemDataQueue.empty() && !hasMoveActions() && !hasMovedFromCloudActions())
+        if (_queues.localRemovals().empty() && !hasMoveActions() && !hasMovedFromCloudActions())
             _allChangesDecided = decision.decideAll(changes);
         else
             _allChangesDecided = changes.empty();

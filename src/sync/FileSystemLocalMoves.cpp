@@ -89,8 +89,9 @@ void FileSystem::keepWaitingDownloads(const std::vector<CloudActionRecord>& wait
 void FileSystem::moveLocalQueueEnd() { notice("Cloud: Finished local moving"); }
 
 void FileSystem::removeLocalQueue(int index) {
-    if (index < 0 || std::size_t(index) >= _removeLocalItemDataQueue.size()) return;
-    const Entry entry = _removeLocalItemDataQueue[std::size_t(index)];
+    const auto& removals = _queues.localRemovals();
+    if (index < 0 || std::size_t(index) >= removals.size()) return;
+    const Entry entry = removals[std::size_t(index)];
     const auto journal = database();
     // Paths that could not be deleted and were recorded again, announced once the store is free.
     std::vector<std::string> kept;
@@ -168,8 +169,7 @@ void FileSystem::removeLocalQueue(int index) {
 }
 
 void FileSystem::removeLocalQueueEnd() {
-    dispatchParentsUpload(_removeItemFolderLast);
-    _removeItemFolderLast = nullptr;
+    _queues.lastRemovalFolder().end([this](const auto& left) { dispatchParentsUpload(left); });
     notice("Cloud: Finished removing locally");
 }
 

@@ -166,7 +166,7 @@ FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change
             batch.release();
             return refused ? NamePair::NONE : failed();
         }
-        pushToDownloadQueue(makeEntry(change.cloudTimestamp, -1, true, copy, change.cloudId));
+        _queues.pushToDownloadQueue(transfer::makeEntry(change.cloudTimestamp, -1, true, copy, change.cloudId));
     } else if (changeIsLater) {
         // A document is renamed in the cloud by sending its text under the new name: the copy here is written
         // first, journalled as an edit of that cloud item before it is written (a copy cut short by a crash is a

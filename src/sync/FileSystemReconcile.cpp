@@ -76,12 +76,13 @@ void FileSystem::updateCloudActionsByDatabase() {
 }
 
 bool FileSystem::vanishedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
-    if (item || _downloadItemDataMap.contains(row.filePath) || _fileSystem->doesItemExist(row.filePath)) return false;
+    if (item || _queues.isInDownloadQueue(row.filePath) || _fileSystem->doesItemExist(row.filePath)) return false;
     if (row.cloudId == -1) return true;
     if (row.action == CLOUD_ACTION_LOCAL_DELETED) {
         // A local move the cloud has not seen: the cloud still has the item under its origin.
-        pushToRemoveCloudQueue(makeEntry(row.cloudTimestamp.value_or(-1), -1, row.folder,
-                                         row.filePathMovedFromOrigin.value_or(row.filePath), row.cloudId));
+        _queues.pushToRemoveCloudQueue(transfer::makeEntry(row.cloudTimestamp.value_or(-1), -1, row.folder,
+                                                           row.filePathMovedFromOrigin.value_or(row.filePath),
+                                                           row.cloudId));
         log<FileSystemItemData>(DB + "CLOUD_ACTION_LOCAL_DELETED: ", row.filePath, true, nullptr);
         return true;
     }
@@ -114,8 +115,8 @@ void FileSystem::restoreVanishedItem(const CloudFileRecord& row) {
         _fileSystem->doesItemExist(*journalPath) || cloudPathOf(*database(), *journalPath, true) != cloudPath)
         return; // changed meanwhile; the next session sees the new state
     if (cloudItem) {
-        pushToDownloadQueue(
-            makeEntry(cloudItem->cloudTimestamp, -1, cloudItem->folder, *journalPath, cloudItem->cloudId));
+        _queues.pushToDownloadQueue(
+            transfer::makeEntry(cloudItem->cloudTimestamp, -1, cloudItem->folder, *journalPath, cloudItem->cloudId));
     } else if ((!row.folder || keepMovedInDeletions(*journalPath)) &&
                database()->removeCloudAction2(*journalPath, row.folder, true)) {
         _log(DB + "file/folder has been removed: removing action", *journalPath, true, "");
@@ -171,13 +172,13 @@ void FileSystem::applyRowAction(const CloudFileRecord& row, const FileSystemItem
             return;
         }
         if (row.cloudId != -1) takeCloudIdentity(*item, row);
-        pushToUploadQueues(item);
+        _queues.pushToUploadQueues(item);
         return;
     case CLOUD_ACTION_CLOUD_DELETED:
         log(DB + "CLOUD_ACTION_CLOUD_DELETED: ", path, item != nullptr, item.get());
         if (item) {
-            pushToRemoveLocalQueue(makeEntry(row.cloudTimestamp.value_or(-1), item->timestamp, item->folder,
-                                             item->filePath, row.cloudId));
+            _queues.pushToRemoveLocalQueue(transfer::makeEntry(row.cloudTimestamp.value_or(-1), item->timestamp,
+                                                               item->folder, item->filePath, row.cloudId));
         }
         return;
     case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED:
@@ -210,12 +211,13 @@ void FileSystem::pendingDownload(const CloudFileRecord& row, const FileSystemIte
             return; // changed meanwhile; the next session sees the new state
         database()->addCloudAction3(item->filePath, false, CLOUD_ACTION_LOCAL_UPDATED, -1, row.cloudId, true);
         takeCloudIdentity(*item, row);
-        pushToUploadQueues(item);
+        _queues.pushToUploadQueues(item);
         return;
     }
-    auto entry = makeEntry(cloud, FileSystemNativeExtensions::secondsOf(exact), false, item->filePath, row.cloudId);
+    auto entry =
+        transfer::makeEntry(cloud, FileSystemNativeExtensions::secondsOf(exact), false, item->filePath, row.cloudId);
     entry->modifiedNanos = exact;
-    pushToDownloadQueue(entry);
+    _queues.pushToDownloadQueue(entry);
 }
 
 // A cloud folder waiting for its download whose place holds a folder (the coach made one of its name since): that
@@ -252,7 +254,7 @@ void FileSystem::applySyncedRow(const CloudFileRecord& row, const FileSystemItem
             // went (a session that ran another phase first), that change is still no newer text.
             if (row.cloudTimestamp) _editsKeptOver[row.cloudId] = *row.cloudTimestamp;
             takeCloudIdentity(*item, row);
-            pushToUploadQueues(item);
+            _queues.pushToUploadQueues(item);
         }
     }
     log(DB_SYNCED, row.filePath, true, item.get());
@@ -358,11 +360,11 @@ bool FileSystem::journalUnknownItem(const FileSystemItemDataPtr& item) {
                 item->cloudId = cloudId;
                 item->cloudTimestamp = database()->getLastCloudActionTimestamp2(path, true);
                 database()->addCloudAction3(path, false, CLOUD_ACTION_LOCAL_UPDATED, -1, cloudId, true);
-                if (_cloudEnabled) pushToUploadQueues(item);
+                if (_cloudEnabled) _queues.pushToUploadQueues(item);
                 return false;
             }
             database()->addCloudAction3(path, item->folder, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
-            if (_cloudEnabled) pushToUploadQueues(item);
+            if (_cloudEnabled) _queues.pushToUploadQueues(item);
             return true;
         }
         return false;
@@ -376,17 +378,12 @@ bool FileSystem::journalUnknownItem(const FileSystemItemDataPtr& item) {
     }
 }
 
-void FileSystem::determineUploadActions() {
-    finalizeUploadQueue(_uploadDrillItemDataQueue);
-    finalizeUploadQueue(_uploadModifiedDrillItemDataQueue);
-    finalizeUploadQueue(_uploadSessionItemDataQueue);
-    finalizeUploadQueue(_uploadModifiedSessionItemDataQueue);
-    EntryList merged = _uploadItemDataQueue;
-    for (const EntryList* typed : {&_uploadDrillItemDataQueue, &_uploadModifiedDrillItemDataQueue,
-                                   &_uploadSessionItemDataQueue, &_uploadModifiedSessionItemDataQueue})
-        merged.insert(merged.end(), typed->begin(), typed->end());
-    sortQueue(merged);
-    _uploadItemDataQueue = std::move(merged);
+void FileSystem::determineUploadActions() { _queues.completeUploads(cloudParents()); }
+
+transfer::CloudParents FileSystem::cloudParents() {
+    return {.known = [this](const std::string& path) { return getCloudItem(path) != nullptr; },
+            .timestamp = [this](const std::string& path) { return quietTimestamp(path); },
+            .cancelled = [this] { return _cancelled.load(); }};
 }
 
 // ---- item queries
@@ -446,7 +443,7 @@ void FileSystem::joinDocumentsWithoutRows() {
     if (_cancelled || !_localRootFolderItemData) return;
     // Documents the cloud holds that are new here: queued for download with nothing at their path.
     EntryList candidates;
-    for (const auto& entry : _downloadItemDataQueue) {
+    for (const auto& entry : _queues.downloads()) {
         if (entry && !entry->folder && entry->cloudId != -1 && entry->timestamp == -1) candidates.push_back(entry);
     }
     if (candidates.empty()) return;

@@ -93,14 +93,10 @@ void FileSystem::startActions() {
                             [this] { updateCloudActionsByFileSystem(_localRootFolderItemData); }) &&
                          go("determineUploadActions", [this] { determineUploadActions(); });
     if (decided) {
-        sortQueue(_downloadItemDataQueue);
-        sortQueue(_removeCloudItemDataQueue);
-        sortQueue(_removeLocalItemDataQueue);
-        std::reverse(_removeCloudItemDataQueue.begin(), _removeCloudItemDataQueue.end());
-        std::reverse(_removeLocalItemDataQueue.begin(), _removeLocalItemDataQueue.end());
+        _queues.orderForPhases();
         finalizeMoveLocalQueue();
         if (!_cancelled) {
-            if (_removeLocalItemDataQueue.empty()) _moveActions = getMovedFromCloudActions();
+            if (_queues.localRemovals().empty()) _moveActions = getMovedFromCloudActions();
             findCyclicMoves();
             if (!_cancelled) queuePhase();
         }
@@ -109,17 +105,17 @@ void FileSystem::startActions() {
 }
 
 void FileSystem::queuePhase() {
-    _log("CV2: DETERMINE ACTIONS: remove local items: " + std::to_string(_removeLocalItemDataQueue.size()) +
+    _log("CV2: DETERMINE ACTIONS: remove local items: " + std::to_string(_queues.localRemovals().size()) +
              ", cloud moves: " + std::to_string(_moveActions.size()) +
              ", move local items: " + std::to_string(_moveLocalItems.size()) +
-             ", upload items: " + std::to_string(_uploadItemDataQueue.size()) +
-             ", download items: " + std::to_string(_downloadItemDataQueue.size()) +
-             ", remove cloud items: " + std::to_string(_removeCloudItemDataQueue.size()),
+             ", upload items: " + std::to_string(_queues.uploads().size()) +
+             ", download items: " + std::to_string(_queues.downloads().size()) +
+             ", remove cloud items: " + std::to_string(_queues.cloudRemovals().size()),
          std::nullopt, true, "");
     traceStep("startActions(): start");
     std::string text;
-    if (!_removeLocalItemDataQueue.empty()) {
-        addSegment(text, _removeLocalItemDataQueue.size(), "items to remove locally");
+    if (!_queues.localRemovals().empty()) {
+        addSegment(text, _queues.localRemovals().size(), "items to remove locally");
     } else if (!_moveActions.empty()) {
         for (const auto& action : _moveActions)
             if (action) logCloudMoveAction("CV2: MOVE CLOUD QUEUE: ", action->filePath, true, action.get());
@@ -127,9 +123,9 @@ void FileSystem::queuePhase() {
     } else if (!_moveLocalItems.empty()) {
         addSegment(text, _moveLocalItems.size(), "items to move locally");
     } else {
-        addSegment(text, _uploadItemDataQueue.size(), "items to upload");
-        addSegment(text, _downloadItemDataQueue.size(), "items to download");
-        addSegment(text, _removeCloudItemDataQueue.size(), "items to remove");
+        addSegment(text, _queues.uploads().size(), "items to upload");
+        addSegment(text, _queues.downloads().size(), "items to download");
+        addSegment(text, _queues.cloudRemovals().size(), "items to remove");
     }
     if (!text.empty()) notice(text);
     if (_cancelled) return;
@@ -153,25 +149,25 @@ std::vector<FileSystem::PlannedAction> FileSystem::planPhase() const {
         for (const int i : positions) plan.push_back({operation, i});
         if (!positions.empty()) plan.push_back({end});
     };
-    if (!_removeLocalItemDataQueue.empty()) {
-        each("removeLocalQueue", _removeLocalItemDataQueue.size());
+    if (!_queues.localRemovals().empty()) {
+        each("removeLocalQueue", _queues.localRemovals().size());
         plan.push_back({"removeLocalQueueEnd"});
         plan.push_back({"endSession(false)"});
     } else if (!_moveActions.empty() && (_localMovesStalled || !landsInFolderMovedThere(_moveActions, _moveLocalItems, _cyclicMoves))) {
-        foldersFirst("uploadQueue", "uploadQueueEnd", foldersReceivingMoves(_uploadItemDataQueue, _moveActions));
+        foldersFirst("uploadQueue", "uploadQueueEnd", foldersReceivingMoves(_queues.uploads(), _moveActions));
         each("moveQueue", _moveActions.size());
         plan.push_back({"moveQueueEnd"});
         plan.push_back({"endSession(false)"});
     } else if (!_moveLocalItems.empty()) {
         foldersFirst("downloadQueue", "downloadQueueEnd",
-                     foldersReceivingMoves(_downloadItemDataQueue, _moveLocalItems));
+                     foldersReceivingMoves(_queues.downloads(), _moveLocalItems));
         each("moveLocalQueue", _moveLocalItems.size());
         plan.push_back({"moveLocalQueueEnd"});
         plan.push_back({"endSession(false)"});
     } else {
-        const std::pair<const EntryList*, const char*> queues[] = {{&_uploadItemDataQueue, "uploadQueue"},
-                                                                   {&_downloadItemDataQueue, "downloadQueue"},
-                                                                   {&_removeCloudItemDataQueue, "removeCloudQueue"}};
+        const std::pair<const EntryList*, const char*> queues[] = {{&_queues.uploads(), "uploadQueue"},
+                                                                   {&_queues.downloads(), "downloadQueue"},
+                                                                   {&_queues.cloudRemovals(), "removeCloudQueue"}};
         for (const auto& [queue, operation] : queues) {
             each(operation, queue->size());
             if (!queue->empty()) plan.push_back({std::string(operation) + "End"});

@@ -37,7 +37,7 @@ bool endsWithCaseless(const std::string& text, const std::string& end) {
 void FileSystem::uploadQueue(int index) {
     // One made ahead at a time, done before the turn it is for reads its file.
     if (_uploadPrepared.valid()) _uploadPrepared.wait();
-    const Entry entry = entryAt(_uploadItemDataQueue, index);
+    const Entry entry = entryAt(_queues.uploads(), index);
     if (!entry) return;
     if (entry->filePath.empty()) {
         ++_uploadErrors;
@@ -99,10 +99,7 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
     _editsKeptOver.erase(entry->cloudId);
     const auto parent = getParentCloudItem(entry->filePath);
     database()->dispatchUpload(entry->filePath, entry->cloudId);
-    if (parent != _uploadItemFolderLast) {
-        dispatchParentsUpload(_uploadItemFolderLast);
-        _uploadItemFolderLast = parent;
-    }
+    _queues.lastUploadFolder().moveTo(parent, [this](const auto& left) { dispatchParentsUpload(left); });
 }
 
 // A new item's upload that got no usable answer may still have been made. When the cloud folder now holds an item
@@ -179,7 +176,7 @@ std::optional<std::string> FileSystem::movedAwayDuringUpload(const std::string& 
 
 // Only CPU work on a file read, nothing written: a turn that finds other bytes (a save since) reads them itself.
 void FileSystem::prepareNextUpload(int index) {
-    const Entry next = entryAt(_uploadItemDataQueue, index + 1);
+    const Entry next = entryAt(_queues.uploads(), index + 1);
     if (!next || next->folder || next->filePath.empty() ||
         !(endsWithCaseless(next->filePath, ".drl") || endsWithCaseless(next->filePath, ".ses")))
         return;
@@ -191,8 +188,7 @@ void FileSystem::prepareNextUpload(int index) {
 void FileSystem::uploadQueueEnd() {
     if (_uploadPrepared.valid()) _uploadPrepared.wait();
     _fileSystem->flushCloudCache();
-    dispatchParentsUpload(_uploadItemFolderLast);
-    _uploadItemFolderLast = nullptr;
+    _queues.lastUploadFolder().end([this](const auto& left) { dispatchParentsUpload(left); });
     notice("Cloud: Finished uploading");
 }
 
@@ -200,7 +196,7 @@ void FileSystem::uploadQueueEnd() {
 
 void FileSystem::downloadQueue(int index) {
     _downloadIndex = index;
-    const Entry entry = entryAt(_downloadItemDataQueue, index);
+    const Entry entry = entryAt(_queues.downloads(), index);
     if (!entry) return;
     if (isMoved(entry->filePath, entry->folder, entry->cloudId)) {
         ++_downloadLocalMoves;
@@ -379,7 +375,7 @@ void FileSystem::prefetchNextDownloads() {
     while (_prefetch.size() < kFetchesAhead) {
         const auto next = _nextDownload.find(from);
         if (next == _nextDownload.end()) return;
-        const Entry entry = entryAt(_downloadItemDataQueue, next->second);
+        const Entry entry = entryAt(_queues.downloads(), next->second);
         if (!entry || entry->folder || entry->cloudId == -1 || _joinTexts.contains(entry->cloudId)) return;
         const bool drill = endsWithCaseless(entry->filePath, ".drl");
         if (!drill && !endsWithCaseless(entry->filePath, ".ses")) return;
@@ -441,24 +437,20 @@ void FileSystem::settlePrefetch() {
 void FileSystem::downloaded(const Entry& entry) {
     database()->dispatchDownload(entry->filePath);
     const auto parent = getParentFilePath(entry->filePath);
-    if (parent != _downloadItemFolderLast) {
-        dispatchParentsDownload(_downloadItemFolderLast);
-        _downloadItemFolderLast = parent;
-    }
+    _queues.lastDownloadFolder().moveTo(parent, [this](const auto& left) { dispatchParentsDownload(left); });
 }
 
 void FileSystem::downloadQueueEnd() {
     settlePrefetch();
     removeJoinedFolders();
-    dispatchParentsDownload(_downloadItemFolderLast);
-    _downloadItemFolderLast.reset();
+    _queues.lastDownloadFolder().end([this](const auto& left) { dispatchParentsDownload(left); });
     notice("Cloud: Finished downloading");
 }
 
 // ---- cloud removals
 
 void FileSystem::removeCloudQueue(int index) {
-    const Entry entry = entryAt(_removeCloudItemDataQueue, index);
+    const Entry entry = entryAt(_queues.cloudRemovals(), index);
     if (!entry) return;
     std::optional<std::string> journalPath;
     {
@@ -486,15 +478,11 @@ void FileSystem::cloudRemoved(const Entry& entry, const std::string& journalPath
     // The journal row is gone on the service's word alone: the next fetch checks the whole cloud against it.
     _fullComparisonDue = true;
     const auto parent = getParentCloudItem(path);
-    if (parent != _removeItemFolderLast) {
-        dispatchParentsUpload(_removeItemFolderLast);
-        _removeItemFolderLast = parent;
-    }
+    _queues.lastRemovalFolder().moveTo(parent, [this](const auto& left) { dispatchParentsUpload(left); });
 }
 
 void FileSystem::removeCloudQueueEnd() {
-    dispatchParentsUpload(_removeItemFolderLast);
-    _removeItemFolderLast = nullptr;
+    _queues.lastRemovalFolder().end([this](const auto& left) { dispatchParentsUpload(left); });
     notice("Cloud: Finished removing");
 }
 

@@ -2,7 +2,10 @@
 
 #include "sync/FileSystem.h"
 
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace utils {
 
@@ -12,31 +15,51 @@ struct FileSystemProbe {
     explicit FileSystemProbe(FileSystem& e) : engine(e) {}
 
     FileSystem& engine;
+    // The session's queues, set up through their pushes and read through their lists.
+    transfer::Queues& queues = engine._queues;
+    // What the upload lists' completion reads of this engine's cloud item tree and disk.
+    transfer::CloudParents cloudParents() { return engine.cloudParents(); }
+
+    // The queues as the decision and the upload selection leave them for a phase: emptied, each entry pushed in its
+    // order, the uploads completed as if the cloud held every parent (so sorted). An entry the pushes would not
+    // queue (its path queued already, a file neither drill nor session) is a mistake of the test.
+    struct Queued {
+        FileSystem::EntryList uploads, downloads, cloudRemovals, localRemovals;
+    };
+    void queue(const Queued& queued) {
+        queues.clear();
+        for (const auto& entry : queued.uploads) queues.pushToUploadQueues(entry);
+        queues.completeUploads({.known = [](const std::string&) { return true; },
+                                .timestamp = [](const std::string&) { return std::int64_t(-1); },
+                                .cancelled = [] { return false; }});
+        for (const auto& entry : queued.downloads) queues.pushToDownloadQueue(entry);
+        for (const auto& entry : queued.cloudRemovals) queues.pushToRemoveCloudQueue(entry);
+        for (const auto& entry : queued.localRemovals) queues.pushToRemoveLocalQueue(entry);
+        if (queues.uploads().size() != queued.uploads.size() || queues.downloads().size() != queued.downloads.size() ||
+            queues.cloudRemovals().size() != queued.cloudRemovals.size() ||
+            queues.localRemovals().size() != queued.localRemovals.size())
+            throw std::invalid_argument("FileSystemProbe::queue: an entry the queues do not take");
+    }
+    // No path queued for upload, in any of the five upload lists.
+    bool nothingToUpload() const {
+        return queues.uploads().empty() && queues.newDrills().empty() && queues.editedDrills().empty() &&
+               queues.newSessions().empty() && queues.editedSessions().empty();
+    }
     decltype(FileSystem::_cancelled)& _cancelled = engine._cancelled;
     decltype(FileSystem::_allChangesDecided)& _allChangesDecided = engine._allChangesDecided;
-    decltype(FileSystem::_uploadItemDataQueue)& _uploadItemDataQueue = engine._uploadItemDataQueue;
     decltype(FileSystem::_moveLocalItems)& _moveLocalItems = engine._moveLocalItems;
-    decltype(FileSystem::_downloadItemDataQueue)& _downloadItemDataQueue = engine._downloadItemDataQueue;
     decltype(FileSystem::_moveActions)& _moveActions = engine._moveActions;
     decltype(FileSystem::_movesMissing)& _movesMissing = engine._movesMissing;
-    decltype(FileSystem::_removeLocalItemDataQueue)& _removeLocalItemDataQueue = engine._removeLocalItemDataQueue;
     decltype(FileSystem::_cloudItems)& _cloudItems = engine._cloudItems;
-    decltype(FileSystem::_uploadItemDataMap)& _uploadItemDataMap = engine._uploadItemDataMap;
     decltype(FileSystem::_sessionServerTime)& _sessionServerTime = engine._sessionServerTime;
-    decltype(FileSystem::_removeCloudItemDataQueue)& _removeCloudItemDataQueue = engine._removeCloudItemDataQueue;
     decltype(FileSystem::_uploadErrors)& _uploadErrors = engine._uploadErrors;
     decltype(FileSystem::_downloadErrors)& _downloadErrors = engine._downloadErrors;
     decltype(FileSystem::_movesBack)& _movesBack = engine._movesBack;
     decltype(FileSystem::_cloudEnabled)& _cloudEnabled = engine._cloudEnabled;
-    decltype(FileSystem::_uploadModifiedDrillItemDataQueue)& _uploadModifiedDrillItemDataQueue = engine._uploadModifiedDrillItemDataQueue;
     decltype(FileSystem::_actions)& _actions = engine._actions;
-    decltype(FileSystem::_uploadDrillItemDataQueue)& _uploadDrillItemDataQueue = engine._uploadDrillItemDataQueue;
     decltype(FileSystem::_localRootFolderItemData)& _localRootFolderItemData = engine._localRootFolderItemData;
     decltype(FileSystem::_downloadLocalMoves)& _downloadLocalMoves = engine._downloadLocalMoves;
-    decltype(FileSystem::_uploadSessionItemDataQueue)& _uploadSessionItemDataQueue = engine._uploadSessionItemDataQueue;
     decltype(FileSystem::_stopped)& _stopped = engine._stopped;
-    decltype(FileSystem::_uploadModifiedSessionItemDataQueue)& _uploadModifiedSessionItemDataQueue = engine._uploadModifiedSessionItemDataQueue;
-    decltype(FileSystem::_removeLocalItemDataMap)& _removeLocalItemDataMap = engine._removeLocalItemDataMap;
     decltype(FileSystem::_fullComparisonDue)& _fullComparisonDue = engine._fullComparisonDue;
     decltype(FileSystem::_serverClockOffset)& _serverClockOffset = engine._serverClockOffset;
 

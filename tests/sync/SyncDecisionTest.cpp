@@ -75,7 +75,10 @@ protected:
     // "download", "remove" (locally) or "" for a path.
     std::string queued(const std::string& path) const {
         if (engine->isInDownloadQueue(path)) return "download";
-        return probe(engine)._removeLocalItemDataMap.contains(path) ? "remove" : "";
+        const auto& removals = probe(engine).queues.localRemovals();
+        return std::any_of(removals.begin(), removals.end(), [&](const auto& e) { return e->filePath == path; })
+                   ? "remove"
+                   : "";
     }
 
     std::shared_ptr<FileSystem> engine;

@@ -553,7 +553,7 @@ protected:
         ASSERT_TRUE(engine->database()->addCloudAction2(path, folder, action, std::nullopt, 5, id));
     }
     void removeLocally(bool folder, std::int64_t cloudId) {
-        probe(engine)._removeLocalItemDataQueue = {FileSystem::makeEntry(-1, -1, folder, "stale", cloudId)};
+        probe(engine).queue({.localRemovals = {utils::transfer::makeEntry(-1, -1, folder, "stale", cloudId)}});
         onWorker([&] { engine->removeLocalQueue(0); });
     }
 
@@ -604,14 +604,14 @@ TEST_F(LocalRemovals, ADrillSavedSinceTheDecisionStays) {
     for (const bool saved : {true, false}) {
         SCOPED_TRACE(saved);
         journal("Cone.drl", false, CLOUD_ACTION_CLOUD_DELETED, 30);
-        auto entry = FileSystem::makeEntry(-1, -1, false, "stale", 30);
+        auto entry = utils::transfer::makeEntry(-1, -1, false, "stale", 30);
         entry->modifiedNanos = engine->quietNanos("Cone.drl");
         if (saved) {
             put("Drills/Cone.drl", drill("saved since"));
             std::filesystem::last_write_time(library() + "/Drills/Cone.drl",
                                              std::filesystem::file_time_type::clock::now() + std::chrono::seconds(3));
         }
-        probe(engine)._removeLocalItemDataQueue = {entry};
+        probe(engine).queue({.localRemovals = {entry}});
         onWorker([&] { engine->removeLocalQueue(0); });
         EXPECT_EQ(exists("Drills/Cone.drl"), saved);
         if (saved) {

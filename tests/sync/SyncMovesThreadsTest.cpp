@@ -64,7 +64,7 @@ TEST_F(MovesHangGuard, SavesGoThroughWhileAStepWaitsOnTheCloud) {
          [&] {
              synced("Club", true, CLOUD_ACTION_CLOUD_DELETED, 40);
              synced("Club/Mine.drl", false, CLOUD_ACTION_LOCAL_UPDATED, 41);
-             probe(drills)._removeLocalItemDataQueue = {FileSystem::makeEntry(-1, -1, true, "Club", 40)};
+             probe(drills).queue({.localRemovals = {utils::transfer::makeEntry(-1, -1, true, "Club", 40)}});
          },
          [&] { drills->removeLocalQueue(0); }},
         {"a cloud move's completion",

@@ -49,10 +49,10 @@ void fill(FileSystem& engine, const Queues& q) {
             list.push_back(p.ends_with("/") ? entry(p.substr(0, p.size() - 1), true) : entry(p));
         return list;
     };
-    probe(engine)._removeLocalItemDataQueue = entries(q.removeLocal);
-    probe(engine)._uploadItemDataQueue = entries(q.uploads);
-    probe(engine)._downloadItemDataQueue = entries(q.downloads);
-    probe(engine)._removeCloudItemDataQueue = entries(q.removeCloud);
+    probe(engine).queue({.uploads = entries(q.uploads),
+                         .downloads = entries(q.downloads),
+                         .cloudRemovals = entries(q.removeCloud),
+                         .localRemovals = entries(q.removeLocal)});
     for (const auto& p : q.cloudMoves) probe(engine)._moveActions.push_back(cloudMove(p));
     for (const auto& p : q.localMoves) probe(engine)._moveLocalItems.push_back(localMove(p));
 }
@@ -90,8 +90,8 @@ TEST_F(SyncPipeline, CountsLineNoticeAndOnePhaseForEachQueueState) {
          "We have 2 items to remove locally",
          {{"removeLocalQueue", 0}, {"removeLocalQueue", 1}, {"removeLocalQueueEnd"}, {"endSession(false)"}}},
         {"cloud moves upload once each folder a move lands under, not one landing on its own path",
-         {.uploads = {"A/", "x.drl", "B/", "A/"}, .cloudMoves = {"A/m1.drl", "A/Sub/m2.drl", "B"}},
-         "remove local items: 0, cloud moves: 3, move local items: 0, upload items: 4, download items: 0, remove "
+         {.uploads = {"A/", "x.drl", "B/"}, .cloudMoves = {"A/m1.drl", "A/Sub/m2.drl", "B"}},
+         "remove local items: 0, cloud moves: 3, move local items: 0, upload items: 3, download items: 0, remove "
          "cloud items: 0",
          "We have 3 items to move",
          {{"uploadQueue", 0},
@@ -243,7 +243,7 @@ TEST_F(SyncPipeline, EndOfSessionArmsAFollowUpARetryOrShowsTheFinishNotice) {
          false, false, false, "Cloud: Finished sync with failure", 1},
         {"local removals left, as planned",
          [](FileSystem& e) {
-             probe(e)._removeLocalItemDataQueue = {entry("a.drl")};
+             probe(e).queue({.localRemovals = {entry("a.drl")}});
              endThroughPlannedPhase(e);
          },
          false, true, true, std::nullopt, 0},

@@ -10,12 +10,14 @@
 using utils::FileSystem;
 using utils::FileSystemItemData;
 using utils::FileSystemItemDataType;
+using utils::transfer::makeEntry;
+using utils::transfer::Queues;
 
 namespace {
 
 FileSystem::EntryList entries(const std::vector<std::pair<std::string, bool>>& pathsAndFolders) {
     FileSystem::EntryList list;
-    for (const auto& [path, folder] : pathsAndFolders) list.push_back(FileSystem::makeEntry(-1, -1, folder, path, -1));
+    for (const auto& [path, folder] : pathsAndFolders) list.push_back(makeEntry(-1, -1, folder, path, -1));
     return list;
 }
 
@@ -27,26 +29,26 @@ std::vector<std::string> paths(const FileSystem::EntryList& list) {
 
 TEST(SyncQueueOrder, FoldersFirstThenPathsWithoutRegardToCase) {
     auto list = entries({{"b.drl", false}, {"A", true}, {"a/x", true}, {"C.drl", false}});
-    FileSystem::sortQueue(list);
+    Queues::sortQueue(list);
     EXPECT_EQ(paths(list), (std::vector<std::string>{"A", "a/x", "b.drl", "C.drl"}));
 
     // Letters beyond ASCII are lower-cased too (É before é would be byte order) and sort after every ASCII one.
     list = entries({{"\xC3\x89zz.drl", false}, {"\xC3\xA9" "a.drl", false}, {"Z.drl", false}, {"a b.drl", false},
                     {"a.drl", false}});
-    FileSystem::sortQueue(list);
+    Queues::sortQueue(list);
     EXPECT_EQ(paths(list),
               (std::vector<std::string>{"a b.drl", "a.drl", "Z.drl", "\xC3\xA9" "a.drl", "\xC3\x89zz.drl"}));
 }
 
 TEST(SyncQueueOrder, RemovalOrderPutsContentsBeforeTheirFolder) {
     auto list = entries({{"A", true}, {"A/B", true}, {"A/x.drl", false}, {"A/B/y.drl", false}});
-    FileSystem::sortQueue(list);
+    Queues::sortQueue(list);
     std::reverse(list.begin(), list.end());
     EXPECT_EQ(paths(list), (std::vector<std::string>{"A/x.drl", "A/B/y.drl", "A/B", "A"}));
 }
 
 TEST(SyncQueueRecords, FiveFieldRecordAndServerChange) {
-    const auto entry = FileSystem::makeEntry(1700000000, 1600000000, true, "Warm Up", 42);
+    const auto entry = makeEntry(1700000000, 1600000000, true, "Warm Up", 42);
     EXPECT_EQ(entry->type, utils::FileSystemItemDataType::CLOUD);
     EXPECT_EQ(entry->cloudTimestamp, 1700000000);
     EXPECT_EQ(entry->timestamp, 1600000000);
@@ -58,7 +60,7 @@ TEST(SyncQueueRecords, FiveFieldRecordAndServerChange) {
 
     utils::IncrementalCloudItem change{.cloudTimestamp = 5000000000, .timestamp = -1, .folder = false, .action = 2,
                                        .filePath = "Warm Up/Rondo.drl", .cloudId = 7};
-    const auto fromChange = FileSystem::makeEntry(change);
+    const auto fromChange = makeEntry(change);
     EXPECT_EQ(fromChange->type, utils::FileSystemItemDataType::CLOUD);
     EXPECT_EQ(fromChange->cloudTimestamp, 5000000000); // past 2038: no 32-bit cut
     EXPECT_EQ(fromChange->timestamp, -1);
@@ -79,24 +81,24 @@ class SyncQueues : public sync_test::SyncFixture {};
 
 TEST_F(SyncQueues, EachPathIsQueuedOnceAndLoggedOnce) {
     auto engine = makeEngine("Drills", false);
-    auto state = probe(engine);
-    using Push = void (FileSystem::*)(const FileSystem::Entry&);
+    auto& state = probe(engine).queues;
+    using Push = void (Queues::*)(const FileSystem::Entry&);
     const struct {
         Push push;
-        FileSystem::EntryList* queue;
+        const FileSystem::EntryList* queue;
         const char* message;
     } queues[] = {
-        {&FileSystem::pushToDownloadQueue, &state._downloadItemDataQueue, "pushToDownloadQueue(): "},
-        {&FileSystem::pushToRemoveCloudQueue, &state._removeCloudItemDataQueue, "pushToRemoveCloudQueue(): "},
-        {&FileSystem::pushToRemoveLocalQueue, &state._removeLocalItemDataQueue, "pushToRemoveLocalQueue(): "},
+        {&Queues::pushToDownloadQueue, &state.downloads(), "pushToDownloadQueue(): "},
+        {&Queues::pushToRemoveCloudQueue, &state.cloudRemovals(), "pushToRemoveCloudQueue(): "},
+        {&Queues::pushToRemoveLocalQueue, &state.localRemovals(), "pushToRemoveLocalQueue(): "},
     };
-    const auto first = FileSystem::makeEntry(100, -1, false, "Plans/a.drl", 5);
-    const auto again = FileSystem::makeEntry(200, -1, false, "Plans/a.drl", 6);
-    const auto otherCase = FileSystem::makeEntry(300, -1, false, "plans/a.drl", 7);
+    const auto first = makeEntry(100, -1, false, "Plans/a.drl", 5);
+    const auto again = makeEntry(200, -1, false, "Plans/a.drl", 6);
+    const auto otherCase = makeEntry(300, -1, false, "plans/a.drl", 7);
     for (const auto& q : queues) {
-        (engine.get()->*q.push)(first);
-        (engine.get()->*q.push)(again);
-        (engine.get()->*q.push)(otherCase);
+        (state.*q.push)(first);
+        (state.*q.push)(again);
+        (state.*q.push)(otherCase);
         const auto& queue = *q.queue;
         ASSERT_EQ(queue.size(), 2u) << q.message;
         EXPECT_EQ(queue[0], first) << q.message; // the first record stays, unchanged
@@ -112,7 +114,7 @@ TEST_F(SyncQueues, EachPathIsQueuedOnceAndLoggedOnce) {
 
 TEST_F(SyncQueues, UploadsAreFiledByKindAndExtension) {
     auto engine = makeEngine("Drills", false);
-    auto state = probe(engine);
+    auto& state = probe(engine).queues;
     const auto local = [](const std::string& path, bool folder, FileSystemItemDataType type) {
         return FileSystemItemData::create(type, {}, path, folder);
     };
@@ -121,35 +123,37 @@ TEST_F(SyncQueues, UploadsAreFiledByKindAndExtension) {
         std::string path;
         bool folder;
         FileSystemItemDataType type;
-        FileSystem::EntryList* queue; // null: not queued
+        const FileSystem::EntryList* queue; // null: not queued
     } cases[] = {
-        {"Training/Warm Up.DRL", false, LOCAL, &state._uploadDrillItemDataQueue},
-        {"edited.drl", false, LOCAL_CLOUD, &state._uploadModifiedDrillItemDataQueue},
-        {"Week 1.ses", false, FileSystemItemDataType::CLOUD, &state._uploadSessionItemDataQueue},
-        {"Week 2.Ses", false, LOCAL_CLOUD, &state._uploadModifiedSessionItemDataQueue},
-        {"Training", true, LOCAL, &state._uploadItemDataQueue},
-        {"Odd.drl", true, LOCAL_CLOUD, &state._uploadItemDataQueue}, // a folder stays a folder
+        {"Training/Warm Up.DRL", false, LOCAL, &state.newDrills()},
+        {"edited.drl", false, LOCAL_CLOUD, &state.editedDrills()},
+        {"Week 1.ses", false, FileSystemItemDataType::CLOUD, &state.newSessions()},
+        {"Week 2.Ses", false, LOCAL_CLOUD, &state.editedSessions()},
+        {"Training", true, LOCAL, &state.uploads()},
+        {"Odd.drl", true, LOCAL_CLOUD, &state.uploads()}, // a folder stays a folder
         {"notes.txt", false, LOCAL, nullptr},
         {"drl", false, LOCAL, nullptr},
     };
-    for (const auto& c : cases) engine->pushToUploadQueues(local(c.path, c.folder, c.type));
+    for (const auto& c : cases) state.pushToUploadQueues(local(c.path, c.folder, c.type));
     // Already queued: a second kind, or a file over a folder's path, is ignored.
-    engine->pushToUploadQueues(local("edited.drl", false, LOCAL));
-    engine->pushToUploadQueues(local("Training", false, LOCAL));
+    state.pushToUploadQueues(local("edited.drl", false, LOCAL));
+    state.pushToUploadQueues(local("Training", false, LOCAL));
 
     std::size_t queued = 0;
     for (const auto& c : cases) {
-        const bool mapped = probe(engine)._uploadItemDataMap.contains(c.path);
-        EXPECT_EQ(mapped, c.queue != nullptr) << c.path;
+        EXPECT_EQ(state.isInUploadQueue(c.path), c.queue != nullptr) << c.path;
         if (!c.queue) continue;
         ++queued;
         const auto& list = *c.queue;
         EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const auto& e) { return e->filePath == c.path; }))
             << c.path;
     }
-    EXPECT_EQ(probe(engine)._uploadItemDataMap.size(), queued);
-    EXPECT_EQ(probe(engine)._uploadModifiedDrillItemDataQueue.size(), 1u);
-    EXPECT_EQ(probe(engine)._uploadItemDataQueue.size(), 2u);
+    // Each queued path stands in exactly one of the five lists.
+    EXPECT_EQ(state.uploads().size() + state.newDrills().size() + state.editedDrills().size() +
+                  state.newSessions().size() + state.editedSessions().size(),
+              queued);
+    EXPECT_EQ(state.editedDrills().size(), 1u);
+    EXPECT_EQ(state.uploads().size(), 2u);
     EXPECT_EQ(count(fssp(), "CV2: DETERMINE ACTIONS: pushToUploadQueues(): "), int(std::size(cases)) + 2);
     EXPECT_TRUE(engine->isFolderInUploadQueue("Training") && engine->isDrillInUploadQueue("edited.drl") &&
                 engine->isSessionInUploadQueue("Week 1.ses"));
@@ -164,20 +168,22 @@ TEST_F(SyncQueues, MissingCloudParentsAreQueuedOnceAsFolders) {
     put("Drills/a/b/c.drl", drill("c"));
     FileSystem::EntryList list;
     for (const char* path : {"a/b/d.drl", "top.drl", "x/y/z.drl", "a/b/c.drl"})
-        list.push_back(FileSystem::makeEntry(-1, -1, false, path, -1));
-    probe(engine)._uploadItemDataMap["a/b/c.drl"] = list.back();
+        list.push_back(makeEntry(-1, -1, false, path, -1));
+    auto state = probe(engine);
+    state.queues.pushToUploadQueues(list.back());
 
-    onWorker([&] { engine->finalizeUploadQueue(list); });
-    EXPECT_EQ(paths(probe(engine)._uploadItemDataQueue), (std::vector<std::string>{"a/b", "a", "x/y"}));
-    for (const auto& folder : probe(engine)._uploadItemDataQueue) {
+    onWorker([&] { state.queues.finalizeUploadQueue(list, state.cloudParents()); });
+    const auto& folders = state.queues.uploads();
+    EXPECT_EQ(paths(folders), (std::vector<std::string>{"a/b", "a", "x/y"}));
+    for (const auto& folder : folders) {
         EXPECT_TRUE(folder->folder);
         EXPECT_EQ(folder->cloudId, -1);
         EXPECT_EQ(folder->cloudTimestamp, -1);
         EXPECT_EQ(folder->timestamp, engine->quietTimestamp(folder->filePath)) << folder->filePath;
-        EXPECT_EQ(probe(engine)._uploadItemDataMap.at(folder->filePath), folder);
+        EXPECT_TRUE(state.queues.isInUploadQueue(folder->filePath)) << folder->filePath;
     }
-    EXPECT_NE(probe(engine)._uploadItemDataQueue[0]->timestamp, -1); // a/b is on disk
-    EXPECT_EQ(probe(engine)._uploadItemDataQueue[2]->timestamp, -1); // x/y is not
+    EXPECT_NE(folders[0]->timestamp, -1); // a/b is on disk
+    EXPECT_EQ(folders[2]->timestamp, -1); // x/y is not
     EXPECT_EQ(paths(list), (std::vector<std::string>{"a/b/c.drl", "a/b/d.drl", "top.drl", "x/y/z.drl"}));
     EXPECT_FALSE(probe(engine)._cancelled);
 }

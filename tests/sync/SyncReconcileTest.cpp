@@ -186,7 +186,7 @@ TEST_F(SyncReconcile, JournalRowsBecomeQueuedWorkWithTheCloudEnabled) {
     row("changed.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, mtime("changed.drl") - 1, 15);
     row("untimed.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, -1, 16);
     const auto before = rows();
-    engine->pushToDownloadQueue(FileSystem::makeEntry(10, -1, false, "queued.drl", 88));
+    probe(engine).queues.pushToDownloadQueue(utils::transfer::makeEntry(10, -1, false, "queued.drl", 88));
     const auto newType = local("new.drl")->type;
 
     onWorker([&] { engine->updateCloudActionsByDatabase(); });
@@ -194,16 +194,15 @@ TEST_F(SyncReconcile, JournalRowsBecomeQueuedWorkWithTheCloudEnabled) {
     const auto after = rows();
 
     // Gone locally: removed from the cloud under the path the cloud knows.
-    ASSERT_EQ(paths(probe(engine)._removeCloudItemDataQueue),
-              (std::vector<std::string>{"deleted.drl", "Old/moved-away.drl"}));
-    const auto& moved = probe(engine)._removeCloudItemDataQueue[1];
+    const auto& queues = probe(engine).queues;
+    ASSERT_EQ(paths(queues.cloudRemovals()), (std::vector<std::string>{"deleted.drl", "Old/moved-away.drl"}));
+    const auto& moved = queues.cloudRemovals()[1];
     EXPECT_EQ(moved->cloudId, 55);
     EXPECT_EQ(moved->cloudTimestamp, 50);
     EXPECT_EQ(moved->timestamp, -1);
     // Gone locally but not deleted through the store: fetched again while the cloud has it, forgotten when not.
-    ASSERT_EQ(paths(probe(engine)._downloadItemDataQueue),
-              (std::vector<std::string>{"queued.drl", "notsynced.drl", "restored.drl"}));
-    const auto& restored = probe(engine)._downloadItemDataQueue[2];
+    ASSERT_EQ(paths(queues.downloads()), (std::vector<std::string>{"queued.drl", "notsynced.drl", "restored.drl"}));
+    const auto& restored = queues.downloads()[2];
     EXPECT_EQ(restored->cloudId, restoredId);
     EXPECT_EQ(restored->timestamp, -1);
     EXPECT_NE(restored->cloudTimestamp, -1);
@@ -212,22 +211,21 @@ TEST_F(SyncReconcile, JournalRowsBecomeQueuedWorkWithTheCloudEnabled) {
     EXPECT_EQ(logLines("both-gone.drl").size(), 1u);
     EXPECT_TRUE(after.contains("gone-new.drl")); // no cloud id: nothing to do while the cloud is enabled
     EXPECT_TRUE(after.contains("queued.drl"));   // queued for download: not vanished
-    const auto& notSynced = probe(engine)._downloadItemDataQueue[1];
+    const auto& notSynced = queues.downloads()[1];
     EXPECT_EQ(notSynced->cloudId, 12);
     EXPECT_EQ(notSynced->cloudTimestamp, 300);
     EXPECT_EQ(notSynced->timestamp, mtime("notsynced.drl"));
     EXPECT_EQ(logLines("Plans").size(), 1u); // a folder is logged, never downloaded
 
-    ASSERT_EQ(paths(probe(engine)._removeLocalItemDataQueue), (std::vector<std::string>{"cloud-deleted.drl"}));
-    EXPECT_EQ(probe(engine)._removeLocalItemDataQueue[0]->cloudId, 11);
-    EXPECT_EQ(probe(engine)._removeLocalItemDataQueue[0]->timestamp, mtime("cloud-deleted.drl"));
+    ASSERT_EQ(paths(queues.localRemovals()), (std::vector<std::string>{"cloud-deleted.drl"}));
+    EXPECT_EQ(queues.localRemovals()[0]->cloudId, 11);
+    EXPECT_EQ(queues.localRemovals()[0]->timestamp, mtime("cloud-deleted.drl"));
 
     // Uploads: a new document keeps its kind; one with a cloud id joins the modified documents.
-    EXPECT_EQ(paths(probe(engine)._uploadDrillItemDataQueue), (std::vector<std::string>{"new.drl"}));
+    EXPECT_EQ(paths(queues.newDrills()), (std::vector<std::string>{"new.drl"}));
     EXPECT_EQ(local("new.drl")->type, newType);
     EXPECT_EQ(local("new.drl")->cloudId, -1);
-    EXPECT_EQ(paths(probe(engine)._uploadModifiedDrillItemDataQueue),
-              (std::vector<std::string>{"changed.drl", "edited.drl", "untimed.drl"}));
+    EXPECT_EQ(paths(queues.editedDrills()), (std::vector<std::string>{"changed.drl", "edited.drl", "untimed.drl"}));
     const auto edited = local("edited.drl");
     EXPECT_EQ(edited->type, FileSystemItemDataType::LOCAL_CLOUD);
     EXPECT_EQ(edited->cloudId, 9);
@@ -258,8 +256,9 @@ TEST_F(SyncReconcile, TheLocalOnlyLoopOnlyForgetsRowsOfItemsThatNeverReachedTheC
     EXPECT_FALSE(after.contains("gone-new.drl"));
     EXPECT_FALSE(after.contains("Plans"));
     for (const char* kept : {"gone-synced.drl", "deleted.drl", "new.drl"}) EXPECT_TRUE(after.contains(kept)) << kept;
-    EXPECT_TRUE(probe(engine)._uploadItemDataMap.empty() && probe(engine)._downloadItemDataQueue.empty() &&
-                probe(engine)._removeCloudItemDataQueue.empty() && probe(engine)._removeLocalItemDataQueue.empty());
+    const auto state = probe(engine);
+    EXPECT_TRUE(state.nothingToUpload() && state.queues.downloads().empty() && state.queues.cloudRemovals().empty() &&
+                state.queues.localRemovals().empty());
     EXPECT_EQ(logLines("gone-new.drl").size(), 1u);
 }
 
@@ -274,8 +273,8 @@ TEST_F(SyncReconcile, AFailedListingOrACancelledSessionLeavesTheJournalAlone) {
     onWorker([&] { engine->updateCloudActionsByDatabase(); });
     EXPECT_TRUE(probe(engine)._cancelled);
     EXPECT_TRUE(rows().contains("vanished.drl"));
-    EXPECT_TRUE(probe(engine)._downloadItemDataQueue.empty());
-    EXPECT_TRUE(probe(engine)._removeCloudItemDataQueue.empty()); // the run stopped before the next row
+    EXPECT_TRUE(probe(engine).queues.downloads().empty());
+    EXPECT_TRUE(probe(engine).queues.cloudRemovals().empty()); // the run stopped before the next row
     EXPECT_FALSE(traced("updateCloudActionsByDatabase(): done: "));
 
     // Cancelled before the run: nothing is read or written, even in the local-only loop.
@@ -311,7 +310,7 @@ TEST_F(SyncReconcile, AVanishedRowComesDownAsItsOwnCloudItemWhenTwoShareItsCloud
     onWorker([&] { engine->updateCloudActionsByDatabase(); });
     ASSERT_FALSE(probe(engine)._cancelled);
     std::map<std::string, std::int64_t> queued;
-    for (const auto& e : probe(engine)._downloadItemDataQueue) queued[e->filePath] = e->cloudId;
+    for (const auto& e : probe(engine).queues.downloads()) queued[e->filePath] = e->cloudId;
     EXPECT_EQ(queued, (std::map<std::string, std::int64_t>{{"kept-first.drl", first}, {"kept-second.drl", second}}));
     // Its cloud id is at that name nowhere: gone on both sides, as with nothing there.
     EXPECT_FALSE(rows().contains("kept-gone.drl"));
@@ -335,7 +334,7 @@ TEST_F(SyncReconcile, ASyncedRowDeletedWhileItIsWeighedKeepsTheDeletion) {
     ASSERT_TRUE(after.contains("Plans/t.drl"));
     EXPECT_EQ(after.at("Plans/t.drl").action, CLOUD_ACTION_LOCAL_DELETED);
     EXPECT_EQ(after.at("Plans/t.drl").cloudId, 4);
-    EXPECT_TRUE(probe(engine)._uploadItemDataMap.empty());
+    EXPECT_TRUE(probe(engine).nothingToUpload());
 }
 
 // The walk of the local tree in both loops: the same journal rows, uploads only with the cloud enabled.
@@ -380,20 +379,23 @@ TEST_P(SyncWalk, UnknownLocalItemsAreJournalledAndUploaded) {
     EXPECT_NE(logLines("v.drl")[1].find("updateCloudActionsByFilesystem(): VIRTUAL: "), std::string::npos);
 
     if (!cloud) {
-        EXPECT_TRUE(probe(engine)._uploadItemDataMap.empty());
+        EXPECT_TRUE(probe(engine).nothingToUpload());
         return;
     }
-    EXPECT_EQ(paths(probe(engine)._uploadItemDataQueue), (std::vector<std::string>{"Plans"}));
-    EXPECT_EQ(paths(probe(engine)._uploadDrillItemDataQueue), (std::vector<std::string>{"Plans/a.drl", "b.drl"}));
+    auto& queues = probe(engine).queues;
+    EXPECT_EQ(paths(queues.uploads()), (std::vector<std::string>{"Plans"}));
+    EXPECT_EQ(paths(queues.newDrills()), (std::vector<std::string>{"Plans/a.drl", "b.drl"}));
     // The selection: missing cloud parents added, every folder before every file whatever queue it came from.
-    probe(engine)._uploadModifiedDrillItemDataQueue.push_back(FileSystem::makeEntry(1, 1, false, "A-edited.drl", 3));
-    probe(engine)._uploadItemDataMap["A-edited.drl"] = probe(engine)._uploadModifiedDrillItemDataQueue.back();
-    probe(engine)._uploadSessionItemDataQueue.push_back(FileSystem::makeEntry(-1, -1, false, "New/s.ses", -1));
-    probe(engine)._uploadItemDataMap["New/s.ses"] = probe(engine)._uploadSessionItemDataQueue.back();
+    auto edited = utils::transfer::makeEntry(1, 1, false, "A-edited.drl", 3);
+    edited->type = FileSystemItemDataType::LOCAL_CLOUD;
+    queues.pushToUploadQueues(edited);
+    queues.pushToUploadQueues(utils::transfer::makeEntry(-1, -1, false, "New/s.ses", -1));
+    ASSERT_EQ(queues.editedDrills().size(), 1u);
+    ASSERT_EQ(queues.newSessions().size(), 1u);
     onWorker([&] { engine->determineUploadActions(); });
-    EXPECT_EQ(paths(probe(engine)._uploadItemDataQueue),
+    EXPECT_EQ(paths(queues.uploads()),
               (std::vector<std::string>{"New", "Plans", "A-edited.drl", "b.drl", "New/s.ses", "Plans/a.drl"}));
-    EXPECT_EQ(probe(engine)._uploadDrillItemDataQueue.size(), 2u); // the typed queues keep their items
+    EXPECT_EQ(queues.newDrills().size(), 2u); // the typed queues keep their items
 }
 
 // Deleted here and written again under its name before the removal reached the cloud: the new document replaces the
@@ -413,8 +415,8 @@ TEST_P(SyncWalk, ADocumentDeletedAndWrittenAgainReplacesItsCloudCopy) {
     EXPECT_EQ(after.at("r.drl").action, CLOUD_ACTION_LOCAL_UPDATED);
     EXPECT_EQ(after.at("r.drl").cloudId, 33);
     if (!cloud) return;
-    EXPECT_TRUE(probe(engine)._uploadDrillItemDataQueue.empty());
-    EXPECT_EQ(paths(probe(engine)._uploadModifiedDrillItemDataQueue), (std::vector<std::string>{"r.drl"}));
+    EXPECT_TRUE(probe(engine).queues.newDrills().empty());
+    EXPECT_EQ(paths(probe(engine).queues.editedDrills()), (std::vector<std::string>{"r.drl"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, SyncWalk, ::testing::Values(true, false),

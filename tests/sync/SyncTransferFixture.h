@@ -38,7 +38,7 @@ protected:
     std::int64_t rootId() { return store().get_cloudParentFolderId(); }
 
     static utils::FileSystem::Entry entry(const std::string& path, bool folder = false, std::int64_t cloudId = -1) {
-        return utils::FileSystem::makeEntry(-1, -1, folder, path, cloudId);
+        return utils::transfer::makeEntry(-1, -1, folder, path, cloudId);
     }
     std::optional<utils::FileSystemCloudAction> action(const std::string& path) {
         return journal().getLastCloudActionAction2(path);

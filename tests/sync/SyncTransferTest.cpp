@@ -10,6 +10,7 @@
 
 using utils::FileSystem;
 using utils::FileSystemCloudAction;
+using utils::transfer::makeEntry;
 
 namespace sync_test {
 namespace {
@@ -36,8 +37,8 @@ TEST(SyncTextDigest, ASessionsNameIsNoPartOfItsTextAnyOtherByteIs) {
 TEST_F(SyncTransfer, UploadsCreateNewItemsAndReplaceChangedOnes) {
     ASSERT_TRUE(store().createFolderItem("A"));
     for (const char* path : {"A/x.drl", "A/y.drl", "t1.drl", "t2.drl"}) ASSERT_TRUE(store().saveXML(path, drill(path)));
-    probe(engine)._uploadItemDataQueue = {entry("A", true), entry("A/x.drl"), entry("A/y.drl"), entry("t1.drl"),
-                                    entry("t2.drl")};
+    probe(engine).queue(
+        {.uploads = {entry("A", true), entry("A/x.drl"), entry("A/y.drl"), entry("t1.drl"), entry("t2.drl")}});
     onWorker([&] {
         for (int i = 0; i < 5; ++i) engine->uploadQueue(i);
         engine->uploadQueueEnd();
@@ -65,7 +66,7 @@ TEST_F(SyncTransfer, UploadsCreateNewItemsAndReplaceChangedOnes) {
 
     // A changed drill replaces its cloud copy under the same id.
     ASSERT_TRUE(store().saveXML("A/x.drl", drill("changed")));
-    probe(engine)._uploadItemDataQueue = {entry("A/x.drl", false, x)};
+    probe(engine).queue({.uploads = {entry("A/x.drl", false, x)}});
     onWorker([&] { engine->uploadQueue(0); });
     EXPECT_EQ(writes(), Strings{"PUT /api/drills/" + std::to_string(x)});
     EXPECT_EQ(cloudId("A/x.drl"), x);
@@ -107,7 +108,7 @@ TEST_F(SyncTransfer, UploadsThatDoNotHappen) {
         writes();
         const auto before = logged("UPLOAD").size();
         probe(engine)._uploadErrors = 0;
-        probe(engine)._uploadItemDataQueue = {entry(c.path)};
+        probe(engine).queue({.uploads = {entry(c.path)}});
         onWorker([&] { engine->uploadQueue(0); });
         EXPECT_EQ(probe(engine)._uploadErrors, c.errors);
         EXPECT_EQ(writes(), c.writes);
@@ -138,10 +139,10 @@ TEST_F(SyncTransfer, DownloadsFoldersAndDocumentsWithTheCloudTimes) {
     const auto C = deviceB({{"op", "createFolder"}, {"name", "C"}, {"parentId", root}}).get<std::int64_t>();
     const auto d = createDocument(C, "d.drl", drill("d"));
     const auto e = createDocument(root, "e.drl", drill("e"));
-    probe(engine)._downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, true, "C", C),
-                                      FileSystem::makeEntry(1700000100, -1, false, "C/d.drl", d),
-                                      FileSystem::makeEntry(1700000200, -1, false, "e.drl", e),
-                                      FileSystem::makeEntry(1700000300, -1, false, "notes.txt", 7)};
+    probe(engine).queue({.downloads = {makeEntry(1700000000, -1, true, "C", C),
+                                       makeEntry(1700000100, -1, false, "C/d.drl", d),
+                                       makeEntry(1700000200, -1, false, "e.drl", e),
+                                       makeEntry(1700000300, -1, false, "notes.txt", 7)}});
     onWorker([&] {
         for (int i = 0; i < 4; ++i) engine->downloadQueue(i);
         engine->downloadQueueEnd();
@@ -189,7 +190,7 @@ TEST_F(SyncTransfer, DownloadsThatWriteNothingKeepTheLocalFile) {
         }
         const auto id = c.inCloud ? createDocument(rootId(), c.path, drill("theirs")) : 424242;
         probe(engine)._downloadErrors = 0;
-        probe(engine)._downloadItemDataQueue = {FileSystem::makeEntry(1700000000, expected, false, c.path, id)};
+        probe(engine).queue({.downloads = {makeEntry(1700000000, expected, false, c.path, id)}});
         onWorker([&] { engine->downloadQueue(0); });
         EXPECT_EQ(probe(engine)._downloadErrors, 1);
         EXPECT_EQ(read("Drills/" + c.path), c.localFile ? std::optional(drill("mine")) : std::nullopt);
@@ -210,10 +211,12 @@ TEST_F(SyncTransfer, DownloadsOfAPhaseFetchTheNextDocumentWhileOneIsWritten) {
     const auto root = rootId();
     std::vector<std::int64_t> ids;
     for (const char* name : {"a.drl", "b.drl", "c.drl", "d.drl"}) ids.push_back(createDocument(root, name, drill(name)));
+    FileSystem::EntryList downloads;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const std::string name = std::string(1, char('a' + i)) + ".drl";
-        probe(engine)._downloadItemDataQueue.push_back(FileSystem::makeEntry(1700000000 + std::int64_t(i), -1, false, name, ids[i]));
+        downloads.push_back(makeEntry(1700000000 + std::int64_t(i), -1, false, name, ids[i]));
     }
+    probe(engine).queue({.downloads = downloads});
     fake().control("DELETE", "/requests");
     onWorker([&] {
         engine->queuePhase();
@@ -256,7 +259,7 @@ TEST_F(SyncTransfer, DownloadOfAPendingMoveIsHeldBack) {
     journal().addCloudAction2("old.drl", false, FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED,
                               std::nullopt, 1, id);
     ASSERT_TRUE(store().renameItem("old.drl", "new.drl")); // a local rename the cloud has not seen yet
-    probe(engine)._downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, false, "old.drl", id)};
+    probe(engine).queue({.downloads = {makeEntry(1700000000, -1, false, "old.drl", id)}});
     onWorker([&] { engine->downloadQueue(0); });
     EXPECT_EQ(probe(engine)._downloadLocalMoves, 1);
     EXPECT_FALSE(exists("Drills/old.drl"));
@@ -265,7 +268,7 @@ TEST_F(SyncTransfer, DownloadOfAPendingMoveIsHeldBack) {
 
 TEST_F(SyncTransfer, FolderThatCannotBeCreatedEndsTheSession) {
     put("Drills/Blocked", "a file where the folder should go");
-    probe(engine)._downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, true, "Blocked", 5)};
+    probe(engine).queue({.downloads = {makeEntry(1700000000, -1, true, "Blocked", 5)}});
     onWorker([&] { engine->downloadQueue(0); });
     EXPECT_EQ(logged("DOWNLOAD"), Strings{"DOWNLOAD Blocked: FAIL"});
     EXPECT_TRUE(probe(engine)._cancelled);
@@ -281,8 +284,8 @@ TEST_F(SyncTransfer, CloudRemovalsRaiseEachFolderOnce) {
     for (const auto& [path, id] : deleted) {
         journal().addCloudAction2(path, false, FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED, std::nullopt, -1, id);
     }
-    probe(engine)._removeCloudItemDataQueue = {entry("A/p.drl", false, p), entry("A/q.drl", false, q),
-                                         entry("r.drl", false, r), entry("unknown.drl", false, 424242)};
+    probe(engine).queue({.cloudRemovals = {entry("A/p.drl", false, p), entry("A/q.drl", false, q),
+                                           entry("r.drl", false, r), entry("unknown.drl", false, 424242)}});
     events();
     onWorker([&] {
         for (int i = 0; i < 4; ++i) engine->removeCloudQueue(i);
@@ -302,7 +305,7 @@ TEST_F(SyncTransfer, FailedCloudRemovalEndsTheSession) {
     const auto id = createDocument(rootId(), "kept.drl", drill("k"));
     journal().addCloudAction2("kept.drl", false, FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED, std::nullopt, -1, id);
     fake().addFault({{"action", "reply"}, {"path", "^/api/drills/"}, {"status", 404}, {"body", "{}"}});
-    probe(engine)._removeCloudItemDataQueue = {entry("kept.drl", false, id)};
+    probe(engine).queue({.cloudRemovals = {entry("kept.drl", false, id)}});
     onWorker([&] { engine->removeCloudQueue(0); });
     EXPECT_EQ(logged("REMOVE"), Strings{"REMOVE kept.drl: FAIL"});
     EXPECT_TRUE(probe(engine)._cancelled);
@@ -342,7 +345,7 @@ TEST_F(SyncTransfer, ParentWalksRaiseEveryFolderUpToTheRoot) {
 // A drill the user saves while the download of a new cloud drill of that name is under way stays as saved.
 TEST_F(SyncTransfer, LocalSaveDuringTheDownloadOfANewCloudDrillIsKept) {
     const auto id = createDocument(rootId(), "same.drl", drill("theirs"));
-    probe(engine)._downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, false, "same.drl", id)};
+    probe(engine).queue({.downloads = {makeEntry(1700000000, -1, false, "same.drl", id)}});
     auto step = whileHeld("getXml", [&] { engine->downloadQueue(0); });
     ASSERT_TRUE(store().saveXML("same.drl", drill("mine")));
     release();
@@ -356,12 +359,12 @@ TEST_F(SyncTransfer, LocalSaveDuringTheDownloadOfANewCloudDrillIsKept) {
 // The cloud copy made for a drill deleted while its upload's reply was on the way is removed by the next session.
 TEST_F(SyncTransfer, DrillDeletedDuringItsUploadLeavesNoCloudCopy) {
     ASSERT_TRUE(store().saveXML("brief.drl", drill("brief")));
-    probe(engine)._uploadItemDataQueue = {entry("brief.drl")};
+    probe(engine).queue({.uploads = {entry("brief.drl")}});
     auto step = whileHeld("folderId=", [&] { engine->uploadQueue(0); });
     ASSERT_TRUE(store().deleteItem("brief.drl"));
     release();
     step.get();
-    const auto id = probe(engine)._uploadItemDataQueue[0]->cloudId;
+    const auto id = probe(engine).queues.uploads()[0]->cloudId;
     ASSERT_NE(id, -1);
     EXPECT_EQ(action("brief.drl"), FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED);
     EXPECT_EQ(cloudId("brief.drl"), id);
@@ -398,7 +401,7 @@ TEST_P(MovedDuringItsUpload, TheCloudCopyFollowsTheMove) {
     const auto& move = GetParam();
     ASSERT_TRUE(store().createFolderItem("F1"));
     ASSERT_TRUE(store().createFolderItem("F3"));
-    probe(engine)._uploadItemDataQueue = {entry("F1", true), entry("F3", true)};
+    probe(engine).queue({.uploads = {entry("F1", true), entry("F3", true)}});
     onWorker([&] {
         engine->uploadQueue(0);
         engine->uploadQueue(1);
@@ -406,12 +409,12 @@ TEST_P(MovedDuringItsUpload, TheCloudCopyFollowsTheMove) {
     ASSERT_NE(cloudId("F1", true), -1);
 
     ASSERT_TRUE(store().saveXML("F1/c.drl", drill("c")));
-    probe(engine)._uploadItemDataQueue = {entry("F1/c.drl")};
+    probe(engine).queue({.uploads = {entry("F1/c.drl")}});
     auto step = whileHeld("folderId=", [&] { engine->uploadQueue(0); });
     ASSERT_TRUE(move.move(store()));
     release();
     step.get();
-    const auto id = probe(engine)._uploadItemDataQueue[0]->cloudId;
+    const auto id = probe(engine).queues.uploads()[0]->cloudId;
     ASSERT_NE(id, -1);
     if (move.keepsId) EXPECT_EQ(action("F1/c.drl"), std::nullopt);
 

@@ -7,6 +7,7 @@
 #include <future>
 
 using utils::FileSystem;
+using utils::transfer::makeEntry;
 
 namespace sync_test {
 namespace {
@@ -17,17 +18,18 @@ bool finished(std::future<void>& step) { return step.wait_for(std::chrono::secon
 // store's own order, so neither side ever waits for the other for long (a hang guard, no time asserted).
 TEST_F(SyncTransfer, MainThreadSavesDuringTransfersFinish) {
     const auto root = rootId();
+    FileSystem::EntryList uploads, downloads;
     for (int i = 0; i < 4; ++i) {
         const std::string name = "up" + std::to_string(i) + ".drl";
         ASSERT_TRUE(store().saveXML(name, drill(name)));
-        probe(engine)._uploadItemDataQueue.push_back(entry(name));
+        uploads.push_back(entry(name));
         const auto folder = deviceB({{"op", "createFolder"}, {"name", "F" + std::to_string(i)}, {"parentId", root}});
-        probe(engine)._downloadItemDataQueue.push_back(
-            FileSystem::makeEntry(1700000000, -1, true, "F" + std::to_string(i), folder.get<std::int64_t>()));
+        downloads.push_back(makeEntry(1700000000, -1, true, "F" + std::to_string(i), folder.get<std::int64_t>()));
         const std::string path = "F" + std::to_string(i) + "/down.drl";
-        probe(engine)._downloadItemDataQueue.push_back(FileSystem::makeEntry(
-            1700000000, -1, false, path, createDocument(folder.get<std::int64_t>(), "down.drl", drill(path))));
+        downloads.push_back(makeEntry(1700000000, -1, false, path,
+                                      createDocument(folder.get<std::int64_t>(), "down.drl", drill(path))));
     }
+    probe(engine).queue({.uploads = uploads, .downloads = downloads});
     auto steps = std::async(std::launch::async, [&] {
         for (int i = 0; i < 4; ++i) engine->uploadQueue(i);
         engine->uploadQueueEnd();
@@ -49,7 +51,7 @@ TEST_F(SyncTransfer, MainThreadSavesDuringTransfersFinish) {
 // While the fake holds a download's reply, a save of the same root returns: no lock is held across a request.
 TEST_F(SyncTransfer, SaveReturnsWhileTheFakeHoldsADownload) {
     const auto id = createDocument(rootId(), "held.drl", drill("held"));
-    probe(engine)._downloadItemDataQueue = {FileSystem::makeEntry(1700000000, -1, false, "held.drl", id)};
+    probe(engine).queue({.downloads = {makeEntry(1700000000, -1, false, "held.drl", id)}});
     auto step = whileHeld("getXml", [&] { engine->downloadQueue(0); });
     EXPECT_TRUE(store().saveXML("other.drl", drill("other")));
     EXPECT_FALSE(finished(step)); // the save did not wait for the reply

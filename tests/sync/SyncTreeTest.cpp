@@ -50,7 +50,7 @@ protected:
         return false;
     }
     static FileSystemItemDataPtr record(const std::string& path, bool folder, std::int64_t cloudId = 1) {
-        return FileSystem::makeEntry(-1, -1, folder, path, cloudId);
+        return utils::transfer::makeEntry(-1, -1, folder, path, cloudId);
     }
 };
 
