@@ -40,13 +40,6 @@ TEST(SyncQueueOrder, FoldersFirstThenPathsWithoutRegardToCase) {
               (std::vector<std::string>{"a b.drl", "a.drl", "Z.drl", "\xC3\xA9" "a.drl", "\xC3\x89zz.drl"}));
 }
 
-TEST(SyncQueueOrder, RemovalOrderPutsContentsBeforeTheirFolder) {
-    auto list = entries({{"A", true}, {"A/B", true}, {"A/x.drl", false}, {"A/B/y.drl", false}});
-    Queues::sortQueue(list);
-    std::reverse(list.begin(), list.end());
-    EXPECT_EQ(paths(list), (std::vector<std::string>{"A/x.drl", "A/B/y.drl", "A/B", "A"}));
-}
-
 TEST(SyncQueueRecords, FiveFieldRecordAndServerChange) {
     const auto entry = makeEntry(1700000000, 1600000000, true, "Warm Up", 42);
     EXPECT_EQ(entry->type, utils::FileSystemItemDataType::CLOUD);
@@ -78,6 +71,21 @@ int count(const std::string& log, const std::string& text) {
 
 // The queues of an engine that is not running; cloud parents come from the fake.
 class SyncQueues : public sync_test::SyncFixture {};
+
+// The phases' working order: downloads as uploads, parents first; removals the other way round, contents first.
+TEST_F(SyncQueues, RemovalOrderPutsContentsBeforeTheirFolder) {
+    auto engine = makeEngine("Drills", false);
+    auto& state = probe(engine).queues;
+    for (const auto& entry : entries({{"A/x.drl", false}, {"A", true}, {"A/B/y.drl", false}, {"A/B", true}})) {
+        state.pushToDownloadQueue(entry);
+        state.pushToRemoveCloudQueue(entry);
+        state.pushToRemoveLocalQueue(entry);
+    }
+    state.orderForPhases();
+    EXPECT_EQ(paths(state.downloads()), (std::vector<std::string>{"A", "A/B", "A/B/y.drl", "A/x.drl"}));
+    for (const auto* removals : {&state.cloudRemovals(), &state.localRemovals()})
+        EXPECT_EQ(paths(*removals), (std::vector<std::string>{"A/x.drl", "A/B/y.drl", "A/B", "A"}));
+}
 
 TEST_F(SyncQueues, EachPathIsQueuedOnceAndLoggedOnce) {
     auto engine = makeEngine("Drills", false);
