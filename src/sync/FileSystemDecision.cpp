@@ -815,6 +815,7 @@ private:
                          const Changes& changes) {
         StoreBatch batch(store_);
         if (decideAgainWhenADocumentWasMovedOntoItsPathMeanwhile(c, batch)) return;
+        if (decideAgainWhenDeletedHereMeanwhile(c, known, batch)) return;
         fs_._documentChangesWeighed.insert(c.cloudId);
         std::optional<FileSystemCloudAction> recorded;
         const Here here = lookHere(c, recorded);
@@ -836,6 +837,18 @@ private:
     // its own cloud id.
     bool decideAgainWhenADocumentWasMovedOntoItsPathMeanwhile(const IncrementalCloudItem& c, StoreBatch& batch) {
         if (!fs_.isMoved(c.filePath, false)) return false;
+        batch.release();
+        decideAgain(c);
+        return true;
+    }
+
+    // Deleted here since the first look, before the lock: the change is one changed there and deleted here, weighed
+    // as such. Weighed here, the missing file would read as older than the cloud's text and bring the document back.
+    bool decideAgainWhenDeletedHereMeanwhile(const IncrementalCloudItem& c,
+                                             const std::optional<FileSystemCloudAction>& known, StoreBatch& batch) {
+        if (known == CLOUD_ACTION_LOCAL_DELETED ||
+            db_.getLastCloudActionByCloudId(false, c.cloudId, true) != CLOUD_ACTION_LOCAL_DELETED)
+            return false;
         batch.release();
         decideAgain(c);
         return true;

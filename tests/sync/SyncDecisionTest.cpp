@@ -371,6 +371,34 @@ TEST_F(SyncDecision, AFolderRenamedWhileANewCloudFolderInItIsDecidedHoldsTheNewO
     EXPECT_FALSE(probe(engine)._allChangesDecided);
 }
 
+// The coach deletes a drill while the decision of a cloud change of it runs, just after it found the drill here.
+// The change is weighed as one changed there and deleted here: the cloud listing the very sync the row held (this
+// device's own upload, say) leaves the deletion standing; a later edit there comes back, as for any deletion.
+TEST_F(SyncDecision, ADrillDeletedWhileItsCloudChangeIsDecidedIsWeighedAsDeletedHere) {
+    struct Case {
+        const char* name;
+        At changed;
+        bool comesBack;
+    };
+    for (const Case& c : {Case{"the sync the row holds, listed again", cloud(-1000), false},
+                          Case{"an edit there after that sync", cloud(-10), true}}) {
+        SCOPED_TRACE(c.name);
+        const auto store = std::make_shared<StoreTheCoachActsOn>(library() + "/Drills", "Drills", ".drl");
+        engine = makeEngine(store);
+        file("t.drl", cloud(-1000));
+        row("t.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, cloud(-1000), 4);
+        cloudChanges(Json::array({change("/Drills/t.drl", 4, "Modified", time(c.changed))}));
+        store->path = "t.drl";
+        store->act = [&] { EXPECT_TRUE(store->deleteItem("t.drl")); };
+        fetch(engine);
+        ASSERT_FALSE(store->act) << "the decision never looked for t.drl here";
+        EXPECT_EQ(engine->database()->getLastCloudActionAction2("t.drl"),
+                  c.comesBack ? CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED : CLOUD_ACTION_LOCAL_DELETED)
+            << fssp();
+        ASSERT_TRUE(engine->database()->removeCloudAction2("t.drl", false));
+    }
+}
+
 // Which paths take part in a pending move: a folder path meets only folder moves; a file path meets a folder move
 // around it or a file move by name; every entry examined is logged, a missing origin as "null".
 TEST_F(SyncDecision, IsMovedMatchesFoldersAroundAndFilesByName) {

@@ -194,6 +194,12 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // 1709118710 A moved a folder into one B had deleted and gave that one the moved folder's name: the move was sent
 // into the moved folder itself, refused, and undone under a new name in every session. In 442598556 A's save on
 // disk landed between a download's last look at the file and its replacement: the download's text took its place.
+// In 1478377413 A edited a drill on disk and deleted its folder while a session decided the cloud's listing of A's
+// own upload of it, just after that found the drill here: the missing file was weighed as older than the cloud's
+// text, and the deleted drill came back. In 1545092583 the harness was at fault: A moved a drill into a folder its
+// engine had just removed, as B had deleted it, and the store's refusal was taken for a failure. In 4217570947 A
+// deleted a session it had edited on disk after uploading an earlier edit, and that upload's version came back
+// (its log was lost: taken for the same fault as 1478377413's, whose shape it has).
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -205,7 +211,8 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  3321205443, 2071003117, 3293592182, 1712848714, 3970733766, 1357675612, 404816639,
                                  1298113275, 963438586, 961056126, 406127220, 267818791,
                                  613709763, 82678753, 829362571, 2553753973, 1780810506,
-                                 3709282313, 604592694, 1709118710, 442598556};
+                                 3709282313, 604592694, 1709118710, 442598556, 1478377413, 1545092583,
+                                 4217570947};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
@@ -622,9 +629,12 @@ void RandomSync::apply(int index, const Step& step) {
     bool ok = true;
     // A acts while its own engines run: one of them may have taken the item away or brought an item down to the
     // destination since the view was read. The store then refuses, as it must: a person would see the change.
-    const auto overtaken = [&](const std::string& path, const std::string& destination) {
+    // A move's folder may have gone too (removed here as the other device deleted it).
+    const auto overtaken = [&](const std::string& path, const std::string& destination,
+                               const std::string& into = "") {
         const Tree now = localTree();
-        const bool was = !now.contains(path) || (!destination.empty() && now.contains(destination));
+        const bool was = !now.contains(path) || (!destination.empty() && now.contains(destination)) ||
+                         (into.find('/') != std::string::npos && !now.contains(into));
         if (was) done += " (refused: changed meanwhile by A's engine)";
         return was;
     };
@@ -696,7 +706,7 @@ void RandomSync::apply(int index, const Step& step) {
         if (place == item.substr(0, item.rfind('/')) || view.contains(place + "/" + name)) break;
         done += " " + item + " into " + place;
         bool moved = true;
-        if (step.onA) ok = (moved = moveA(item, place)) || overtaken(item, place + "/" + name);
+        if (step.onA) ok = (moved = moveA(item, place)) || overtaken(item, place + "/" + name, place);
         else moveB(item, place);
         if (moved) oracle_.moved(index, step.onA, view, item);
         break;
