@@ -313,11 +313,6 @@ public:
     void removeCloudQueue(int index = 0);
     void removeCloudQueueEnd();
     bool uploadCheck(const Entry& entry, const std::string& path, bool folder);
-    // The cloud id of the folder at `folder`: the listing names one of the cloud's folders of that name (`listed`),
-    // and a folder in step with the cloud is the one its journal row holds.
-    std::int64_t folderInStep(const std::string& folder, std::int64_t listed);
-    // A folder new here that stands where a folder moved into it stood: that move waits for this one's cloud id.
-    bool newFolderWhereAFolderMovedIntoItStood(const std::string& path);
     void uploadDone(const Entry& entry, bool success, std::int64_t cloudId);
 
     // ---- parent-folder events
@@ -665,6 +660,11 @@ private:
     void stepReached(const std::string& step) const;
 
     // ---- transfer phase and its completions
+    // The cloud id of the folder at `folder`: the listing names one of the cloud's folders of that name (`listed`),
+    // and a folder in step with the cloud is the one its journal row holds.
+    std::int64_t folderInStep(const std::string& folder, std::int64_t listed);
+    // A folder new here that stands where a folder moved into it stood: that move waits for this one's cloud id.
+    bool newFolderWhereAFolderMovedIntoItStood(const std::string& path);
     void drillDownloaded(const Entry& entry, const std::optional<std::string>& text);
     void sessionDownloaded(const Entry& entry, const std::optional<std::string>& text);
     void cloudRemoved(const Entry& entry, const std::string& journalPath, const std::string& path, bool success);
