@@ -255,8 +255,8 @@ IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const 
     if (swapped && !options.stillWanted(tmp)) {
         // Saved since the first look: the saved file goes back over the new one.
         if (::rename(tmp.c_str(), target.c_str()) == 0) return {false, "Changed while it was written: " + path};
-        failedStep = "Cannot put back";
-        err = errno;
+        // The temporary now holds the save: it stays, the only copy of those bytes.
+        return failure(path, "Cannot put back a save into", errno);
     }
     if (!swapped && !failedStep && ::rename(tmp.c_str(), target.c_str()) != 0) {
         failedStep = "Cannot replace";

@@ -125,6 +125,30 @@ TEST_F(AtomicFile, ASaveWhileTheTextIsWrittenStandsWhenTheWriterNoLongerWantsThe
     }
 }
 
+// A save found on the file replaced that cannot go back (its place taken meanwhile by a folder): the write fails and
+// the saved bytes stay in the temporary, never removed with it.
+TEST_F(AtomicFile, ASaveThatCannotGoBackIsKept) {
+    const auto target = dir_ / "doc.drl";
+    ASSERT_TRUE(platform::writeFileAtomic(target, "synced\n"));
+    platform::AtomicWriteOptions options;
+    int asked = 0;
+    options.stillWanted = [&](const std::string& at) {
+        if (++asked == 1) {
+            std::ofstream(target, std::ios::binary | std::ios::trunc) << "edited\n";
+            return true;
+        }
+        fs::remove(target);
+        fs::create_directory(target);
+        return read(at) == "synced\n";
+    };
+    EXPECT_FALSE(platform::writeFileAtomic(target, "downloaded\n", options));
+    EXPECT_EQ(asked, 2);
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (e.is_regular_file() && read(e.path()) == "edited\n") kept.push_back(e.path().filename().string());
+    EXPECT_EQ(kept.size(), 1u) << "the save is gone";
+}
+
 TEST_F(AtomicFile, FailuresBeforeAndAtRename) {
     fs::create_directory(dir_ / "folder.drl");
     EXPECT_FALSE(platform::writeFileAtomic(dir_ / "folder.drl", "x"));
