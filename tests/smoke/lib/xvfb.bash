@@ -2,6 +2,9 @@
 # and `xvfb` (its pid) once it answers; false when it does not come up. The server takes a free display itself
 # (-displayfd): two tests that looked for a free display at the same moment would otherwise both start on it, and
 # the one whose server lost would drive the other's screen. VELLORA_DISPLAYS="91 92" names the displays to try.
+# -noreset: by default the server resets when its last client leaves (the xdpyinfo below, then each xprop of a wait)
+# and drops a client that connected meanwhile before its set-up was answered, so the window manager or the program
+# started right after would fail to open the display now and then.
 start_xvfb() {
   local screen=$1 log=$2 n number
   display=""
@@ -11,11 +14,11 @@ start_xvfb() {
       if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
     done
     [ -n "$display" ] || { echo "no free X display"; return 1; }
-    Xvfb "$display" -screen 0 "$screen" -nolisten tcp >"$log" 2>&1 &
+    Xvfb "$display" -screen 0 "$screen" -nolisten tcp -noreset >"$log" 2>&1 &
     xvfb=$!
   else
     number=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$number" >"$log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$number" >"$log" 2>&1 &
     xvfb=$!
     # A loaded machine may take several seconds to bring the server up.
     for _ in $(seq 300); do
