@@ -7,6 +7,7 @@
 #include "journal/FileSystemCloudAction.h"
 #include "documentstore/FileSystemInterface.h"
 #include "documents/FileSystemItemData.h"
+#include "sync/CloudItemTree.h"
 #include "sync/SessionBackoff.h"
 #include "sync/TransferQueues.h"
 
@@ -382,7 +383,7 @@ private:
     std::vector<LocalMoveCloudItemPtr> _moveLocalItems;
     std::vector<CloudMoveActionPtr> _moveActions;
     transfer::Queues _queues;
-    std::map<std::string, FileSystemItemDataPtr> _cloudItems;
+    tree::CloudItems _cloudItems;
     std::deque<Action> _actions;
     int _movesMissing = 0;
     // Cloud items of one name parted this session, or one left to come down once the other one, deleted here, is

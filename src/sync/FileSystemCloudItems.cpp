@@ -26,25 +26,13 @@ FileSystemItemDataPtr listingRequest(const FileSystemItemData& folder) {
 void FileSystem::initCloudItems() { _cloudItems.clear(); }
 
 void FileSystem::addCloudItem(const FileSystemItemDataPtr& item) {
-    if (!_cloudItems.emplace(item->filePath, item).second) {
+    if (!_cloudItems.add(item)) {
         trace(here("FileSystem", "addCloudItem"),
               "addCloudItem(): cloud item with file path " + inQuotes(item->filePath) + " already exists");
     }
 }
 
-void FileSystem::removeCloudItem(const std::string& path) {
-    const auto found = _cloudItems.find(path);
-    if (found == _cloudItems.end()) return;
-    if (found->second->folder) {
-        // The separator is part of the prefix: a/b takes a/b/c with it but not a/bc.
-        const std::string prefix = found->second->filePath + "/";
-        for (auto it = _cloudItems.begin(); it != _cloudItems.end();) {
-            if (it->second->filePath.starts_with(prefix)) it = _cloudItems.erase(it);
-            else ++it;
-        }
-    }
-    _cloudItems.erase(path);
-}
+void FileSystem::removeCloudItem(const std::string& path) { _cloudItems.remove(path); }
 
 std::optional<std::string> FileSystem::getParentFilePath(const std::optional<std::string>& path) {
     if (!path || path->empty()) return std::nullopt;
@@ -61,7 +49,7 @@ FileSystemItemDataPtr FileSystem::getCloudItem(const std::optional<std::string>&
     // The root is never kept in the tree: every request gets a fresh record of it.
     if (!path || path->empty())
         return transfer::makeEntry(-1, -1, true, path.value_or(std::string()), _fileSystem->get_cloudParentFolderId());
-    if (const auto found = _cloudItems.find(*path); found != _cloudItems.end()) return found->second;
+    if (auto found = _cloudItems.find(*path)) return found;
 
     const auto where = here("FileSystem", "getCloudItem");
     trace(where, "getCloudItem(): cloud item: " + inQuotes(*path) + ": missing");
@@ -86,12 +74,9 @@ FileSystemItemDataPtr FileSystem::getCloudItem(const std::optional<std::string>&
             }
         },
         false);
-    const auto found = _cloudItems.find(*path);
-    if (found == _cloudItems.end()) {
-        trace(where, "getCloudItem(): cloud item: " + inQuotes(*path) + ": still missing");
-        return nullptr;
-    }
-    return found->second;
+    auto found = _cloudItems.find(*path);
+    if (!found) trace(where, "getCloudItem(): cloud item: " + inQuotes(*path) + ": still missing");
+    return found;
 }
 
 } // namespace utils

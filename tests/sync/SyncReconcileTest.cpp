@@ -206,7 +206,7 @@ TEST_F(SyncReconcile, JournalRowsBecomeQueuedWorkWithTheCloudEnabled) {
     EXPECT_EQ(restored->cloudId, restoredId);
     EXPECT_EQ(restored->timestamp, -1);
     EXPECT_NE(restored->cloudTimestamp, -1);
-    EXPECT_EQ(restored->cloudTimestamp, probe(engine)._cloudItems.at("restored.drl")->cloudTimestamp);
+    EXPECT_EQ(restored->cloudTimestamp, probe(engine)._cloudItems.find("restored.drl")->cloudTimestamp);
     EXPECT_FALSE(after.contains("both-gone.drl"));
     EXPECT_EQ(logLines("both-gone.drl").size(), 1u);
     EXPECT_TRUE(after.contains("gone-new.drl")); // no cloud id: nothing to do while the cloud is enabled

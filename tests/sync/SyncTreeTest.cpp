@@ -98,9 +98,9 @@ TEST_F(SyncTree, ListsEachLevelOfTheAskedPathOnceAndKeepsTheSameRecords) {
     EXPECT_EQ(listings(), 3); // the root, a, a/b
     EXPECT_EQ(found->timestamp, engine->quietTimestamp("a/b/c.drl"));
     EXPECT_NE(found->timestamp, -1);
-    EXPECT_EQ(probe(engine)._cloudItems.at("a")->timestamp, engine->quietTimestamp("a"));
-    EXPECT_EQ(probe(engine)._cloudItems.at("a")->cloudId, a);
-    EXPECT_EQ(probe(engine)._cloudItems.at("other"), known);
+    EXPECT_EQ(probe(engine)._cloudItems.find("a")->timestamp, engine->quietTimestamp("a"));
+    EXPECT_EQ(probe(engine)._cloudItems.find("a")->cloudId, a);
+    EXPECT_EQ(probe(engine)._cloudItems.find("other"), known);
     EXPECT_EQ(known->cloudId, 4242);
     EXPECT_EQ(known->timestamp, 17);
     EXPECT_FALSE(probe(engine)._cloudItems.contains("other/inside"));
