@@ -85,6 +85,7 @@ class FileSystem;
 
 // The session phases' own types and steps beside the engine, which work on its private state.
 namespace decide { class Decision; }
+namespace reconcile { class Reconciliation; }
 namespace fetch { class ChangeFetch; }
 namespace cloudmoves {
 void moveFailed(FileSystem& engine, const CloudMoveActionPtr& action);
@@ -370,6 +371,7 @@ private:
     // Only in the test programs: what the engine's tests set up and read of a session's state.
     friend struct FileSystemProbe;
     friend class decide::Decision;
+    friend class reconcile::Reconciliation;
     friend class fetch::ChangeFetch;
     friend void cloudmoves::moveFailed(FileSystem& engine, const CloudMoveActionPtr& action);
     friend void cloudmoves::noteOwnFolderMove(FileSystem& engine, const CloudMoveActionPtr& action);
@@ -636,19 +638,9 @@ private:
 
     // ---- journal reconciliation
     void getItemDataMap(std::unordered_map<std::string, FileSystemItemDataPtr>& map);
-    // The rules for one journal row: vanished on disk (true when it applied), by action, synced, local-only loop.
-    bool vanishedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
-    void restoreVanishedItem(const CloudFileRecord& row);
     bool keepMovedInDeletions(const std::string& folder);
-    void applySyncedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
-    void pendingDownload(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
-    void folderMadeForDownload(const CloudFileRecord& row);
-    void cleanUpLocalOnlyRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item);
 
     // ---- local tree walk, upload selection and item queries
-    // Journals a local item the journal does not know (or knows as deleted) for upload; true when that added its
-    // LOCAL_UPDATED row alone (a new item, no cloud copy to take over).
-    bool journalUnknownItem(const FileSystemItemDataPtr& item);
     bool isLocallyDeleted(const std::string& path);
     bool isLocallyDeletedItemData(const FileSystemItemDataPtr& item);
     bool isLocallyDeletedCloudItem(const FileSystemItemDataPtr& item);

@@ -51,6 +51,389 @@ const std::string FS = "updateCloudActionsByFilesystem(): ";
 
 } // namespace
 
+namespace reconcile {
+
+// The rules that bring one journal row, or one local item the journal does not know, in step with the disk and the
+// tree; what they decide goes into the journal and the queues.
+class Reconciliation {
+public:
+    explicit Reconciliation(FileSystem& engine) : fs_(engine) {}
+
+    // ---- A journal row. The rules in their order; the first that rules decides.
+    void journalRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        if (!fs_._cloudEnabled) {
+            inTheLocalOnlyLoop(row, item);
+            return;
+        }
+        if (vanished(row, item)) return;
+        byItsAction(row, item);
+    }
+
+    // ---- A row whose item is here (in the tree, coming down, or on disk), by its action.
+    void byItsAction(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        switch (row.action) {
+        case NONE:
+        case CLOUD_ACTION_LOCAL_DELETED:
+            return;   // nothing waits: a deleted item standing again is the walk's to journal
+        case CLOUD_ACTION_LOCAL_UPDATED:
+            editedHere(row, item);
+            return;
+        case CLOUD_ACTION_CLOUD_DELETED:
+            deletedInTheCloud(row, item);
+            return;
+        case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED:
+            waitingForItsDownload(row, item);
+            return;
+        default:
+            if (isSyncedAction(row.action)) inStep(row, item);
+            return;
+        }
+    }
+
+    // ---- A local item the journal does not know, or knows as deleted here. True when that added its row alone (a
+    // new item, no cloud copy to take over).
+    bool unknownHere(const FileSystemItemDataPtr& item) {
+        const std::string& path = item->filePath;
+        FileSystem::log(FS + "no cloud action: updating action: ", path, true, item.get());
+        switch (item->type.index()) {
+        case FileSystemItemDataType::LOCAL_INDEX:
+            return localItemUnknownHere(item);
+        case FileSystemItemDataType::VIRTUAL_INDEX:
+            FileSystem::log(FS + "VIRTUAL: ", path, false, item.get());
+            return false;
+        default:
+            FileSystem::log(FS + "CLOUD, LOCAL_CLOUD, CREATE_FOLDER: ", path, false, item.get());
+            return false;
+        }
+    }
+
+private:
+    CloudDatabase& db() { return *fs_.database(); }
+    FileSystemInterface& store() { return *fs_._fileSystem; }
+
+    // ---- A row in the local-only loop. The rules in their order; the first that rules decides.
+    void inTheLocalOnlyLoop(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        if (keepTheRowOfAnItemHereOrInTheCloud(row, item)) return;
+        forgetTheRowOfAnItemGoneBeforeItReachedTheCloud(row);
+    }
+
+    // The cloud's items wait for a session with the cloud; an item still here keeps its row.
+    bool keepTheRowOfAnItemHereOrInTheCloud(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        return item || row.cloudId != -1 || store().doesItemExist(row.filePath);
+    }
+
+    // Gone here before the cloud ever had it: nothing is left to do for it anywhere.
+    void forgetTheRowOfAnItemGoneBeforeItReachedTheCloud(const CloudFileRecord& row) {
+        if (db().removeCloudAction2(row.filePath, row.folder))
+            FileSystem::_log(DB + "file/folder has been removed: removing action", row.filePath, true, "");
+        else
+            FileSystem::_log(DB + "removeCloudAction2(): failed: ", row.filePath, false, "");
+    }
+
+    // ---- A row whose item is nowhere here: not in the tree, not coming down, not on disk. The rules in their order;
+    // the first that rules decides. False when the item is here: its row's action rules.
+    bool vanished(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        if (item || fs_._queues.isInDownloadQueue(row.filePath) || store().doesItemExist(row.filePath)) return false;
+        if (leaveARowThatNeverReachedTheCloud(row)) return true;
+        if (removeFromTheCloudAnItemDeletedHere(row)) return true;
+        goneHereWithoutADeletion(row);
+        return true;
+    }
+
+    // Without a cloud id there is nothing in the cloud to remove or to bring back.
+    static bool leaveARowThatNeverReachedTheCloud(const CloudFileRecord& row) { return row.cloudId == -1; }
+
+    // Deleted here: removed in the cloud where the cloud has it, under the origin of a local move it has not seen.
+    bool removeFromTheCloudAnItemDeletedHere(const CloudFileRecord& row) {
+        if (row.action != CLOUD_ACTION_LOCAL_DELETED) return false;
+        fs_._queues.pushToRemoveCloudQueue(transfer::makeEntry(row.cloudTimestamp.value_or(-1), -1, row.folder,
+                                                               row.filePathMovedFromOrigin.value_or(row.filePath),
+                                                               row.cloudId));
+        FileSystem::log<FileSystemItemData>(DB + "CLOUD_ACTION_LOCAL_DELETED: ", row.filePath, true, nullptr);
+        return true;
+    }
+
+    // ---- A cloud item gone here without a deletion: fetched again while the cloud has it, forgotten when not. The
+    // cloud listing is a web request: it is made before the lock, and the rows are read again under it. The rules in
+    // their order; the first that rules decides.
+    void goneHereWithoutADeletion(const CloudFileRecord& row) {
+        const auto journalPath = db().getFileByCloudId(row.folder, row.cloudId);
+        if (leaveItWhenItsCloudIdStandsHereOrIsJournalledNowhere(journalPath)) return;
+        const std::string cloudPath = cloudPathOf(db(), *journalPath, false);
+        auto cloudItem = fs_.getCloudItem(cloudPath);
+        if (keepTheRowWhenTheListingFailed()) return;
+        if (keepTheRowWhenAnotherItemHoldsItsCloudNameAndTheListingFails(row, cloudPath, cloudItem)) return;
+
+        StoreBatch batch(store());
+        if (leaveItWhenChangedMeanwhile(row, *journalPath, cloudPath)) return;
+        if (bringItDownAgainWhileTheCloudHasIt(cloudItem, *journalPath)) return;
+        forgetItGoneOnBothSides(row, *journalPath);
+    }
+
+    // Its cloud id journalled where an item stands (or nowhere): nothing vanished to bring back or forget.
+    bool leaveItWhenItsCloudIdStandsHereOrIsJournalledNowhere(const std::optional<std::string>& journalPath) {
+        return !journalPath || store().doesItemExist(*journalPath);
+    }
+
+    // A failed listing proves nothing about the cloud: the row stays for the next session.
+    bool keepTheRowWhenTheListingFailed() const { return fs_._cancelled; }
+
+    // The cloud may hold two items of one name and the session's tree keeps one of them: only the row's own item
+    // may come down to its path, so the folder's listing gives it (or none). The row stays when that listing fails.
+    bool keepTheRowWhenAnotherItemHoldsItsCloudNameAndTheListingFails(const CloudFileRecord& row,
+                                                                      const std::string& cloudPath,
+                                                                      FileSystemItemDataPtr& cloudItem) {
+        if (!cloudItem || (cloudItem->folder == row.folder && cloudItem->cloudId == row.cloudId)) return false;
+        const auto listed = fs_.listCloudFolderNow(FileSystem::getPathToItem(cloudPath));
+        if (!listed) return true;
+        cloudItem = nullptr;
+        for (const auto& item : *listed) {
+            if (item->filePath == cloudPath && item->folder == row.folder && item->cloudId == row.cloudId)
+                cloudItem = item;
+        }
+        return false;
+    }
+
+    // Changed meanwhile; the next session sees the new state.
+    bool leaveItWhenChangedMeanwhile(const CloudFileRecord& row, const std::string& journalPath,
+                                     const std::string& cloudPath) {
+        return db().getFileByCloudId(row.folder, row.cloudId, true) != journalPath ||
+               store().doesItemExist(journalPath) || cloudPathOf(db(), journalPath, true) != cloudPath;
+    }
+
+    // Fetched again to where the journal last had it.
+    bool bringItDownAgainWhileTheCloudHasIt(const FileSystemItemDataPtr& cloudItem, const std::string& journalPath) {
+        if (!cloudItem) return false;
+        fs_._queues.pushToDownloadQueue(
+            transfer::makeEntry(cloudItem->cloudTimestamp, -1, cloudItem->folder, journalPath, cloudItem->cloudId));
+        return true;
+    }
+
+    // Gone on both sides: the row goes, a folder's only once the deletions moved into it went back to their places.
+    void forgetItGoneOnBothSides(const CloudFileRecord& row, const std::string& journalPath) {
+        if ((!row.folder || fs_.keepMovedInDeletions(journalPath)) &&
+            db().removeCloudAction2(journalPath, row.folder, true)) {
+            FileSystem::_log(DB + "file/folder has been removed: removing action", journalPath, true, "");
+        } else {
+            FileSystem::_log(DB + "removeCloudAction2(): failed", journalPath, false, "");
+        }
+    }
+
+    // ---- A row of an item edited here. The rules in their order; the first that rules decides.
+    void editedHere(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        FileSystem::log(DB + "CLOUD_ACTION_LOCAL_UPDATED: ", row.filePath, item != nullptr, item.get());
+        if (!item) return;   // not in the tree: nothing to send
+        if (holdTheEditWhileACloudChangeOfItWaits(row)) return;
+        sendTheEditUp(row, item);
+    }
+
+    // Sent now, the edit would replace the other device's text unweighed: it goes up once that change is weighed.
+    bool holdTheEditWhileACloudChangeOfItWaits(const CloudFileRecord& row) {
+        if (!fs_.cloudChangeUnweighed(row)) return false;
+        FileSystem::_log(DB + "A CLOUD CHANGE OF IT WAITS: the edit goes up once it is weighed", row.filePath, true,
+                         "");
+        store().set_needsSync(true);
+        return true;
+    }
+
+    // As a change of the cloud's item when the row has one, else as a new item.
+    void sendTheEditUp(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        if (row.cloudId != -1) takeCloudIdentity(*item, row);
+        fs_._queues.pushToUploadQueues(item);
+    }
+
+    // ---- A row of an item the cloud deleted: removed here as decided.
+    void deletedInTheCloud(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        FileSystem::log(DB + "CLOUD_ACTION_CLOUD_DELETED: ", row.filePath, item != nullptr, item.get());
+        if (item) {
+            fs_._queues.pushToRemoveLocalQueue(transfer::makeEntry(row.cloudTimestamp.value_or(-1), item->timestamp,
+                                                                   item->folder, item->filePath, row.cloudId));
+        }
+    }
+
+    // ---- A row waiting since an earlier session for its download, a document's or a folder's.
+    void waitingForItsDownload(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        if (item && !item->folder && row.cloudId != -1) documentWaitingForItsDownload(row, item);
+        if (item && item->folder && row.cloudId != -1) takeAFolderMadeHereForTheCloudFolderWaitingToComeDown(row);
+        FileSystem::log("updateCloudActionsByDatabase: CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED: ", row.filePath,
+                        item != nullptr, item.get());
+    }
+
+    // ---- A download waiting since an earlier session meets the document as it is now. The rules in their order;
+    // the first that rules decides.
+    void documentWaitingForItsDownload(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        const std::int64_t exact = fs_.quietNanos(item->filePath);
+        if (exact == -1) return;   // not on disk
+        const bool savedSince = fs_.savedSinceDownloadDecided(item->filePath, row.cloudId, false);
+        if (keepASaveMadeAfterTheDecisionToGoUp(row, item, exact, savedSince)) return;
+        downloadItAsDecided(row, item, exact);
+    }
+
+    // Holding other bytes than the decision to download saw, it was saved here since, whatever its time (a file
+    // system of whole seconds, or a save on the second). Else a save's time (no whole second) within the second of
+    // the cloud's change or later came after that decision. Either save is kept, to be uploaded.
+    bool keepASaveMadeAfterTheDecisionToGoUp(const CloudFileRecord& row, const FileSystemItemDataPtr& item,
+                                             std::int64_t exact, bool savedSince) {
+        const std::int64_t cloud = row.cloudTimestamp.value_or(-1);
+        const bool keep = savedSince || (!FileSystemNativeExtensions::isWholeSecond(exact) &&
+                                         fs_.toServerTime(FileSystemNativeExtensions::secondsOf(exact)) >= cloud);
+        if (!keep) return false;
+        StoreBatch batch(store());
+        if (changedSinceTheSaveWasWeighed(row, item, exact, savedSince)) return true;
+        db().addCloudAction3(item->filePath, false, CLOUD_ACTION_LOCAL_UPDATED, -1, row.cloudId, true);
+        takeCloudIdentity(*item, row);
+        fs_._queues.pushToUploadQueues(item);
+        return true;
+    }
+
+    // Changed meanwhile; the next session sees the new state.
+    bool changedSinceTheSaveWasWeighed(const CloudFileRecord& row, const FileSystemItemDataPtr& item,
+                                       std::int64_t exact, bool savedSince) {
+        return fs_.quietNanos(item->filePath) != exact ||
+               fs_.savedSinceDownloadDecided(item->filePath, row.cloudId, true) != savedSince ||
+               db().getLastCloudActionAction2(item->filePath, true) != CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED;
+    }
+
+    // An older save gives way as decided; the download may replace the document only as it is now.
+    void downloadItAsDecided(const CloudFileRecord& row, const FileSystemItemDataPtr& item, std::int64_t exact) {
+        auto entry = transfer::makeEntry(row.cloudTimestamp.value_or(-1), FileSystemNativeExtensions::secondsOf(exact),
+                                         false, item->filePath, row.cloudId);
+        entry->modifiedNanos = exact;
+        fs_._queues.pushToDownloadQueue(entry);
+    }
+
+    // A cloud folder waiting for its download whose place holds a folder (the coach made one of its name since): that
+    // folder is the cloud folder, in step with it.
+    void takeAFolderMadeHereForTheCloudFolderWaitingToComeDown(const CloudFileRecord& row) {
+        StoreBatch batch(store());
+        const auto rows = db().getCloudActions2(row.filePath, true);
+        if (rows.empty() || !rows.back().folder || rows.back().cloudId != row.cloudId ||
+            rows.back().action != CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED || !store().doesFolderExist(row.filePath))
+            return; // changed meanwhile; the next session sees the new state
+        db().addCloudAction3(row.filePath, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                             rows.back().timestamp.value_or(-1), row.cloudId, true);
+    }
+
+    // ---- A row in step with the cloud at its last sync. The rules in their order; the first that rules decides.
+    void inStep(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        if (onlyLogARowNotHereOrNotInTheCloud(row, item)) return;
+        if (item->folder) return;   // a folder's time says nothing of its documents
+        const std::int64_t exact = fs_.quietNanos(item->filePath);
+        if (leaveItWhenUnchangedOnDiskSinceTheSync(row, exact)) return;
+        sendAnEditOnDiskUp(row, item);
+        FileSystem::log(DB_SYNCED, row.filePath, true, item.get());
+    }
+
+    // Nothing here to weigh against the cloud.
+    static bool onlyLogARowNotHereOrNotInTheCloud(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        if (item && row.cloudId != -1) return false;
+        FileSystem::log(DB_SYNCED, row.filePath, item != nullptr, item.get());
+        return true;
+    }
+
+    // Not on disk, or the file still carries, to the nanosecond, the cloud time it got at its last sync: nothing
+    // changed on disk.
+    static bool leaveItWhenUnchangedOnDiskSinceTheSync(const CloudFileRecord& row, std::int64_t exact) {
+        return exact == -1 || (FileSystemNativeExtensions::isWholeSecond(exact) &&
+                               FileSystemNativeExtensions::secondsOf(exact) == row.cloudTimestamp.value_or(-1));
+    }
+
+    // Changed on disk since its sync: an edit, to go up over the cloud's item, unless deleted (or otherwise changed)
+    // here since the row was read, which change stands.
+    void sendAnEditOnDiskUp(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+        StoreBatch batch(store());
+        const auto journalPath = db().getFileByCloudId(row.folder, row.cloudId, true);
+        if (!journalPath || !isSyncedAction(db().getLastCloudActionAction2(*journalPath, true))) return;
+        db().addCloudAction3(*journalPath, item->folder, CLOUD_ACTION_LOCAL_UPDATED, row.cloudTimestamp.value_or(-1),
+                             row.cloudId, true);
+        // Kept over the cloud's change the row was in step with: listed again before the upload, it is no newer text.
+        if (row.cloudTimestamp) fs_._editsKeptOver[row.cloudId] = *row.cloudTimestamp;
+        takeCloudIdentity(*item, row);
+        fs_._queues.pushToUploadQueues(item);
+    }
+
+    // ---- A local item the journal does not know, looked at again under the lock: a row another thread wrote since
+    // the first look is not overwritten. The rules in their order; the first that rules decides.
+    bool localItemUnknownHere(const FileSystemItemDataPtr& item) {
+        const std::string& path = item->filePath;
+        FileSystem::log(FS + "local: ", path, true, item.get());
+        StoreBatch batch(store());
+        const auto action = db().getLastCloudActionAction2(path, true);
+        if (leaveItWhenJournalledOrGoneSinceTheFirstLook(path, action)) return false;
+        const std::int64_t cloudId = db().getLastCloudActionCloudId2(path, true);
+        if (takeAFolderDeletedHereThatStandsAgainForItsCloudFolder(item, action, cloudId)) return false;
+        if (takeAFolderMovedAndDeletedHereThatStandsAgainAtItsCloudPlaceForItsCloudFolder(item, action)) return false;
+        if (sendADocumentDeletedAndWrittenAgainAsAChangeOfItsCloudDocument(item, action, cloudId)) return false;
+        journalItAsNewAndSendItUp(item);
+        return true;
+    }
+
+    bool leaveItWhenJournalledOrGoneSinceTheFirstLook(const std::string& path,
+                                                      const std::optional<FileSystemCloudAction>& action) {
+        return !((!action || *action == CLOUD_ACTION_LOCAL_DELETED) && store().doesItemExist(path));
+    }
+
+    // A folder deleted here stands again (a download restored something the cloud added in it): it is that cloud
+    // folder again, not a new one beside it.
+    bool takeAFolderDeletedHereThatStandsAgainForItsCloudFolder(const FileSystemItemDataPtr& item,
+                                                                const std::optional<FileSystemCloudAction>& action,
+                                                                std::int64_t cloudId) {
+        if (!item->folder || !action || cloudId == -1) return false;
+        db().addCloudAction3(item->filePath, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                             db().getLastCloudActionTimestamp2(item->filePath, true), cloudId, true);
+        return true;
+    }
+
+    // The same for a folder moved here and then deleted, standing again at its cloud place: the deletion under its
+    // new name goes, with the removal it queued, and so do the rows it left there for items not on disk (downloads
+    // pending then): the cloud still has them here.
+    bool takeAFolderMovedAndDeletedHereThatStandsAgainAtItsCloudPlaceForItsCloudFolder(
+        const FileSystemItemDataPtr& item, const std::optional<FileSystemCloudAction>& action) {
+        if (!item->folder || action) return false;
+        const std::string& path = item->filePath;
+        const auto moved = db().getFileByMovedFromOrigin(path, true);
+        if (!moved) return false;
+        const auto rows = db().getCloudActions2(*moved, true);
+        if (rows.empty() || !rows.back().folder || rows.back().action != CLOUD_ACTION_LOCAL_DELETED ||
+            rows.back().cloudId == -1)
+            return false;
+        const auto deleted = rows.back();
+        for (const auto& under : db().getFilesFromFilePath(*moved, true)) {
+            const auto left = db().getCloudActions2(under, true);
+            if (under == *moved ||
+                (!left.empty() && left.back().action != CLOUD_ACTION_LOCAL_DELETED && !store().doesItemExist(under)))
+                db().removeCloudAction2(under, false, true);
+        }
+        db().addCloudAction3(path, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                             deleted.timestamp.value_or(-1), deleted.cloudId, true);
+        return true;
+    }
+
+    // Deleted here and written again under its name before the removal reached the cloud: it takes the place of that
+    // cloud document, uploaded as a change, instead of standing beside it as a second one.
+    bool sendADocumentDeletedAndWrittenAgainAsAChangeOfItsCloudDocument(
+        const FileSystemItemDataPtr& item, const std::optional<FileSystemCloudAction>& action, std::int64_t cloudId) {
+        if (item->folder || !action || cloudId == -1) return false;
+        const std::string& path = item->filePath;
+        item->type = FileSystemItemDataType::LOCAL_CLOUD;
+        item->cloudId = cloudId;
+        item->cloudTimestamp = db().getLastCloudActionTimestamp2(path, true);
+        db().addCloudAction3(path, false, CLOUD_ACTION_LOCAL_UPDATED, -1, cloudId, true);
+        if (fs_._cloudEnabled) fs_._queues.pushToUploadQueues(item);
+        return true;
+    }
+
+    // New here: its row alone, and an upload as a new item when the cloud is in use.
+    void journalItAsNewAndSendItUp(const FileSystemItemDataPtr& item) {
+        db().addCloudAction3(item->filePath, item->folder, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
+        if (fs_._cloudEnabled) fs_._queues.pushToUploadQueues(item);
+    }
+
+    FileSystem& fs_;
+};
+
+} // namespace reconcile
+
 // ---- journal reconciliation
 
 void FileSystem::updateCloudActionsByDatabase() {
@@ -60,69 +443,20 @@ void FileSystem::updateCloudActionsByDatabase() {
     if (_cancelled) return;
     std::unordered_map<std::string, FileSystemItemDataPtr> items;
     if (_localRootFolderItemData) getItemDataMap(items);
+    reconcile::Reconciliation rules(*this);
     for (const CloudFileRecord& row : database()->getFiles()) {
         if (_cancelled) return;
         const auto found = items.find(row.filePath);
         const FileSystemItemDataPtr item = found == items.end() ? nullptr : found->second;
-        if (!_cloudEnabled) {
-            cleanUpLocalOnlyRow(row, item);
-        } else if (!vanishedRow(row, item)) {
-            applyRowAction(row, item);
-        }
+        rules.journalRow(row, item);
     }
     std::ostringstream elapsed;
     elapsed << timerSeconds() - start;
     trace(where, DB + "done: " + elapsed.str());
 }
 
-bool FileSystem::vanishedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
-    if (item || _queues.isInDownloadQueue(row.filePath) || _fileSystem->doesItemExist(row.filePath)) return false;
-    if (row.cloudId == -1) return true;
-    if (row.action == CLOUD_ACTION_LOCAL_DELETED) {
-        // A local move the cloud has not seen: the cloud still has the item under its origin.
-        _queues.pushToRemoveCloudQueue(transfer::makeEntry(row.cloudTimestamp.value_or(-1), -1, row.folder,
-                                                           row.filePathMovedFromOrigin.value_or(row.filePath),
-                                                           row.cloudId));
-        log<FileSystemItemData>(DB + "CLOUD_ACTION_LOCAL_DELETED: ", row.filePath, true, nullptr);
-        return true;
-    }
-    restoreVanishedItem(row);
-    return true;
-}
-
-void FileSystem::restoreVanishedItem(const CloudFileRecord& row) {
-    // The cloud listing is a web request: it is made before the lock, and the rows are read again under it.
-    const auto journalPath = database()->getFileByCloudId(row.folder, row.cloudId);
-    if (!journalPath || _fileSystem->doesItemExist(*journalPath)) return;
-    const std::string cloudPath = cloudPathOf(*database(), *journalPath, false);
-    auto cloudItem = getCloudItem(cloudPath);
-    // A failed listing proves nothing about the cloud: the row stays for the next session.
-    if (_cancelled) return;
-    // The cloud may hold two items of one name (one renamed onto the other's before the other's removal went up);
-    // the session's tree keeps one of them. Only the row's own item may come down to its path: another one's text
-    // would take this row's place under a cloud id the row does not hold.
-    if (cloudItem && (cloudItem->folder != row.folder || cloudItem->cloudId != row.cloudId)) {
-        const auto listed = listCloudFolderNow(getPathToItem(cloudPath));
-        if (!listed) return;
-        cloudItem = nullptr;
-        for (const auto& item : *listed) {
-            if (item->filePath == cloudPath && item->folder == row.folder && item->cloudId == row.cloudId) cloudItem = item;
-        }
-    }
-
-    StoreBatch batch(*_fileSystem);
-    if (database()->getFileByCloudId(row.folder, row.cloudId, true) != journalPath ||
-        _fileSystem->doesItemExist(*journalPath) || cloudPathOf(*database(), *journalPath, true) != cloudPath)
-        return; // changed meanwhile; the next session sees the new state
-    if (cloudItem) {
-        _queues.pushToDownloadQueue(
-            transfer::makeEntry(cloudItem->cloudTimestamp, -1, cloudItem->folder, *journalPath, cloudItem->cloudId));
-    } else if ((!row.folder || keepMovedInDeletions(*journalPath)) &&
-               database()->removeCloudAction2(*journalPath, row.folder, true)) {
-        _log(DB + "file/folder has been removed: removing action", *journalPath, true, "");
-    } else {
-        _log(DB + "removeCloudAction2(): failed", *journalPath, false, "");
-    }
+void FileSystem::applyRowAction(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
+    reconcile::Reconciliation(*this).byItsAction(row, item);
 }
 
 // Items moved into a folder here and deleted there before the cloud saw the move: the cloud still holds them at
@@ -153,119 +487,6 @@ bool FileSystem::keepMovedInDeletions(const std::string& folder) {
         kept.push_back(child);
     }
     return true;
-}
-
-void FileSystem::applyRowAction(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
-    const std::string& path = row.filePath;
-    switch (row.action) {
-    case NONE:
-    case CLOUD_ACTION_LOCAL_DELETED:
-        return;
-    case CLOUD_ACTION_LOCAL_UPDATED:
-        log(DB + "CLOUD_ACTION_LOCAL_UPDATED: ", path, item != nullptr, item.get());
-        if (!item) return;
-        // Edited (or renamed back, its name written into the text) while the reply's change of it waited: sent now,
-        // it would replace the other device's text unweighed.
-        if (cloudChangeUnweighed(row)) {
-            _log(DB + "A CLOUD CHANGE OF IT WAITS: the edit goes up once it is weighed", path, true, "");
-            _fileSystem->set_needsSync(true);
-            return;
-        }
-        if (row.cloudId != -1) takeCloudIdentity(*item, row);
-        _queues.pushToUploadQueues(item);
-        return;
-    case CLOUD_ACTION_CLOUD_DELETED:
-        log(DB + "CLOUD_ACTION_CLOUD_DELETED: ", path, item != nullptr, item.get());
-        if (item) {
-            _queues.pushToRemoveLocalQueue(transfer::makeEntry(row.cloudTimestamp.value_or(-1), item->timestamp,
-                                                               item->folder, item->filePath, row.cloudId));
-        }
-        return;
-    case CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED:
-        if (item && !item->folder && row.cloudId != -1) pendingDownload(row, item);
-        if (item && item->folder && row.cloudId != -1) folderMadeForDownload(row);
-        log("updateCloudActionsByDatabase: CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED: ", path, item != nullptr,
-            item.get());
-        return;
-    default:
-        if (isSyncedAction(row.action)) applySyncedRow(row, item);
-        return;
-    }
-}
-
-// A download waiting since an earlier session meets the document as it is now. Holding other bytes than the
-// decision to download saw, it was saved here since and is kept, to be uploaded, whatever its time (a file system of
-// whole seconds, or a save on the second). Else saved here since this system last wrote it (its time is no whole
-// second), the save is weighed against the cloud's change: a save within that second or later came after the
-// decision to download and is kept; an older one gives way as decided.
-void FileSystem::pendingDownload(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
-    const std::int64_t cloud = row.cloudTimestamp.value_or(-1);
-    const std::int64_t exact = quietNanos(item->filePath);
-    if (exact == -1) return;
-    const bool savedSince = savedSinceDownloadDecided(item->filePath, row.cloudId, false);
-    if (savedSince || (!FileSystemNativeExtensions::isWholeSecond(exact) &&
-                       toServerTime(FileSystemNativeExtensions::secondsOf(exact)) >= cloud)) {
-        StoreBatch batch(*_fileSystem);
-        if (quietNanos(item->filePath) != exact || savedSinceDownloadDecided(item->filePath, row.cloudId, true) != savedSince ||
-            database()->getLastCloudActionAction2(item->filePath, true) != CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
-            return; // changed meanwhile; the next session sees the new state
-        database()->addCloudAction3(item->filePath, false, CLOUD_ACTION_LOCAL_UPDATED, -1, row.cloudId, true);
-        takeCloudIdentity(*item, row);
-        _queues.pushToUploadQueues(item);
-        return;
-    }
-    auto entry =
-        transfer::makeEntry(cloud, FileSystemNativeExtensions::secondsOf(exact), false, item->filePath, row.cloudId);
-    entry->modifiedNanos = exact;
-    _queues.pushToDownloadQueue(entry);
-}
-
-// A cloud folder waiting for its download whose place holds a folder (the coach made one of its name since): that
-// folder is the cloud folder, in step with it.
-void FileSystem::folderMadeForDownload(const CloudFileRecord& row) {
-    StoreBatch batch(*_fileSystem);
-    const auto rows = database()->getCloudActions2(row.filePath, true);
-    if (rows.empty() || !rows.back().folder || rows.back().cloudId != row.cloudId ||
-        rows.back().action != CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED || !_fileSystem->doesFolderExist(row.filePath))
-        return; // changed meanwhile; the next session sees the new state
-    database()->addCloudAction3(row.filePath, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
-                                rows.back().timestamp.value_or(-1), row.cloudId, true);
-}
-
-void FileSystem::applySyncedRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
-    if (!item || row.cloudId == -1) {
-        log(DB_SYNCED, row.filePath, item != nullptr, item.get());
-        return;
-    }
-    // The file still carries, to the nanosecond, the cloud time it got at its last sync: nothing changed on disk.
-    if (item->folder) return;
-    const std::int64_t exact = quietNanos(item->filePath);
-    if (exact == -1 || (FileSystemNativeExtensions::isWholeSecond(exact) &&
-                        FileSystemNativeExtensions::secondsOf(exact) == row.cloudTimestamp.value_or(-1)))
-        return;
-    {
-        StoreBatch batch(*_fileSystem);
-        const auto journalPath = database()->getFileByCloudId(row.folder, row.cloudId, true);
-        // Deleted (or otherwise changed) here since the row was read: that change stands.
-        if (journalPath && isSyncedAction(database()->getLastCloudActionAction2(*journalPath, true))) {
-            database()->addCloudAction3(*journalPath, item->folder, CLOUD_ACTION_LOCAL_UPDATED,
-                                        row.cloudTimestamp.value_or(-1), row.cloudId, true);
-            // The edit is kept over the cloud's change the row was in step with: listed again before the upload
-            // went (a session that ran another phase first), that change is still no newer text.
-            if (row.cloudTimestamp) _editsKeptOver[row.cloudId] = *row.cloudTimestamp;
-            takeCloudIdentity(*item, row);
-            _queues.pushToUploadQueues(item);
-        }
-    }
-    log(DB_SYNCED, row.filePath, true, item.get());
-}
-
-void FileSystem::cleanUpLocalOnlyRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
-    if (item || row.cloudId != -1 || _fileSystem->doesItemExist(row.filePath)) return;
-    if (database()->removeCloudAction2(row.filePath, row.folder))
-        _log(DB + "file/folder has been removed: removing action", row.filePath, true, "");
-    else
-        _log(DB + "removeCloudAction2(): failed: ", row.filePath, false, "");
 }
 
 void FileSystem::getItemDataMap(std::unordered_map<std::string, FileSystemItemDataPtr>& map) {
@@ -299,11 +520,12 @@ void FileSystem::updateCloudActionsByFileSystem(const FileSystemItemDataPtr& roo
     };
     static constexpr int kRowsHeld = 64;
     std::optional<Held> held;
+    reconcile::Reconciliation rules(*this);
     const auto walk = [&](const auto& self, const FileSystemItemDataPtr& item) -> void {
         if (_cancelled || !item) return;
         const auto action = database()->getLastCloudActionAction2(item->filePath);
         if (item->type != FileSystemItemDataType::ROOT && (!action || *action == CLOUD_ACTION_LOCAL_DELETED)) {
-            if (!journalUnknownItem(item)) held.reset();
+            if (!rules.unknownHere(item)) held.reset();
             else if (!held) held.emplace(*_fileSystem, *database());
             else if (++held->rows == kRowsHeld) held.reset();
         }
@@ -312,70 +534,6 @@ void FileSystem::updateCloudActionsByFileSystem(const FileSystemItemDataPtr& roo
         }
     };
     walk(walk, root);
-}
-
-bool FileSystem::journalUnknownItem(const FileSystemItemDataPtr& item) {
-    const std::string& path = item->filePath;
-    log(FS + "no cloud action: updating action: ", path, true, item.get());
-    switch (item->type.index()) {
-    case FileSystemItemDataType::LOCAL_INDEX: {
-        log(FS + "local: ", path, true, item.get());
-        // Decided again under the lock: a row another thread wrote since the first look is not overwritten.
-        StoreBatch batch(*_fileSystem);
-        const auto action = database()->getLastCloudActionAction2(path, true);
-        if ((!action || *action == CLOUD_ACTION_LOCAL_DELETED) && _fileSystem->doesItemExist(path)) {
-            // A folder deleted here stands again (a download restored something the cloud added in it, whose
-            // removal the cloud folder refused): it is that cloud folder again, not a new one beside it.
-            const std::int64_t cloudId = database()->getLastCloudActionCloudId2(path, true);
-            if (item->folder && action && cloudId != -1) {
-                database()->addCloudAction3(path, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
-                                            database()->getLastCloudActionTimestamp2(path, true), cloudId, true);
-                return false;
-            }
-            // The same for a folder moved here before it was deleted, standing again at its cloud place: the
-            // deletion under its new name goes, and so does the removal it queued. Rows the deletion left under that
-            // name for items not on disk (a download pending then) go too: the cloud still has them here.
-            if (item->folder && !action) {
-                if (const auto moved = database()->getFileByMovedFromOrigin(path, true)) {
-                    const auto rows = database()->getCloudActions2(*moved, true);
-                    if (!rows.empty() && rows.back().folder && rows.back().action == CLOUD_ACTION_LOCAL_DELETED &&
-                        rows.back().cloudId != -1) {
-                        const auto deleted = rows.back();
-                        for (const auto& under : database()->getFilesFromFilePath(*moved, true)) {
-                            const auto left = database()->getCloudActions2(under, true);
-                            if (under == *moved || (!left.empty() && left.back().action != CLOUD_ACTION_LOCAL_DELETED &&
-                                                    !_fileSystem->doesItemExist(under)))
-                                database()->removeCloudAction2(under, false, true);
-                        }
-                        database()->addCloudAction3(path, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
-                                                    deleted.timestamp.value_or(-1), deleted.cloudId, true);
-                        return false;
-                    }
-                }
-            }
-            // A document deleted here and written again under its name before the removal reached the cloud takes
-            // the place of that cloud document (uploaded as a change) instead of standing beside it as a second one.
-            if (!item->folder && action && cloudId != -1) {
-                item->type = FileSystemItemDataType::LOCAL_CLOUD;
-                item->cloudId = cloudId;
-                item->cloudTimestamp = database()->getLastCloudActionTimestamp2(path, true);
-                database()->addCloudAction3(path, false, CLOUD_ACTION_LOCAL_UPDATED, -1, cloudId, true);
-                if (_cloudEnabled) _queues.pushToUploadQueues(item);
-                return false;
-            }
-            database()->addCloudAction3(path, item->folder, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
-            if (_cloudEnabled) _queues.pushToUploadQueues(item);
-            return true;
-        }
-        return false;
-    }
-    case FileSystemItemDataType::VIRTUAL_INDEX:
-        log(FS + "VIRTUAL: ", path, false, item.get());
-        return false;
-    default:
-        log(FS + "CLOUD, LOCAL_CLOUD, CREATE_FOLDER: ", path, false, item.get());
-        return false;
-    }
 }
 
 void FileSystem::determineUploadActions() { _queues.completeUploads(cloudParents()); }

@@ -286,7 +286,8 @@ TEST_F(SyncReconcile, AFailedListingOrACancelledSessionLeavesTheJournalAlone) {
 }
 
 // Two cloud documents of one name (this device renamed one onto the other's name before the other's removal went
-// up): a row moved away from that name brings down its own cloud item, never the other one under its place.
+// up), of which the session's tree keeps one: a row moved away from that name brings down its own cloud item, never
+// the other one, whose text would take the row's place under a cloud id the row does not hold.
 TEST_F(SyncReconcile, AVanishedRowComesDownAsItsOwnCloudItemWhenTwoShareItsCloudName) {
     login();
     engine = makeEngine();
@@ -365,7 +366,8 @@ TEST_P(SyncWalk, UnknownLocalItemsAreJournalledAndUploaded) {
         EXPECT_EQ(after.at(journalled).cloudId, -1) << journalled;
     }
     EXPECT_TRUE(after.at("Plans").folder);
-    // A folder deleted here that stands again is its cloud folder again, never uploaded as a second one.
+    // A folder deleted here that stands again (a download restored something the cloud added in it, whose removal
+    // the cloud folder refused) is its cloud folder again, never uploaded as a second one.
     EXPECT_EQ(after.at("Kept").action, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED);
     EXPECT_EQ(after.at("Kept").cloudId, 21);
     EXPECT_EQ(after.at("c.drl").cloudTimestamp, cRow.cloudTimestamp);
