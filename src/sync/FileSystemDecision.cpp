@@ -1076,12 +1076,14 @@ void FileSystem::getIncrementalCloudUpdates() {
     // A document the last fetch left waiting for its download whose row went since (a rename here onto its name
     // took its place): a follow-up's fetch would start after it, so this one lists it again.
     if (!downloadsDecidedKnown()) _lastFetchDecided = false;
-    _downloadsDecided.clear();
+    if (!_followUpSession) _lastFetchDecided = false;
+    // A follow-up may spare that reply: the downloads it left waiting then stay for the session's end to check, as
+    // a rename here may still take one's row while this session runs.
+    if (!_lastFetchDecided) _downloadsDecided.clear();
     _replyDocumentChanges.clear();
     _documentChangesWeighed.clear();
     _foldersFromOtherRoot = false;
     _sessionServerTime.reset();
-    if (!_followUpSession) _lastFetchDecided = false;
     // A failed session asks again at once; a follow-up never waits for the throttle.
     if (failedSessionsInARow() > 0) fetchRecord.reset();
     if (fetchRecord && !_followUpSession) {

@@ -2327,6 +2327,35 @@ TEST_F(Harness, ADrillRenamedHereOntoOneWaitingToComeDownWhileItsSessionDecidesI
     stopA();   // before the hook goes
 }
 
+// B makes a drill in a folder and deletes another folder; A's session removes that folder here first and leaves the
+// drill's download to its follow-up, which spares the reply the first one decided. While the follow-up runs, A renames
+// a drill of its own onto the name of B's: the rename takes the row of B's drill, which must still be weighed, not
+// forgotten while the cloud keeps it (A's drill went up beside it under the same name).
+TEST_F(Harness, ADrillRenamedHereOntoOneWaitingToComeDownWhileTheFollowUpSparesItsReplyIsNotForgotten) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA("Drills/Old"));
+    settle();
+    stopA();
+    PausedAtStep pause("Drills", "updateCloudActionsByDatabase", 2);
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        createDocumentB("Drills/Warm-ups/b.drl", documentText("b.drl", "bee", 1));
+        deleteB("Drills/Old");
+        ASSERT_TRUE(saveA("Drills/Warm-ups/c.drl", documentText("c.drl", "cee", 1)));
+        advanceClock(1);
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+    ASSERT_TRUE(renameA("Drills/Warm-ups/c.drl", "b.drl"));
+    pause.go();
+    settle();
+    expectConverged();
+    stopA();   // before the hook goes
+}
+
 // B edits a session A renames; A renames it back while the session that planned the first rename is about to send
 // it (`onItsWay` false) or while it is on its way. Sent from the stale plan, the rename put A's older copy up under
 // the first name, over B's edit; once the cloud held the first name, its listing moved the session here back to it,
