@@ -5,9 +5,9 @@
 // 100-object drill split into its steps, and the time until its colour preview is on disk; peak resident memory
 // after the start and after one save. Each start is a fresh process on a library that has seen the program before.
 // --save-only: only the save's figures. --save-frames [N] [PAUSE]: N saves (50) one after another, every frame from
-// each save until its preview is on disk, at the window's frame rate: longest, 99th percentile, count over 33 ms;
-// the first save PAUSE ms (0) after the drill is opened, the frames running meanwhile, as a coach looks at a drill
-// before saving it.
+// each save until its preview is on disk, at the window's frame rate: longest, 99th percentile, count over 33 ms,
+// the saves with a frame over 33 ms; the first save PAUSE ms (0) after the drill is opened, the frames running
+// meanwhile, as a coach looks at a drill before saving it. Every child maps large blocks as the program does.
 
 #include "DrillGenerator.h"
 
@@ -142,6 +142,7 @@ void saveFrames(int fd, platform::Application& app, int saves, int pauseMs) {
 // The program's own start, up to the first rendered frame with the editor as the scene; then, when asked, the
 // timed steps of a save and the peak memory.
 int startChild(int fd, bool measureSave, bool paced, int frameSaves = 0, int pauseMs = 0) {
+    ApplicationMain::mapLargeBlocks();
     markLanguageSteps(fd);
     ApplicationMain::lockLibrary();
     auto app = platform::Application::create(ApplicationMain::windowAttributes(nullptr, {}));
@@ -398,6 +399,11 @@ void printSaveFrames(const std::vector<std::pair<double, std::string>>& lines, i
     // The first save after the start makes what later ones find made.
     std::printf("  the first save: its own frame %.1f ms, its longest %.1f ms, Editor::save %.1f ms\n", frames[0],
                 longest[0], times[0]);
+    std::string slow;
+    for (std::size_t i = 0; i < longest.size(); ++i)
+        if (longest[i] > 33) slow += " #" + std::to_string(i + 1) + " (" + std::to_string(int(longest[i] + 0.5)) + " ms)";
+    std::printf("  saves with a frame over 33 ms: %td of %d%s\n",
+                std::count_if(longest.begin(), longest.end(), [](double ms) { return ms > 33; }), saves, slow.c_str());
 }
 
 } // namespace

@@ -40,6 +40,8 @@
 #include "utils/LogFile.h"
 #include "sync/PreloadFileSystem.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <set>
 
@@ -226,6 +228,8 @@ std::shared_ptr<DocumentClass> ApplicationMain::start(platform::Stage& stage) {
     }
     return document;
 }
+
+void ApplicationMain::mapLargeBlocks() { mallopt(M_MMAP_THRESHOLD, 1 << 20); }
 
 bool ApplicationMain::lockLibrary() {
     const std::string library = settings::ApplicationSettings::get_LIBRARY_PATH();

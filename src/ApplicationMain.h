@@ -21,6 +21,10 @@ public:
     static constexpr int EXIT_NO_DISPLAY = 4;
     // What --help prints.
     static std::string usage();
+    // Blocks of a megabyte or more (pictures, rasters, frames) get pages of their own, given back when freed. Left
+    // to itself the allocator's threshold rises with every big block freed (up to 32 MiB), and the freed blocks
+    // below it stayed with the allocator by the hundred megabytes. Before anything else.
+    static void mapLargeBlocks();
     // Takes the library's process lock; false, after a message naming the reason, when another process holds it.
     static bool lockLibrary();
     // config: attribute overrides (a record; null for none). Returns the exit code.

@@ -167,7 +167,8 @@ struct DrawState {
     const Rectangle* cull = nullptr;
     // Device area worth producing offscreen (the whole target, plus filter margins).
     Rectangle limit;
-    // Set for the walk that only lists the symbol rasters an off-screen render will make: nothing is drawn.
+    // Set for the walk that only lists the symbol rasters and the filtered groups' images an off-screen render will
+    // make: nothing is drawn.
     SvgLayer::Batch* plan = nullptr;
 };
 
@@ -339,7 +340,9 @@ struct FilteredImage {
 // The subtree drawn with key into a new image of the region's size, its group finished (mask, colour, blend).
 cairo_surface_t* subtreeImage(DisplayObject& o, const Matrix& key, const PixelRect& region, cairo_antialias_t antialias,
                               const DrawState& st, const ColorTransform& ct, DisplayObject* mask) {
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height);
+    // An off-screen render may have had it made ahead.
+    cairo_surface_t* image = st.offscreen ? SvgLayer::Batch::takeImage(&o, region.width, region.height) : nullptr;
+    if (!image) image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height);
     cairo_t* off = cairo_create(image);
     cairo_set_antialias(off, antialias);
     DrawState inner = st;
@@ -427,8 +430,9 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
     const bool stale = !cache.image || cache.version != o.subtreeVersion() || !sameUpToDragSlack(cache.matrix, key) ||
                        !(cache.region == region);
     if (st.plan) {
-        // The subtree's symbols as filterSubtree draws them.
+        // The image and the subtree's symbols as filterSubtree draws them.
         if (stale) {
+            st.plan->wantImage(&o, region.width, region.height);
             DrawState inner = st;
             inner.cull = nullptr;
             drawContent(cr, o, Matrix::multiply(key, Matrix{1, 0, 0, 1, -double(region.x), -double(region.y)}), inner);
@@ -454,7 +458,7 @@ void drawFiltered(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawStat
     cairo_set_source_surface(cr, shown.image, baseX + region.x + shown.offsetX, baseY + region.y + shown.offsetY);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
-    if (once) cairo_surface_destroy(shown.image);
+    if (once) SvgLayer::Batch::giveBack(shown.image);
 }
 
 // Device area a subtree draws into: its geometry and its filters' reach.

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -129,17 +131,41 @@ constexpr unsigned kAheadWorkers = 4;
 // rasters (the few of figures moved since the last render are made sooner than a thread starts).
 constexpr unsigned kKeptAheadWorkers = 8;
 constexpr std::size_t kKeptRastersPerWorker = 16;
+// The program maps blocks of a megabyte or more on their own (ApplicationMain::mapLargeBlocks): the pages of such
+// an image fault in at its first touch and are unmapped when it is freed, each some milliseconds for a large one.
+constexpr std::int64_t kLargeBytes = std::int64_t{1} << 20;
+
+std::int64_t surfaceBytes(cairo_surface_t* s) {
+    return cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE
+               ? std::int64_t(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s)
+               : 0;
+}
+
+// A clear image with every page written once; null when it cannot be made.
+cairo_surface_t* touchedClearImage(int width, int height) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return nullptr;
+    }
+    cairo_surface_flush(image);
+    std::memset(cairo_image_surface_get_data(image), 0, std::size_t(cairo_image_surface_get_stride(image)) * height);
+    cairo_surface_mark_dirty(image);
+    return image;
+}
 
 } // namespace
 
 struct SvgLayer::Batch::Shared {
     struct Job {
-        std::shared_ptr<const std::string> text;
+        std::shared_ptr<const std::string> text; // null for an image
         double a, b, c, d, fx, fy;
         Placement at;
         std::int64_t bytes;
         enum { Waiting, Running, Done, Taken } state = Waiting;
         cairo_surface_t* surface = nullptr;
+        const void* imageKey = nullptr;
+        bool image() const { return !text; }
     };
     SvgLayer::Rasters rasters = SvgLayer::Rasters::DrawnOnce;
     std::mutex mutex;
@@ -150,8 +176,15 @@ struct SvgLayer::Batch::Shared {
     std::int64_t held = 0; // bytes of rasters being made or made and not yet taken
     bool stop = false;
     std::vector<std::thread> workers;
+    std::size_t images = 0;
+    // Makes the images, one ahead of the render, and frees the large surfaces the render gave back.
+    std::thread memoryWorker;
+    std::vector<cairo_surface_t*> givenBack;
 
     void work();
+    void manageMemory();
+    // The image the memory worker makes next: the first not taken, unless it is made already; jobs.size() for none.
+    std::size_t nextImage() const;
     // The raster made ahead for the layer at this matrix and offset; null when none was listed or it is not
     // begun (then the caller makes it, and no worker will).
     cairo_surface_t* take(const SvgLayer* layer, const cairo_matrix_t& m, double fx, double fy);
@@ -183,6 +216,7 @@ SvgLayer::Batch::~Batch() {
     }
     shared_->changed.notify_all();
     for (auto& worker : shared_->workers) worker.join();
+    if (shared_->memoryWorker.joinable()) shared_->memoryWorker.join();
     if (g_batch == shared_.get()) g_batch = nullptr;
     for (auto& job : shared_->jobs)
         if (job.surface) cairo_surface_destroy(job.surface);
@@ -207,6 +241,15 @@ void SvgLayer::Batch::want(SvgLayer& layer, const cairo_matrix_t& m) {
                              std::int64_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, at.w)) * at.h});
 }
 
+void SvgLayer::Batch::wantImage(const void* key, int width, int height) {
+    const std::int64_t bytes = std::int64_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)) * height;
+    if (width <= 0 || height <= 0 || bytes < kLargeBytes) return;
+    Shared::Job job{nullptr, 0, 0, 0, 0, 0, 0, {0, 0, width, height, {}}, bytes};
+    job.imageKey = key;
+    shared_->jobs.push_back(job);
+    ++shared_->images;
+}
+
 void SvgLayer::Batch::start() {
     if (shared_->jobs.empty() || g_batch) return;
     g_batch = shared_.get();
@@ -214,7 +257,7 @@ void SvgLayer::Batch::start() {
 }
 
 SvgLayer::Batch::Use::Use(Batch& batch) {
-    if (g_batch || batch.shared_->workers.empty()) return;
+    if (g_batch || (batch.shared_->workers.empty() && !batch.shared_->memoryWorker.joinable())) return;
     g_batch = batch.shared_.get();
     active_ = true;
 }
@@ -224,12 +267,22 @@ SvgLayer::Batch::Use::~Use() {
 }
 
 void SvgLayer::Batch::startQuietly() {
-    if (shared_->jobs.empty() || !shared_->workers.empty()) return;
+    const bool large = std::any_of(shared_->jobs.begin(), shared_->jobs.end(),
+                                   [](const Shared::Job& job) { return job.bytes >= kLargeBytes; });
+    if (large && !shared_->memoryWorker.joinable()) {
+        try {
+            shared_->memoryWorker = std::thread([shared = shared_.get()] { shared->manageMemory(); });
+        } catch (const std::system_error&) {
+            // The render makes and frees them itself.
+        }
+    }
+    const std::size_t rasters = shared_->jobs.size() - shared_->images;
+    if (rasters == 0 || !shared_->workers.empty()) return;
     const unsigned cores = std::thread::hardware_concurrency();
     const std::size_t most = shared_->rasters == Rasters::Kept
-                                 ? std::min(std::size_t{kKeptAheadWorkers}, shared_->jobs.size() / kKeptRastersPerWorker)
+                                 ? std::min(std::size_t{kKeptAheadWorkers}, rasters / kKeptRastersPerWorker)
                                  : kAheadWorkers;
-    const unsigned count = std::min<std::size_t>({most, cores > 1 ? cores - 1 : 1, shared_->jobs.size()});
+    const unsigned count = std::min<std::size_t>({most, cores > 1 ? cores - 1 : 1, rasters});
     try {
         for (unsigned i = 0; i < count; ++i) shared_->workers.emplace_back([shared = shared_.get()] { shared->work(); });
     } catch (const std::system_error&) {
@@ -243,17 +296,90 @@ bool SvgLayer::Batch::ready(std::size_t first, std::size_t last, bool orUnbegun)
     Shared& s = *shared_;
     std::lock_guard lock(s.mutex);
     last = std::min(last, s.jobs.size());
-    // The workers begin jobs in order and stop at the first the window holds back.
+    // The workers begin rasters in order and stop at the first the window holds back.
     std::size_t front = s.next;
-    while (front < s.jobs.size() && s.jobs[front].state != Shared::Job::Waiting) ++front;
+    while (front < s.jobs.size() && (s.jobs[front].state != Shared::Job::Waiting || s.jobs[front].image())) ++front;
     const bool held = front < s.jobs.size() && s.held > 0 && s.held + s.jobs[front].bytes > kAheadWindowBytes;
     const bool willBegin = !s.workers.empty() && !s.stop && !held;
     for (std::size_t i = first; i < last; ++i) {
         const auto state = s.jobs[i].state;
-        if (state == Shared::Job::Running || (state == Shared::Job::Waiting && (willBegin || !orUnbegun)))
+        if (state == Shared::Job::Running ||
+            (state == Shared::Job::Waiting &&
+             ((s.jobs[i].image() ? s.memoryWorker.joinable() && !s.stop && s.nextImage() == i : willBegin) ||
+              !orUnbegun)))
             return false;
     }
     return true;
+}
+
+std::size_t SvgLayer::Batch::Shared::nextImage() const {
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (!jobs[i].image() || jobs[i].state == Job::Taken) continue;
+        // One ahead: the next is begun once the render took this one.
+        return jobs[i].state == Job::Waiting ? i : jobs.size();
+    }
+    return jobs.size();
+}
+
+void SvgLayer::Batch::Shared::manageMemory() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        while (!givenBack.empty()) {
+            cairo_surface_t* freed = givenBack.back();
+            givenBack.pop_back();
+            lock.unlock();
+            cairo_surface_destroy(freed);
+            lock.lock();
+        }
+        if (stop) return;
+        const std::size_t next = nextImage();
+        if (next == jobs.size()) {
+            changed.wait(lock);
+            continue;
+        }
+        Job& job = jobs[next];
+        job.state = Job::Running;
+        lock.unlock();
+        cairo_surface_t* made = touchedClearImage(job.at.w, job.at.h);
+        lock.lock();
+        job.surface = made;
+        job.state = Job::Done;
+        changed.notify_all();
+    }
+}
+
+void SvgLayer::Batch::giveBack(cairo_surface_t* surface) {
+    if (!surface) return;
+    if (g_batch && surfaceBytes(surface) >= kLargeBytes) {
+        std::lock_guard lock(g_batch->mutex);
+        if (g_batch->memoryWorker.joinable() && !g_batch->stop) {
+            g_batch->givenBack.push_back(surface);
+            g_batch->changed.notify_all();
+            return;
+        }
+    }
+    cairo_surface_destroy(surface);
+}
+
+cairo_surface_t* SvgLayer::Batch::takeImage(const void* key, int width, int height) {
+    if (!g_batch) return nullptr;
+    Shared& s = *g_batch;
+    std::unique_lock lock(s.mutex);
+    for (auto& job : s.jobs) {
+        if (!job.image() || job.state == Shared::Job::Taken || job.imageKey != key || job.at.w != width ||
+            job.at.h != height)
+            continue;
+        if (job.state == Shared::Job::Waiting) {
+            job.state = Shared::Job::Taken;
+            s.changed.notify_all();
+            return nullptr;
+        }
+        s.changed.wait(lock, [&] { return job.state == Shared::Job::Done; });
+        job.state = Shared::Job::Taken;
+        s.changed.notify_all();
+        return std::exchange(job.surface, nullptr);
+    }
+    return nullptr;
 }
 
 void SvgLayer::Batch::Shared::work() {
@@ -262,7 +388,7 @@ void SvgLayer::Batch::Shared::work() {
     const std::string* last = nullptr;
     std::unique_lock lock(mutex);
     while (!stop) {
-        while (next < jobs.size() && jobs[next].state != Job::Waiting) ++next;
+        while (next < jobs.size() && (jobs[next].state != Job::Waiting || jobs[next].image())) ++next;
         if (next == jobs.size()) break;
         // A kept render makes itself what no worker has begun when it reaches it, so its order matters less: a
         // worker keeps to the layer it has read, the reading costing more than many of its small rasters.
@@ -365,7 +491,7 @@ void SvgLayer::draw(cairo_t* cr) {
         // A one-off render's rasters are drawn once and not kept: the screen's stay cached.
         if (!surface) surface = renderRaster(handle_, at.w, at.h, at.local);
         paint(surface, at.x0, at.y0);
-        cairo_surface_destroy(surface);
+        Batch::giveBack(surface);
         return;
     }
     const Raster* r = raster(m, fx, fy);

@@ -64,8 +64,9 @@ public:
     private:
         Rasters rasters_;
     };
-    // One render's list: want() for each draw the render will make (cr's matrix as draw() would see it), then
-    // start(); the destructor stops the workers and frees what was not taken.
+    // One render's list: want() for each draw the render will make (cr's matrix as draw() would see it) and
+    // wantImage() for each large image it draws a group into, then start(); the destructor stops the workers and
+    // frees what was not taken.
     class Batch {
     public:
         explicit Batch(Rasters rasters = Rasters::DrawnOnce);
@@ -73,15 +74,28 @@ public:
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
         void want(SvgLayer& layer, const cairo_matrix_t& m);
+        // A clear ARGB32 image of width x height the render will draw a group into (a filtered one), key naming
+        // the group. A large image is fresh memory whose pages fault in at their first touch, in the render's frame
+        // (some 12 ms for a goal of 19 MB in a save's colour preview): a worker of its own makes these in the
+        // order listed, one ahead of the render at a time, its pages written there. Smaller ones are not listed.
+        // It also frees the large surfaces the render gives back.
+        void wantImage(const void* key, int width, int height);
         void start();
         // Starts the workers without drawing from the batch yet: a render drawn over several frames draws from
         // it only inside each Use, so that the screen's frames in between keep their own rasters.
         void startQuietly();
-        // Rasters listed so far: want() calls that will draw from the batch.
+        // Rasters and images listed so far: the want() calls that will draw from the batch and wantImage() calls.
         std::size_t size() const;
-        // Whether the rasters listed in [first, last) are made. With orUnbegun, one that no worker will begin counts
-        // too (none runs, or the memory window holds it back until the caller takes what is held): draw() makes it.
+        // Whether the rasters and images listed in [first, last) are made. With orUnbegun, one that no worker will
+        // begin counts too (none runs, or the memory window holds it back until the caller takes what is held, or
+        // an image listed before it is not taken yet): the render makes it.
         bool ready(std::size_t first, std::size_t last, bool orUnbegun) const;
+        // The image listed for key at this size in the batch in use, once made; null when there is none or no
+        // worker began it (the caller makes it then, and no worker will). The caller owns it.
+        static cairo_surface_t* takeImage(const void* key, int width, int height);
+        // Frees a surface the render is done with: a large one on a worker of the batch in use, unmapping its pages
+        // costing the frame some milliseconds; others at once.
+        static void giveBack(cairo_surface_t* surface);
         class Use {
         public:
             explicit Use(Batch& batch);

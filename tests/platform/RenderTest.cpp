@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -549,6 +551,54 @@ TEST_F(Render, SymbolRastersMadeAheadGiveTheSamePixelsAndStayCachedOnlyWhenKept)
         EXPECT_EQ(SvgLayer::cachedRasterBytes(), kept);
     }
     EXPECT_TRUE(ahead.pixels == inPlace.pixels);
+}
+
+// A large image a group is drawn into (for its glow, shown or switched off) is made ahead by the batch, as are the
+// group's rasters, and the large ones are freed on the batch's worker after use: drawn from the batch once all is
+// made, the picture is the one drawn in place.
+TEST_F(Render, AGroupDrawnIntoAnImageMadeAheadGivesThePictureDrawnInPlace) {
+    const auto layer = std::make_shared<SvgLayer>(
+        R"(<svg xmlns="http://www.w3.org/2000/svg"><circle cx="40" cy="30" r="27" fill="#c03" opacity="0.8"/>)"
+        R"(<rect x="5" y="5" width="70" height="50" fill="none" stroke="#00f" stroke-width="3"/></svg>)");
+    const struct {
+        const char* name;
+        double glowAlpha;
+    } cases[] = {{"switched-off glow", 0}, {"shown glow", 1}};
+    // The group some 760 x 570 pixels: its image and its raster more than a megabyte each.
+    const Matrix large{9.5, 0, 0, 9.5, 0.4, 0.7};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scene = Sprite::create(), group = Sprite::create();
+        group->setFilters({std::make_shared<GlowFilter>(0xFFCC00, c.glowAlpha, 4, 4)});
+        group->addChild(rect({0, 0, 80, 60}, 0x3366AA, 0.5));
+        group->addChild(SymbolLayer::create(layer));
+        group->setX(3.3);
+        group->setY(2.6);
+        scene->addChild(group);
+        SvgLayer::dropCachedRasters();
+        const Image inPlace = renderAlone(*scene, 820, 640, large);
+        SvgLayer::dropCachedRasters();
+
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 820, 640);
+        cairo_t* cr = cairo_create(s);
+        {
+            SvgLayer::Batch batch;
+            planDisplayObject(cr, *scene, large, false, batch);
+            ASSERT_EQ(batch.size(), 2u) << "the group's image and its symbol's raster";
+            batch.startQuietly();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!batch.ready(0, batch.size(), false) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_TRUE(batch.ready(0, batch.size(), false));
+            const SvgLayer::Batch::Use use(batch);
+            renderDisplayObject(cr, *scene, large, false);
+        }
+        cairo_destroy(cr);
+        const Image ahead = Image::fromSurface(s);
+        cairo_surface_destroy(s);
+        ASSERT_EQ(ahead.pixels.size(), inPlace.pixels.size());
+        EXPECT_TRUE(ahead.pixels == inPlace.pixels);
+    }
 }
 
 // A mask that is one filled rectangle on whole pixels is drawn as a clip; every mask must draw exactly as the same

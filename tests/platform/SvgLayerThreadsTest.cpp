@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -76,4 +77,42 @@ TEST(SvgLayerThreads, ARasterIsReadyOnceMadeOrWhenNoWorkerWillBeginIt) {
         EXPECT_EQ(reinterpret_cast<const uint32_t*>(row)[1550], 0xFFCC0033u) << "the second drawn from the batch";
         cairo_surface_destroy(target);
     }
+}
+
+// A large image listed for a render is made clear on the batch's worker, one ahead of the render: the next is begun
+// once the one before is taken, and until then counts as ready only to a caller that will make it itself. Each is
+// taken once, by its key and size; a small one is not listed, and one not listed is not given.
+TEST(SvgLayerThreads, ALargeImageIsMadeClearOneAheadAndTakenOnce) {
+    int first = 0, second = 0;
+    SvgLayer::Batch batch;
+    batch.wantImage(&first, 1024, 512);
+    batch.wantImage(&second, 64, 64);
+    batch.wantImage(&second, 700, 600);
+    ASSERT_EQ(batch.size(), 2u) << "the small image is not listed";
+    EXPECT_FALSE(batch.ready(0, 1, false));
+    EXPECT_TRUE(batch.ready(0, 1, true)) << "not started: the caller makes it";
+    batch.startQuietly();
+    ASSERT_TRUE(madeWithin(batch, 0, 1));
+    EXPECT_FALSE(batch.ready(1, 2, false));
+    EXPECT_TRUE(batch.ready(1, 2, true)) << "the first not taken yet: the caller makes the second";
+    {
+        const SvgLayer::Batch::Use use(batch);
+        EXPECT_EQ(SvgLayer::Batch::takeImage(&second, 64, 64), nullptr);
+        EXPECT_EQ(SvgLayer::Batch::takeImage(&first, 1024, 513), nullptr) << "another size";
+        cairo_surface_t* image = SvgLayer::Batch::takeImage(&first, 1024, 512);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(cairo_image_surface_get_width(image), 1024);
+        EXPECT_EQ(cairo_image_surface_get_height(image), 512);
+        cairo_surface_flush(image);
+        const auto* data = cairo_image_surface_get_data(image);
+        const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(image)) * 512;
+        EXPECT_TRUE(std::all_of(data, data + bytes, [](unsigned char b) { return b == 0; })) << "clear";
+        SvgLayer::Batch::giveBack(image);
+        EXPECT_EQ(SvgLayer::Batch::takeImage(&first, 1024, 512), nullptr) << "taken already";
+    }
+    EXPECT_TRUE(madeWithin(batch, 1, 2)) << "begun once the first was taken";
+    const SvgLayer::Batch::Use use(batch);
+    cairo_surface_t* image = SvgLayer::Batch::takeImage(&second, 700, 600);
+    ASSERT_NE(image, nullptr);
+    SvgLayer::Batch::giveBack(image);
 }
