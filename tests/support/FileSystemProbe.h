@@ -17,6 +17,8 @@ struct FileSystemProbe {
     FileSystem& engine;
     // The session's queues, set up through their pushes and read through their lists.
     transfer::Queues& queues = engine._queues;
+    // The session's cloud item tree, read and emptied through its own interface.
+    tree::CloudItems& cloudItems = engine._cloudItems;
     // What the upload lists' completion reads of this engine's cloud item tree and disk.
     transfer::CloudParents cloudParents() { return engine.cloudParents(); }
 
@@ -50,7 +52,6 @@ struct FileSystemProbe {
     decltype(FileSystem::_moveLocalItems)& _moveLocalItems = engine._moveLocalItems;
     decltype(FileSystem::_moveActions)& _moveActions = engine._moveActions;
     decltype(FileSystem::_movesMissing)& _movesMissing = engine._movesMissing;
-    decltype(FileSystem::_cloudItems)& _cloudItems = engine._cloudItems;
     decltype(FileSystem::_sessionServerTime)& _sessionServerTime = engine._sessionServerTime;
     decltype(FileSystem::_uploadErrors)& _uploadErrors = engine._uploadErrors;
     decltype(FileSystem::_downloadErrors)& _downloadErrors = engine._downloadErrors;

@@ -289,7 +289,7 @@ TEST_F(SyncDecision, LocalMovesHoldDecisionsBack) {
     fetch(engine);
     EXPECT_EQ(engine->database()->getLastCloudActionAction2("b.drl"), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED);
     EXPECT_EQ(probe(engine)._movesMissing, 1);
-    EXPECT_TRUE(probe(engine)._cancelled);
+    EXPECT_EQ(engine->failedSessionsInARow(), 1); // the session ended as a failure
     EXPECT_FALSE(probe(engine)._allChangesDecided);
     EXPECT_TRUE(engine->database()->getCloudActions2("Later.drl").empty());
 }

@@ -151,14 +151,15 @@ TEST_F(SyncFetch, UnusableRepliesFailTheFetchAndTheNextSessionAsksAgain) {
         const std::string name = "Folder " + std::to_string(n++);
         deviceB({{"op", "createFolder"}, {"name", name}, {"parentId", drillsRoot}});
         replyOnce(c.path, c.body, c.status);
+        const int failed = drills->failedSessionsInARow();
         fetch(drills);
-        EXPECT_TRUE(probe(drills)._cancelled);
+        EXPECT_EQ(drills->failedSessionsInARow(), failed + 1); // the session ended as a failure
         EXPECT_FALSE(probe(drills)._allChangesDecided);
         EXPECT_FALSE(knows(drills, name));
         sent();
 
         fetch(drills);
-        EXPECT_FALSE(probe(drills)._cancelled);
+        EXPECT_EQ(drills->failedSessionsInARow(), failed + 1); // this one did not
         EXPECT_TRUE(probe(drills)._allChangesDecided);
         EXPECT_TRUE(knows(drills, name));
         EXPECT_EQ(sent(), (std::vector<std::string>{"General/GetServerTime", afterTime("fs", kEpoch),
@@ -312,7 +313,7 @@ TEST_F(SyncFetch, AReplySlowOnItsWayBackLeavesTheClockOffsetAsItIs) {
         clock->advance(0.8);
         fake().control("POST", "/faults/release", {{"name", name}});
         fetched.get();
-        EXPECT_FALSE(probe(drills)._cancelled);
+        EXPECT_EQ(drills->failedSessionsInARow(), 0);
         EXPECT_EQ(probe(drills)._serverClockOffset, skew);
     }
 }

@@ -340,7 +340,7 @@ TEST_F(SyncPhases, EachKindOfMoveIsOneRequestAndAnnouncesTheNewPlace) {
         EXPECT_EQ(after->cloudId, c.cloudId);
         EXPECT_EQ(after->filePathMovedFrom, std::nullopt) << "no longer pending";
         EXPECT_EQ(probe(c.engine)._movesMissing, 0);
-        EXPECT_FALSE(probe(c.engine)._cancelled.load());
+        EXPECT_EQ(c.engine->failedSessionsInARow(), 0);
     }
 }
 
@@ -369,10 +369,11 @@ TEST_F(SyncPhases, MovesThatCannotBeSentAreCountedOrEndTheSession) {
         probe(drills)._moveActions = {std::make_shared<utils::CloudMoveAction>(utils::CloudMoveAction{
             5, false, false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, c.from, c.to, c.from, c.cloudId})};
         fake().control("DELETE", "/requests");
+        const int failed = drills->failedSessionsInARow();
         runMove(drills);
         EXPECT_EQ(moveRequests(), std::vector<std::string>{});
         EXPECT_EQ(probe(drills)._movesMissing, c.missing);
-        EXPECT_EQ(probe(drills)._cancelled.load(), c.cancelled);
+        EXPECT_EQ(drills->failedSessionsInARow(), failed + (c.cancelled ? 1 : 0)); // ended as a failure
         EXPECT_EQ(probe(drills)._movesBack, 0);
     }
 }
@@ -408,10 +409,11 @@ TEST_F(SyncPhases, OnlyARefusalUndoesTheLocalMove) {
         fault["times"] = -1;
         fake().addFault(fault);
         EventLog events(drills->database());
+        const int failed = drills->failedSessionsInARow();
         runMove(drills);
         fake().control("DELETE", "/faults");
         EXPECT_NE(fssp().find("RENAME DRILL " + from + ": FAIL"), std::string::npos);
-        EXPECT_TRUE(probe(drills)._cancelled.load());
+        EXPECT_EQ(drills->failedSessionsInARow(), failed + 1); // the session ended as a failure
         EXPECT_EQ(probe(drills)._movesBack, c.undone ? 1 : 0);
         EXPECT_EQ(exists("Drills/" + from), c.undone);
         EXPECT_EQ(exists("Drills/" + to), !c.undone);

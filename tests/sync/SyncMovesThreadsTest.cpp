@@ -87,7 +87,7 @@ TEST_F(MovesHangGuard, SavesGoThroughWhileAStepWaitsOnTheCloud) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange();
-        probe(drills)._cloudItems.clear();
+        probe(drills).cloudItems.clear();
         probe(drills)._cancelled = false;
         storeOf(drills).resetCache();
         fake().control("DELETE", "/requests");

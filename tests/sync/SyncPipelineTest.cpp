@@ -187,21 +187,22 @@ TEST_F(SyncPipeline, CloudMovesAreLoggedOneLineEachBeforeTheirNotice) {
     EXPECT_LT(first, second);
 }
 
+// An engine that is stopping cancels its session.
 TEST_F(SyncPipeline, ACancelledSessionWritesNoCountsNoticeOrAction) {
     auto engine = makeEngine("Drills", false);
-    probe(engine)._cancelled = true;
+    engine->set_stopRequested(true);
     onWorker([&] { engine->startActions(); });
     EXPECT_EQ(fssp().find("CV2: DETERMINE ACTIONS"), std::string::npos);
     EXPECT_TRUE(notices().empty());
     EXPECT_TRUE(probe(engine)._actions.empty());
 
-    probe(engine)._cancelled = false;
-    fill(*engine, {.downloads = {"d.drl"}});
-    engine->queuePhase(); // counts and notice still come; the stop comes before any action is appended
-    probe(engine)._actions.clear();
-    probe(engine)._cancelled = true;
-    engine->queuePhase();
-    EXPECT_TRUE(probe(engine)._actions.empty());
+    // Cancelled once the queues are filled: counts and notice still come; the stop comes before any action is appended.
+    auto later = makeEngine("Drills", false);
+    fill(*later, {.downloads = {"d.drl"}});
+    later->set_stopRequested(true);
+    later->queuePhase();
+    EXPECT_EQ(notices(), std::vector<std::string>{"We have 1 items to download"});
+    EXPECT_TRUE(probe(later)._actions.empty());
 }
 
 // ---- the end of a session
@@ -214,6 +215,16 @@ struct EndCase {
     std::optional<std::string> notice;
     int failures;     // failed sessions in a row: a retry is armed
 };
+
+// Transfers that fail as the phase runs them: the engine is not signed in and has no cloud folder.
+void failAnUpload(FileSystem& engine) {
+    probe(engine).queue({.uploads = {entry("u.drl")}});
+    engine.uploadQueue(0);
+}
+void failADownload(FileSystem& engine) {
+    probe(engine).queue({.downloads = {entry("d.drl")}});
+    engine.downloadQueue(0);
+}
 
 // The session ends through the last action the pipeline appended, as the session cycle runs it.
 void endThroughPlannedPhase(FileSystem& engine) {
@@ -237,7 +248,7 @@ TEST_F(SyncPipeline, EndOfSessionArmsAFollowUpARetryOrShowsTheFinishNotice) {
          false, false, false, "Cloud: Finished sync with failure", 1},
         {"failed uploads make a failure",
          [&](FileSystem& e) {
-             probe(e)._uploadErrors = 1;
+             failAnUpload(e);
              succeed(e);
          },
          false, false, false, "Cloud: Finished sync with failure", 1},
@@ -361,9 +372,9 @@ TEST_F(SyncPipeline, ServerTimeIsStoredOnlyAfterACleanSessionThatDecidedItsOwnFe
     const Case cases[] = {
         {"clean", [](FileSystem&) {}, true, true},
         {"ended as failure", [](FileSystem&) {}, false, false},
-        {"a download failed", [](FileSystem& e) { probe(e)._downloadErrors = 1; }, true, false},
+        {"a download failed", failADownload, true, false},
         {"a download held back", [](FileSystem& e) { probe(e)._downloadLocalMoves = 1; }, true, false},
-        {"an upload failed", [](FileSystem& e) { probe(e)._uploadErrors = 1; }, true, false},
+        {"an upload failed", failAnUpload, true, false},
         {"changes left undecided", [](FileSystem& e) { probe(e)._allChangesDecided = false; }, true, false},
         {"no fetch of its own", [](FileSystem& e) { probe(e)._sessionServerTime.reset(); }, true, false},
         {"the other root's fetch time is not this root's",
@@ -394,7 +405,6 @@ TEST_F(SyncPipeline, FailuresBackOffUntilACleanSessionAndClearTheFetchRecord) {
     for (int failures = 1; failures <= 4; ++failures) {
         utils::FileSystemProbe::_usedServerTimestampReceivedTimeForSessions = utils::Date{1000};
         utils::FileSystemProbe::_usedServerTimestampReceivedTimeForDrills = utils::Date{1000};
-        probe(engine)._cancelled = false;
         engine->endSession(false);
         EXPECT_EQ(engine->failedSessionsInARow(), failures);
         EXPECT_FALSE(utils::FileSystemProbe::_usedServerTimestampReceivedTimeForSessions.has_value());

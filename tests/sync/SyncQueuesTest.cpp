@@ -193,7 +193,7 @@ TEST_F(SyncQueues, MissingCloudParentsAreQueuedOnceAsFolders) {
     EXPECT_NE(folders[0]->timestamp, -1); // a/b is on disk
     EXPECT_EQ(folders[2]->timestamp, -1); // x/y is not
     EXPECT_EQ(paths(list), (std::vector<std::string>{"a/b/c.drl", "a/b/d.drl", "top.drl", "x/y/z.drl"}));
-    EXPECT_FALSE(probe(engine)._cancelled);
+    EXPECT_EQ(engine->failedSessionsInARow(), 0); // no parent's look-up failed
 }
 
 } // namespace

@@ -114,7 +114,7 @@ protected:
             adopt(byPath.at(FileSystem::getPathToItem(l.path)), {record});
             byPath[l.path] = record;
         }
-        probe(engine)._localRootFolderItemData = root;
+        probe(engine)._localRootFolderItemData = localTree = root;
     }
     FileSystemItemDataPtr local(const std::string& path) { return engine->getItemDataByItemPath(path); }
     void row(const std::string& path, bool folder, utils::FileSystemCloudAction action, std::int64_t time,
@@ -146,6 +146,7 @@ protected:
     }
 
     std::shared_ptr<FileSystem> engine;
+    FileSystemItemDataPtr localTree;   // the last tree() made, which the walk is given
 };
 
 TEST_F(SyncReconcile, JournalRowsBecomeQueuedWorkWithTheCloudEnabled) {
@@ -190,7 +191,7 @@ TEST_F(SyncReconcile, JournalRowsBecomeQueuedWorkWithTheCloudEnabled) {
     const auto newType = local("new.drl")->type;
 
     onWorker([&] { engine->updateCloudActionsByDatabase(); });
-    ASSERT_FALSE(probe(engine)._cancelled);
+    ASSERT_EQ(engine->failedSessionsInARow(), 0); // no listing failed
     const auto after = rows();
 
     // Gone locally: removed from the cloud under the path the cloud knows.
@@ -206,7 +207,10 @@ TEST_F(SyncReconcile, JournalRowsBecomeQueuedWorkWithTheCloudEnabled) {
     EXPECT_EQ(restored->cloudId, restoredId);
     EXPECT_EQ(restored->timestamp, -1);
     EXPECT_NE(restored->cloudTimestamp, -1);
-    EXPECT_EQ(restored->cloudTimestamp, probe(engine)._cloudItems.find("restored.drl")->cloudTimestamp);
+    std::optional<std::int64_t> cloudTime;
+    for (const auto& held : deviceB({{"op", "tree"}}))
+        if (held["Id"] == restoredId) cloudTime = held["LastModifiedDateUnix"].get<std::int64_t>();
+    EXPECT_EQ(restored->cloudTimestamp, cloudTime); // the time the cloud holds for that document
     EXPECT_FALSE(after.contains("both-gone.drl"));
     EXPECT_EQ(logLines("both-gone.drl").size(), 1u);
     EXPECT_TRUE(after.contains("gone-new.drl")); // no cloud id: nothing to do while the cloud is enabled
@@ -271,15 +275,15 @@ TEST_F(SyncReconcile, AFailedListingOrACancelledSessionLeavesTheJournalAlone) {
     // The listing fails: that says nothing about the cloud, so the row is not taken for gone on both sides.
     fake().addFault({{"action", "reply"}, {"path", "^/api/fs/\\d+$"}, {"status", 500}, {"body", "{}"}});
     onWorker([&] { engine->updateCloudActionsByDatabase(); });
-    EXPECT_TRUE(probe(engine)._cancelled);
+    EXPECT_EQ(engine->failedSessionsInARow(), 1); // the session ended as a failure
     EXPECT_TRUE(rows().contains("vanished.drl"));
     EXPECT_TRUE(probe(engine).queues.downloads().empty());
     EXPECT_TRUE(probe(engine).queues.cloudRemovals().empty()); // the run stopped before the next row
     EXPECT_FALSE(traced("updateCloudActionsByDatabase(): done: "));
 
-    // Cancelled before the run: nothing is read or written, even in the local-only loop.
+    // Cancelled before the run (the engine stops): nothing is read or written, even in the local-only loop.
     auto localOnly = makeEngine("Drills", false);
-    probe(localOnly)._cancelled = true;
+    localOnly->set_stopRequested(true);
     row("gone-new.drl", false, CLOUD_ACTION_LOCAL_UPDATED, -1, -1);
     onWorker([&] { localOnly->updateCloudActionsByDatabase(); });
     EXPECT_TRUE(rows().contains("gone-new.drl"));
@@ -309,7 +313,7 @@ TEST_F(SyncReconcile, AVanishedRowComesDownAsItsOwnCloudItemWhenTwoShareItsCloud
     }
 
     onWorker([&] { engine->updateCloudActionsByDatabase(); });
-    ASSERT_FALSE(probe(engine)._cancelled);
+    ASSERT_EQ(engine->failedSessionsInARow(), 0); // no listing failed
     std::map<std::string, std::int64_t> queued;
     for (const auto& e : probe(engine).queues.downloads()) queued[e->filePath] = e->cloudId;
     EXPECT_EQ(queued, (std::map<std::string, std::int64_t>{{"kept-first.drl", first}, {"kept-second.drl", second}}));
@@ -358,7 +362,7 @@ TEST_P(SyncWalk, UnknownLocalItemsAreJournalledAndUploaded) {
     row("Kept", true, CLOUD_ACTION_LOCAL_DELETED, 5, 21);   // deleted here, then restored by a download into it
     const auto cRow = rows().at("c.drl");
 
-    onWorker([&] { engine->updateCloudActionsByFileSystem(probe(engine)._localRootFolderItemData); });
+    onWorker([&] { engine->updateCloudActionsByFileSystem(localTree); });
     const auto after = rows();
     for (const char* journalled : {"Plans", "Plans/a.drl", "b.drl"}) {
         ASSERT_TRUE(after.contains(journalled)) << journalled;
@@ -411,7 +415,7 @@ TEST_P(SyncWalk, ADocumentDeletedAndWrittenAgainReplacesItsCloudCopy) {
     tree({{"r.drl"}});
     row("r.drl", false, CLOUD_ACTION_LOCAL_DELETED, 5, 33);
 
-    onWorker([&] { engine->updateCloudActionsByFileSystem(probe(engine)._localRootFolderItemData); });
+    onWorker([&] { engine->updateCloudActionsByFileSystem(localTree); });
     const auto after = rows();
     ASSERT_TRUE(after.contains("r.drl"));
     EXPECT_EQ(after.at("r.drl").action, CLOUD_ACTION_LOCAL_UPDATED);

@@ -7,8 +7,6 @@
 #include <future>
 
 using utils::FileSystem;
-using utils::FileSystemItemData;
-using utils::FileSystemItemDataType;
 
 namespace {
 
@@ -27,7 +25,7 @@ TEST_F(SyncReconcileThreads, ASaveReturnsWhileTheLookUpWaitsForTheService) {
     login();
     auto engine = makeEngine();
     probe(engine)._cloudEnabled = true;
-    probe(engine)._localRootFolderItemData = FileSystemItemData::create(FileSystemItemDataType::ROOT, {}, "", true);
+    onWorker([&] { engine->listFileSystem(); }); // the root as it stands: empty
     ASSERT_TRUE(engine->database()->addCloudAction3(
         "vanished.drl", false, utils::FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, 10,
         31));
@@ -41,7 +39,7 @@ TEST_F(SyncReconcileThreads, ASaveReturnsWhileTheLookUpWaitsForTheService) {
     EXPECT_EQ(worker.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
         << "the save waited for the listing";
     worker.get();
-    EXPECT_FALSE(probe(engine)._cancelled);
+    EXPECT_EQ(engine->failedSessionsInARow(), 0); // the slow listing was answered
     EXPECT_TRUE(engine->database()->getCloudActions2("vanished.drl").empty()); // gone on both sides
     EXPECT_FALSE(engine->database()->getCloudActions2("saved.drl").empty());
 }

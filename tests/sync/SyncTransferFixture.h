@@ -78,6 +78,13 @@ protected:
         return false;
     }
 
+    // Ends the session the steps ran in as the transfer phase's plan does (endSession(true)); whether it ended well:
+    // an upload or a download that failed makes it a failure, which the worker retries after its back-off.
+    bool sessionEndsWell() {
+        onWorker([&] { engine->endSession(true); });
+        return engine->failedSessionsInARow() == 0;
+    }
+
     // The events raised so far, "TYPE path cloudId"; the list starts afresh.
     std::vector<std::string> events() {
         journal().enterFrameHandler();

@@ -61,7 +61,6 @@ TEST_F(SyncTransfer, UploadsCreateNewItemsAndReplaceChangedOnes) {
                                          "UPLOAD t1.drl: SUCCESS", "UPLOAD t2.drl: SUCCESS"}));
     EXPECT_NE(fssp().find("UPLOAD A/x.drl: SUCCESS, cloud timestamp: -1, cloud id: " + std::to_string(x) + "\n"),
               std::string::npos);
-    EXPECT_EQ(probe(engine)._uploadErrors, 0);
     EXPECT_THAT(notices(), testing::Contains("Cloud: Finished uploading"));
 
     // A changed drill replaces its cloud copy under the same id.
@@ -71,6 +70,7 @@ TEST_F(SyncTransfer, UploadsCreateNewItemsAndReplaceChangedOnes) {
     EXPECT_EQ(writes(), Strings{"PUT /api/drills/" + std::to_string(x)});
     EXPECT_EQ(cloudId("A/x.drl"), x);
     EXPECT_EQ(action("A/x.drl"), FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
+    EXPECT_TRUE(sessionEndsWell());
 }
 
 // Uploads that did not happen: a store that refused and a missing cloud parent are failures; items that went away
@@ -80,7 +80,7 @@ TEST_F(SyncTransfer, UploadsThatDoNotHappen) {
         const char* name;
         std::string path;
         std::function<void()> setUp;
-        int errors;
+        bool failed;   // the session ends as a failure; a quiet skip does not
         Strings writes;
         Strings lines;
     };
@@ -90,17 +90,17 @@ TEST_F(SyncTransfer, UploadsThatDoNotHappen) {
              ASSERT_TRUE(store().saveXML("refused.drl", drill("r")));
              fake().addFault({{"action", "reply"}, {"path", "^/api/drills"}, {"status", 500}, {"body", "{}"}});
          },
-         1, {"POST /api/drills?folderId=" + std::to_string(rootId())}, {"UPLOAD refused.drl: FAIL"}},
-        {"no cloud parent", "Local/only.drl", [&] { ASSERT_TRUE(store().saveXML("Local/only.drl", drill("o"))); }, 1,
-         {}, {}},
-        {"vanished since the scan", "vanished.drl", [] {}, 0, {}, {}},
+         true, {"POST /api/drills?folderId=" + std::to_string(rootId())}, {"UPLOAD refused.drl: FAIL"}},
+        {"no cloud parent", "Local/only.drl", [&] { ASSERT_TRUE(store().saveXML("Local/only.drl", drill("o"))); },
+         true, {}, {}},
+        {"vanished since the scan", "vanished.drl", [] {}, false, {}, {}},
         {"deleted in the journal", "deleted.drl",
          [&] {
              ASSERT_TRUE(store().saveXML("deleted.drl", drill("d")));
              journal().addCloudAction2("deleted.drl", false, FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED,
                                        std::nullopt);
          },
-         0, {}, {}},
+         false, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,12 +110,12 @@ TEST_F(SyncTransfer, UploadsThatDoNotHappen) {
         probe(engine)._uploadErrors = 0;
         probe(engine).queue({.uploads = {entry(c.path)}});
         onWorker([&] { engine->uploadQueue(0); });
-        EXPECT_EQ(probe(engine)._uploadErrors, c.errors);
         EXPECT_EQ(writes(), c.writes);
         const auto lines = logged("UPLOAD");
         EXPECT_EQ(Strings(lines.begin() + std::ptrdiff_t(before), lines.end()), c.lines);
         EXPECT_EQ(events(), Strings{});
         EXPECT_NE(action(c.path), FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
+        EXPECT_EQ(sessionEndsWell(), !c.failed);
     }
 }
 
@@ -160,11 +160,11 @@ TEST_F(SyncTransfer, DownloadsFoldersAndDocumentsWithTheCloudTimes) {
     EXPECT_EQ(action("C/d.drl"), downloaded);
     EXPECT_EQ(cloudId("C/d.drl"), d);
     EXPECT_EQ(cloudId("e.drl"), e);
-    EXPECT_EQ(probe(engine)._downloadErrors, 0);
     // Parent paths compare as texts: the root ("") differs from none, and C's chain is raised when e.drl leaves it.
     EXPECT_EQ(events(), (Strings{down("C"), down("C/d.drl"), down(""), down("e.drl"), down("C"), down(""), down("")}));
     EXPECT_EQ(logged("DOWNLOAD"), (Strings{"DOWNLOAD C: SUCCESS", "DOWNLOAD C/d.drl: SUCCESS", "DOWNLOAD e.drl: SUCCESS"}));
     EXPECT_THAT(notices(), testing::Contains("Cloud: Finished downloading"));
+    EXPECT_TRUE(sessionEndsWell());
 }
 
 // Downloads that write nothing count as errors, so the session keeps its stored server time and decides them again.
@@ -192,7 +192,6 @@ TEST_F(SyncTransfer, DownloadsThatWriteNothingKeepTheLocalFile) {
         probe(engine)._downloadErrors = 0;
         probe(engine).queue({.downloads = {makeEntry(1700000000, expected, false, c.path, id)}});
         onWorker([&] { engine->downloadQueue(0); });
-        EXPECT_EQ(probe(engine)._downloadErrors, 1);
         EXPECT_EQ(read("Drills/" + c.path), c.localFile ? std::optional(drill("mine")) : std::nullopt);
         if (c.localFile) {
             EXPECT_EQ(store().getTimestamp(c.path), 1600000000);
@@ -202,6 +201,7 @@ TEST_F(SyncTransfer, DownloadsThatWriteNothingKeepTheLocalFile) {
         EXPECT_EQ(lines.back(), "DOWNLOAD " + c.path + ": FAIL");
         EXPECT_NE(action(c.path), FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED);
         EXPECT_EQ(events(), Strings{});
+        EXPECT_FALSE(sessionEndsWell());
     }
 }
 
@@ -240,7 +240,7 @@ TEST_F(SyncTransfer, DownloadsOfAPhaseFetchTheNextDocumentWhileOneIsWritten) {
     EXPECT_EQ(names, (Strings{"a.drl", "c.drl", "d.drl"}));
     EXPECT_EQ(action("b.drl"), std::nullopt);
     EXPECT_EQ(probe(engine)._downloadLocalMoves, 1);
-    EXPECT_EQ(probe(engine)._downloadErrors, 0);
+    EXPECT_EQ(engine->failedSessionsInARow(), 0); // the phase's own end: a session that ended well
     EXPECT_EQ(logged("DOWNLOAD"), (Strings{"DOWNLOAD a.drl: SUCCESS", "DOWNLOAD c.drl: SUCCESS", "DOWNLOAD d.drl: SUCCESS"}));
     // One request for each document, in queue order: the dropped text was fetched once and not again.
     Strings fetched;
@@ -271,7 +271,7 @@ TEST_F(SyncTransfer, FolderThatCannotBeCreatedEndsTheSession) {
     probe(engine).queue({.downloads = {makeEntry(1700000000, -1, true, "Blocked", 5)}});
     onWorker([&] { engine->downloadQueue(0); });
     EXPECT_EQ(logged("DOWNLOAD"), Strings{"DOWNLOAD Blocked: FAIL"});
-    EXPECT_TRUE(probe(engine)._cancelled);
+    EXPECT_EQ(engine->failedSessionsInARow(), 1);
     EXPECT_EQ(events(), Strings{});
 }
 
@@ -297,7 +297,7 @@ TEST_F(SyncTransfer, CloudRemovalsRaiseEachFolderOnce) {
     for (const auto& [path, id] : deleted) EXPECT_EQ(action(path), std::nullopt) << path;
     EXPECT_EQ(logged("REMOVE"), (Strings{"REMOVE A/p.drl: SUCCESS", "REMOVE A/q.drl: SUCCESS", "REMOVE r.drl: SUCCESS"}));
     EXPECT_EQ(events(), (Strings{up("A", A), up("", root), up("", root)}));
-    EXPECT_FALSE(probe(engine)._cancelled);
+    EXPECT_EQ(engine->failedSessionsInARow(), 0);
     EXPECT_THAT(notices(), testing::Contains("Cloud: Finished removing"));
 }
 
@@ -308,7 +308,7 @@ TEST_F(SyncTransfer, FailedCloudRemovalEndsTheSession) {
     probe(engine).queue({.cloudRemovals = {entry("kept.drl", false, id)}});
     onWorker([&] { engine->removeCloudQueue(0); });
     EXPECT_EQ(logged("REMOVE"), Strings{"REMOVE kept.drl: FAIL"});
-    EXPECT_TRUE(probe(engine)._cancelled);
+    EXPECT_EQ(engine->failedSessionsInARow(), 1);
     EXPECT_EQ(action("kept.drl"), FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED);
 }
 
@@ -351,9 +351,9 @@ TEST_F(SyncTransfer, LocalSaveDuringTheDownloadOfANewCloudDrillIsKept) {
     release();
     step.get();
     EXPECT_EQ(read("Drills/same.drl"), drill("mine"));
-    EXPECT_EQ(probe(engine)._downloadErrors, 1);
     EXPECT_EQ(logged("DOWNLOAD"), Strings{"DOWNLOAD same.drl: FAIL"});
     EXPECT_EQ(action("same.drl"), FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED);
+    EXPECT_FALSE(sessionEndsWell());
 }
 
 // The cloud copy made for a drill deleted while its upload's reply was on the way is removed by the next session.
@@ -368,8 +368,8 @@ TEST_F(SyncTransfer, DrillDeletedDuringItsUploadLeavesNoCloudCopy) {
     ASSERT_NE(id, -1);
     EXPECT_EQ(action("brief.drl"), FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED);
     EXPECT_EQ(cloudId("brief.drl"), id);
-    EXPECT_EQ(probe(engine)._uploadErrors, 0);
     EXPECT_EQ(events(), Strings{}); // the journal did not record the upload: no event
+    EXPECT_TRUE(sessionEndsWell());
 
     writes();
     engine->run();

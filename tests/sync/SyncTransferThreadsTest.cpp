@@ -43,8 +43,7 @@ TEST_F(SyncTransfer, MainThreadSavesDuringTransfersFinish) {
         return finished(steps);
     }));
     steps.get();
-    EXPECT_EQ(probe(engine)._uploadErrors, 0);
-    EXPECT_EQ(probe(engine)._downloadErrors, 0);
+    EXPECT_TRUE(sessionEndsWell());
     for (int i = 0; i < 4; ++i) EXPECT_EQ(read("Drills/F" + std::to_string(i) + "/down.drl"), drill("F" + std::to_string(i) + "/down.drl"));
 }
 

@@ -74,7 +74,7 @@ TEST_F(SyncTree, RootItemIsFreshEveryTimeAndNeverStored) {
     ASSERT_TRUE(parentOfTop);
     EXPECT_EQ(parentOfTop->cloudId, rootId);
     EXPECT_EQ(engine->getParentCloudItem(std::string()), nullptr);
-    EXPECT_TRUE(probe(engine)._cloudItems.empty());
+    EXPECT_TRUE(probe(engine).cloudItems.empty());
     EXPECT_EQ(listings(), 0);
 }
 
@@ -98,18 +98,18 @@ TEST_F(SyncTree, ListsEachLevelOfTheAskedPathOnceAndKeepsTheSameRecords) {
     EXPECT_EQ(listings(), 3); // the root, a, a/b
     EXPECT_EQ(found->timestamp, engine->quietTimestamp("a/b/c.drl"));
     EXPECT_NE(found->timestamp, -1);
-    EXPECT_EQ(probe(engine)._cloudItems.find("a")->timestamp, engine->quietTimestamp("a"));
-    EXPECT_EQ(probe(engine)._cloudItems.find("a")->cloudId, a);
-    EXPECT_EQ(probe(engine)._cloudItems.find("other"), known);
+    EXPECT_EQ(probe(engine).cloudItems.find("a")->timestamp, engine->quietTimestamp("a"));
+    EXPECT_EQ(probe(engine).cloudItems.find("a")->cloudId, a);
+    EXPECT_EQ(probe(engine).cloudItems.find("other"), known);
     EXPECT_EQ(known->cloudId, 4242);
     EXPECT_EQ(known->timestamp, 17);
-    EXPECT_FALSE(probe(engine)._cloudItems.contains("other/inside"));
+    EXPECT_FALSE(probe(engine).cloudItems.contains("other/inside"));
     EXPECT_TRUE(traced("getCloudItem(): cloud parent item: \"a/b\": fetching!"));
     EXPECT_TRUE(traced("addCloudItem(): cloud item with file path \"other\" already exists"));
 
     EXPECT_EQ(onWorker([&] { return engine->getCloudItem("a/b/c.drl"); }), found);
     EXPECT_EQ(listings(), 3);
-    EXPECT_FALSE(probe(engine)._cancelled);
+    EXPECT_EQ(engine->failedSessionsInARow(), 0);
 }
 
 TEST_F(SyncTree, AMissingLevelEndsTheWalkWithoutListingBelowIt) {
@@ -123,7 +123,7 @@ TEST_F(SyncTree, AMissingLevelEndsTheWalkWithoutListingBelowIt) {
     EXPECT_EQ(listings(), 2); // the root and a; a/b is not in the cloud, so nothing below it is listed
     EXPECT_TRUE(traced("getCloudItem(): cloud item: \"a/b\": still missing"));
     EXPECT_TRUE(traced("getCloudItem(): cloud parent item: \"a/b\": missing, exiting!"));
-    EXPECT_FALSE(probe(engine)._cancelled); // an absent item is an answer, not a failure
+    EXPECT_EQ(engine->failedSessionsInARow(), 0); // an absent item is an answer, not a failure
 }
 
 TEST_F(SyncTree, AFailedListingCancelsTheSessionAndAnswersNone) {
@@ -131,8 +131,8 @@ TEST_F(SyncTree, AFailedListingCancelsTheSessionAndAnswersNone) {
     auto engine = makeEngine();
     fake().addFault({{"action", "reply"}, {"path", "^/api/fs/\\d+$"}, {"status", 500}, {"body", "{}"}});
     EXPECT_EQ(onWorker([&] { return engine->getCloudItem("a.drl"); }), nullptr);
-    EXPECT_TRUE(probe(engine)._cancelled);
-    EXPECT_TRUE(probe(engine)._cloudItems.empty());
+    EXPECT_EQ(engine->failedSessionsInARow(), 1); // the session ended as a failure
+    EXPECT_TRUE(probe(engine).cloudItems.empty());
 }
 
 TEST_F(SyncTree, RemovingAFolderTakesItsSubtreeOnly) {
@@ -144,7 +144,7 @@ TEST_F(SyncTree, RemovingAFolderTakesItsSubtreeOnly) {
     engine->removeCloudItem("a/b.drl");
     engine->removeCloudItem("nowhere");
     std::vector<std::string> left;
-    for (const auto& [path, item] : probe(engine)._cloudItems) left.push_back(path);
+    for (const auto& [path, item] : probe(engine).cloudItems) left.push_back(path);
     EXPECT_EQ(left, (std::vector<std::string>{"a", "a/bc"}));
 }
 
