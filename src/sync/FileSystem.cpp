@@ -27,15 +27,6 @@
 namespace utils {
 
 std::atomic<bool> FileSystem::syncing{false};
-std::optional<Date> FileSystem::_usedServerTimestamp;
-std::optional<Date> FileSystem::_usedServerTimestampReceivedTime;
-std::optional<Date> FileSystem::_usedServerTimestampReceivedTimeForDrills;
-std::optional<Date> FileSystem::_usedServerTimestampReceivedTimeForSessions;
-std::optional<std::string> FileSystem::_cacheForDrillsTimestamp;
-std::vector<platform::Json> FileSystem::_cacheForDrills;
-std::optional<std::string> FileSystem::_cacheForSessionsTimestamp;
-std::vector<platform::Json> FileSystem::_cacheForSessions;
-std::recursive_mutex FileSystem::_cacheMutex;
 std::mutex FileSystem::_syncingMutex;
 
 namespace {
@@ -121,7 +112,7 @@ std::shared_ptr<FileSystemInterface> FileSystem::handOut(const std::string& root
                 const std::string extension = root == kDrills ? ".drl" : ".ses";
                 slot = std::make_shared<FileSystem>(std::make_shared<StandardFileSystem>(
                     settings::ApplicationSettings::get_LIBRARY_PATH() + "/" + root, root, extension));
-                slot->_fullComparisonDue = true;
+                slot->_fetch.planFullComparison();
             }
             engine = slot;
         }
@@ -155,7 +146,7 @@ void FileSystem::askForSession(const std::string& root) {
     trace(here("FileSystem", "askForSession"), "askForSession(): " + root);
     // The fetch throttle would skip the very changes the session is asked for (asked inside a session: no other
     // session touches the record meanwhile).
-    (root == kDrills ? _usedServerTimestampReceivedTimeForDrills : _usedServerTimestampReceivedTimeForSessions).reset();
+    fetch::Bookkeeping::fetchRecord(root).reset();
     store->set_needsSync(true);
 }
 
@@ -208,17 +199,7 @@ void FileSystem::closeFileSystems(bool stopRequestQueue, bool resetCaches) {
     trace(here_(), drills && !sessions ? "closeFileSystems(): drills: shut down done"
                    : !drills           ? "closeFileSystems(): session: shut down done"
                                        : "closeFileSystems(): drills and sessions: shut down done");
-    _usedServerTimestamp.reset();
-    _usedServerTimestampReceivedTime.reset();
-    _usedServerTimestampReceivedTimeForDrills.reset();
-    _usedServerTimestampReceivedTimeForSessions.reset();
-    {
-        std::lock_guard caches(_cacheMutex);
-        _cacheForDrillsTimestamp.reset();
-        _cacheForDrills.clear();
-        _cacheForSessionsTimestamp.reset();
-        _cacheForSessions.clear();
-    }
+    fetch::Bookkeeping::clearShared();
     notice("Stopped file system actions");
     trace(here_(), "closeFileSystems(): done");
 }
@@ -362,7 +343,6 @@ void FileSystem::drain() {
 void FileSystem::resetSessionState() {
     _actions.clear();
     _movesMissing = _movesBack = _uploadErrors = _downloadErrors = _downloadLocalMoves = _namePairs = _foldersBehind = 0;
-    _previousServerTimestamp.reset();
     _localRootFolderItemData = nullptr;
     _moveActions.clear();
     _moveLocalItems.clear();
@@ -376,9 +356,7 @@ void FileSystem::resetSessionState() {
     _joinedCopies.clear();
     _joinedFolders.clear();
     _localMovePhase = false;
-    _allChangesDecided = false;
-    _sessionServerTime.reset();
-    _serverClockOffset = 0;
+    _fetch.sessionReset();
     _sessionEnded = false;
     _phaseEnded = false;
 }
@@ -513,15 +491,15 @@ void FileSystem::endSession(bool success) {
         success = false;
     const bool failure = !success && !_phaseEnded;
     // A document the fetch left waiting for its download and no longer known here: the next session lists it again.
-    if (!downloadsDecidedKnown()) _allChangesDecided = _lastFetchDecided = false;
+    _fetch.relistLostDownloads(*_database);
     if (!success) {
         _cancelled = true;
         releaseIncrementalCloudUpdatesLock(2);
     }
     if (success && _downloadErrors == 0 && _downloadLocalMoves == 0) {
         // Only this root's own fetch time, and only once every change of that fetch was decided.
-        if (_sessionServerTime && _allChangesDecided) {
-            const std::string value = DateUtils::toRFC3339(*_sessionServerTime);
+        if (_fetch.sessionServerTime() && _fetch.allChangesDecided()) {
+            const std::string value = DateUtils::toRFC3339(*_fetch.sessionServerTime());
             store::Store::get_instance()->put(timestampKey(root), value);
             trace(here("FileSystem", "endSession"), "endSession()", root, value);
         } else {
@@ -542,10 +520,9 @@ void FileSystem::endSession(bool success) {
     if (verdict.retried) {
         // A request that failed may still have changed the cloud (an upload whose reply was lost): whatever
         // session comes next asks for the changes again instead of reusing this session's reply.
-        _lastFetchDecided = false;
+        _fetch.askAgain();
         // The retry fetches first: the throttle record of this root goes.
-        (root == kDrills ? _usedServerTimestampReceivedTimeForDrills : _usedServerTimestampReceivedTimeForSessions)
-            .reset();
+        fetch::Bookkeeping::fetchRecord(root).reset();
         if (stuck && verdict.grew) {
             _log("NO PROGRESS: " + std::to_string(_backoff.failures()) + " sessions in a row, the next in " +
                      platform::formatNumber(_backoff.delay()) + " s",
@@ -554,7 +531,7 @@ void FileSystem::endSession(bool success) {
     }
     // Moves this session made in the cloud changed items (a folder's whole content) after the reply it decided from:
     // the follow-up fetches them instead of sparing that reply, or they would wait for an unrelated session.
-    if (!_moveActions.empty()) _lastFetchDecided = false;
+    if (!_moveActions.empty()) _fetch.askAgain();
     if (workLeft && !failure && !stuck) {
         _fileSystem->set_needsSync(true);
         _fileSystem->set_needsResync(true);
@@ -677,8 +654,6 @@ void FileSystem::notice(const std::string& english, double displayTime) {
     if (handler) return handler(english, displayTime);
     platform::trace("[Notifications] " + english);
 }
-
-std::int64_t FileSystem::toServerTime(std::int64_t localSeconds) const { return localSeconds + _serverClockOffset; }
 
 void FileSystem::_log(const std::string& message, const std::optional<std::string>& path, bool success,
                       const std::string& details) {

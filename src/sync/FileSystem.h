@@ -8,6 +8,7 @@
 #include "documentstore/FileSystemInterface.h"
 #include "documents/FileSystemItemData.h"
 #include "sync/CloudItemTree.h"
+#include "sync/FetchBookkeeping.h"
 #include "sync/SessionBackoff.h"
 #include "sync/TransferQueues.h"
 
@@ -391,9 +392,6 @@ private:
     // Cloud items of one name parted this session, or one left to come down once the other one, deleted here, is
     // removed: a follow-up session fetches again.
     int _namePairs = 0;
-    // This session's folder changes are the list the other root's fetch kept, older than its document changes: a new
-    // document in a folder known nowhere here waits for a follow-up session, which fetches both lists afresh.
-    bool _foldersFromOtherRoot = false;
     int _foldersBehind = 0;
     // A new document's upload got no usable answer: fetches look for a copy the cloud may have made of it, until one
     // that began after it has decided all its changes.
@@ -441,10 +439,6 @@ private:
     int _downloadErrors = 0;
     int _downloadLocalMoves = 0;
     bool _uploadCheckRefused = false;  // the running upload's check said no: the item went away, a quiet skip
-    std::optional<std::string> _previousServerTimestamp;
-    std::optional<std::string> _previousReceivedFoldersServerTimestamp;
-    std::optional<std::string> _previousReceivedDrillsServerTimestamp;
-    std::optional<std::string> _previousReceivedSessionsServerTimestamp;
     std::atomic<bool> _cancelled{false};
     std::atomic<bool> _stopped{true};
     std::atomic<bool> _started{false};
@@ -455,56 +449,12 @@ private:
     void releaseIncrementalCloudUpdatesLock(int times = 1);
     void waitIncrementalCloudUpdatesLock();
 
-    // What this session's fetch left: every change of the reply decided (the server time may be stored), and the
-    // server time this root's fetch read (its own, never the other root's).
-    bool _allChangesDecided = false;
-    // Documents and folders the fetch left waiting for their download (folder or not, cloud id): one whose row a
-    // rename here onto its path took before the download ran is known here no more, and the next fetch must list it
-    // again.
-    std::set<std::pair<bool, std::int64_t>> _downloadsDecided;
-    bool downloadsDecidedKnown() const;
-    // This session's reply, the changes of each document (by cloud id) in the order they were made: time, path and
-    // kind. A rename here asks it whether the cloud's later time is a text at all.
-    std::map<std::int64_t, std::vector<std::tuple<std::int64_t, std::string, int>>> _replyDocumentChanges;
-    // Documents whose change in this reply was weighed against the copy here (by cloud id). An edit here of one the
-    // reply changed and that was not weighed (the changes wait behind a move) waits for the session that weighs it.
-    std::set<std::int64_t> _documentChangesWeighed;
-    bool cloudChangeUnweighed(const CloudFileRecord& row) const;
-    bool onlyMovedInTheReply(std::int64_t cloudId, const std::string& origin, std::int64_t synced,
-                             std::int64_t cloud) const;
-    // The reply's latest change of the document after `synced` and before `cloud` (-1 when none).
-    std::int64_t replyChangeBefore(std::int64_t cloudId, std::int64_t synced, std::int64_t cloud) const;
-    std::optional<Date> _sessionServerTime;
-    // Server time minus local time, in seconds, measured when this session read the server time.
-    std::int64_t _serverClockOffset = 0;
+    // The fetch's stored and server times, replies handled, what it decided and the reply's document changes.
+    fetch::Bookkeeping _fetch;
     // The journal's error count when the session started: a rise ends the session as failure.
     std::uint64_t _journalErrorsAtStart = 0;
 
-    // The fetch across sessions: whether this session was asked for by its predecessor, whether the previous fetch
-    // decided every change it received, and the server time its changes are complete up to. A reply handled before
-    // is asked for again unless both hold.
-    bool _followUpSession = false;
-    bool _lastFetchDecided = false;
-    std::optional<Date> _lastFetchServerTime;
-    // A full comparison asks for every change since the start, to find cloud items the journal lost track of (a
-    // removal the service claimed but did not make leaves an item no later change list names). Due in an engine's
-    // first session and after a session that removed items from the cloud; done once a fetch decided all changes.
-    std::atomic<bool> _fullComparisonDue{false};
-    bool _comparingFully = false;   // this session's fetch is a full comparison
-
     // ---- statics shared by both engines (touched inside sessions, which never overlap)
-    static std::optional<Date> _usedServerTimestamp;
-    static std::optional<Date> _usedServerTimestampReceivedTime;
-    static std::optional<Date> _usedServerTimestampReceivedTimeForDrills;
-    static std::optional<Date> _usedServerTimestampReceivedTimeForSessions;
-    static std::optional<std::string> _cacheForDrillsTimestamp;
-    static std::vector<platform::Json> _cacheForDrills;
-    static std::optional<std::string> _cacheForSessionsTimestamp;
-    static std::vector<platform::Json> _cacheForSessions;
-    // The server time read by the fetch that filled each cache: its changes are complete up to that time only.
-    static std::optional<Date> _cacheForDrillsServerTime;
-    static std::optional<Date> _cacheForSessionsServerTime;
-    static std::recursive_mutex _cacheMutex;      // guards the two caches and their timestamps
     static std::mutex _syncingMutex;
 
     // ---- move planning state
@@ -596,16 +546,12 @@ private:
     void enqueueAction(Action action);
 
     // ---- change fetch
-    static std::string getPreviousServerTimestamp(const std::string& root);
     void updateServerTime();
     void getFoldersIncrementalCloudUpdates(const ItemSink& sink);
     void getDrillsIncrementalCloudUpdates(const ItemSink& sink);
     void getSessionsIncrementalCloudUpdates(const ItemSink& sink);
     bool hasMovedFromCloudActions();
     bool hasMoveActions() const;
-    // The service's clock now in whole seconds, from the last server time read, with a second to spare (the
-    // largest value when none was read). A change stamped later was stamped before that clock went back.
-    static std::int64_t serverNowSeconds();
     // Waits until the replay of the folders cache (started by the folders fetch) has handed on its changes.
     void waitForReplay();
 
@@ -726,8 +672,6 @@ private:
     // Whether the document at an item path holds other bytes than when the download waiting for it was decided: a
     // save since then, whatever its time (a whole second too). False when no digest was kept or nothing is there.
     bool savedSinceDownloadDecided(const std::string& path, std::int64_t cloudId, bool batch) const;
-    // A local-clock time (seconds) in server time, with the offset measured when this session read the server time.
-    std::int64_t toServerTime(std::int64_t localSeconds) const;
 };
 
 template <class Record>

@@ -308,16 +308,17 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     // A change the reply holds from before that stamp is the other device's, weighed at its own time.
     if (!awaitingDownload && (stampedByOwnFolderMove(*journalPath, cloud) || stampedByOwnFolderMove(origin, cloud) ||
                               (cloudItem && stampedByOwnFolderMove(cloudItem->filePath, cloud)))) {
-        weighed = replyChangeBefore(action->cloudId, synced, cloud);
+        weighed = _fetch.replyChangeBefore(action->cloudId, synced, cloud);
         if (weighed == -1) return true;
     }
     const std::int64_t seconds = FileSystemNativeExtensions::secondsOf(exact);
     const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && (awaitingDownload || seconds == synced) &&
                            !(awaitingDownload && savedSinceDownloadDecided(*journalPath, action->cloudId, false));
-    if (!unchanged && toServerTime(seconds) >= weighed) return true;   // edited here later: the rename takes that text
+    // Edited here later: the rename takes that text.
+    if (!unchanged && _fetch.toServerTime(seconds) >= weighed) return true;
     // Edited here, while the other device only renamed or moved it since: the cloud's later time is no newer text.
     if (!unchanged && !awaitingDownload && !textUnknown && cloudItem &&
-        onlyMovedInTheReply(action->cloudId, origin, synced, weighed))
+        _fetch.onlyMovedInTheReply(action->cloudId, origin, synced, weighed))
         return true;
     // Edited here and kept over the cloud's change of this very time by an earlier session (the other device renamed
     // it, the session that followed the rename here ended before the edit went up): that change is no newer text.

@@ -413,7 +413,7 @@ private:
         if (exact == -1 || FileSystemNativeExtensions::isWholeSecond(exact)) return false;
         if (db_.getLastCloudActionAction2(path) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) return false;
         const std::int64_t text = c.firstPath == path ? std::max(c.textTimestamp, c.firstTimestamp) : c.textTimestamp;
-        return text <= fs_.toServerTime(FileSystemNativeExtensions::secondsOf(exact));
+        return text <= fs_._fetch.toServerTime(FileSystemNativeExtensions::secondsOf(exact));
     }
 
     bool addedOrModified(const IncrementalCloudItem& c, const Changes& changes) {
@@ -553,7 +553,8 @@ private:
     // old name. The reply waits for a follow-up, which asks for both folder lists again: with a list of its own it
     // waits no further.
     Ruling waitWhenTheParentIsKnownNowhere(const IncrementalCloudItem& c, const Changes& changes) {
-        if (!((fs_._foldersFromOtherRoot || !fs_._followUpSession) && !parentKnown(c, changes))) return kNextRule;
+        if (!((fs_._fetch.foldersFromOtherRoot() || !fs_._fetch.followUpSession()) && !parentKnown(c, changes)))
+            return kNextRule;
         ++fs_._foldersBehind;
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: FOLDER LIST BEHIND: ", c.filePath, true, &c);
         return kWait;
@@ -816,7 +817,7 @@ private:
         StoreBatch batch(store_);
         if (decideAgainWhenADocumentWasMovedOntoItsPathMeanwhile(c, batch)) return;
         if (decideAgainWhenDeletedHereMeanwhile(c, known, batch)) return;
-        fs_._documentChangesWeighed.insert(c.cloudId);
+        fs_._fetch.weighed(c.cloudId);
         std::optional<FileSystemCloudAction> recorded;
         const Here here = lookHere(c, recorded);
         if (unchangedHereSinceTheSync(here)) {
@@ -896,7 +897,7 @@ private:
     std::optional<FileSystemCloudAction> theLaterTextWins(const IncrementalCloudItem& c, const Here& here,
                                                           const Changes& changes) {
         const std::int64_t cloud = c.cloudTimestamp;
-        const std::int64_t file = here.stamped ? here.seconds : fs_.toServerTime(here.seconds);
+        const std::int64_t file = here.stamped ? here.seconds : fs_._fetch.toServerTime(here.seconds);
         const bool savedSinceThisSync = savedSinceTheSyncTheCloudStillHolds(c, here);
         const bool editKept = savedSinceThisSync || keptBeforeOverThisVeryChange(c, here);
         const bool saved = here.action == CLOUD_ACTION_LOCAL_UPDATED;
@@ -1070,23 +1071,11 @@ bool matches(const FileSystem::MoveEntry& entry, const std::string& path, bool f
 
 void FileSystem::getIncrementalCloudUpdates() {
     const std::string root = _fileSystem->get_cloudParentFolder();
-    auto& fetchRecord = root == "Drills" ? _usedServerTimestampReceivedTimeForDrills
-                                         : _usedServerTimestampReceivedTimeForSessions;
-    _allChangesDecided = false;
-    // A document the last fetch left waiting for its download whose row went since (a rename here onto its name
-    // took its place): a follow-up's fetch would start after it, so this one lists it again.
-    if (!downloadsDecidedKnown()) _lastFetchDecided = false;
-    if (!_followUpSession) _lastFetchDecided = false;
-    // A follow-up may spare that reply: the downloads it left waiting then stay for the session's end to check, as
-    // a rename here may still take one's row while this session runs.
-    if (!_lastFetchDecided) _downloadsDecided.clear();
-    _replyDocumentChanges.clear();
-    _documentChangesWeighed.clear();
-    _foldersFromOtherRoot = false;
-    _sessionServerTime.reset();
+    auto& fetchRecord = fetch::Bookkeeping::fetchRecord(root);
+    _fetch.startReply(*_database);
     // A failed session asks again at once; a follow-up never waits for the throttle.
     if (failedSessionsInARow() > 0) fetchRecord.reset();
-    if (fetchRecord && !_followUpSession) {
+    if (fetchRecord && !_fetch.followUpSession()) {
         const double age = SyncClock::get().now() * 1000 - fetchRecord->time;
         if (age >= 0 && age < timing().fetchThrottle * 1000) {
             if (!localChangesToSend()) {
@@ -1096,7 +1085,7 @@ void FileSystem::getIncrementalCloudUpdates() {
             trace(at(), "getIncrementalCloudUpdates(): changes here to send: fetching first");
         }
     }
-    _comparingFully = _fullComparisonDue;
+    _fetch.compareFullyIfDue();
     const bool lookingForUnanswered = _uploadUnanswered;
     const double start = timerSeconds();
     Changes received;
@@ -1114,11 +1103,8 @@ void FileSystem::getIncrementalCloudUpdates() {
         std::optional<Date>& record;
         ~Finish() {
             fs.waitForReplay();
-            if (!fs._allChangesDecided) record.reset();
-            fs._lastFetchDecided = fs._allChangesDecided;
-            fs._lastFetchServerTime = fs._sessionServerTime;
-            if (fs._comparingFully && fs._allChangesDecided) fs._fullComparisonDue = false;
-            fs._comparingFully = false;
+            if (!fs._fetch.allChangesDecided()) record.reset();
+            fs._fetch.ended();
         }
     } finish{*this, fetchRecord};
     const auto cancelled = [&] {
@@ -1140,22 +1126,16 @@ void FileSystem::getIncrementalCloudUpdates() {
     } else {
         throw std::runtime_error("Unsupported folder");
     }
-    fetchRecord = _usedServerTimestampReceivedTime;
+    fetchRecord = fetch::Bookkeeping::usedServerTimestampReceivedTime();
     if (cancelled()) return;
     waitIncrementalCloudUpdatesLock();
     if (cancelled()) return;
     waitIncrementalCloudUpdatesLock();
     waitForReplay();
     if (cancelled()) return;
-    for (const auto& c : received) {
-        if (c && !c->folder) _replyDocumentChanges[c->cloudId].emplace_back(c->cloudTimestamp, c->filePath, c->action);
-    }
-    for (auto& [id, list] : _replyDocumentChanges) {
-        std::stable_sort(list.begin(), list.end(),
-                         [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
-    }
+    _fetch.noteReply(received);
     decide::Decision decision(*this);
-    const Changes changes = decision.foundAgain(latestInOrder(std::move(received), serverNowSeconds()));
+    const Changes changes = decision.foundAgain(latestInOrder(std::move(received), fetch::Bookkeeping::serverNowSeconds()));
     if (cancelled()) return;
 
     decision.noteKnownFolderMoves(changes);
@@ -1173,19 +1153,19 @@ void FileSystem::getIncrementalCloudUpdates() {
         // decided now leave no move waiting and nothing to remove here, the rest is decided at once.
         decision.decideRemovedDestinations(changes, true);
         if (_queues.localRemovals().empty() && !hasMoveActions() && !hasMovedFromCloudActions())
-            _allChangesDecided = decision.decideAll(changes);
+            _fetch.setAllChangesDecided(decision.decideAll(changes));
         else
-            _allChangesDecided = changes.empty();
+            _fetch.setAllChangesDecided(changes.empty());
     } else {
-        _allChangesDecided = decision.decideAll(changes);
+        _fetch.setAllChangesDecided(decision.decideAll(changes));
     }
     for (const auto& c : changes) {
         if (!c || c->action == Kind::DELETED) continue;
         if (const auto path = database()->getFileByCloudId(c->folder, c->cloudId);
             path && database()->getLastCloudActionAction2(*path) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
-            _downloadsDecided.emplace(c->folder, c->cloudId);
+            _fetch.downloadDecided(c->folder, c->cloudId);
     }
-    if (_allChangesDecided && lookingForUnanswered) {
+    if (_fetch.allChangesDecided() && lookingForUnanswered) {
         _uploadUnanswered = false;
         _unansweredTexts.clear();
     }
@@ -1216,61 +1196,6 @@ bool FileSystem::localChangesToSend() {
             return true;
     }
     return false;
-}
-
-// True when every change the reply holds of the document since it was in step here moved it (the other device
-// renamed it, or moved it or a folder above it), the last of them being the cloud's time: its text is the one in step.
-bool FileSystem::onlyMovedInTheReply(std::int64_t cloudId, const std::string& origin, std::int64_t synced,
-                                     std::int64_t cloud) const {
-    const auto it = _replyDocumentChanges.find(cloudId);
-    if (it == _replyDocumentChanges.end()) return false;
-    std::string at = origin;
-    std::int64_t last = -1;
-    for (const auto& [time, path, action] : it->second) {
-        if (time <= synced) continue;
-        if (action != Kind::MODIFIED || path == at) return false;
-        at = path;
-        last = time;
-    }
-    return last != -1 && last == cloud;
-}
-
-std::int64_t FileSystem::replyChangeBefore(std::int64_t cloudId, std::int64_t synced, std::int64_t cloud) const {
-    const auto it = _replyDocumentChanges.find(cloudId);
-    std::int64_t latest = -1;
-    if (it == _replyDocumentChanges.end()) return latest;
-    for (const auto& change : it->second) {
-        const std::int64_t time = std::get<0>(change);
-        if (time > synced && time < cloud) latest = std::max(latest, time);
-    }
-    return latest;
-}
-
-bool FileSystem::cloudChangeUnweighed(const CloudFileRecord& row) const {
-    if (_allChangesDecided || row.folder || row.cloudId == -1 || _documentChangesWeighed.contains(row.cloudId))
-        return false;
-    const auto it = _replyDocumentChanges.find(row.cloudId);
-    if (it == _replyDocumentChanges.end()) return false;
-    const std::int64_t synced = row.cloudTimestamp.value_or(-1);
-    return std::any_of(it->second.begin(), it->second.end(),
-                       [&](const auto& change) { return std::get<0>(change) > synced; });
-}
-
-bool FileSystem::downloadsDecidedKnown() const {
-    for (const auto& [folder, id] : _downloadsDecided) {
-        if (database()->getFileByCloudId(folder, id)) continue;
-        _log(folder ? "CV2: A FOLDER WAITING FOR ITS DOWNLOAD LOST ITS ROW: the next fetch lists it again"
-                    : "CV2: A DOCUMENT WAITING FOR ITS DOWNLOAD LOST ITS ROW: the next fetch lists it again",
-             std::nullopt, false, ", cloud id: " + std::to_string(id));
-        return false;
-    }
-    return true;
-}
-
-std::int64_t FileSystem::serverNowSeconds() {
-    if (!_usedServerTimestamp || !_usedServerTimestampReceivedTime) return INT64_MAX;
-    const double elapsedMs = std::max(0.0, SyncClock::get().now() * 1000 - _usedServerTimestampReceivedTime->time);
-    return std::int64_t(std::floor(_usedServerTimestamp->time / 1000)) + std::int64_t(std::ceil(elapsedMs / 1000)) + 1;
 }
 
 bool FileSystem::isMoved(const std::string& path, bool folder, std::int64_t downloading) {

@@ -18,15 +18,12 @@
 
 namespace utils {
 
-std::optional<Date> FileSystem::_cacheForDrillsServerTime;
-std::optional<Date> FileSystem::_cacheForSessionsServerTime;
-
 namespace {
 
 using platform::Json;
 using platform::member;
-
-constexpr const char* NO_TIMESTAMP = "1970-01-01T00:00:00Z";
+using fetch::NO_TIMESTAMP;
+using Bookkeeping = fetch::Bookkeeping;
 
 PositionRecord at(const char* member) { return here("FileSystem", member); }
 
@@ -77,33 +74,8 @@ const std::string* fullPath(const Json& raw) {
     return path.is_string() ? &path.get_ref<const std::string&>() : nullptr;
 }
 
-// A stored time later than the service's clock now was read before that clock went back: changes made since carry
-// earlier times than it, so every change is asked for again (the decisions are idempotent).
-std::string notAheadOf(const std::string& stored, const std::optional<Date>& serverNow) {
-    if (!serverNow || !(*serverNow < DateUtils::parseRFC3339(stored))) return stored;
-    trace(at("updateServerTime"), "getIncrementalCloudUpdates(): stored timestamp ahead of the server: " + stored);
-    return NO_TIMESTAMP;
-}
-
-void keepEarlier(std::optional<Date>& time, const std::optional<Date>& other) {
-    if (other && (!time || *other < *time)) time = other;
-}
-
 // What a change reply must look like to be read at all; anything else is a failed fetch, never "no changes".
 bool isChangeReply(const Json& reply) { return RemoteFileSystem::isSuccess(reply) && member(reply, "Data").is_array(); }
-
-// The folders cache of one root and what belongs with it.
-struct CacheOf {
-    std::vector<Json>& items;
-    std::optional<std::string>& timestamp;
-    std::optional<Date>& serverTime;
-};
-
-void clear(const CacheOf& cache) {
-    cache.items.clear();
-    cache.timestamp.reset();
-    cache.serverTime.reset();
-}
 
 } // namespace
 
@@ -113,15 +85,12 @@ namespace fetch {
 class ChangeFetch {
 public:
     explicit ChangeFetch(FileSystem& engine)
-        : fs_(engine), root_(engine._fileSystem->get_cloudParentFolder()), prefix_("/" + root_ + "/") {}
+        : fs_(engine), book_(engine._fetch), root_(engine._fileSystem->get_cloudParentFolder()),
+          prefix_("/" + root_ + "/") {}
 
-    // True when the reply for the stored timestamp was handled before and may be spared: only in a follow-up
-    // session whose predecessor decided every change it received. The changes since that reply's server time are
-    // then left for a later fetch, so the session stores no later server time.
-    bool spare(const std::optional<std::string>& marker) {
-        if (fs_._comparingFully) return false;
-        if (marker != fs_._previousServerTimestamp || !fs_._followUpSession || !fs_._lastFetchDecided) return false;
-        keepEarlier(fs_._sessionServerTime, fs_._lastFetchServerTime);
+    // A reply handled before is spared: the fetch is done.
+    bool spare(Bookkeeping::List list) {
+        if (!book_.spares(list)) return false;
         fs_.releaseIncrementalCloudUpdatesLock();
         return true;
     }
@@ -152,50 +121,50 @@ public:
     }
 
     void folders(const FileSystem::ItemSink& sink, std::jthread& replay) {
-        if (spare(fs_._previousReceivedFoldersServerTimestamp)) return;
+        if (spare(Bookkeeping::List::Folders)) return;
         const std::string other = root_ == "Drills" ? "Sessions" : "Drills";
-        const CacheOf own = cacheOf(root_);
-        const CacheOf others = cacheOf(other);
-        std::unique_lock lock(FileSystem::_cacheMutex);
+        const Bookkeeping::FolderCache own = Bookkeeping::cacheOf(root_);
+        const Bookkeeping::FolderCache others = Bookkeeping::cacheOf(other);
+        std::unique_lock lock(Bookkeeping::cacheMutex());
         // What the other root kept for this one starts at this root's stored time: a full comparison asks itself.
-        if (fs_._previousServerTimestamp == own.timestamp && !fs_._comparingFully) {
-            fs_._foldersFromOtherRoot = true;
+        if (book_.previousServerTimestamp() == own.timestamp && !book_.comparingFully()) {
+            book_.tookOtherRootsFolders();
             std::vector<Json> items = std::move(own.items);
             // Changes made since the other root's fetch are in no reply yet: its next fetch brings them for both.
-            if (!own.serverTime || !fs_._sessionServerTime || *own.serverTime < *fs_._sessionServerTime)
+            if (!own.serverTime || !book_.sessionServerTime() || *own.serverTime < *book_.sessionServerTime())
                 FileSystem::askForSession(other);
-            keepEarlier(fs_._sessionServerTime, own.serverTime);
-            clear(own);
+            book_.completeUpTo(own.serverTime);
+            own.clear();
             lock.unlock();
             replay = std::jthread([&engine = fs_, items = std::move(items), sink] {
                 ChangeFetch(engine).replayCache(items, sink);
             });
             return;
         }
-        clear(own);
-        clear(others);
+        own.clear();
+        others.clear();
         lock.unlock();
         const std::string otherStored =
-            notAheadOf(FileSystem::getPreviousServerTimestamp(other), fs_._sessionServerTime);
-        const Date ownDate = DateUtils::parseRFC3339(fs_._previousServerTimestamp.value_or(NO_TIMESTAMP));
+            Bookkeeping::notAheadOf(Bookkeeping::getPreviousServerTimestamp(other), book_.sessionServerTime());
+        const Date ownDate = DateUtils::parseRFC3339(book_.previousServerTimestamp().value_or(NO_TIMESTAMP));
         const Date otherDate = DateUtils::parseRFC3339(otherStored);
-        const std::string query = fs_._comparingFully ? NO_TIMESTAMP
-                                  : otherDate < ownDate ? otherStored
-                                                        : fs_._previousServerTimestamp.value_or(NO_TIMESTAMP);
+        const std::string query = book_.comparingFully() ? NO_TIMESTAMP
+                                  : otherDate < ownDate  ? otherStored
+                                                         : book_.previousServerTimestamp().value_or(NO_TIMESTAMP);
         const auto request = api::API::folders.getFoldersAfterTime.getBlocked(std::nullopt, nullptr, {{"timestamp", query}});
         request->success([&](const Json& reply) {
             if (fs_._cancelled || !replyUsable(reply)) return;
             std::vector<Json> forOther;
             // The other root cannot decide a change stamped ahead of the service's clock yet: none asks for it.
             bool forOtherWaiting = false;
-            const std::int64_t serverNow = FileSystem::serverNowSeconds();
+            const std::int64_t serverNow = Bookkeeping::serverNowSeconds();
             for (const auto& raw : member(reply, "Data")) {
                 const std::string* path = fullPath(raw);
                 const auto time = changeTime(raw);
                 const std::optional<Date> date = time ? std::optional(DateUtils::dateFromUnix(*time)) : std::nullopt;
                 if (path && path->starts_with(prefix_)) {
                     const bool before = date && *date < ownDate;
-                    if (before && !fs_._comparingFully) continue;
+                    if (before && !book_.comparingFully()) continue;
                     if (auto item = change(raw, prefix_, true, before)) sink(item);
                 } else if (path && date && !(*date < otherDate) && path->starts_with("/" + other + "/")) {
                     forOther.push_back(raw);
@@ -203,27 +172,27 @@ public:
                 }
             }
             {
-                std::lock_guard cacheLock(FileSystem::_cacheMutex);
+                std::lock_guard cacheLock(Bookkeeping::cacheMutex());
                 others.items = std::move(forOther);
                 others.timestamp = otherStored;
-                others.serverTime = FileSystem::_usedServerTimestamp;
+                others.serverTime = Bookkeeping::usedServerTimestamp();
             }
             // The other root decides its changes in a session of its own: one more, so they never wait for an
             // unrelated change there.
             if (forOtherWaiting) FileSystem::askForSession(other);
-            fs_._previousReceivedFoldersServerTimestamp = fs_._previousServerTimestamp;
+            book_.handled(Bookkeeping::List::Folders);
             fs_.releaseIncrementalCloudUpdatesLock();
         });
         request->error([this](const Json& result) { failed(result); });
     }
 
-    void documents(const api::APIEntity2& endpoint, std::optional<std::string>& marker, bool markOnItems,
+    void documents(const api::APIEntity2& endpoint, Bookkeeping::List list, bool markOnItems,
                    const FileSystem::ItemSink& sink) {
-        if (spare(marker)) return;
-        const std::string stored = fs_._previousServerTimestamp.value_or(NO_TIMESTAMP);
+        if (spare(list)) return;
+        const std::string stored = book_.previousServerTimestamp().value_or(NO_TIMESTAMP);
         const Date storedDate = DateUtils::parseRFC3339(stored);
         const auto request = endpoint.getBlocked(std::nullopt, nullptr,
-                                                 {{"timestamp", fs_._comparingFully ? NO_TIMESTAMP : stored}});
+                                                 {{"timestamp", book_.comparingFully() ? NO_TIMESTAMP : stored}});
         request->success([&](const Json& reply) {
             if (fs_._cancelled || !replyUsable(reply)) return;
             bool handedOn = false;
@@ -237,7 +206,7 @@ public:
                     handedOn = true;
                 }
             }
-            if (handedOn || !markOnItems) marker = fs_._previousServerTimestamp;
+            if (handedOn || !markOnItems) book_.handled(list);
             fs_.releaseIncrementalCloudUpdatesLock();
         });
         request->error([this](const Json& result) { failed(result); });
@@ -273,17 +242,8 @@ private:
         fs_.releaseIncrementalCloudUpdatesLock();
     }
 
-    // The folders cache of a root, which the engine keeps for both roots.
-    static CacheOf cacheOf(const std::string& root) {
-        if (root == "Drills") {
-            return {FileSystem::_cacheForDrills, FileSystem::_cacheForDrillsTimestamp,
-                    FileSystem::_cacheForDrillsServerTime};
-        }
-        return {FileSystem::_cacheForSessions, FileSystem::_cacheForSessionsTimestamp,
-                FileSystem::_cacheForSessionsServerTime};
-    }
-
     FileSystem& fs_;
+    Bookkeeping& book_;
     const std::string root_;
     const std::string prefix_;
 };
@@ -293,8 +253,8 @@ private:
 void FileSystem::listFileSystem() {
     trace(at("listFileSystem"), "listFileSystem(): init");
     const double start = timerSeconds();
-    _followUpSession = _fileSystem->get_needsResync();
-    if (_followUpSession) {
+    _fetch.setFollowUpSession(_fileSystem->get_needsResync());
+    if (_fetch.followUpSession()) {
         _fileSystem->set_needsResync(false);
     } else {
         notice("Cloud: Syncing");
@@ -313,24 +273,11 @@ void FileSystem::listFileSystem() {
     trace(at("listFileSystem"), "listFileSystem(): done: ", timerSeconds() - start);
 }
 
-std::string FileSystem::getPreviousServerTimestamp(const std::string& root) {
-    const auto stored = store::Store::get_instance()->getString("cloud." + root + ".timestamp");
-    if (!stored) return NO_TIMESTAMP;
-    // A text that does not read as a time asks for every change again rather than stopping every session.
-    try {
-        DateUtils::parseRFC3339(*stored);
-        return *stored;
-    } catch (const std::exception&) {
-        return NO_TIMESTAMP;
-    }
-}
-
 void FileSystem::updateServerTime() {
     const std::string root = _fileSystem->get_cloudParentFolder();
     trace(at("updateServerTime"), "getIncrementalCloudUpdates(): init");
-    _previousServerTimestamp = getPreviousServerTimestamp(root);
-    trace(at("updateServerTime"),
-          "getIncrementalCloudUpdates(): previous server timestamp@" + root + ": " + *_previousServerTimestamp);
+    const std::string stored = _fetch.readStoredTime(root);
+    trace(at("updateServerTime"), "getIncrementalCloudUpdates(): previous server timestamp@" + root + ": " + stored);
     if (_cancelled) return;
     const double sentMs = SyncClock::get().now() * 1000;
     const auto request = api::API::general.getServerTime.prepareAPIRequest("GET")->goBlocked();
@@ -346,19 +293,10 @@ void FileSystem::updateServerTime() {
             endSession(false);
             return;
         }
-        // Whole seconds, rounded down: a stored time never passes a change the server made after it.
-        _usedServerTimestampReceivedTime = Date{localMs};
-        _usedServerTimestamp = DateUtils::dateFromUnix(std::floor(unix.get<double>()));
-        _sessionServerTime = _usedServerTimestamp;
-        // The service read its clock between the request's start and the reply's arrival, so the offset lies
-        // between the two readings. A whole second there is taken, the one nearest the arrival: rounded from the
-        // arrival alone, a reply slow on its way back puts the offset a second low, and an edit saved here just
-        // after its own upload would look older than that upload.
-        const double low = unix.get<double>() - localMs / 1000, high = unix.get<double>() - sentMs / 1000;
-        _serverClockOffset = std::ceil(low) <= high ? std::int64_t(std::ceil(low)) : std::llround(low);
-        _previousServerTimestamp = notAheadOf(*_previousServerTimestamp, _usedServerTimestamp);
+        _fetch.serverTimeRead(unix.get<double>(), sentMs, localMs);
         trace(at("updateServerTime"),
-              "getIncrementalCloudUpdates(): used server timestamp: " + DateUtils::toRFC3339(*_usedServerTimestamp));
+              "getIncrementalCloudUpdates(): used server timestamp: " +
+                  DateUtils::toRFC3339(*Bookkeeping::usedServerTimestamp()));
     });
     request->error([this](const Json& result) {
         if (!api::API::get_offline()) Error::notifyCloudErrorOrReportMessage3(result, at("updateServerTime"));
@@ -372,13 +310,12 @@ void FileSystem::getFoldersIncrementalCloudUpdates(const ItemSink& sink) {
 }
 
 void FileSystem::getDrillsIncrementalCloudUpdates(const ItemSink& sink) {
-    fetch::ChangeFetch(*this).documents(api::API::drills.getAllAfterTime, _previousReceivedDrillsServerTimestamp, true,
-                                        sink);
+    fetch::ChangeFetch(*this).documents(api::API::drills.getAllAfterTime, Bookkeeping::List::Drills, true, sink);
 }
 
 void FileSystem::getSessionsIncrementalCloudUpdates(const ItemSink& sink) {
-    fetch::ChangeFetch(*this).documents(api::API::sessions.getAllAfterTime, _previousReceivedSessionsServerTimestamp,
-                                        false, sink);
+    fetch::ChangeFetch(*this).documents(api::API::sessions.getAllAfterTime, Bookkeeping::List::Sessions, false,
+                                        sink);
 }
 
 void FileSystem::waitForReplay() {

@@ -229,7 +229,7 @@ private:
 
     // Sent now, the edit would replace the other device's text unweighed: it goes up once that change is weighed.
     bool holdTheEditWhileACloudChangeOfItWaits(const CloudFileRecord& row) {
-        if (!fs_.cloudChangeUnweighed(row)) return false;
+        if (!fs_._fetch.cloudChangeUnweighed(row)) return false;
         FileSystem::_log(DB + "A CLOUD CHANGE OF IT WAITS: the edit goes up once it is weighed", row.filePath, true,
                          "");
         store().set_needsSync(true);
@@ -276,7 +276,7 @@ private:
                                              std::int64_t exact, bool savedSince) {
         const std::int64_t cloud = row.cloudTimestamp.value_or(-1);
         const bool keep = savedSince || (!FileSystemNativeExtensions::isWholeSecond(exact) &&
-                                         fs_.toServerTime(FileSystemNativeExtensions::secondsOf(exact)) >= cloud);
+                                         fs_._fetch.toServerTime(FileSystemNativeExtensions::secondsOf(exact)) >= cloud);
         if (!keep) return false;
         StoreBatch batch(store());
         if (changedSinceTheSaveWasWeighed(row, item, exact, savedSince)) return true;

@@ -476,7 +476,7 @@ void FileSystem::cloudRemoved(const Entry& entry, const std::string& journalPath
         return;
     }
     // The journal row is gone on the service's word alone: the next fetch checks the whole cloud against it.
-    _fullComparisonDue = true;
+    _fetch.planFullComparison();
     const auto parent = getParentCloudItem(path);
     _queues.lastRemovalFolder().moveTo(parent, [this](const auto& left) { dispatchParentsUpload(left); });
 }

@@ -19,6 +19,8 @@ struct FileSystemProbe {
     transfer::Queues& queues = engine._queues;
     // The session's cloud item tree, read and emptied through its own interface.
     tree::CloudItems& cloudItems = engine._cloudItems;
+    // The fetch's times, replies handled and decisions, read and arranged through its interface.
+    fetch::Bookkeeping& fetch = engine._fetch;
     // What the upload lists' completion reads of this engine's cloud item tree and disk.
     transfer::CloudParents cloudParents() { return engine.cloudParents(); }
 
@@ -48,11 +50,9 @@ struct FileSystemProbe {
                queues.newSessions().empty() && queues.editedSessions().empty();
     }
     decltype(FileSystem::_cancelled)& _cancelled = engine._cancelled;
-    decltype(FileSystem::_allChangesDecided)& _allChangesDecided = engine._allChangesDecided;
     decltype(FileSystem::_moveLocalItems)& _moveLocalItems = engine._moveLocalItems;
     decltype(FileSystem::_moveActions)& _moveActions = engine._moveActions;
     decltype(FileSystem::_movesMissing)& _movesMissing = engine._movesMissing;
-    decltype(FileSystem::_sessionServerTime)& _sessionServerTime = engine._sessionServerTime;
     decltype(FileSystem::_uploadErrors)& _uploadErrors = engine._uploadErrors;
     decltype(FileSystem::_downloadErrors)& _downloadErrors = engine._downloadErrors;
     decltype(FileSystem::_movesBack)& _movesBack = engine._movesBack;
@@ -61,19 +61,8 @@ struct FileSystemProbe {
     decltype(FileSystem::_localRootFolderItemData)& _localRootFolderItemData = engine._localRootFolderItemData;
     decltype(FileSystem::_downloadLocalMoves)& _downloadLocalMoves = engine._downloadLocalMoves;
     decltype(FileSystem::_stopped)& _stopped = engine._stopped;
-    decltype(FileSystem::_fullComparisonDue)& _fullComparisonDue = engine._fullComparisonDue;
-    decltype(FileSystem::_serverClockOffset)& _serverClockOffset = engine._serverClockOffset;
 
-    static inline decltype(FileSystem::_usedServerTimestampReceivedTimeForDrills)& _usedServerTimestampReceivedTimeForDrills = FileSystem::_usedServerTimestampReceivedTimeForDrills;
-    static inline decltype(FileSystem::_usedServerTimestamp)& _usedServerTimestamp = FileSystem::_usedServerTimestamp;
-    static inline decltype(FileSystem::_usedServerTimestampReceivedTimeForSessions)& _usedServerTimestampReceivedTimeForSessions = FileSystem::_usedServerTimestampReceivedTimeForSessions;
-    static inline decltype(FileSystem::_cacheMutex)& _cacheMutex = FileSystem::_cacheMutex;
-    static inline decltype(FileSystem::_cacheForDrillsTimestamp)& _cacheForDrillsTimestamp = FileSystem::_cacheForDrillsTimestamp;
-    static inline decltype(FileSystem::_cacheForDrills)& _cacheForDrills = FileSystem::_cacheForDrills;
     static inline decltype(FileSystem::_syncingMutex)& _syncingMutex = FileSystem::_syncingMutex;
-    static inline decltype(FileSystem::_usedServerTimestampReceivedTime)& _usedServerTimestampReceivedTime = FileSystem::_usedServerTimestampReceivedTime;
-    static inline decltype(FileSystem::_cacheForSessionsTimestamp)& _cacheForSessionsTimestamp = FileSystem::_cacheForSessionsTimestamp;
-    static inline decltype(FileSystem::_cacheForSessions)& _cacheForSessions = FileSystem::_cacheForSessions;
     static inline decltype(FileSystem::syncing)& syncing = FileSystem::syncing;
 };
 

@@ -174,7 +174,7 @@ TEST_F(SyncDecision, TableOfChangesAgainstTheJournalAndTheDisk) {
         }
         cloudChanges(files, folders);
         fetch(engine);
-        EXPECT_TRUE(probe(engine)._allChangesDecided);
+        EXPECT_TRUE(probe(engine).fetch.allChangesDecided());
         for (std::size_t i = 0; i < cases.size(); ++i) {
             const Case& c = cases[i];
             SCOPED_TRACE(c.name);
@@ -208,7 +208,7 @@ TEST_F(SyncDecision, OnlyTheLastChangeOfAnItemIsDecided) {
                               change("/Drills/Gone.drl", 9, "Deleted", time(cloud(-20)))}));
     fetch(engine);
     EXPECT_TRUE(engine->database()->getCloudActions2("Gone.drl").empty());
-    EXPECT_TRUE(probe(engine)._allChangesDecided);
+    EXPECT_TRUE(probe(engine).fetch.allChangesDecided());
 
     file("Rondo.drl", cloud(-1000));
     row("Rondo.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, cloud(-1000), 7);
@@ -237,7 +237,7 @@ TEST_F(SyncDecision, CloudMovesLeaveAllButMissingFoldersForLater) {
     EXPECT_EQ(queued("Fresh"), "download");
     EXPECT_EQ(queued("Fresh/Rondo.drl"), "");
     EXPECT_TRUE(engine->database()->getCloudActions2("Fresh/Rondo.drl").empty());
-    EXPECT_FALSE(probe(engine)._allChangesDecided);
+    EXPECT_FALSE(probe(engine).fetch.allChangesDecided());
 }
 
 // An item deleted here that the cloud renamed is no local move (there is nothing left to move, and a move that
@@ -247,7 +247,7 @@ TEST_F(SyncDecision, ACloudMoveOfAnItemDeletedHereIsNoLocalMove) {
     cloudChanges(Json::array({change("/Drills/Rondo 2.drl", 7, "Modified", time(cloud(-20)))}), Json::array());
     fetch(engine);
     EXPECT_TRUE(probe(engine)._moveLocalItems.empty());
-    EXPECT_TRUE(probe(engine)._allChangesDecided);
+    EXPECT_TRUE(probe(engine).fetch.allChangesDecided());
 }
 
 // A deletion here that a rename onto its name pushed aside (kept at the renamed document's old path, its removal not
@@ -260,7 +260,7 @@ TEST_F(SyncDecision, ADeletionPushedAsideIsNotTheDocumentRenamedOntoItsName) {
     ASSERT_TRUE(engine->database()->setCloudActionMovedFromOrigin2("s.drl", "t.drl", "t.drl"));
     cloudChanges(Json::array({change("/Drills/t.drl", 9, "Modified", time(cloud(-200)))}));
     fetch(engine);
-    EXPECT_TRUE(probe(engine)._allChangesDecided);
+    EXPECT_TRUE(probe(engine).fetch.allChangesDecided());
     EXPECT_EQ(engine->database()->getLastCloudActionAction2("s.drl"), CLOUD_ACTION_LOCAL_DELETED);
     EXPECT_EQ(queued("s.drl"), "");
     EXPECT_EQ(engine->database()->getLastCloudActionAction2("t.drl"), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED);
@@ -276,7 +276,7 @@ TEST_F(SyncDecision, LocalMovesHoldDecisionsBack) {
     cloudChanges(Json::array({change("/Drills/New.drl", 12, "Added", time(cloud(-10)))}));
     fetch(engine);
     EXPECT_TRUE(engine->database()->getCloudActions2("New.drl").empty());
-    EXPECT_FALSE(probe(engine)._allChangesDecided);
+    EXPECT_FALSE(probe(engine).fetch.allChangesDecided());
     EXPECT_EQ(probe(engine)._movesMissing, 0);
 
     // Moved and then deleted here (a deleted row is no pending move), edited there: the decision revives the row
@@ -290,7 +290,7 @@ TEST_F(SyncDecision, LocalMovesHoldDecisionsBack) {
     EXPECT_EQ(engine->database()->getLastCloudActionAction2("b.drl"), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED);
     EXPECT_EQ(probe(engine)._movesMissing, 1);
     EXPECT_EQ(engine->failedSessionsInARow(), 1); // the session ended as a failure
-    EXPECT_FALSE(probe(engine)._allChangesDecided);
+    EXPECT_FALSE(probe(engine).fetch.allChangesDecided());
     EXPECT_TRUE(engine->database()->getCloudActions2("Later.drl").empty());
 }
 
@@ -344,7 +344,7 @@ TEST_F(SyncDecision, ARenameOntoANewCloudItemsNameDuringItsDecisionKeepsTheRenam
         EXPECT_EQ(engine->database()->getFileByCloudId(false, newId), std::nullopt);
         EXPECT_EQ(queued(onto), "");
         EXPECT_EQ(probe(engine)._movesMissing, 1);
-        EXPECT_FALSE(probe(engine)._allChangesDecided);
+        EXPECT_FALSE(probe(engine).fetch.allChangesDecided());
         // The move waiting in the journal would hold the next case's decision back.
         ASSERT_TRUE(engine->database()->removeCloudAction2(onto, false));
     }
@@ -368,7 +368,7 @@ TEST_F(SyncDecision, AFolderRenamedWhileANewCloudFolderInItIsDecidedHoldsTheNewO
     EXPECT_EQ(engine->database()->getFileByCloudId(true, 5), std::nullopt);
     EXPECT_FALSE(engine->isInDownloadQueue("Pitch/Cones"));
     EXPECT_EQ(probe(engine)._movesMissing, 1) << fssp();
-    EXPECT_FALSE(probe(engine)._allChangesDecided);
+    EXPECT_FALSE(probe(engine).fetch.allChangesDecided());
 }
 
 // The coach deletes a drill while the decision of a cloud change of it runs, just after it found the drill here.

@@ -99,10 +99,10 @@ TEST_F(SyncFetch, BothRootsShareOneFoldersRequest) {
     EXPECT_TRUE(drills->isInDownloadQueue("Warm-ups"));
     EXPECT_TRUE(drills->isInDownloadQueue("Rondo.drl"));
     EXPECT_TRUE(sessions->isInDownloadQueue("Week 1"));
-    EXPECT_TRUE(probe(drills)._allChangesDecided);
-    EXPECT_TRUE(probe(sessions)._allChangesDecided);
-    EXPECT_EQ(probe(drills)._sessionServerTime, utils::DateUtils::dateFromUnix(1'790'000'000));
-    EXPECT_EQ(probe(sessions)._sessionServerTime, probe(drills)._sessionServerTime) << "the replayed reply ends there";
+    EXPECT_TRUE(probe(drills).fetch.allChangesDecided());
+    EXPECT_TRUE(probe(sessions).fetch.allChangesDecided());
+    EXPECT_EQ(probe(drills).fetch.sessionServerTime(), utils::DateUtils::dateFromUnix(1'790'000'000));
+    EXPECT_EQ(probe(sessions).fetch.sessionServerTime(), probe(drills).fetch.sessionServerTime()) << "the replayed reply ends there";
 }
 
 // The folders request asks from the earlier of the two stored times; each root takes its own changes from its own
@@ -154,13 +154,13 @@ TEST_F(SyncFetch, UnusableRepliesFailTheFetchAndTheNextSessionAsksAgain) {
         const int failed = drills->failedSessionsInARow();
         fetch(drills);
         EXPECT_EQ(drills->failedSessionsInARow(), failed + 1); // the session ended as a failure
-        EXPECT_FALSE(probe(drills)._allChangesDecided);
+        EXPECT_FALSE(probe(drills).fetch.allChangesDecided());
         EXPECT_FALSE(knows(drills, name));
         sent();
 
         fetch(drills);
         EXPECT_EQ(drills->failedSessionsInARow(), failed + 1); // this one did not
-        EXPECT_TRUE(probe(drills)._allChangesDecided);
+        EXPECT_TRUE(probe(drills).fetch.allChangesDecided());
         EXPECT_TRUE(knows(drills, name));
         EXPECT_EQ(sent(), (std::vector<std::string>{"General/GetServerTime", afterTime("fs", kEpoch),
                                                     afterTime("drills", kEpoch)}));
@@ -173,19 +173,19 @@ TEST_F(SyncFetch, RepliesAreSparedOnlyInAFollowUpOfAFullyDecidedFetch) {
     deviceB({{"op", "createDocument"}, {"folderId", drillsRoot}, {"name", "Rondo.drl"}, {"xml", drill("Rondo")}});
     setClock(1'790'000'000);
     fetch(drills);
-    const auto first = probe(drills)._sessionServerTime;
+    const auto first = probe(drills).fetch.sessionServerTime();
     fake().control("POST", "/clock", {{"advance", 60}});
     sent();
 
     fetch(drills, true);
     EXPECT_EQ(sent(), std::vector<std::string>{"General/GetServerTime"});
-    EXPECT_EQ(probe(drills)._sessionServerTime, first);
-    EXPECT_TRUE(probe(drills)._allChangesDecided);
+    EXPECT_EQ(probe(drills).fetch.sessionServerTime(), first);
+    EXPECT_TRUE(probe(drills).fetch.allChangesDecided());
 
     fetch(drills); // a session of its own, as after a download error: asks again
     EXPECT_EQ(sent(), (std::vector<std::string>{"General/GetServerTime", afterTime("fs", kEpoch),
                                                 afterTime("drills", kEpoch)}));
-    EXPECT_EQ(probe(drills)._sessionServerTime, utils::DateUtils::dateFromUnix(1'790'000'060));
+    EXPECT_EQ(probe(drills).fetch.sessionServerTime(), utils::DateUtils::dateFromUnix(1'790'000'060));
 }
 
 // Paths from the service that are not plain item paths inside the root are dropped with one log line each, from
@@ -209,7 +209,7 @@ TEST_F(SyncFetch, HostilePathsAreDropped) {
     const auto rows = drills->database()->getFiles();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].filePath, "ok.drl");
-    EXPECT_TRUE(probe(drills)._allChangesDecided);
+    EXPECT_TRUE(probe(drills).fetch.allChangesDecided());
     const auto sessionRows = sessions->database()->getFiles();
     ASSERT_EQ(sessionRows.size(), 1u);
     EXPECT_EQ(sessionRows[0].filePath, "Week 1");
@@ -252,13 +252,13 @@ TEST_F(SyncFetch, FullComparisonFindsOnlyWhatTheJournalLost) {
     storeTimestamp("Drills", double(stored));
     storeTimestamp("Sessions", double(stored));
     setClock(double(stored + 60));
-    probe(drills)._fullComparisonDue = true;
+    probe(drills).fetch.planFullComparison();
 
     fetch(drills);
 
     EXPECT_EQ(sent(), (std::vector<std::string>{"General/GetServerTime", afterTime("fs", kEpoch),
                                                 afterTime("drills", kEpoch)}));
-    EXPECT_TRUE(probe(drills)._allChangesDecided);
+    EXPECT_TRUE(probe(drills).fetch.allChangesDecided());
     for (const char* path : {"lost.drl", "Lost", "Lost/inner.drl", "new.drl"})
         EXPECT_TRUE(drills->isInDownloadQueue(path)) << path;
     for (const char* path : {"known.drl", "deleted.drl", "here.drl", "pending.drl", "Gone", "Gone/orphan.drl"})
@@ -282,7 +282,7 @@ TEST_F(SyncFetch, ThrottleSkipsOnlyRecentFetchesOutsideFollowUps) {
 
     fetch(drills);
     EXPECT_TRUE(sent().empty());
-    EXPECT_FALSE(probe(drills)._allChangesDecided) << "a skipped fetch lets the session store nothing";
+    EXPECT_FALSE(probe(drills).fetch.allChangesDecided()) << "a skipped fetch lets the session store nothing";
 
     fetch(drills, true);
     EXPECT_EQ(sent(), all);
@@ -314,7 +314,7 @@ TEST_F(SyncFetch, AReplySlowOnItsWayBackLeavesTheClockOffsetAsItIs) {
         fake().control("POST", "/faults/release", {{"name", name}});
         fetched.get();
         EXPECT_EQ(drills->failedSessionsInARow(), 0);
-        EXPECT_EQ(probe(drills)._serverClockOffset, skew);
+        EXPECT_EQ(probe(drills).fetch.toServerTime(0), skew);
     }
 }
 

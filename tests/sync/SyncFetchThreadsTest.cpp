@@ -26,7 +26,7 @@ TEST_F(SyncFetchThreads, ReplayAndSessionsListHandOnTogether) {
     replyOnce("session/GetAllAfterTime", {{"Success", true}, {"Data", changes}});
     fetch(drills);
     fetch(sessions);
-    EXPECT_TRUE(probe(sessions)._allChangesDecided);
+    EXPECT_TRUE(probe(sessions).fetch.allChangesDecided());
     EXPECT_EQ(sessions->database()->getFiles().size(), 80u);
 }
 
@@ -50,9 +50,9 @@ TEST_F(SyncFetchThreads, StopDuringTheFetchDecidesNothing) {
     });
     drills->set_stopRequested(true);
     running.get();
-    EXPECT_FALSE(probe(drills)._allChangesDecided);
+    EXPECT_FALSE(probe(drills).fetch.allChangesDecided());
     EXPECT_TRUE(drills->database()->getFiles().empty());
-    EXPECT_FALSE(utils::FileSystemProbe::_usedServerTimestampReceivedTimeForDrills) << "the next session fetches at once";
+    EXPECT_FALSE(utils::fetch::Bookkeeping::fetchRecord("Drills")) << "the next session fetches at once";
 }
 
 } // namespace

@@ -97,17 +97,7 @@ void SyncFixture::TearDown() {
 void SyncFixture::resetSharedState() {
     using utils::FileSystem;
     utils::FileSystemProbe::syncing = false;
-    utils::FileSystemProbe::_usedServerTimestamp.reset();
-    utils::FileSystemProbe::_usedServerTimestampReceivedTime.reset();
-    utils::FileSystemProbe::_usedServerTimestampReceivedTimeForDrills.reset();
-    utils::FileSystemProbe::_usedServerTimestampReceivedTimeForSessions.reset();
-    {
-        std::lock_guard lock(utils::FileSystemProbe::_cacheMutex);
-        utils::FileSystemProbe::_cacheForDrillsTimestamp.reset();
-        utils::FileSystemProbe::_cacheForDrills.clear();
-        utils::FileSystemProbe::_cacheForSessionsTimestamp.reset();
-        utils::FileSystemProbe::_cacheForSessions.clear();
-    }
+    utils::fetch::Bookkeeping::clearShared();
     const auto settings = store::Store::get_instance();
     for (const char* root : kRoots) {
         utils::RemoteFileSystem::removeIdsCacheFromStore(root);

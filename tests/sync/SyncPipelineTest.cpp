@@ -363,52 +363,59 @@ TEST_F(SyncPipeline, APhaseThatChangesNothingWaitsOutTheBackOffAndOneThatChanges
 
 TEST_F(SyncPipeline, ServerTimeIsStoredOnlyAfterACleanSessionThatDecidedItsOwnFetch) {
     const utils::Date fetched = utils::DateUtils::parseRFC3339("2026-03-04T05:06:07Z");
+    // A root's fetch reading the service's clock, as its server time request does; the reading is shared.
+    const auto readServerTime = [](utils::fetch::Bookkeeping& fetch, const std::string& root, const utils::Date& at) {
+        fetch.readStoredTime(root);
+        fetch.serverTimeRead(at.time / 1000, at.time, at.time);
+    };
     struct Case {
         const char* name;
         std::function<void(FileSystem&)> arrange;
         bool success;
+        bool ownFetch;   // this root's fetch read the server time
         bool stored;
     };
     const Case cases[] = {
-        {"clean", [](FileSystem&) {}, true, true},
-        {"ended as failure", [](FileSystem&) {}, false, false},
-        {"a download failed", failADownload, true, false},
-        {"a download held back", [](FileSystem& e) { probe(e)._downloadLocalMoves = 1; }, true, false},
-        {"an upload failed", failAnUpload, true, false},
-        {"changes left undecided", [](FileSystem& e) { probe(e)._allChangesDecided = false; }, true, false},
-        {"no fetch of its own", [](FileSystem& e) { probe(e)._sessionServerTime.reset(); }, true, false},
+        {"clean", [](FileSystem&) {}, true, true, true},
+        {"ended as failure", [](FileSystem&) {}, false, true, false},
+        {"a download failed", failADownload, true, true, false},
+        {"a download held back", [](FileSystem& e) { probe(e)._downloadLocalMoves = 1; }, true, true, false},
+        {"an upload failed", failAnUpload, true, true, false},
+        {"changes left undecided", [](FileSystem& e) { probe(e).fetch.setAllChangesDecided(false); }, true, true,
+         false},
+        {"no fetch of its own", [](FileSystem&) {}, true, false, false},
         {"the other root's fetch time is not this root's",
-         [](FileSystem& e) {
-             probe(e)._sessionServerTime.reset();
-             utils::FileSystemProbe::_usedServerTimestamp = utils::DateUtils::parseRFC3339("2027-01-01T00:00:00Z");
+         [&](FileSystem&) {
+             utils::fetch::Bookkeeping otherRoot;
+             readServerTime(otherRoot, "Sessions", utils::DateUtils::parseRFC3339("2027-01-01T00:00:00Z"));
          },
-         true, false},
+         true, false, false},
     };
     const auto settings = store::Store::get_instance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings->remove("cloud.Drills.timestamp");
         auto engine = makeEngine("Drills", false);
-        probe(engine)._allChangesDecided = true;
-        probe(engine)._sessionServerTime = fetched;
+        probe(engine).fetch.setAllChangesDecided(true);
+        if (c.ownFetch) readServerTime(probe(engine).fetch, "Drills", fetched);
         c.arrange(*engine);
         engine->endSession(c.success);
         EXPECT_EQ(settings->getString("cloud.Drills.timestamp"),
                   c.stored ? std::optional<std::string>("2026-03-04T05:06:07Z") : std::nullopt);
         EXPECT_EQ(settingsJson().find("\"cloud.Drills.timestamp\"") != std::string::npos, c.stored);
-        utils::FileSystemProbe::_usedServerTimestamp.reset();
+        utils::fetch::Bookkeeping::clearShared();
     }
 }
 
 TEST_F(SyncPipeline, FailuresBackOffUntilACleanSessionAndClearTheFetchRecord) {
     auto engine = makeEngine("Sessions", false);
     for (int failures = 1; failures <= 4; ++failures) {
-        utils::FileSystemProbe::_usedServerTimestampReceivedTimeForSessions = utils::Date{1000};
-        utils::FileSystemProbe::_usedServerTimestampReceivedTimeForDrills = utils::Date{1000};
+        utils::fetch::Bookkeeping::fetchRecord("Sessions") = utils::Date{1000};
+        utils::fetch::Bookkeeping::fetchRecord("Drills") = utils::Date{1000};
         engine->endSession(false);
         EXPECT_EQ(engine->failedSessionsInARow(), failures);
-        EXPECT_FALSE(utils::FileSystemProbe::_usedServerTimestampReceivedTimeForSessions.has_value());
-        EXPECT_TRUE(utils::FileSystemProbe::_usedServerTimestampReceivedTimeForDrills.has_value()); // the other root's stays
+        EXPECT_FALSE(utils::fetch::Bookkeeping::fetchRecord("Sessions").has_value());
+        EXPECT_TRUE(utils::fetch::Bookkeeping::fetchRecord("Drills").has_value()); // the other root's stays
     }
     engine->endSession(true);
     EXPECT_EQ(engine->failedSessionsInARow(), 0);

@@ -1093,9 +1093,8 @@ const Case kNamePairs[] = {
          {
              // Its own fetch, not folder changes a Sessions session kept for it (those may be older than B's).
              Harness::SessionsHeld held(h);
-             std::lock_guard lock(utils::FileSystemProbe::_cacheMutex);
-             utils::FileSystemProbe::_cacheForDrills.clear();
-             utils::FileSystemProbe::_cacheForDrillsTimestamp.reset();
+             std::lock_guard lock(utils::fetch::Bookkeeping::cacheMutex());
+             utils::fetch::Bookkeeping::cacheOf("Drills").clear();
              h.storeA("Drills").set_needsSync(true);
          }
          ASSERT_TRUE(h.waitFor([&] { return h.fssp().find("remove local items: 1", from) != std::string::npos; }));

@@ -1,0 +1,211 @@
+#include "sync/FetchBookkeeping.h"
+
+#include "sync/FileSystem.h"
+
+#include "journal/CloudDatabase.h"
+#include "store/Store.h"
+#include "sync/IncrementalCloudItemInternalAction.h"
+#include "utils/SyncClock.h"
+#include "utils/Trace.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <exception>
+
+namespace utils::fetch {
+
+std::optional<Date> Bookkeeping::_usedServerTimestamp;
+std::optional<Date> Bookkeeping::_usedServerTimestampReceivedTime;
+std::optional<Date> Bookkeeping::_usedServerTimestampReceivedTimeForDrills;
+std::optional<Date> Bookkeeping::_usedServerTimestampReceivedTimeForSessions;
+std::optional<std::string> Bookkeeping::_cacheForDrillsTimestamp;
+std::vector<platform::Json> Bookkeeping::_cacheForDrills;
+std::optional<std::string> Bookkeeping::_cacheForSessionsTimestamp;
+std::vector<platform::Json> Bookkeeping::_cacheForSessions;
+std::optional<Date> Bookkeeping::_cacheForDrillsServerTime;
+std::optional<Date> Bookkeeping::_cacheForSessionsServerTime;
+std::recursive_mutex Bookkeeping::_cacheMutex;
+
+namespace {
+
+void keepEarlier(std::optional<Date>& time, const std::optional<Date>& other) {
+    if (other && (!time || *other < *time)) time = other;
+}
+
+} // namespace
+
+void Bookkeeping::sessionReset() {
+    _previousServerTimestamp.reset();
+    _allChangesDecided = false;
+    _sessionServerTime.reset();
+    _serverClockOffset = 0;
+}
+
+void Bookkeeping::startReply(CloudDatabase& db) {
+    _allChangesDecided = false;
+    // A document the last fetch left waiting for its download whose row went since (a rename here onto its name
+    // took its place): a follow-up's fetch would start after it, so this one lists it again.
+    if (!downloadsDecidedKnown(db)) _lastFetchDecided = false;
+    if (!_followUpSession) _lastFetchDecided = false;
+    // A follow-up may spare that reply: the downloads it left waiting then stay for the session's end to check, as
+    // a rename here may still take one's row while this session runs.
+    if (!_lastFetchDecided) _downloadsDecided.clear();
+    _replyDocumentChanges.clear();
+    _documentChangesWeighed.clear();
+    _foldersFromOtherRoot = false;
+    _sessionServerTime.reset();
+}
+
+void Bookkeeping::ended() {
+    _lastFetchDecided = _allChangesDecided;
+    _lastFetchServerTime = _sessionServerTime;
+    if (_comparingFully && _allChangesDecided) _fullComparisonDue = false;
+    _comparingFully = false;
+}
+
+std::string Bookkeeping::getPreviousServerTimestamp(const std::string& root) {
+    const auto stored = store::Store::get_instance()->getString("cloud." + root + ".timestamp");
+    if (!stored) return NO_TIMESTAMP;
+    // A text that does not read as a time asks for every change again rather than stopping every session.
+    try {
+        DateUtils::parseRFC3339(*stored);
+        return *stored;
+    } catch (const std::exception&) {
+        return NO_TIMESTAMP;
+    }
+}
+
+const std::string& Bookkeeping::readStoredTime(const std::string& root) {
+    _previousServerTimestamp = getPreviousServerTimestamp(root);
+    return *_previousServerTimestamp;
+}
+
+void Bookkeeping::serverTimeRead(double unixSeconds, double sentMs, double localMs) {
+    // Whole seconds, rounded down: a stored time never passes a change the server made after it.
+    _usedServerTimestampReceivedTime = Date{localMs};
+    _usedServerTimestamp = DateUtils::dateFromUnix(std::floor(unixSeconds));
+    _sessionServerTime = _usedServerTimestamp;
+    // The service read its clock between the request's start and the reply's arrival, so the offset lies between
+    // the two readings. A whole second there is taken, the one nearest the arrival: rounded from the arrival alone,
+    // a reply slow on its way back puts the offset a second low, and an edit saved here just after its own upload
+    // would look older than that upload.
+    const double low = unixSeconds - localMs / 1000, high = unixSeconds - sentMs / 1000;
+    _serverClockOffset = std::ceil(low) <= high ? std::int64_t(std::ceil(low)) : std::llround(low);
+    _previousServerTimestamp = notAheadOf(*_previousServerTimestamp, _usedServerTimestamp);
+}
+
+std::string Bookkeeping::notAheadOf(const std::string& stored, const std::optional<Date>& serverNow) {
+    if (!serverNow || !(*serverNow < DateUtils::parseRFC3339(stored))) return stored;
+    trace(here("FileSystem", "updateServerTime"),
+          "getIncrementalCloudUpdates(): stored timestamp ahead of the server: " + stored);
+    return NO_TIMESTAMP;
+}
+
+void Bookkeeping::completeUpTo(const std::optional<Date>& time) { keepEarlier(_sessionServerTime, time); }
+
+bool Bookkeeping::spares(List list) {
+    if (_comparingFully) return false;
+    if (marker(list) != _previousServerTimestamp || !_followUpSession || !_lastFetchDecided) return false;
+    keepEarlier(_sessionServerTime, _lastFetchServerTime);
+    return true;
+}
+
+std::optional<std::string>& Bookkeeping::marker(List list) {
+    switch (list) {
+    case List::Folders: return _previousReceivedFoldersServerTimestamp;
+    case List::Drills: return _previousReceivedDrillsServerTimestamp;
+    case List::Sessions: break;
+    }
+    return _previousReceivedSessionsServerTimestamp;
+}
+
+void Bookkeeping::relistLostDownloads(CloudDatabase& db) {
+    if (!downloadsDecidedKnown(db)) _allChangesDecided = _lastFetchDecided = false;
+}
+
+bool Bookkeeping::downloadsDecidedKnown(CloudDatabase& db) const {
+    for (const auto& [folder, id] : _downloadsDecided) {
+        if (db.getFileByCloudId(folder, id)) continue;
+        FileSystem::_log(folder ? "CV2: A FOLDER WAITING FOR ITS DOWNLOAD LOST ITS ROW: the next fetch lists it again"
+                                : "CV2: A DOCUMENT WAITING FOR ITS DOWNLOAD LOST ITS ROW: the next fetch lists it again",
+                         std::nullopt, false, ", cloud id: " + std::to_string(id));
+        return false;
+    }
+    return true;
+}
+
+void Bookkeeping::noteReply(const std::vector<std::shared_ptr<IncrementalCloudItem>>& received) {
+    for (const auto& c : received) {
+        if (c && !c->folder) _replyDocumentChanges[c->cloudId].emplace_back(c->cloudTimestamp, c->filePath, c->action);
+    }
+    for (auto& [id, list] : _replyDocumentChanges) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    }
+}
+
+bool Bookkeeping::cloudChangeUnweighed(const CloudFileRecord& row) const {
+    if (_allChangesDecided || row.folder || row.cloudId == -1 || _documentChangesWeighed.contains(row.cloudId))
+        return false;
+    const auto it = _replyDocumentChanges.find(row.cloudId);
+    if (it == _replyDocumentChanges.end()) return false;
+    const std::int64_t synced = row.cloudTimestamp.value_or(-1);
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [&](const auto& change) { return std::get<0>(change) > synced; });
+}
+
+bool Bookkeeping::onlyMovedInTheReply(std::int64_t cloudId, const std::string& origin, std::int64_t synced,
+                                      std::int64_t cloud) const {
+    const auto it = _replyDocumentChanges.find(cloudId);
+    if (it == _replyDocumentChanges.end()) return false;
+    std::string at = origin;
+    std::int64_t last = -1;
+    for (const auto& [time, path, action] : it->second) {
+        if (time <= synced) continue;
+        if (action != IncrementalCloudItemInternalAction::MODIFIED || path == at) return false;
+        at = path;
+        last = time;
+    }
+    return last != -1 && last == cloud;
+}
+
+std::int64_t Bookkeeping::replyChangeBefore(std::int64_t cloudId, std::int64_t synced, std::int64_t cloud) const {
+    const auto it = _replyDocumentChanges.find(cloudId);
+    std::int64_t latest = -1;
+    if (it == _replyDocumentChanges.end()) return latest;
+    for (const auto& change : it->second) {
+        const std::int64_t time = std::get<0>(change);
+        if (time > synced && time < cloud) latest = std::max(latest, time);
+    }
+    return latest;
+}
+
+std::optional<Date>& Bookkeeping::fetchRecord(const std::string& root) {
+    return root == "Drills" ? _usedServerTimestampReceivedTimeForDrills : _usedServerTimestampReceivedTimeForSessions;
+}
+
+std::int64_t Bookkeeping::serverNowSeconds() {
+    if (!_usedServerTimestamp || !_usedServerTimestampReceivedTime) return INT64_MAX;
+    const double elapsedMs = std::max(0.0, SyncClock::get().now() * 1000 - _usedServerTimestampReceivedTime->time);
+    return std::int64_t(std::floor(_usedServerTimestamp->time / 1000)) + std::int64_t(std::ceil(elapsedMs / 1000)) + 1;
+}
+
+Bookkeeping::FolderCache Bookkeeping::cacheOf(const std::string& root) {
+    if (root == "Drills") return {_cacheForDrills, _cacheForDrillsTimestamp, _cacheForDrillsServerTime};
+    return {_cacheForSessions, _cacheForSessionsTimestamp, _cacheForSessionsServerTime};
+}
+
+void Bookkeeping::clearShared() {
+    _usedServerTimestamp.reset();
+    _usedServerTimestampReceivedTime.reset();
+    _usedServerTimestampReceivedTimeForDrills.reset();
+    _usedServerTimestampReceivedTimeForSessions.reset();
+    std::lock_guard caches(_cacheMutex);
+    _cacheForDrillsTimestamp.reset();
+    _cacheForDrills.clear();
+    _cacheForSessionsTimestamp.reset();
+    _cacheForSessions.clear();
+}
+
+} // namespace utils::fetch
