@@ -265,6 +265,15 @@ bool Harness::moveA(const std::string& path, const std::string& folderPath) {
 
 bool Harness::deleteA(const std::string& path) { return storeA(rootOf(path)).deleteItem(insideRoot(path)); }
 
+void Harness::renameWhilePausedAndSettle(PausedAtStep& pause, const std::string& path, const std::string& newName) {
+    kick();
+    ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+    ASSERT_TRUE(renameA(path, newName));
+    pause.go();
+    settle();
+    expectConverged();
+}
+
 void Harness::syncedLibrary() {
     ASSERT_TRUE(saveA("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 1)));
     ASSERT_TRUE(saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 1)));

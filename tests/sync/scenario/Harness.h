@@ -228,6 +228,9 @@ public:
         bool reached_ = false, going_ = false;
         testsupport::ScopedHook hook_;
     };
+    // Starts A's sessions, renames on A once `pause` holds one at its step, lets it go on, settles, and checks that
+    // both sides agree.
+    void renameWhilePausedAndSettle(PausedAtStep& pause, const std::string& path, const std::string& newName);
     std::string fssp() const;
     // The engine's invariants (sync/Invariants.h) with A idle; with the cloud's tree also those that hold once both
     // sides agree.

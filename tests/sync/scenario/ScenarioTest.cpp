@@ -2317,12 +2317,7 @@ TEST_F(Harness, ADrillRenamedHereOntoOneWaitingToComeDownWhileItsSessionDecidesI
                {"path", scenario::target::LISTING}});
         advanceClock(1);
     }
-    kick();
-    ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
-    ASSERT_TRUE(renameA("Drills/Warm-ups/c.drl", "b.drl"));
-    pause.go();
-    settle();
-    expectConverged();
+    renameWhilePausedAndSettle(pause, "Drills/Warm-ups/c.drl", "b.drl");
     stopA();   // before the hook goes
 }
 
@@ -2346,12 +2341,7 @@ TEST_F(Harness, ADrillRenamedHereOntoOneWaitingToComeDownWhileTheFollowUpSparesI
         ASSERT_TRUE(saveA("Drills/Warm-ups/c.drl", documentText("c.drl", "cee", 1)));
         advanceClock(1);
     }
-    kick();
-    ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
-    ASSERT_TRUE(renameA("Drills/Warm-ups/c.drl", "b.drl"));
-    pause.go();
-    settle();
-    expectConverged();
+    renameWhilePausedAndSettle(pause, "Drills/Warm-ups/c.drl", "b.drl");
     stopA();   // before the hook goes
 }
 
