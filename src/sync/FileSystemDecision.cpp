@@ -1135,7 +1135,8 @@ void FileSystem::getIncrementalCloudUpdates() {
     if (cancelled()) return;
     _fetch.noteReply(received);
     decide::Decision decision(*this);
-    const Changes changes = decision.foundAgain(latestInOrder(std::move(received), fetch::Bookkeeping::serverNowSeconds()));
+    const Changes changes =
+        decision.foundAgain(latestInOrder(std::move(received), fetch::Bookkeeping::serverNowSeconds()));
     if (cancelled()) return;
 
     decision.noteKnownFolderMoves(changes);

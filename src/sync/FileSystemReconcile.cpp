@@ -368,6 +368,7 @@ private:
         return true;
     }
 
+    // Journalled by another thread since the walk's first look, or gone from disk: not the walk's to journal.
     bool leaveItWhenJournalledOrGoneSinceTheFirstLook(const std::string& path,
                                                       const std::optional<FileSystemCloudAction>& action) {
         return !((!action || *action == CLOUD_ACTION_LOCAL_DELETED) && store().doesItemExist(path));
