@@ -342,20 +342,17 @@ void FileSystem::drain() {
 
 void FileSystem::resetSessionState() {
     _actions.clear();
-    _movesMissing = _movesBack = _uploadErrors = _downloadErrors = _downloadLocalMoves = _namePairs = _foldersBehind = 0;
+    _uploadErrors = _downloadErrors = _namePairs = _foldersBehind = 0;
     _localRootFolderItemData = nullptr;
-    _moveActions.clear();
-    _moveLocalItems.clear();
+    _moves.sessionReset();
     _queues.clear();
     _cloudItems.clear();
-    _cyclicMoves.clear();
     _joinTexts.clear();
     _nextDownload.clear();
     _downloadIndex = -1;
     settlePrefetch();
     _joinedCopies.clear();
     _joinedFolders.clear();
-    _localMovePhase = false;
     _fetch.sessionReset();
     _sessionEnded = false;
     _phaseEnded = false;
@@ -496,7 +493,7 @@ void FileSystem::endSession(bool success) {
         _cancelled = true;
         releaseIncrementalCloudUpdatesLock(2);
     }
-    if (success && _downloadErrors == 0 && _downloadLocalMoves == 0) {
+    if (success && _downloadErrors == 0 && _moves.downloadLocalMoves() == 0) {
         // Only this root's own fetch time, and only once every change of that fetch was decided.
         if (_fetch.sessionServerTime() && _fetch.allChangesDecided()) {
             const std::string value = DateUtils::toRFC3339(*_fetch.sessionServerTime());
@@ -506,9 +503,7 @@ void FileSystem::endSession(bool success) {
             trace(here("FileSystem", "endSession"), "endSession()");
         }
     }
-    const bool workLeft = !_queues.localRemovals().empty() || !_moveActions.empty() || !_moveLocalItems.empty() ||
-                          _movesMissing > 0 || _movesBack > 0 || _downloadLocalMoves > 0 || _namePairs > 0 ||
-                          _foldersBehind > 0;
+    const bool workLeft = !_queues.localRemovals().empty() || _moves.workLeft() || _namePairs > 0 || _foldersBehind > 0;
     // A session that changed nothing (no transfer, move or removal made, no journal row changed), and would be
     // followed by one that decides the same again, waits out the back-off instead of running at once: whatever
     // stands in the way (a move the cloud can never make, a service that fails) would make the worker spin.
@@ -516,7 +511,7 @@ void FileSystem::endSession(bool success) {
         return session::journalState(_database->getFiles(), (workLeft && !failure) || _fileSystem->get_needsResync());
     });
     const bool stuck = verdict.stuck;
-    _localMovesStalled = stuck && _localMovePhase;
+    _moves.sessionEnded(stuck);
     if (verdict.retried) {
         // A request that failed may still have changed the cloud (an upload whose reply was lost): whatever
         // session comes next asks for the changes again instead of reusing this session's reply.
@@ -531,7 +526,7 @@ void FileSystem::endSession(bool success) {
     }
     // Moves this session made in the cloud changed items (a folder's whole content) after the reply it decided from:
     // the follow-up fetches them instead of sparing that reply, or they would wait for an unrelated session.
-    if (!_moveActions.empty()) _fetch.askAgain();
+    if (!_moves.moveActions().empty()) _fetch.askAgain();
     if (workLeft && !failure && !stuck) {
         _fileSystem->set_needsSync(true);
         _fileSystem->set_needsResync(true);

@@ -9,6 +9,7 @@
 #include "documents/FileSystemItemData.h"
 #include "sync/CloudItemTree.h"
 #include "sync/FetchBookkeeping.h"
+#include "sync/Moves.h"
 #include "sync/SessionBackoff.h"
 #include "sync/TransferQueues.h"
 
@@ -56,31 +57,6 @@ struct IncrementalCloudItem {
     bool firstRelistedByMoves = false;   // so was its first change in the reply
 };
 using IncrementalCloudItemPtr = std::shared_ptr<IncrementalCloudItem>;
-
-// One planned move in the cloud, repeating a local move or rename.
-struct CloudMoveAction {
-    std::optional<std::int64_t> timestamp;
-    bool temporary = false;
-    bool folder = false;
-    FileSystemCloudAction action = FileSystemCloudAction::NONE;
-    std::optional<std::string> filePathMovedFrom;
-    std::string filePath;
-    std::optional<std::string> filePathMovedFromOrigin;
-    std::int64_t cloudId = -1;
-};
-using CloudMoveActionPtr = std::shared_ptr<CloudMoveAction>;
-
-// One planned move on disk, repeating a move or rename made in the cloud.
-struct LocalMoveCloudItem {
-    std::int64_t cloudTimestamp = -1;
-    std::int64_t timestamp = -1;
-    std::string localFilePath;
-    bool folder = false;
-    std::string filePath;
-    std::int64_t cloudId = -1;
-    bool keepsLocalEdit = false;   // the cloud only moved the document since an edit here, which stands
-};
-using LocalMoveCloudItemPtr = std::shared_ptr<LocalMoveCloudItem>;
 
 class FileSystem;
 
@@ -336,9 +312,6 @@ public:
     void moveQueue(int index = 0);
     static void moveQueueEnd();
     void moveBack(const CloudMoveActionPtr& action);
-    // Whether a move made here puts a folder into one that the cloud has meanwhile moved into that folder itself:
-    // neither side can follow the other, as each would nest a folder inside itself.
-    static bool crossesLocalMove(const CloudMoveAction& move, const std::vector<LocalMoveCloudItemPtr>& localMoves);
 
     // ---- local move and local removal phases
     void moveLocalQueue(int index = 0);
@@ -383,12 +356,9 @@ private:
     std::shared_ptr<FileSystemInterface> _fileSystem;
     std::shared_ptr<CloudDatabase> _database;
     FileSystemItemDataPtr _localRootFolderItemData;
-    std::vector<LocalMoveCloudItemPtr> _moveLocalItems;
-    std::vector<CloudMoveActionPtr> _moveActions;
     transfer::Queues _queues;
     tree::CloudItems _cloudItems;
     std::deque<Action> _actions;
-    int _movesMissing = 0;
     // Cloud items of one name parted this session, or one left to come down once the other one, deleted here, is
     // removed: a follow-up session fetches again.
     int _namePairs = 0;
@@ -432,12 +402,8 @@ private:
     std::deque<Prefetch> _prefetch;
     std::map<std::int64_t, std::string> _joinedCopies;
     std::vector<std::string> _joinedFolders;
-    int _movesBack = 0;
-    // Set by a cloud move's reply before its completion runs: the service answered and said no.
-    bool _moveRefused = false;
     int _uploadErrors = 0;
     int _downloadErrors = 0;
-    int _downloadLocalMoves = 0;
     bool _uploadCheckRefused = false;  // the running upload's check said no: the item went away, a quiet skip
     std::atomic<bool> _cancelled{false};
     std::atomic<bool> _stopped{true};
@@ -458,16 +424,8 @@ private:
     static std::mutex _syncingMutex;
 
     // ---- move planning state
-    // Folders this device moved or renamed in the cloud, by cloud id: the time the move got, which the cloud stamps on
-    // every document below. Kept past the session: one that fails after the move leaves the edits below to the next.
-    std::map<std::int64_t, std::int64_t> _ownFolderMoves;
-    // The cloud ids of moves made here that close a cycle with the cloud's moves (findCyclicMoves).
-    std::set<std::int64_t> _cyclicMoves;
-    // This session runs the local move phase; the last one that did got nowhere: the cloud moves go first instead,
-    // whatever local moves they land in (a cycle closed by several moves made here leaves local moves that wait for
-    // the cloud's answer to one of them).
-    bool _localMovePhase = false;
-    bool _localMovesStalled = false;
+    // The session's cloud and local moves, what they left for a follow-up, the folders this device moved.
+    moves::Moves _moves;
 
 
     std::mutex _joinLockMutex;
@@ -631,12 +589,9 @@ private:
     bool stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime);
     // The same for folders moved into each other in a cycle of any length, through the two devices' moves: the cloud
     // holds the folder a move made here lands in (wherever the cloud has put it) below the moved folder itself.
-    // Looks the cloud's folders up (a listing may end the session). Fills _cyclicMoves with the cloud ids of such moves.
+    // Looks the cloud's folders up (a listing may end the session). Notes such moves in _moves.
     void findCyclicMoves();
     bool closesACycle(const CloudMoveAction& move);
-    // Where the cloud holds a folder known here by its local path: moved by the cloud (it or a folder above it), at
-    // its new place; moved here, still at the move's origin; else at the local path.
-    std::string cloudPathOfLocalFolder(const std::string& local) const;
     std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
     std::vector<CloudActionRecord> downloadsWaitingBelow(const std::string& path);
     void keepWaitingDownloads(const std::vector<CloudActionRecord>& waiting, const std::string& path,

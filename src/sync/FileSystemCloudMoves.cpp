@@ -27,7 +27,7 @@ namespace cloudmoves {
 // A failed cloud move: only a refusal by the service undoes the local move; without an answer the move stays
 // pending for the retry. Either way the session ends.
 void moveFailed(FileSystem& engine, const CloudMoveActionPtr& action) {
-    if (engine._moveRefused) engine.moveBack(action);
+    if (engine._moves.moveRefused()) engine.moveBack(action);
     engine.endSession(false);
 }
 
@@ -65,7 +65,7 @@ void noteOwnFolderMove(FileSystem& engine, const CloudMoveActionPtr& action) {
     if (!action->folder) return;
     const auto database = engine.database();
     if (const auto path = database->getFileByCloudId(true, action->cloudId))
-        engine._ownFolderMoves[action->cloudId] = database->getLastCloudActionTimestamp2(*path);
+        engine._moves.ownFolderMoved(action->cloudId, database->getLastCloudActionTimestamp2(*path));
 }
 
 } // namespace cloudmoves
@@ -103,21 +103,22 @@ void completeMove(FileSystem& engine, const char* label, const CloudMoveActionPt
 } // namespace
 
 void FileSystem::moveQueue(int index) {
-    if (index < 0 || std::size_t(index) >= _moveActions.size()) return;
-    const CloudMoveActionPtr action = _moveActions[std::size_t(index)];
+    const auto& actions = _moves.moveActions();
+    if (index < 0 || std::size_t(index) >= actions.size()) return;
+    const CloudMoveActionPtr action = actions[std::size_t(index)];
     const std::string& destination = action->filePath;
     const std::string origin = action->filePathMovedFromOrigin.value_or(destination);
     const bool renamed = getItemName(destination) != getItemName(origin);
     const bool moved = getPathToItem(destination) != getPathToItem(origin);
     const bool drill = destination.ends_with(".drl");
     if (!action->folder && !drill && !destination.ends_with(".ses")) {
-        ++_movesMissing;
+        _moves.moveMissing();
         return;
     }
     if (!renamed && !moved) return;
     // The cloud holds the destination folder inside the item itself: it refuses such a move, so it is undone here and
     // the cloud's nesting is followed.
-    if (crossesLocalMove(*action, _moveLocalItems) || _cyclicMoves.contains(action->cloudId)) {
+    if (_moves.intoItselfInTheCloud(*action)) {
         moveBack(action);
         return;
     }
@@ -136,7 +137,7 @@ void FileSystem::moveQueue(int index) {
         // A folder moved into a new one of its own old name: that name is still the moved folder's in the cloud,
         // and the move waits for the new folder to go up.
         if (parentId == -1 || parentId == action->cloudId) {
-            ++_movesMissing;
+            _moves.moveMissing();
             return;
         }
     }
@@ -151,13 +152,13 @@ void FileSystem::moveQueue(int index) {
     using Completion = void (FileSystem::*)(const CloudMoveActionPtr&, const P&, const P&, const P&, bool);
     const auto completion = [this, action](Completion member) {
         return [this, action, member](const RemoteFileSystem::MoveResult& r) {
-            _moveRefused = r.refused;
+            _moves.answered(r.refused);
             (this->*member)(action, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
         };
     };
     const auto renamedDocument = [this, action, moved](bool isDrill) {
         return [this, action, moved, isDrill](const RemoteFileSystem::MoveResult& r) {
-            _moveRefused = r.refused;
+            _moves.answered(r.refused);
             if (isDrill) drillRenamed(action, moved, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
             else sessionRenamed(action, moved, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
         };
@@ -193,30 +194,18 @@ void FileSystem::moveQueue(int index) {
 
 void FileSystem::moveQueueEnd() { notice("Cloud: Finished moving"); }
 
-bool FileSystem::crossesLocalMove(const CloudMoveAction& move, const std::vector<LocalMoveCloudItemPtr>& localMoves) {
-    if (!move.folder || !move.filePathMovedFromOrigin) return false;
-    // Where the cloud holds the folder now: moved there as well, it is no longer at the move's origin.
-    std::string there = *move.filePathMovedFromOrigin;
-    for (const auto& local : localMoves) {
-        if (local && local->folder && local->cloudId == move.cloudId) there = local->filePath;
-    }
-    return std::any_of(localMoves.begin(), localMoves.end(), [&](const auto& local) {
-        return local && local->folder && local->cloudId != move.cloudId &&
-               move.filePath.starts_with(local->localFilePath + "/") && local->filePath.starts_with(there + "/");
-    });
-}
-
 void FileSystem::findCyclicMoves() {
-    _cyclicMoves.clear();
+    _moves.clearCyclicMoves();
     // A cycle needs a folder the cloud moved that was not moved here: without one, nothing to look up.
-    const bool cloudMovedFolders = std::any_of(_moveLocalItems.begin(), _moveLocalItems.end(),
+    const auto& localMoves = _moves.moveLocalItems();
+    const bool cloudMovedFolders = std::any_of(localMoves.begin(), localMoves.end(),
                                                [](const auto& local) { return local && local->folder; });
     if (!cloudMovedFolders) return;
-    for (const auto& move : _moveActions) {
+    for (const auto& move : _moves.moveActions()) {
         if (_cancelled) return;
         if (move && move->folder && closesACycle(*move)) {
             logCloudMoveAction("CV2: MOVE CLOUD QUEUE: INTO ITSELF IN THE CLOUD: ", move->filePath, true, move.get());
-            _cyclicMoves.insert(move->cloudId);
+            _moves.closesACycle(move->cloudId);
         }
     }
 }
@@ -225,7 +214,7 @@ bool FileSystem::closesACycle(const CloudMoveAction& move) {
     const auto parent = getParentFilePath(move.filePath);
     if (!parent || parent->empty()) return false;
     // The cloud's folders from the one the move lands in up to the root: the moved folder among them.
-    std::optional<std::string> at = cloudPathOfLocalFolder(*parent);
+    std::optional<std::string> at = _moves.cloudPathOfLocalFolder(*parent);
     while (at && !at->empty()) {
         const auto item = getCloudItem(at);
         if (_cancelled) return false;
@@ -235,26 +224,8 @@ bool FileSystem::closesACycle(const CloudMoveAction& move) {
     return false;
 }
 
-std::string FileSystem::cloudPathOfLocalFolder(const std::string& local) const {
-    std::string mapped = local;
-    std::size_t best = 0;
-    const auto consider = [&](const std::string& from, const std::string& to) {
-        if (from.empty() || from.size() < best || (local != from && !local.starts_with(from + "/"))) return;
-        best = from.size();
-        mapped = to + local.substr(from.size());
-    };
-    for (const auto& item : _moveLocalItems) {
-        if (item && item->folder) consider(item->localFilePath, item->filePath);
-    }
-    for (const auto& action : _moveActions) {
-        if (action && action->folder && action->filePathMovedFromOrigin)
-            consider(action->filePath, *action->filePathMovedFromOrigin);
-    }
-    return mapped;
-}
-
 bool FileSystem::stampedByOwnFolderMove(const std::string& path, std::int64_t cloudTime) {
-    for (const auto& move : _moveActions) {
+    for (const auto& move : _moves.moveActions()) {
         if (!move || !move->folder || !path.starts_with(move->filePath + "/")) continue;
         const auto folder = getCloudItem(move->filePath);
         if (folder && folder->folder && folder->cloudId == move->cloudId && folder->cloudTimestamp == cloudTime)
@@ -264,8 +235,7 @@ bool FileSystem::stampedByOwnFolderMove(const std::string& path, std::int64_t cl
     for (auto folder = getPathToItem(path); !folder.empty(); folder = getPathToItem(folder)) {
         const auto rows = database()->getCloudActions2(folder);
         if (rows.empty() || !rows.back().folder) continue;
-        const auto own = _ownFolderMoves.find(rows.back().cloudId);
-        if (own != _ownFolderMoves.end() && own->second == cloudTime && rows.back().timestamp == cloudTime) return true;
+        if (_moves.isOwnFolderMove(rows.back().cloudId, cloudTime) && rows.back().timestamp == cloudTime) return true;
     }
     return false;
 }
@@ -354,7 +324,7 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
 }
 
 void FileSystem::moveBack(const CloudMoveActionPtr& action) {
-    ++_movesBack;
+    _moves.movedBack();
     // Nothing stands at the destination (a temporary place, or moved again meanwhile): nothing to undo here.
     if (!_fileSystem->doesItemExist(action->filePath)) return;
     bool back = false;

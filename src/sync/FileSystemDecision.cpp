@@ -180,7 +180,7 @@ public:
 
     // A document edited here since the cloud last changed its text keeps the edit (see editedSinceTheCloudText).
     void moveItHereAsTheCloudDid(const IncrementalCloudItem& c, const std::string& path) {
-        fs_._moveLocalItems.push_back(std::make_shared<LocalMoveCloudItem>(
+        fs_._moves.addLocalMove(std::make_shared<LocalMoveCloudItem>(
             LocalMoveCloudItem{c.cloudTimestamp, c.timestamp, path, c.folder, c.filePath, c.cloudId,
                                !c.folder && editedSinceTheCloudText(c, path)}));
     }
@@ -241,7 +241,7 @@ public:
     // moved item is kept and both sides agree. What was deleted in it here is removed from the cloud item by item.
     void restoreDeletedDestinations() {
         std::set<std::string> restored;
-        for (const auto& move : fs_._moveLocalItems) {
+        for (const auto& move : fs_._moves.moveLocalItems()) {
             keepFolderDeletionAtItsOrigin(move->filePath);
             std::vector<std::string> missing;
             bool translated = false;   // the cloud's path, once: the paths here may name each other's places
@@ -376,7 +376,7 @@ public:
                 do {
                     if (fs_.isMoved(c->filePath, c->folder)) {
                         held.reset();
-                        ++fs_._movesMissing;
+                        fs_._moves.moveMissing();
                         fs_.endSession(false);
                         return false;
                     }
@@ -1142,8 +1142,8 @@ void FileSystem::getIncrementalCloudUpdates() {
     decision.noteKnownFolderMoves(changes);
     if (decision.findCloudMoves(changes)) {
         // Decided again in the follow-up session, against the names the cloud holds now.
-        _moveLocalItems.clear();
-    } else if (!_moveLocalItems.empty()) {
+        _moves.setMoveLocalItems({});
+    } else if (!_moves.moveLocalItems().empty()) {
         // The cloud's moves wait behind this device's, which go first: one the cloud can never make, of an item it
         // deleted, would hold them back for good.
         decision.decideRemovedDestinations(changes, false);
@@ -1204,7 +1204,7 @@ bool FileSystem::isMoved(const std::string& path, bool folder, std::int64_t down
         _log("IS MOVED(from " + entry.filePathMovedFromOrigin.value_or("null") + "): ", path, true, "");
         return matches(entry, path, folder);
     };
-    for (const auto& action : _moveActions) {
+    for (const auto& action : _moves.moveActions()) {
         if (action && examine({action->folder, action->filePath, action->filePathMovedFrom,
                                action->filePathMovedFromOrigin})) {
             return true;
@@ -1231,7 +1231,7 @@ bool FileSystem::newFolderWhereAFolderMovedIntoItStood(const std::string& path) 
         into = into || movedIntoIt;
         return !movedIntoIt;
     };
-    for (const auto& action : _moveActions) {
+    for (const auto& action : _moves.moveActions()) {
         if (action && holds({action->folder, action->filePath, action->filePathMovedFrom, action->filePathMovedFromOrigin}))
             return false;
     }

@@ -324,6 +324,6 @@ void FileSystem::waitForReplay() {
 
 bool FileSystem::hasMovedFromCloudActions() { return !database()->getMovedFromCloudActions().empty(); }
 
-bool FileSystem::hasMoveActions() const { return !_moveActions.empty(); }
+bool FileSystem::hasMoveActions() const { return !_moves.moveActions().empty(); }
 
 } // namespace utils

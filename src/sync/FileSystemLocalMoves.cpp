@@ -11,8 +11,9 @@
 namespace utils {
 
 void FileSystem::moveLocalQueue(int index) {
-    if (index < 0 || std::size_t(index) >= _moveLocalItems.size()) return;
-    const LocalMoveCloudItemPtr item = _moveLocalItems[std::size_t(index)];
+    const auto& items = _moves.moveLocalItems();
+    if (index < 0 || std::size_t(index) >= items.size()) return;
+    const LocalMoveCloudItemPtr item = items[std::size_t(index)];
     bool moved = false;
     {
         StoreBatch batch(*_fileSystem);

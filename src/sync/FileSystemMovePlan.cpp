@@ -85,7 +85,7 @@ std::vector<CloudMoveActionPtr> FileSystem::getMovedFromCloudActions() {
     std::vector<CloudMoveActionPtr> rows;
     for (const auto& record : records) {
         if (moveAwaitsDownload(record.folder, record.action, record.filePath)) {
-            ++_movesMissing;
+            _moves.moveMissing();
             continue;
         }
         // Where the cloud still holds the item; a row without an origin came straight from its moved-from path.
@@ -117,7 +117,7 @@ std::vector<CloudMoveActionPtr> FileSystem::getMovedFromCloudActions() {
 
 void FileSystem::finalizeMoveLocalQueue() {
     const std::string extension = _fileSystem->get_fileExtension();
-    auto items = _moveLocalItems;
+    auto items = _moves.moveLocalItems();
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->filePath < b->filePath; });
     const auto standsAt = [](const LocalMoveCloudItem& m) { return m.localFilePath; };
     const auto goesTo = [](const LocalMoveCloudItem& m) { return m.filePath; };
@@ -138,8 +138,8 @@ void FileSystem::finalizeMoveLocalQueue() {
         plan.push_back(std::make_shared<LocalMoveCloudItem>(LocalMoveCloudItem{
             item.cloudTimestamp, item.timestamp, from, item.folder, item.filePath, item.cloudId, item.keepsLocalEdit}));
     }
-    _moveLocalItems = std::move(plan);
-    for (const auto& item : _moveLocalItems)
+    _moves.setMoveLocalItems(std::move(plan));
+    for (const auto& item : _moves.moveLocalItems())
         logLocalMoveCloudItem("CV2: MOVE LOCAL QUEUE: ", item->filePath, true, item.get());
 }
 

@@ -49,20 +49,6 @@ std::vector<int> foldersReceivingMoves(const FileSystem::EntryList& queue, const
     return positions;
 }
 
-// Whether a move made here lands in a folder the cloud moved or renamed: the cloud knows that folder by another path
-// until the folder is moved here too, so the local moves of the cloud's changes go first. Not when the cloud moved
-// that folder into the one moved here: that local move can never be made either, and the cloud move phase undoes
-// the move made here.
-bool landsInFolderMovedThere(const std::vector<CloudMoveActionPtr>& moves,
-                             const std::vector<LocalMoveCloudItemPtr>& localMoves, const std::set<std::int64_t>& cyclic) {
-    return std::any_of(moves.begin(), moves.end(), [&](const auto& move) {
-        return move && !FileSystem::crossesLocalMove(*move, localMoves) && !cyclic.contains(move->cloudId) &&
-               std::any_of(localMoves.begin(), localMoves.end(), [&](const auto& local) {
-                   return local && local->folder && move->filePath.starts_with(local->localFilePath + "/");
-               });
-    });
-}
-
 void addSegment(std::string& text, std::size_t count, const char* segment) {
     if (count == 0) return;
     text += text.empty() ? "We have" : ",";
@@ -96,7 +82,7 @@ void FileSystem::startActions() {
         _queues.orderForPhases();
         finalizeMoveLocalQueue();
         if (!_cancelled) {
-            if (_queues.localRemovals().empty()) _moveActions = getMovedFromCloudActions();
+            if (_queues.localRemovals().empty()) _moves.setMoveActions(getMovedFromCloudActions());
             findCyclicMoves();
             if (!_cancelled) queuePhase();
         }
@@ -106,8 +92,8 @@ void FileSystem::startActions() {
 
 void FileSystem::queuePhase() {
     _log("CV2: DETERMINE ACTIONS: remove local items: " + std::to_string(_queues.localRemovals().size()) +
-             ", cloud moves: " + std::to_string(_moveActions.size()) +
-             ", move local items: " + std::to_string(_moveLocalItems.size()) +
+             ", cloud moves: " + std::to_string(_moves.moveActions().size()) +
+             ", move local items: " + std::to_string(_moves.moveLocalItems().size()) +
              ", upload items: " + std::to_string(_queues.uploads().size()) +
              ", download items: " + std::to_string(_queues.downloads().size()) +
              ", remove cloud items: " + std::to_string(_queues.cloudRemovals().size()),
@@ -116,12 +102,12 @@ void FileSystem::queuePhase() {
     std::string text;
     if (!_queues.localRemovals().empty()) {
         addSegment(text, _queues.localRemovals().size(), "items to remove locally");
-    } else if (!_moveActions.empty()) {
-        for (const auto& action : _moveActions)
+    } else if (!_moves.moveActions().empty()) {
+        for (const auto& action : _moves.moveActions())
             if (action) logCloudMoveAction("CV2: MOVE CLOUD QUEUE: ", action->filePath, true, action.get());
-        addSegment(text, _moveActions.size(), "items to move");
-    } else if (!_moveLocalItems.empty()) {
-        addSegment(text, _moveLocalItems.size(), "items to move locally");
+        addSegment(text, _moves.moveActions().size(), "items to move");
+    } else if (!_moves.moveLocalItems().empty()) {
+        addSegment(text, _moves.moveLocalItems().size(), "items to move locally");
     } else {
         addSegment(text, _queues.uploads().size(), "items to upload");
         addSegment(text, _queues.downloads().size(), "items to download");
@@ -136,7 +122,8 @@ void FileSystem::queuePhase() {
         return;
     }
     const auto plan = planPhase();
-    _localMovePhase = std::any_of(plan.begin(), plan.end(), [](const auto& a) { return a.operation == "moveLocalQueue"; });
+    _moves.setLocalMovePhase(
+        std::any_of(plan.begin(), plan.end(), [](const auto& a) { return a.operation == "moveLocalQueue"; }));
     enqueuePlan(plan);
 }
 
@@ -153,15 +140,15 @@ std::vector<FileSystem::PlannedAction> FileSystem::planPhase() const {
         each("removeLocalQueue", _queues.localRemovals().size());
         plan.push_back({"removeLocalQueueEnd"});
         plan.push_back({"endSession(false)"});
-    } else if (!_moveActions.empty() && (_localMovesStalled || !landsInFolderMovedThere(_moveActions, _moveLocalItems, _cyclicMoves))) {
-        foldersFirst("uploadQueue", "uploadQueueEnd", foldersReceivingMoves(_queues.uploads(), _moveActions));
-        each("moveQueue", _moveActions.size());
+    } else if (_moves.cloudMovesFirst()) {
+        foldersFirst("uploadQueue", "uploadQueueEnd", foldersReceivingMoves(_queues.uploads(), _moves.moveActions()));
+        each("moveQueue", _moves.moveActions().size());
         plan.push_back({"moveQueueEnd"});
         plan.push_back({"endSession(false)"});
-    } else if (!_moveLocalItems.empty()) {
+    } else if (!_moves.moveLocalItems().empty()) {
         foldersFirst("downloadQueue", "downloadQueueEnd",
-                     foldersReceivingMoves(_queues.downloads(), _moveLocalItems));
-        each("moveLocalQueue", _moveLocalItems.size());
+                     foldersReceivingMoves(_queues.downloads(), _moves.moveLocalItems()));
+        each("moveLocalQueue", _moves.moveLocalItems().size());
         plan.push_back({"moveLocalQueueEnd"});
         plan.push_back({"endSession(false)"});
     } else {

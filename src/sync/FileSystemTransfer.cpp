@@ -199,7 +199,7 @@ void FileSystem::downloadQueue(int index) {
     const Entry entry = entryAt(_queues.downloads(), index);
     if (!entry) return;
     if (isMoved(entry->filePath, entry->folder, entry->cloudId)) {
-        ++_downloadLocalMoves;
+        _moves.downloadHeldBack();
         return;
     }
     if (entry->folder) return downloadFolder(entry);
@@ -227,7 +227,7 @@ void FileSystem::downloadFolder(const Entry& entry) {
     StoreBatch batch(*_fileSystem);
     if (isMoved(entry->filePath, true)) {
         batch.release();
-        ++_downloadLocalMoves;
+        _moves.downloadHeldBack();
         return;
     }
     // A folder deleted here that stands again where its row was kept, away from the place the cloud holds it at
@@ -322,7 +322,7 @@ bool FileSystem::savedSinceDownloadDecided(const std::string& path, std::int64_t
 bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
     StoreBatch batch(*_fileSystem);
     if (isMoved(entry->filePath, entry->folder, entry->cloudId)) {
-        ++_downloadLocalMoves;
+        _moves.downloadHeldBack();
         return false;
     }
     // Without an expected time the item was new from the cloud: a file that has appeared at its path since the scan

@@ -21,6 +21,8 @@ struct FileSystemProbe {
     tree::CloudItems& cloudItems = engine._cloudItems;
     // The fetch's times, replies handled and decisions, read and arranged through its interface.
     fetch::Bookkeeping& fetch = engine._fetch;
+    // The session's cloud and local moves and what they leave, read and arranged through their interface.
+    moves::Moves& moves = engine._moves;
     // What the upload lists' completion reads of this engine's cloud item tree and disk.
     transfer::CloudParents cloudParents() { return engine.cloudParents(); }
 
@@ -50,16 +52,11 @@ struct FileSystemProbe {
                queues.newSessions().empty() && queues.editedSessions().empty();
     }
     decltype(FileSystem::_cancelled)& _cancelled = engine._cancelled;
-    decltype(FileSystem::_moveLocalItems)& _moveLocalItems = engine._moveLocalItems;
-    decltype(FileSystem::_moveActions)& _moveActions = engine._moveActions;
-    decltype(FileSystem::_movesMissing)& _movesMissing = engine._movesMissing;
     decltype(FileSystem::_uploadErrors)& _uploadErrors = engine._uploadErrors;
     decltype(FileSystem::_downloadErrors)& _downloadErrors = engine._downloadErrors;
-    decltype(FileSystem::_movesBack)& _movesBack = engine._movesBack;
     decltype(FileSystem::_cloudEnabled)& _cloudEnabled = engine._cloudEnabled;
     decltype(FileSystem::_actions)& _actions = engine._actions;
     decltype(FileSystem::_localRootFolderItemData)& _localRootFolderItemData = engine._localRootFolderItemData;
-    decltype(FileSystem::_downloadLocalMoves)& _downloadLocalMoves = engine._downloadLocalMoves;
     decltype(FileSystem::_stopped)& _stopped = engine._stopped;
 
     static inline decltype(FileSystem::_syncingMutex)& _syncingMutex = FileSystem::_syncingMutex;

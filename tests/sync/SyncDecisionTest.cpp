@@ -215,9 +215,9 @@ TEST_F(SyncDecision, OnlyTheLastChangeOfAnItemIsDecided) {
     cloudChanges(Json::array({change("/Drills/Rondo 3.drl", 7, "Modified", time(cloud(-30))),
                               change("/Drills/Rondo 2.drl", 7, "Modified", time(cloud(-40)))}));
     fetch(engine);
-    ASSERT_EQ(probe(engine)._moveLocalItems.size(), 1u);
-    EXPECT_EQ(probe(engine)._moveLocalItems[0]->localFilePath, "Rondo.drl");
-    EXPECT_EQ(probe(engine)._moveLocalItems[0]->filePath, "Rondo 3.drl");
+    ASSERT_EQ(probe(engine).moves.moveLocalItems().size(), 1u);
+    EXPECT_EQ(probe(engine).moves.moveLocalItems()[0]->localFilePath, "Rondo.drl");
+    EXPECT_EQ(probe(engine).moves.moveLocalItems()[0]->filePath, "Rondo 3.drl");
 }
 
 // Items the cloud moved become local moves; that session only prepares the folders missing here, and leaves
@@ -229,10 +229,10 @@ TEST_F(SyncDecision, CloudMovesLeaveAllButMissingFoldersForLater) {
                  Json::array({change("/Drills/New", 3, "Modified", time(cloud(-30))),
                               change("/Drills/Fresh", 4, "Added", time(cloud(-20)))}));
     fetch(engine);
-    ASSERT_EQ(probe(engine)._moveLocalItems.size(), 1u);
-    EXPECT_EQ(probe(engine)._moveLocalItems[0]->localFilePath, "Old");
-    EXPECT_EQ(probe(engine)._moveLocalItems[0]->filePath, "New");
-    EXPECT_TRUE(probe(engine)._moveLocalItems[0]->folder);
+    ASSERT_EQ(probe(engine).moves.moveLocalItems().size(), 1u);
+    EXPECT_EQ(probe(engine).moves.moveLocalItems()[0]->localFilePath, "Old");
+    EXPECT_EQ(probe(engine).moves.moveLocalItems()[0]->filePath, "New");
+    EXPECT_TRUE(probe(engine).moves.moveLocalItems()[0]->folder);
     EXPECT_EQ(engine->database()->getLastCloudActionAction2("Fresh"), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED);
     EXPECT_EQ(queued("Fresh"), "download");
     EXPECT_EQ(queued("Fresh/Rondo.drl"), "");
@@ -246,7 +246,7 @@ TEST_F(SyncDecision, ACloudMoveOfAnItemDeletedHereIsNoLocalMove) {
     row("Rondo.drl", false, CLOUD_ACTION_LOCAL_DELETED, cloud(-1000), 7);
     cloudChanges(Json::array({change("/Drills/Rondo 2.drl", 7, "Modified", time(cloud(-20)))}), Json::array());
     fetch(engine);
-    EXPECT_TRUE(probe(engine)._moveLocalItems.empty());
+    EXPECT_TRUE(probe(engine).moves.moveLocalItems().empty());
     EXPECT_TRUE(probe(engine).fetch.allChangesDecided());
 }
 
@@ -277,7 +277,7 @@ TEST_F(SyncDecision, LocalMovesHoldDecisionsBack) {
     fetch(engine);
     EXPECT_TRUE(engine->database()->getCloudActions2("New.drl").empty());
     EXPECT_FALSE(probe(engine).fetch.allChangesDecided());
-    EXPECT_EQ(probe(engine)._movesMissing, 0);
+    EXPECT_EQ(probe(engine).moves.movesMissing(), 0);
 
     // Moved and then deleted here (a deleted row is no pending move), edited there: the decision revives the row
     // with its move marks, and the next change on that path meets the move.
@@ -288,7 +288,7 @@ TEST_F(SyncDecision, LocalMovesHoldDecisionsBack) {
                               change("/Drills/Later.drl", 14, "Added", time(cloud(-1)))}));
     fetch(engine);
     EXPECT_EQ(engine->database()->getLastCloudActionAction2("b.drl"), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED);
-    EXPECT_EQ(probe(engine)._movesMissing, 1);
+    EXPECT_EQ(probe(engine).moves.movesMissing(), 1);
     EXPECT_EQ(engine->failedSessionsInARow(), 1); // the session ended as a failure
     EXPECT_FALSE(probe(engine).fetch.allChangesDecided());
     EXPECT_TRUE(engine->database()->getCloudActions2("Later.drl").empty());
@@ -343,7 +343,7 @@ TEST_F(SyncDecision, ARenameOntoANewCloudItemsNameDuringItsDecisionKeepsTheRenam
         EXPECT_EQ(rows[0].filePathMovedFromOrigin, renamed);
         EXPECT_EQ(engine->database()->getFileByCloudId(false, newId), std::nullopt);
         EXPECT_EQ(queued(onto), "");
-        EXPECT_EQ(probe(engine)._movesMissing, 1);
+        EXPECT_EQ(probe(engine).moves.movesMissing(), 1);
         EXPECT_FALSE(probe(engine).fetch.allChangesDecided());
         // The move waiting in the journal would hold the next case's decision back.
         ASSERT_TRUE(engine->database()->removeCloudAction2(onto, false));
@@ -367,7 +367,7 @@ TEST_F(SyncDecision, AFolderRenamedWhileANewCloudFolderInItIsDecidedHoldsTheNewO
     EXPECT_TRUE(engine->database()->getCloudActions2("Pitch/Cones").empty());
     EXPECT_EQ(engine->database()->getFileByCloudId(true, 5), std::nullopt);
     EXPECT_FALSE(engine->isInDownloadQueue("Pitch/Cones"));
-    EXPECT_EQ(probe(engine)._movesMissing, 1) << fssp();
+    EXPECT_EQ(probe(engine).moves.movesMissing(), 1) << fssp();
     EXPECT_FALSE(probe(engine).fetch.allChangesDecided());
 }
 
@@ -428,12 +428,12 @@ TEST_F(SyncDecision, IsMovedMatchesFoldersAroundAndFilesByName) {
         {move(false, "c.drl", std::nullopt, std::nullopt), "null", false, false},
     };
     for (const auto& c : cases) {
-        probe(engine)._moveActions = {c.entry};
+        probe(engine).moves.setMoveActions({c.entry});
         EXPECT_EQ(engine->isMoved(c.path, c.folder), c.moved) << c.path << " / " << c.entry->filePath;
     }
     EXPECT_NE(fssp().find("IS MOVED(from null):  null: SUCCESS"), std::string::npos);
 
-    probe(engine)._moveActions.clear();
+    probe(engine).moves.setMoveActions({});
     file("b.drl", cloud(-1000));
     row("b.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, cloud(-1000), 11);
     ASSERT_TRUE(engine->database()->setCloudActionMovedFromOrigin2("b.drl", "a.drl", "a.drl"));

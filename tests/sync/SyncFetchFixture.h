@@ -25,8 +25,7 @@ protected:
         storeOf(engine).set_needsResync(followUp);
         onWorker([&] {
             probe(engine)._cancelled = false;
-            probe(engine)._movesMissing = 0;
-            probe(engine)._moveLocalItems.clear();
+            probe(engine).moves.sessionReset();
             engine->listFileSystem();
             engine->getIncrementalCloudUpdates();
         });

@@ -165,13 +165,14 @@ TEST_F(MovePlan, LocalMovesAreSortedAndPlannedAroundOccupiers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t linesBefore = count(fssp(), "CV2: MOVE LOCAL QUEUE: ");
-        probe(engine)._moveLocalItems.clear();
+        utils::moves::LocalMoves items;
         for (const auto& m : c.items)
-            probe(engine)._moveLocalItems.push_back(std::make_shared<utils::LocalMoveCloudItem>(
+            items.push_back(std::make_shared<utils::LocalMoveCloudItem>(
                 utils::LocalMoveCloudItem{9, 8, m.origin, m.folder, m.path, m.id}));
+        probe(engine).moves.setMoveLocalItems(items);
         engine->finalizeMoveLocalQueue();
         std::vector<std::string> plan;
-        for (const auto& m : probe(engine)._moveLocalItems) {
+        for (const auto& m : probe(engine).moves.moveLocalItems()) {
             EXPECT_EQ(m->cloudTimestamp, 9);
             plan.push_back(m->localFilePath + " -> " + m->filePath + " #" + std::to_string(m->cloudId));
         }
@@ -327,8 +328,8 @@ TEST_F(SyncPhases, EachKindOfMoveIsOneRequestAndAnnouncesTheNewPlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(storeOf(c.engine).moveItemTo(c.from, c.to));
-        probe(c.engine)._moveActions = c.engine->getMovedFromCloudActions();
-        ASSERT_EQ(probe(c.engine)._moveActions.size(), 1u);
+        probe(c.engine).moves.setMoveActions(c.engine->getMovedFromCloudActions());
+        ASSERT_EQ(probe(c.engine).moves.moveActions().size(), 1u);
         fake().control("DELETE", "/requests");
         EventLog events(c.engine->database());
         runMove(c.engine);
@@ -339,7 +340,7 @@ TEST_F(SyncPhases, EachKindOfMoveIsOneRequestAndAnnouncesTheNewPlace) {
         ASSERT_TRUE(after);
         EXPECT_EQ(after->cloudId, c.cloudId);
         EXPECT_EQ(after->filePathMovedFrom, std::nullopt) << "no longer pending";
-        EXPECT_EQ(probe(c.engine)._movesMissing, 0);
+        EXPECT_EQ(probe(c.engine).moves.movesMissing(), 0);
         EXPECT_EQ(c.engine->failedSessionsInARow(), 0);
     }
 }
@@ -364,17 +365,17 @@ TEST_F(SyncPhases, MovesThatCannotBeSentAreCountedOrEndTheSession) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        probe(drills)._movesMissing = 0;
         probe(drills)._cancelled = false;
-        probe(drills)._moveActions = {std::make_shared<utils::CloudMoveAction>(utils::CloudMoveAction{
-            5, false, false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, c.from, c.to, c.from, c.cloudId})};
+        probe(drills).moves.setMoveActions({std::make_shared<utils::CloudMoveAction>(utils::CloudMoveAction{
+            5, false, false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, c.from, c.to, c.from, c.cloudId})});
         fake().control("DELETE", "/requests");
         const int failed = drills->failedSessionsInARow();
+        const int missing = probe(drills).moves.movesMissing();
         runMove(drills);
         EXPECT_EQ(moveRequests(), std::vector<std::string>{});
-        EXPECT_EQ(probe(drills)._movesMissing, c.missing);
+        EXPECT_EQ(probe(drills).moves.movesMissing(), missing + c.missing);
         EXPECT_EQ(drills->failedSessionsInARow(), failed + (c.cancelled ? 1 : 0)); // ended as a failure
-        EXPECT_EQ(probe(drills)._movesBack, 0);
+        EXPECT_EQ(probe(drills).moves.movesBack(), 0);
     }
 }
 
@@ -401,9 +402,9 @@ TEST_F(SyncPhases, OnlyARefusalUndoesTheLocalMove) {
         const std::string from = "Old" + id(i) + ".drl", to = "New" + id(i) + ".drl";
         synced(drills, from, false, ids[i]);
         ASSERT_TRUE(storeOf(drills).moveItemTo(from, to));
-        probe(drills)._moveActions = drills->getMovedFromCloudActions();
+        probe(drills).moves.setMoveActions(drills->getMovedFromCloudActions());
         probe(drills)._cancelled = false;
-        probe(drills)._movesBack = 0;
+        const int back = probe(drills).moves.movesBack();
         auto fault = c.fault;
         fault["path"] = "^/api/drills/[0-9]+$";
         fault["times"] = -1;
@@ -414,7 +415,7 @@ TEST_F(SyncPhases, OnlyARefusalUndoesTheLocalMove) {
         fake().control("DELETE", "/faults");
         EXPECT_NE(fssp().find("RENAME DRILL " + from + ": FAIL"), std::string::npos);
         EXPECT_EQ(drills->failedSessionsInARow(), failed + 1); // the session ended as a failure
-        EXPECT_EQ(probe(drills)._movesBack, c.undone ? 1 : 0);
+        EXPECT_EQ(probe(drills).moves.movesBack(), back + (c.undone ? 1 : 0));
         EXPECT_EQ(exists("Drills/" + from), c.undone);
         EXPECT_EQ(exists("Drills/" + to), !c.undone);
         if (c.undone) {
@@ -424,8 +425,8 @@ TEST_F(SyncPhases, OnlyARefusalUndoesTheLocalMove) {
         }
         EXPECT_EQ(events.take(), std::vector<std::string>{});
         // The service answers again: the next session sends the rename.
-        probe(drills)._moveActions = drills->getMovedFromCloudActions();
-        ASSERT_EQ(probe(drills)._moveActions.size(), 1u);
+        probe(drills).moves.setMoveActions(drills->getMovedFromCloudActions());
+        ASSERT_EQ(probe(drills).moves.moveActions().size(), 1u);
         probe(drills)._cancelled = false;
         fake().control("DELETE", "/requests");
         runMove(drills);
@@ -456,14 +457,14 @@ TEST_F(SyncPhases, MoveBackReturnsTheItemOrMovesItAway) {
         ASSERT_TRUE(storeOf(drills).moveItemTo(f + "/Old.drl", f + "/New.drl"));
         if (c.occupied > 0) put("Drills/" + f + "/Old.drl", "occupier");
         for (int n = 0; n + 1 < c.occupied; ++n) put("Drills/" + f + "/MOVED_12.5_" + id(n) + "_New.drl", "taken");
-        probe(drills)._movesBack = 0;
+        const int back = probe(drills).moves.movesBack();
         EventLog events(drills->database());
         CloudMoveActionPtr action;
         for (const auto& a : drills->getMovedFromCloudActions())
             if (a->filePath == f + "/New.drl") action = a;
         ASSERT_TRUE(action);
         onWorker([&] { drills->moveBack(action); });
-        EXPECT_EQ(probe(drills)._movesBack, 1);
+        EXPECT_EQ(probe(drills).moves.movesBack(), back + 1);
         EXPECT_EQ(read("Drills/" + f + "/" + c.endsAt), drill("mine"));
         if (c.occupied > 0) {
             EXPECT_EQ(read("Drills/" + f + "/Old.drl"), "occupier") << "never replaced";
@@ -506,8 +507,8 @@ TEST_F(SyncPhases, LocalMovesNeverReplaceWhatStandsThere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        probe(drills)._moveLocalItems = {std::make_shared<utils::LocalMoveCloudItem>(
-            utils::LocalMoveCloudItem{cloudTime, 5, "stale", false, c.to, c.cloudId})};
+        probe(drills).moves.setMoveLocalItems({std::make_shared<utils::LocalMoveCloudItem>(
+            utils::LocalMoveCloudItem{cloudTime, 5, "stale", false, c.to, c.cloudId})});
         EventLog events(drills->database());
         onWorker([&] { drills->moveLocalQueue(0); });
         EXPECT_EQ(events.take(), c.events);
@@ -525,11 +526,11 @@ TEST_F(SyncPhases, LocalMovesNeverReplaceWhatStandsThere) {
 TEST_F(SyncPhases, APlannedSwapNeedsNoMovedAwayName) {
     synced(drills, "A.drl", false, 1, drill("first"));
     synced(drills, "B.drl", false, 2, drill("second"));
-    probe(drills)._moveLocalItems = {
+    probe(drills).moves.setMoveLocalItems({
         std::make_shared<utils::LocalMoveCloudItem>(utils::LocalMoveCloudItem{7, 5, "A.drl", false, "B.drl", 1}),
-        std::make_shared<utils::LocalMoveCloudItem>(utils::LocalMoveCloudItem{7, 5, "B.drl", false, "A.drl", 2})};
+        std::make_shared<utils::LocalMoveCloudItem>(utils::LocalMoveCloudItem{7, 5, "B.drl", false, "A.drl", 2})});
     drills->finalizeMoveLocalQueue();
-    ASSERT_EQ(probe(drills)._moveLocalItems.size(), 3u);
+    ASSERT_EQ(probe(drills).moves.moveLocalItems().size(), 3u);
     for (int i = 0; i < 3; ++i) onWorker([&] { drills->moveLocalQueue(i); });
     EXPECT_EQ(read("Drills/A.drl"), drill("second"));
     EXPECT_EQ(read("Drills/B.drl"), drill("first"));

@@ -56,8 +56,8 @@ TEST_F(MovesHangGuard, SavesGoThroughWhileAStepWaitsOnTheCloud) {
          [&] {
              const auto id = cloudDocument("Cone.drl");
              synced("Old cone.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, id);
-             probe(drills)._moveLocalItems = {std::make_shared<utils::LocalMoveCloudItem>(
-                 utils::LocalMoveCloudItem{-1, 5, "", false, "Cone.drl", id})};
+             probe(drills).moves.setMoveLocalItems({std::make_shared<utils::LocalMoveCloudItem>(
+                 utils::LocalMoveCloudItem{-1, 5, "", false, "Cone.drl", id})});
          },
          [&] { drills->moveLocalQueue(0); }},
         {"a local removal that keeps a folder",
@@ -71,14 +71,14 @@ TEST_F(MovesHangGuard, SavesGoThroughWhileAStepWaitsOnTheCloud) {
          [&] {
              synced("Rondo.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, cloudDocument("Rondo.drl"));
              ASSERT_TRUE(storeOf(drills).moveItemTo("Rondo.drl", "Rondo 2.drl"));
-             probe(drills)._moveActions = drills->getMovedFromCloudActions();
+             probe(drills).moves.setMoveActions(drills->getMovedFromCloudActions());
          },
          [&] { drills->moveQueue(0); }},
         {"a refused move put back",
          [&] {
              synced("Press.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, cloudDocument("Press.drl"));
              ASSERT_TRUE(storeOf(drills).moveItemTo("Press.drl", "High press.drl"));
-             probe(drills)._moveActions = drills->getMovedFromCloudActions();
+             probe(drills).moves.setMoveActions(drills->getMovedFromCloudActions());
              fake().addFault({{"action", "reply"}, {"status", 400}, {"body", "{}"}, {"path", "^/api/drills/[0-9]+$"}});
          },
          [&] { drills->moveQueue(0); }},

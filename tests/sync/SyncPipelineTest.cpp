@@ -53,8 +53,10 @@ void fill(FileSystem& engine, const Queues& q) {
                          .downloads = entries(q.downloads),
                          .cloudRemovals = entries(q.removeCloud),
                          .localRemovals = entries(q.removeLocal)});
-    for (const auto& p : q.cloudMoves) probe(engine)._moveActions.push_back(cloudMove(p));
-    for (const auto& p : q.localMoves) probe(engine)._moveLocalItems.push_back(localMove(p));
+    utils::moves::CloudMoves cloudMoves;
+    for (const auto& p : q.cloudMoves) cloudMoves.push_back(cloudMove(p));
+    probe(engine).moves.setMoveActions(cloudMoves);
+    for (const auto& p : q.localMoves) probe(engine).moves.addLocalMove(localMove(p));
 }
 
 std::string lastLine(const std::string& text, const std::string& containing) {
@@ -242,7 +244,7 @@ TEST_F(SyncPipeline, EndOfSessionArmsAFollowUpARetryOrShowsTheFinishNotice) {
         {"a failure with nothing left", fail, false, false, false, "Cloud: Finished sync with failure", 1},
         {"a failure with moves left retries later, not at once",
          [&](FileSystem& e) {
-             probe(e)._moveActions = {cloudMove("a.drl")};
+             probe(e).moves.setMoveActions({cloudMove("a.drl")});
              fail(e);
          },
          false, false, false, "Cloud: Finished sync with failure", 1},
@@ -260,31 +262,32 @@ TEST_F(SyncPipeline, EndOfSessionArmsAFollowUpARetryOrShowsTheFinishNotice) {
          false, true, true, std::nullopt, 0},
         {"cloud moves left, as planned",
          [](FileSystem& e) {
-             probe(e)._moveActions = {cloudMove("a.drl")};
+             probe(e).moves.setMoveActions({cloudMove("a.drl")});
              endThroughPlannedPhase(e);
          },
          false, true, true, std::nullopt, 0},
         {"local moves left, as planned",
          [](FileSystem& e) {
-             probe(e)._moveLocalItems = {localMove("a.drl")};
+             probe(e).moves.setMoveLocalItems({localMove("a.drl")});
              endThroughPlannedPhase(e);
          },
          false, true, true, std::nullopt, 0},
         {"moves missing",
          [&](FileSystem& e) {
-             probe(e)._movesMissing = 1;
+             probe(e).moves.moveMissing();
              succeed(e);
          },
          true, true, true, std::nullopt, 0},
         {"moves turned back",
          [&](FileSystem& e) {
-             probe(e)._movesBack = 2;
+             probe(e).moves.movedBack();
+             probe(e).moves.movedBack();
              succeed(e);
          },
          true, true, true, std::nullopt, 0},
         {"downloads held back",
          [&](FileSystem& e) {
-             probe(e)._downloadLocalMoves = 1;
+             probe(e).moves.downloadHeldBack();
              succeed(e);
          },
          true, true, true, std::nullopt, 0},
@@ -347,9 +350,10 @@ TEST_F(SyncPipeline, APhaseThatChangesNothingWaitsOutTheBackOffAndOneThatChanges
         probe(engine)._cancelled = false;
         engine->store()->set_needsSync(false);
         engine->watchProgress();
-        probe(engine)._movesMissing = 1;
+        probe(engine).moves.sessionReset();
+        probe(engine).moves.moveMissing();
         step.during();
-        probe(engine)._moveActions = {cloudMove("a.drl")};
+        probe(engine).moves.setMoveActions({cloudMove("a.drl")});
         endThroughPlannedPhase(*engine);
         engine->endQuietPass();
         EXPECT_EQ(engine->store()->get_needsSync(), step.atOnce);
@@ -379,7 +383,7 @@ TEST_F(SyncPipeline, ServerTimeIsStoredOnlyAfterACleanSessionThatDecidedItsOwnFe
         {"clean", [](FileSystem&) {}, true, true, true},
         {"ended as failure", [](FileSystem&) {}, false, true, false},
         {"a download failed", failADownload, true, true, false},
-        {"a download held back", [](FileSystem& e) { probe(e)._downloadLocalMoves = 1; }, true, true, false},
+        {"a download held back", [](FileSystem& e) { probe(e).moves.downloadHeldBack(); }, true, true, false},
         {"an upload failed", failAnUpload, true, true, false},
         {"changes left undecided", [](FileSystem& e) { probe(e).fetch.setAllChangesDecided(false); }, true, true,
          false},

@@ -222,7 +222,7 @@ TEST_F(SyncTransfer, DownloadsOfAPhaseFetchTheNextDocumentWhileOneIsWritten) {
         engine->queuePhase();
         auto move = std::make_shared<utils::CloudMoveAction>();
         move->filePath = "b.drl";
-        probe(engine)._moveActions = {move};
+        probe(engine).moves.setMoveActions({move});
         while (!engine->actionQueueRun()) {
         }
     });
@@ -239,7 +239,7 @@ TEST_F(SyncTransfer, DownloadsOfAPhaseFetchTheNextDocumentWhileOneIsWritten) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (Strings{"a.drl", "c.drl", "d.drl"}));
     EXPECT_EQ(action("b.drl"), std::nullopt);
-    EXPECT_EQ(probe(engine)._downloadLocalMoves, 1);
+    EXPECT_EQ(probe(engine).moves.downloadLocalMoves(), 1);
     EXPECT_EQ(engine->failedSessionsInARow(), 0); // the phase's own end: a session that ended well
     EXPECT_EQ(logged("DOWNLOAD"), (Strings{"DOWNLOAD a.drl: SUCCESS", "DOWNLOAD c.drl: SUCCESS", "DOWNLOAD d.drl: SUCCESS"}));
     // One request for each document, in queue order: the dropped text was fetched once and not again.
@@ -261,7 +261,7 @@ TEST_F(SyncTransfer, DownloadOfAPendingMoveIsHeldBack) {
     ASSERT_TRUE(store().renameItem("old.drl", "new.drl")); // a local rename the cloud has not seen yet
     probe(engine).queue({.downloads = {makeEntry(1700000000, -1, false, "old.drl", id)}});
     onWorker([&] { engine->downloadQueue(0); });
-    EXPECT_EQ(probe(engine)._downloadLocalMoves, 1);
+    EXPECT_EQ(probe(engine).moves.downloadLocalMoves(), 1);
     EXPECT_FALSE(exists("Drills/old.drl"));
     EXPECT_EQ(writes(), Strings{});
 }
