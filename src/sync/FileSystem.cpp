@@ -342,17 +342,16 @@ void FileSystem::drain() {
 
 void FileSystem::resetSessionState() {
     _actions.clear();
-    _uploadErrors = _downloadErrors = _namePairs = _foldersBehind = 0;
+    _uploadErrors = _downloadErrors = 0;
+    _decided.sessionReset();
     _localRootFolderItemData = nullptr;
     _moves.sessionReset();
     _queues.clear();
     _cloudItems.clear();
-    _joinTexts.clear();
     _nextDownload.clear();
     _downloadIndex = -1;
     settlePrefetch();
-    _joinedCopies.clear();
-    _joinedFolders.clear();
+    _joins.clear();
     _fetch.sessionReset();
     _sessionEnded = false;
     _phaseEnded = false;
@@ -503,7 +502,7 @@ void FileSystem::endSession(bool success) {
             trace(here("FileSystem", "endSession"), "endSession()");
         }
     }
-    const bool workLeft = !_queues.localRemovals().empty() || _moves.workLeft() || _namePairs > 0 || _foldersBehind > 0;
+    const bool workLeft = !_queues.localRemovals().empty() || _moves.workLeft() || _decided.followUpAsked();
     // A session that changed nothing (no transfer, move or removal made, no journal row changed), and would be
     // followed by one that decides the same again, waits out the back-off instead of running at once: whatever
     // stands in the way (a move the cloud can never make, a service that fails) would make the worker spin.

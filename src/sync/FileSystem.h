@@ -8,8 +8,10 @@
 #include "documentstore/FileSystemInterface.h"
 #include "documents/FileSystemItemData.h"
 #include "sync/CloudItemTree.h"
+#include "sync/DecisionMemory.h"
 #include "sync/FetchBookkeeping.h"
 #include "sync/Moves.h"
+#include "sync/ReconcileJoins.h"
 #include "sync/SessionBackoff.h"
 #include "sync/TransferQueues.h"
 
@@ -359,20 +361,10 @@ private:
     transfer::Queues _queues;
     tree::CloudItems _cloudItems;
     std::deque<Action> _actions;
-    // Cloud items of one name parted this session, or one left to come down once the other one, deleted here, is
-    // removed: a follow-up session fetches again.
-    int _namePairs = 0;
-    int _foldersBehind = 0;
-    // A new document's upload got no usable answer: fetches look for a copy the cloud may have made of it, until one
-    // that began after it has decided all its changes.
-    bool _uploadUnanswered = false;
-    std::map<std::string, std::string> _unansweredTexts;   // by the path it was sent from: the text it sent
-    // Documents whose edit here was kept over the cloud's change of this time (by cloud id), its upload still to go
-    // through: that change, listed again after a failed session, is no newer text than when it was weighed.
-    std::map<std::int64_t, std::int64_t> _editsKeptOver;
-    // This session's joins (joinDocumentsWithoutRows), by cloud id: the cloud's text fetched to compare, which its
-    // download then takes, and the path of the copy here without a row; the folders that held only such copies.
-    std::map<std::int64_t, std::string> _joinTexts;
+    // The decisions' memory: edits kept over a cloud change, unanswered uploads, changes left for a follow-up.
+    decide::Memory _decided;
+    // This session's joins of documents here without a row to the cloud's (joinDocumentsWithoutRows).
+    reconcile::Joins _joins;
     // By download position: the position of the download the phase runs right after it.
     std::map<int, int> _nextDownload;
     int _downloadIndex = -1;
@@ -400,8 +392,6 @@ private:
     Ahead<void> _uploadAhead;
     std::future<void> _uploadPrepared;
     std::deque<Prefetch> _prefetch;
-    std::map<std::int64_t, std::string> _joinedCopies;
-    std::vector<std::string> _joinedFolders;
     int _uploadErrors = 0;
     int _downloadErrors = 0;
     bool _uploadCheckRefused = false;  // the running upload's check said no: the item went away, a quiet skip

@@ -293,8 +293,7 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     // Edited here and kept over the cloud's change of this very time by an earlier session (the other device renamed
     // it, the session that followed the rename here ended before the edit went up): that change is no newer text.
     if (!unchanged && rowAction == FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED) {
-        const auto kept = _editsKeptOver.find(action->cloudId);
-        if (kept != _editsKeptOver.end() && kept->second == weighed) return true;
+        if (_decided.editKeptOver(action->cloudId, weighed)) return true;
     }
 
     std::optional<std::string> text;

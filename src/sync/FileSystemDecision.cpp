@@ -398,7 +398,7 @@ private:
     // An item new from the cloud, nothing at its path here, its folder known and no lost upload to look for: its
     // decision adds its row and queues its download, nothing else.
     bool onlyItsRow(const IncrementalCloudItem& c, const Changes& changes) {
-        return (c.action == Kind::ADDED || c.action == Kind::MODIFIED) && !fs_._uploadUnanswered &&
+        return (c.action == Kind::ADDED || c.action == Kind::MODIFIED) && !fs_._decided.lookingForUnanswered() &&
                !db_.getLastCloudActionByCloudId(c.folder, c.cloudId, true) &&
                !(c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath)) &&
                parentKnown(c, changes);
@@ -513,8 +513,7 @@ private:
                 renamed.push_back(path);
         }
         if (renamed.size() == 1 && link(renamed.front())) return Own::LINKED;
-        const auto sent = fs_._unansweredTexts.find(c.filePath);
-        if (waiting.size() == 1 && sent != fs_._unansweredTexts.end() && sent->second == *text && link(waiting.front()))
+        if (waiting.size() == 1 && fs_._decided.sentUnanswered(c.filePath, *text) && link(waiting.front()))
             return Own::LINKED;
         return Own::NOT_OURS;
     }
@@ -555,7 +554,7 @@ private:
     Ruling waitWhenTheParentIsKnownNowhere(const IncrementalCloudItem& c, const Changes& changes) {
         if (!((fs_._fetch.foldersFromOtherRoot() || !fs_._fetch.followUpSession()) && !parentKnown(c, changes)))
             return kNextRule;
-        ++fs_._foldersBehind;
+        fs_._decided.folderListBehind();
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: FOLDER LIST BEHIND: ", c.filePath, true, &c);
         return kWait;
     }
@@ -563,7 +562,7 @@ private:
     // This device's own upload, its answer lost and the document renamed or moved here since, must not come down as
     // a second document: the one waiting here takes the cloud id. Its text not fetched, the session ends first.
     Ruling linkOurUploadWhoseAnswerWasLost(const IncrementalCloudItem& c) {
-        if (c.folder || !fs_._uploadUnanswered) return kNextRule;
+        if (c.folder || !fs_._decided.lookingForUnanswered()) return kNextRule;
         const Own own = ownUnansweredUpload(c);
         if (own == Own::FAILED) {
             fs_.endSession(false);
@@ -612,7 +611,7 @@ private:
                                                                StoreBatch& batch) {
         if (c.folder || !deletionStillInTheCloud(c, changes)) return kNextRule;
         batch.release();
-        ++fs_._namePairs;
+        fs_._decided.namePairLeft();
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: DELETED HERE, ITS REMOVAL FIRST: ", c.filePath, true, &c);
         return kWait;
     }
@@ -907,14 +906,14 @@ private:
             const auto recorded = record(here.path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
             // Weighed against the time of the sync the row held, which the edit's row no longer holds: when a
             // failed upload has the moves listed again, they still bring no newer text.
-            if (movedBack && !saved) fs_._editsKeptOver[c.cloudId] = cloud;
+            if (movedBack && !saved) fs_._decided.keepEditOver(c.cloudId, cloud);
             return recorded;
         }
         if (file < text) {
             const auto recorded =
                 record(here.path, editKept ? CLOUD_ACTION_LOCAL_UPDATED : CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
                        editKept ? -1 : cloud, c);
-            if (savedSinceThisSync) fs_._editsKeptOver[c.cloudId] = cloud;
+            if (savedSinceThisSync) fs_._decided.keepEditOver(c.cloudId, cloud);
             return recorded;
         }
         return std::nullopt;
@@ -929,9 +928,8 @@ private:
     // So kept before, its row now holds the edit's own time, older than that sync: when a failed upload has the
     // change listed again, it is still no newer text.
     bool keptBeforeOverThisVeryChange(const IncrementalCloudItem& c, const Here& here) const {
-        const auto kept = fs_._editsKeptOver.find(c.cloudId);
-        return !here.stamped && here.action == CLOUD_ACTION_LOCAL_UPDATED && kept != fs_._editsKeptOver.end() &&
-               kept->second == c.cloudTimestamp;
+        return !here.stamped && here.action == CLOUD_ACTION_LOCAL_UPDATED &&
+               fs_._decided.editKeptOver(c.cloudId, c.cloudTimestamp);
     }
 
     // Every change the reply lists since the journal's time moved it, the last one back to where the journal has it
@@ -1086,7 +1084,7 @@ void FileSystem::getIncrementalCloudUpdates() {
         }
     }
     _fetch.compareFullyIfDue();
-    const bool lookingForUnanswered = _uploadUnanswered;
+    const bool lookingForUnanswered = _decided.lookingForUnanswered();
     const double start = timerSeconds();
     Changes received;
     std::mutex sinkMutex;
@@ -1166,10 +1164,7 @@ void FileSystem::getIncrementalCloudUpdates() {
             path && database()->getLastCloudActionAction2(*path) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
             _fetch.downloadDecided(c->folder, c->cloudId);
     }
-    if (_fetch.allChangesDecided() && lookingForUnanswered) {
-        _uploadUnanswered = false;
-        _unansweredTexts.clear();
-    }
+    if (_fetch.allChangesDecided() && lookingForUnanswered) _decided.unansweredLookedFor();
     trace(at(), "getIncrementalCloudUpdates(): done: ", timerSeconds() - start);
 }
 

@@ -117,7 +117,7 @@ FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change
     if (!linkedThere && !linkedRenamedHere) return NamePair::NONE;
     // The change is out of date: the next fetch brings the item's later change.
     if (!changeThere) {
-        ++_namePairs;
+        _decided.namePairLeft();
         return NamePair::PARTED;
     }
 
@@ -179,7 +179,7 @@ FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change
         {
             StoreBatch batch(*_fileSystem);
             if (_fileSystem->doesItemExist(copy) || database()->getLastCloudActionAction2(copy, true)) {
-                ++_namePairs;   // the name was taken meanwhile: looked at again in the follow-up
+                _decided.namePairLeft();   // the name was taken meanwhile: looked at again in the follow-up
                 return NamePair::PARTED;
             }
             database()->addCloudAction3(copy, false, CLOUD_ACTION_LOCAL_UPDATED, -1, change.cloudId, true);
@@ -206,7 +206,7 @@ FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change
     removeCloudItem(path);
     removeCloudItem(copy);
     dispatchParentsUpdate(copy);
-    ++_namePairs;
+    _decided.namePairLeft();
     return NamePair::PARTED;
 }
 

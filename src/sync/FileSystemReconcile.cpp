@@ -347,7 +347,7 @@ private:
         db().addCloudAction3(*journalPath, item->folder, CLOUD_ACTION_LOCAL_UPDATED, row.cloudTimestamp.value_or(-1),
                              row.cloudId, true);
         // Kept over the cloud's change the row was in step with: listed again before the upload, it is no newer text.
-        if (row.cloudTimestamp) fs_._editsKeptOver[row.cloudId] = *row.cloudTimestamp;
+        if (row.cloudTimestamp) fs_._decided.keepEditOver(row.cloudId, *row.cloudTimestamp);
         takeCloudIdentity(*item, row);
         fs_._queues.pushToUploadQueues(item);
     }
@@ -627,10 +627,10 @@ void FileSystem::joinDocumentsWithoutRows() {
             _fileSystem->getCloudSessionXMLBlocked2(entry->filePath, entry->cloudId, keep);
         // Not at hand now: the download asks again, and the copy here is weighed again in the next session.
         if (!text) continue;
-        _joinTexts[entry->cloudId] = *text;
+        _joins.fetched(entry->cloudId, *text);
         const auto same = withoutRows.find(textDigest(*text));
         if (same == withoutRows.end()) continue;
-        _joinedCopies[entry->cloudId] = same->second;
+        _joins.joined(entry->cloudId, same->second);
         joined.insert(same->second);
         _log("CV2: JOIN: the document here without a row is the cloud's at: " + entry->filePath, same->second, true,
              ", cloud id: " + std::to_string(entry->cloudId));
@@ -652,17 +652,16 @@ void FileSystem::joinDocumentsWithoutRows() {
         if (tookSome) folder->set_children(kept);
         const bool goes = tookSome && kept->empty() && folder->type == FileSystemItemDataType::LOCAL &&
                           !rows.contains(folder->filePath);
-        if (goes) _joinedFolders.push_back(folder->filePath);
+        if (goes) _joins.folderGoes(folder->filePath);
         return goes;
     };
     prune(_localRootFolderItemData);
 }
 
 void FileSystem::removeJoinedCopy(const Entry& entry, const std::string& text) {
-    const auto copy = _joinedCopies.find(entry->cloudId);
-    if (copy == _joinedCopies.end()) return;
-    const std::string path = copy->second;
-    _joinedCopies.erase(copy);
+    const auto copy = _joins.takeCopy(entry->cloudId);
+    if (!copy) return;
+    const std::string& path = *copy;
     StoreBatch batch(*_fileSystem);
     // Saved or journalled since the comparison: the coach's, kept.
     const auto held = readText(path);
@@ -674,9 +673,7 @@ void FileSystem::removeJoinedCopy(const Entry& entry, const std::string& text) {
 }
 
 void FileSystem::removeJoinedFolders() {
-    // Deepest first: a folder is empty once the folders in it went.
-    std::sort(_joinedFolders.begin(), _joinedFolders.end(), std::greater<>());
-    for (const auto& path : _joinedFolders) {
+    for (const auto& path : _joins.takeFolders()) {
         StoreBatch batch(*_fileSystem);
         const auto full = SafePath::join(_fileSystem->get_baseFolder(), path);
         std::error_code error;
@@ -688,7 +685,6 @@ void FileSystem::removeJoinedFolders() {
             database()->dispatchRemove(path);
         }
     }
-    _joinedFolders.clear();
 }
 
 } // namespace utils

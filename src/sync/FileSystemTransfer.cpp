@@ -86,17 +86,14 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
         if (!_uploadCheckRefused) {
             ++_uploadErrors;
             if (created) {
-                if (!entry->folder) {
-                    _uploadUnanswered = true;
-                    if (const auto text = readText(entry->filePath)) _unansweredTexts[entry->filePath] = *text;
-                }
+                if (!entry->folder) _decided.uploadUnanswered(entry->filePath, readText(entry->filePath));
                 adoptUnansweredUpload(entry);
             }
         }
         return;
     }
     if (!uploadRecorded(entry, created)) return;
-    _editsKeptOver.erase(entry->cloudId);
+    _decided.editUploaded(entry->cloudId);
     const auto parent = getParentCloudItem(entry->filePath);
     database()->dispatchUpload(entry->filePath, entry->cloudId);
     _queues.lastUploadFolder().moveTo(parent, [this](const auto& left) { dispatchParentsUpload(left); });
@@ -155,7 +152,7 @@ bool FileSystem::uploadRecorded(const Entry& entry, bool created) {
     } else if (!entry->folder && row->cloudId != -1 && row->action == CloudAction::CLOUD_ACTION_LOCAL_DELETED) {
         // Renamed here onto the place of a deletion that waits to go up, which kept its row at the name left: the
         // answer has no row to take it, as if it were lost. The next listing finds the cloud copy by its text.
-        _uploadUnanswered = true;
+        _decided.uploadUnanswered();
     }
     return false;
 }
@@ -204,11 +201,7 @@ void FileSystem::downloadQueue(int index) {
     }
     if (entry->folder) return downloadFolder(entry);
     // Fetched already to compare with a document here without a row.
-    if (const auto held = _joinTexts.find(entry->cloudId); held != _joinTexts.end()) {
-        const std::string text = held->second;
-        _joinTexts.erase(held);
-        return drillDownloaded(entry, text);
-    }
+    if (auto held = _joins.takeText(entry->cloudId)) return drillDownloaded(entry, std::move(*held));
     if (auto fetched = prefetchedText(index, entry->cloudId)) {
         // Its temporary file, kept until the turn's write took it or not (then removed).
         const auto file = fetched->file.valid() ? fetched->file.get() : nullptr;
@@ -376,7 +369,7 @@ void FileSystem::prefetchNextDownloads() {
         const auto next = _nextDownload.find(from);
         if (next == _nextDownload.end()) return;
         const Entry entry = entryAt(_queues.downloads(), next->second);
-        if (!entry || entry->folder || entry->cloudId == -1 || _joinTexts.contains(entry->cloudId)) return;
+        if (!entry || entry->folder || entry->cloudId == -1 || _joins.holdsText(entry->cloudId)) return;
         const bool drill = endsWithCaseless(entry->filePath, ".drl");
         if (!drill && !endsWithCaseless(entry->filePath, ".ses")) return;
         Prefetch& fetch = _prefetch.emplace_back();

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace utils::decide {
+
+// What the decisions of one root remember past the change they weigh: edits here kept over a cloud change until
+// their upload goes through, new documents whose upload got no usable answer, and this session's changes left for
+// a follow-up session. Worker thread.
+class Memory {
+public:
+    // ---- a session: at its start nothing is left for a follow-up
+    void sessionReset() { _namePairs = _foldersBehind = 0; }
+    // Two cloud items of one name were parted, or one waits for the removal of another deleted here at its path.
+    void namePairLeft() { ++_namePairs; }
+    // A change waits for a folder list that knows its folder.
+    void folderListBehind() { ++_foldersBehind; }
+    // A follow-up session fetches again for those.
+    bool followUpAsked() const { return _namePairs > 0 || _foldersBehind > 0; }
+
+    // ---- edits kept over the cloud's change of a time (by cloud id): that change, listed again after a failed
+    // session, is no newer text than when it was weighed
+    void keepEditOver(std::int64_t cloudId, std::int64_t cloudTime) { _editsKeptOver[cloudId] = cloudTime; }
+    bool editKeptOver(std::int64_t cloudId, std::int64_t cloudTime) const {
+        const auto kept = _editsKeptOver.find(cloudId);
+        return kept != _editsKeptOver.end() && kept->second == cloudTime;
+    }
+    void editUploaded(std::int64_t cloudId) { _editsKeptOver.erase(cloudId); }
+
+    // ---- uploads of new documents that got no usable answer: fetches look for a copy the cloud may have made of
+    // one, until a fetch that began after it has decided all its changes
+    // `text` is what it sent from `path`, when that could be read; a rename onto a deletion's place has none.
+    void uploadUnanswered(const std::string& path, std::optional<std::string> text) {
+        _uploadUnanswered = true;
+        if (text) _unansweredTexts[path] = std::move(*text);
+    }
+    void uploadUnanswered() { _uploadUnanswered = true; }
+    bool lookingForUnanswered() const { return _uploadUnanswered; }
+    // Whether exactly that text went up unanswered from that path.
+    bool sentUnanswered(const std::string& path, const std::string& text) const {
+        const auto sent = _unansweredTexts.find(path);
+        return sent != _unansweredTexts.end() && sent->second == text;
+    }
+    // A fetch that began after them decided all its changes: what the cloud made of them is known.
+    void unansweredLookedFor() {
+        _uploadUnanswered = false;
+        _unansweredTexts.clear();
+    }
+
+private:
+    int _namePairs = 0;
+    int _foldersBehind = 0;
+    std::map<std::int64_t, std::int64_t> _editsKeptOver;
+    bool _uploadUnanswered = false;
+    std::map<std::string, std::string> _unansweredTexts;   // by the path it was sent from
+};
+
+} // namespace utils::decide
