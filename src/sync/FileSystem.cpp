@@ -151,7 +151,7 @@ void FileSystem::askForSession(const std::string& root) {
 }
 
 void FileSystem::stopAndJoin(const std::shared_ptr<FileSystem>& engine) {
-    while (!engine->_stopped) sleepSeconds(timing().closePoll);
+    while (!engine->_loop.stopped()) sleepSeconds(timing().closePoll);
     if (engine->_worker.joinable()) engine->_worker.join();
 }
 
@@ -259,43 +259,37 @@ FileSystem::~FileSystem() {
 }
 
 void FileSystem::run() {
-    if (_started) return;
+    if (_loop.started()) return;
     trace(here("FileSystem", "run"), "start", _fileSystem->get_baseFolder());
-    _stopped = false;
-    _started = true;
-    _cloudEnabled = _fileSystem->get_cloudParentFolderId() != -1;
+    _loop.start(_fileSystem->get_cloudParentFolderId() != -1);
     _worker = std::thread([this] {
-        if (_cloudEnabled) runCloud();
+        if (_loop.cloudEnabled()) runCloud();
         else runLocal();
     });
 }
 
 bool FileSystem::set_stopRequested(bool value) {
-    // First the request, then the cancel: a pass starting in between clears the cancel but sees the request.
-    stopRequested = value;
-    if (value) {
-        _cancelled = true;
-        releaseIncrementalCloudUpdatesLock(2);
-    }
+    _loop.requestStop(value);
+    if (value) releaseIncrementalCloudUpdatesLock(2);
     return value;
 }
 
 void FileSystem::runCloud() {
     trace(here("FileSystem", "runCloud"), "runCloud(): start");
-    while (!stopRequested) runCloudPass();
+    while (!_loop.stopRequested()) runCloudPass();
     trace(here("FileSystem", "runCloud"), "runCloud(): end", _fileSystem->get_baseFolder());
-    _stopped = true;
+    _loop.workerEnded();
 }
 
 void FileSystem::runCloudPass() {
-    _cancelled = false;
+    _loop.clearCancel();
     resetSessionState();
     try {
-        if (waitForWork(false) == Wake::Work && !_cancelled && !skipReadOnly()) {
-            _journalErrorsAtStart = _database->errorCount();
+        if (waitForWork(false) == Wake::Work && !_loop.cancelled() && !skipReadOnly()) {
+            _loop.sessionStarted(_database->errorCount());
             watchProgress();
             _log("SESSION START", _fileSystem->get_baseFolder(), true, "");
-            if (!_cancelled) startActions();
+            if (!_loop.cancelled()) startActions();
         }
         drain();
         settlePrefetch();
@@ -328,7 +322,7 @@ void FileSystem::endQuietPass() {
 void FileSystem::failPass(const std::string& reason) {
     _log("SESSION ERROR: " + reason, _fileSystem->get_baseFolder(), false, "");
     // An end that threw half-way counts as none: the session still ends, as a failure.
-    if (_sessionEnded) return;
+    if (_loop.sessionEnded()) return;
     try {
         endSession(false);
     } catch (const std::exception& e) {
@@ -337,11 +331,10 @@ void FileSystem::failPass(const std::string& reason) {
 }
 
 void FileSystem::drain() {
-    while (!_cancelled && !actionQueueRun()) sleepSeconds(timing().pause);
+    while (!_loop.cancelled() && !actionQueueRun()) sleepSeconds(timing().pause);
 }
 
 void FileSystem::resetSessionState() {
-    _actions.clear();
     _uploadErrors = _downloadErrors = 0;
     _decided.sessionReset();
     _localRootFolderItemData = nullptr;
@@ -353,8 +346,7 @@ void FileSystem::resetSessionState() {
     settlePrefetch();
     _joins.clear();
     _fetch.sessionReset();
-    _sessionEnded = false;
-    _phaseEnded = false;
+    _loop.sessionReset();
 }
 
 bool FileSystem::takeWork() {
@@ -363,23 +355,22 @@ bool FileSystem::takeWork() {
     if (syncing || !_fileSystem->get_needsSync()) return false;
     _fileSystem->set_needsSync(false);
     syncing = true;
-    _holdsSessionFlag = true;
-    _busy = true;
+    _loop.tookSessionFlag();
     return true;
 }
 
 FileSystem::Wake FileSystem::waitForWork(bool local) {
     for (;;) {
-        if (_cancelled || stopRequested) return Wake::Cancelled;
+        if (_loop.cancelled() || _loop.stopRequested()) return Wake::Cancelled;
         if (takeWork()) return Wake::Work;
-        if (local && SyncClock::get().steady() >= _nextCloudTry && api::API::get_loggedIn()) {
-            _busy = true;
+        if (local && _loop.cloudTryDue(SyncClock::get().steady()) && api::API::get_loggedIn()) {
+            _loop.setBusy(true);
             if (tryCloudStart()) {
                 // Whatever was journalled meanwhile goes up in the first cloud session.
                 _fileSystem->set_needsSync(true);
                 return Wake::CloudReady;
             }
-            _busy = false;
+            _loop.setBusy(false);
         }
         sleepSeconds(timing().poll);
     }
@@ -388,22 +379,20 @@ FileSystem::Wake FileSystem::waitForWork(bool local) {
 void FileSystem::releaseSessionFlag() {
     std::lock_guard lock(_syncingMutex);
     // Only the holder clears the flag: a pass that never took it must not open the door to a second session.
-    if (_holdsSessionFlag) syncing = sessionEndHook() && sessionEndHook()(_fileSystem->get_cloudParentFolder());
-    _holdsSessionFlag = false;
-    _busy = false;
+    if (_loop.holdsSessionFlag()) syncing = sessionEndHook() && sessionEndHook()(_fileSystem->get_cloudParentFolder());
+    _loop.flagReleased();
 }
 
 bool FileSystem::skipReadOnly() {
     if (!_database->isReadOnly()) return false;
-    if (!_readOnlyLogged) {
-        _readOnlyLogged = true;
+    if (_loop.firstReadOnlySkip()) {
         _log("SESSION SKIPPED: the journal is read-only", _fileSystem->get_baseFolder(), false, "");
     }
     return true;
 }
 
 bool FileSystem::tryCloudStart() {
-    _nextCloudTry = after(timing().localRetry);
+    _loop.nextCloudTryAt(after(timing().localRetry));
     try {
         if (!_fileSystem->startCloud() || _fileSystem->get_cloudParentFolderId() == -1) return false;
     } catch (const std::exception& e) {
@@ -417,14 +406,14 @@ bool FileSystem::tryCloudStart() {
 void FileSystem::runLocal() {
     trace(here("FileSystem", "runLocal"), "runLocal(): start");
     bool toCloud = false;
-    while (!stopRequested && !toCloud) {
-        _cancelled = false;
+    while (!_loop.stopRequested() && !toCloud) {
+        _loop.clearCancel();
         _localRootFolderItemData = nullptr;
         const Wake wake = waitForWork(true);
         try {
             if (wake == Wake::CloudReady) {
                 toCloud = true;
-            } else if (wake == Wake::Work && !_cancelled && !skipReadOnly()) {
+            } else if (wake == Wake::Work && !_loop.cancelled() && !skipReadOnly()) {
                 // Each asked-for update first tries the cloud again; found, the request goes to the cloud loop.
                 toCloud = api::API::get_loggedIn() && tryCloudStart();
                 if (toCloud) _fileSystem->set_needsSync(true);
@@ -436,44 +425,38 @@ void FileSystem::runLocal() {
         releaseSessionFlag();
     }
     trace(here("FileSystem", "runLocal"), "runLocal(): end");
-    if (toCloud && !stopRequested) {
-        _cloudEnabled = true;
+    if (toCloud && !_loop.stopRequested()) {
+        _loop.enableCloud();
         runCloud();
         return;
     }
-    _stopped = true;
+    _loop.workerEnded();
 }
 
 void FileSystem::updateLocalDatabase() {
     const std::string base = _fileSystem->get_baseFolder();
     notice("Local: Updating databases");
     _log("UPDATE LOCAL DATABASE INIT", base, true, "");
-    if (!_cancelled) {
+    if (!_loop.cancelled()) {
         const std::string root = _fileSystem->get_cloudParentFolder();
         if (root == kDrills) _localRootFolderItemData = FolderWatcher::getDrillsItemData();
         else if (root == kSessions) _localRootFolderItemData = FolderWatcher::getSessionsItemData();
         else throw std::runtime_error("Unsupported cloud parent folder");
     }
-    if (!_cancelled) {
+    if (!_loop.cancelled()) {
         updateCloudActionsByDatabase();
-        if (!_cancelled) updateCloudActionsByFileSystem(_localRootFolderItemData);
+        if (!_loop.cancelled()) updateCloudActionsByFileSystem(_localRootFolderItemData);
     }
     _database->flush();
-    if (_cancelled) return;
+    if (_loop.cancelled()) return;
     _log("UPDATE LOCAL DATABASE DONE", base, true, "");
     notice("Local: Updating databases finished");
 }
 
-void FileSystem::enqueueAction(Action action) { _actions.push_back(std::move(action)); }
-
 bool FileSystem::actionQueueRun() {
-    if (_cancelled || _actions.empty()) {
-        _actions.clear();
-        return true;
-    }
-    auto action = std::move(_actions.front());
-    _actions.pop_front();
-    action();
+    const auto step = _loop.nextStep();
+    if (!step) return true;
+    step();
     return false;
 }
 
@@ -483,13 +466,13 @@ void FileSystem::endSession(bool success) {
     const std::string root = _fileSystem->get_cloudParentFolder();
     // Refused or failed uploads and downloads, and journal statements that failed, make a session that would
     // succeed a failure: its retry comes after the back-off, not only with the next local change.
-    if (success && (_uploadErrors > 0 || _downloadErrors > 0 || _database->errorCount() > _journalErrorsAtStart))
+    if (success && (_uploadErrors > 0 || _downloadErrors > 0 || _loop.journalErrorsRose(_database->errorCount())))
         success = false;
-    const bool failure = !success && !_phaseEnded;
+    const bool failure = !success && !_loop.endsAsPlanned();
     // A document the fetch left waiting for its download and no longer known here: the next session lists it again.
     _fetch.relistLostDownloads(*_database);
     if (!success) {
-        _cancelled = true;
+        _loop.cancel();
         releaseIncrementalCloudUpdatesLock(2);
     }
     if (success && _downloadErrors == 0 && _moves.downloadLocalMoves() == 0) {
@@ -540,7 +523,7 @@ void FileSystem::endSession(bool success) {
     _log("DATABASE FLUSH", _fileSystem->get_baseFolder(), success, "");
     _database->flush();
     _log("SESSION END", _fileSystem->get_baseFolder(), success, "");
-    _sessionEnded = true;
+    _loop.endSession();
 }
 
 void FileSystem::setSessionEndHookForTests(std::function<bool(const std::string&)> hook) {
@@ -560,7 +543,9 @@ bool FileSystem::isIdle() const {
     return idleLocked();
 }
 
-bool FileSystem::idleLocked() const { return _started && !_busy && !_backoff.armed() && !_fileSystem->get_needsSync(); }
+bool FileSystem::idleLocked() const {
+    return _loop.started() && !_loop.busy() && !_backoff.armed() && !_fileSystem->get_needsSync();
+}
 
 bool FileSystem::enginesIdle() {
     auto& all = engines();
@@ -579,7 +564,8 @@ std::optional<double> FileSystem::retryDue() {
     std::optional<double> due;
     for (const auto* engine : {all.drills.get(), all.sessions.get()}) {
         if (!engine || engine->idleLocked()) continue;
-        if (!engine->_started || engine->_busy || !engine->_backoff.armed() || engine->_fileSystem->get_needsSync())
+        if (!engine->_loop.started() || engine->_loop.busy() || !engine->_backoff.armed() ||
+            engine->_fileSystem->get_needsSync())
             return std::nullopt;
         due = std::min(due.value_or(engine->_backoff.due()), engine->_backoff.due());
     }

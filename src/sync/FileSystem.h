@@ -13,6 +13,7 @@
 #include "sync/Moves.h"
 #include "sync/ReconcileJoins.h"
 #include "sync/SessionBackoff.h"
+#include "sync/SessionLoop.h"
 #include "sync/TransferQueues.h"
 
 #include <atomic>
@@ -143,7 +144,6 @@ class FileSystem : public std::enable_shared_from_this<FileSystem> {
 public:
     static constexpr const char* LOG_NAME = "fssp.log";
 
-    using Action = std::function<void()>;
     using Entry = transfer::Entry;
     using EntryList = transfer::EntryList;
     using EntryMap = transfer::EntryMap;
@@ -354,13 +354,11 @@ private:
 
     static std::atomic<bool> syncing;
     // ---- session state (worker thread)
-    std::atomic<bool> stopRequested{false};
     std::shared_ptr<FileSystemInterface> _fileSystem;
     std::shared_ptr<CloudDatabase> _database;
     FileSystemItemDataPtr _localRootFolderItemData;
     transfer::Queues _queues;
     tree::CloudItems _cloudItems;
-    std::deque<Action> _actions;
     // The decisions' memory: edits kept over a cloud change, unanswered uploads, changes left for a follow-up.
     decide::Memory _decided;
     // This session's joins of documents here without a row to the cloud's (joinDocumentsWithoutRows).
@@ -395,10 +393,6 @@ private:
     int _uploadErrors = 0;
     int _downloadErrors = 0;
     bool _uploadCheckRefused = false;  // the running upload's check said no: the item went away, a quiet skip
-    std::atomic<bool> _cancelled{false};
-    std::atomic<bool> _stopped{true};
-    std::atomic<bool> _started{false};
-    bool _cloudEnabled = false;
 
     // Join lock of the two change fetches; released by the stopping thread too, hence its own guard.
     void newIncrementalCloudUpdatesLock();
@@ -407,8 +401,6 @@ private:
 
     // The fetch's stored and server times, replies handled, what it decided and the reply's document changes.
     fetch::Bookkeeping _fetch;
-    // The journal's error count when the session started: a rise ends the session as failure.
-    std::uint64_t _journalErrorsAtStart = 0;
 
     // ---- statics shared by both engines (touched inside sessions, which never overlap)
     static std::mutex _syncingMutex;
@@ -442,12 +434,8 @@ private:
     void enqueuePlan(const std::vector<PlannedAction>& plan);
     static std::shared_ptr<FileSystemInterface> handOut(const std::string& root, bool fixBadNames);
     static void stopAndJoin(const std::shared_ptr<FileSystem>& engine);
-    std::atomic<bool> _busy{false};       // a pass or a cloud start under way (what isIdle reads)
-    bool _holdsSessionFlag = false;       // this worker set `syncing`
-    bool _sessionEnded = false;
-    bool _phaseEnded = false;             // the session ends as its phase planned, not by a failure
-    bool _readOnlyLogged = false;
-    double _nextCloudTry = 0;
+    // The worker's start, stop and cancel, the session flag it holds, the session's queued steps and its end.
+    session::Loop _loop;
 
     enum Field { CLOUD_ID, TIMESTAMP, CLOUD_TIMESTAMP, FILE_PATH, LOCAL_FILE_PATH, ORIGIN };
 
@@ -488,10 +476,8 @@ private:
     static void askForSession(const std::string& root);
 
     // ---- worker and session cycle
-    bool get_stopRequested() const { return stopRequested.load(); }
     void runCloud();
     void runLocal();
-    void enqueueAction(Action action);
 
     // ---- change fetch
     void updateServerTime();

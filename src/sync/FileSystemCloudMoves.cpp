@@ -124,7 +124,7 @@ void FileSystem::moveQueue(int index) {
     }
 
     if (!action->folder && renamed && !takeNewerCloudText(action, origin)) {
-        if (!_cancelled) endSession(false);
+        if (!_loop.cancelled()) endSession(false);
         return;
     }
 
@@ -189,7 +189,7 @@ void FileSystem::moveQueue(int index) {
                                                      completion(&FileSystem::sessionMoved));
     }
     // A completion that failed has ended the session already.
-    if (!sent && !_cancelled) endSession(false);
+    if (!sent && !_loop.cancelled()) endSession(false);
 }
 
 void FileSystem::moveQueueEnd() { notice("Cloud: Finished moving"); }
@@ -202,7 +202,7 @@ void FileSystem::findCyclicMoves() {
                                                [](const auto& local) { return local && local->folder; });
     if (!cloudMovedFolders) return;
     for (const auto& move : _moves.moveActions()) {
-        if (_cancelled) return;
+        if (_loop.cancelled()) return;
         if (move && move->folder && closesACycle(*move)) {
             logCloudMoveAction("CV2: MOVE CLOUD QUEUE: INTO ITSELF IN THE CLOUD: ", move->filePath, true, move.get());
             _moves.closesACycle(move->cloudId);
@@ -217,7 +217,7 @@ bool FileSystem::closesACycle(const CloudMoveAction& move) {
     std::optional<std::string> at = _moves.cloudPathOfLocalFolder(*parent);
     while (at && !at->empty()) {
         const auto item = getCloudItem(at);
-        if (_cancelled) return false;
+        if (_loop.cancelled()) return false;
         if (item && item->folder && item->cloudId == move.cloudId) return true;
         at = getParentFilePath(at);
     }
@@ -249,7 +249,7 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     if (!journalPath) return true;
     auto cloudItem = getCloudItem(origin);
     // A listing that failed has ended the session: the cloud's text is unknown, and the rename waits for the next one.
-    if (_cancelled) return false;
+    if (_loop.cancelled()) return false;
     // The other device may have renamed the document meanwhile (even to the name given here): the cloud then lists it,
     // with its newer text, under another path, and only its cloud id finds it.
     if (!cloudItem) {

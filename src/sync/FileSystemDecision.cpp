@@ -366,7 +366,7 @@ public:
         static constexpr int kRowsHeld = 64;
         std::optional<Held> held;
         for (const auto& c : changes) {
-            if (fs_._cancelled) return false;
+            if (fs_._loop.cancelled()) return false;
             if (held && !onlyItsRow(*c, changes)) held.reset();
             onlyItsRowAdded_ = false;
             switch (c->action) {
@@ -1106,7 +1106,7 @@ void FileSystem::getIncrementalCloudUpdates() {
         }
     } finish{*this, fetchRecord};
     const auto cancelled = [&] {
-        if (!_cancelled) return false;
+        if (!_loop.cancelled()) return false;
         trace(at(), "getIncrementalCloudUpdates(): cancel: ", timerSeconds() - start);
         return true;
     };

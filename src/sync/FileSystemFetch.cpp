@@ -153,7 +153,7 @@ public:
                                                          : book_.previousServerTimestamp().value_or(NO_TIMESTAMP);
         const auto request = api::API::folders.getFoldersAfterTime.getBlocked(std::nullopt, nullptr, {{"timestamp", query}});
         request->success([&](const Json& reply) {
-            if (fs_._cancelled || !replyUsable(reply)) return;
+            if (fs_._loop.cancelled() || !replyUsable(reply)) return;
             std::vector<Json> forOther;
             // The other root cannot decide a change stamped ahead of the service's clock yet: none asks for it.
             bool forOtherWaiting = false;
@@ -194,7 +194,7 @@ public:
         const auto request = endpoint.getBlocked(std::nullopt, nullptr,
                                                  {{"timestamp", book_.comparingFully() ? NO_TIMESTAMP : stored}});
         request->success([&](const Json& reply) {
-            if (fs_._cancelled || !replyUsable(reply)) return;
+            if (fs_._loop.cancelled() || !replyUsable(reply)) return;
             bool handedOn = false;
             for (const auto& raw : member(reply, "Data")) {
                 const std::string* path = fullPath(raw);
@@ -220,7 +220,7 @@ public:
         } catch (const std::exception& e) {
             // The worker sees the cancellation once the replay has ended and decides nothing of this fetch.
             trace(at("getFoldersIncrementalCloudUpdates"), "replay: " + std::string(e.what()));
-            fs_._cancelled = true;
+            fs_._loop.cancel();
         }
         fs_.releaseIncrementalCloudUpdatesLock();
     }
@@ -236,7 +236,7 @@ private:
     }
 
     void failed(const Json& result) {
-        if (fs_._cancelled) return;
+        if (fs_._loop.cancelled()) return;
         Error::notifyCloudErrorOrReportMessage3(result, at("getIncrementalCloudUpdates"));
         fs_.endSession(false);
         fs_.releaseIncrementalCloudUpdatesLock();
@@ -259,7 +259,7 @@ void FileSystem::listFileSystem() {
     } else {
         notice("Cloud: Syncing");
     }
-    if (!_cancelled) {
+    if (!_loop.cancelled()) {
         const std::string root = _fileSystem->get_cloudParentFolder();
         if (root == "Drills") {
             _localRootFolderItemData = FolderWatcher::getDrillsItemData();
@@ -278,7 +278,7 @@ void FileSystem::updateServerTime() {
     trace(at("updateServerTime"), "getIncrementalCloudUpdates(): init");
     const std::string stored = _fetch.readStoredTime(root);
     trace(at("updateServerTime"), "getIncrementalCloudUpdates(): previous server timestamp@" + root + ": " + stored);
-    if (_cancelled) return;
+    if (_loop.cancelled()) return;
     const double sentMs = SyncClock::get().now() * 1000;
     const auto request = api::API::general.getServerTime.prepareAPIRequest("GET")->goBlocked();
     // The reply's arrival, not the midpoint of the exchange: a request held up on its way (a busy service) would put

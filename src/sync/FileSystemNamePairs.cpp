@@ -52,7 +52,7 @@ std::shared_ptr<FileSystemItemList> FileSystem::listCloudFolderNow(const std::st
 
 bool FileSystem::moveNewDocumentAside(const std::string& path) {
     const auto failed = [this] {
-        if (!_cancelled) endSession(false);
+        if (!_loop.cancelled()) endSession(false);
         return false;
     };
     const auto listed = listCloudFolderNow(getPathToItem(path));
@@ -95,7 +95,7 @@ FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change
     }
 
     const auto failed = [this] {
-        if (!_cancelled) endSession(false);
+        if (!_loop.cancelled()) endSession(false);
         return NamePair::FAILED;
     };
     const auto listed = listCloudFolderNow(getPathToItem(path));

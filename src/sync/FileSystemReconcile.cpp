@@ -61,7 +61,7 @@ public:
 
     // ---- A journal row. The rules in their order; the first that rules decides.
     void journalRow(const CloudFileRecord& row, const FileSystemItemDataPtr& item) {
-        if (!fs_._cloudEnabled) {
+        if (!fs_._loop.cloudEnabled()) {
             inTheLocalOnlyLoop(row, item);
             return;
         }
@@ -176,7 +176,7 @@ private:
     }
 
     // A failed listing proves nothing about the cloud: the row stays for the next session.
-    bool keepTheRowWhenTheListingFailed() const { return fs_._cancelled; }
+    bool keepTheRowWhenTheListingFailed() const { return fs_._loop.cancelled(); }
 
     // The cloud may hold two items of one name and the session's tree keeps one of them: only the row's own item
     // may come down to its path, so the folder's listing gives it (or none). The row stays when that listing fails.
@@ -420,14 +420,14 @@ private:
         item->cloudId = cloudId;
         item->cloudTimestamp = db().getLastCloudActionTimestamp2(path, true);
         db().addCloudAction3(path, false, CLOUD_ACTION_LOCAL_UPDATED, -1, cloudId, true);
-        if (fs_._cloudEnabled) fs_._queues.pushToUploadQueues(item);
+        if (fs_._loop.cloudEnabled()) fs_._queues.pushToUploadQueues(item);
         return true;
     }
 
     // New here: its row alone, and an upload as a new item when the cloud is in use.
     void journalItAsNewAndSendItUp(const FileSystemItemDataPtr& item) {
         db().addCloudAction3(item->filePath, item->folder, CLOUD_ACTION_LOCAL_UPDATED, -1, -1, true);
-        if (fs_._cloudEnabled) fs_._queues.pushToUploadQueues(item);
+        if (fs_._loop.cloudEnabled()) fs_._queues.pushToUploadQueues(item);
     }
 
     FileSystem& fs_;
@@ -441,12 +441,12 @@ void FileSystem::updateCloudActionsByDatabase() {
     const double start = timerSeconds();
     const auto where = here("FileSystem", "updateCloudActionsByDatabase");
     trace(where, DB + "init");
-    if (_cancelled) return;
+    if (_loop.cancelled()) return;
     std::unordered_map<std::string, FileSystemItemDataPtr> items;
     if (_localRootFolderItemData) getItemDataMap(items);
     reconcile::Reconciliation rules(*this);
     for (const CloudFileRecord& row : database()->getFiles()) {
-        if (_cancelled) return;
+        if (_loop.cancelled()) return;
         const auto found = items.find(row.filePath);
         const FileSystemItemDataPtr item = found == items.end() ? nullptr : found->second;
         rules.journalRow(row, item);
@@ -523,7 +523,7 @@ void FileSystem::updateCloudActionsByFileSystem(const FileSystemItemDataPtr& roo
     std::optional<Held> held;
     reconcile::Reconciliation rules(*this);
     const auto walk = [&](const auto& self, const FileSystemItemDataPtr& item) -> void {
-        if (_cancelled || !item) return;
+        if (_loop.cancelled() || !item) return;
         const auto action = database()->getLastCloudActionAction2(item->filePath);
         if (item->type != FileSystemItemDataType::ROOT && (!action || *action == CLOUD_ACTION_LOCAL_DELETED)) {
             if (!rules.unknownHere(item)) held.reset();
@@ -542,7 +542,7 @@ void FileSystem::determineUploadActions() { _queues.completeUploads(cloudParents
 transfer::CloudParents FileSystem::cloudParents() {
     return {.known = [this](const std::string& path) { return getCloudItem(path) != nullptr; },
             .timestamp = [this](const std::string& path) { return quietTimestamp(path); },
-            .cancelled = [this] { return _cancelled.load(); }};
+            .cancelled = [this] { return _loop.cancelled(); }};
 }
 
 // ---- item queries
@@ -599,7 +599,7 @@ namespace utils {
 // ---- documents without a row that are the cloud's
 
 void FileSystem::joinDocumentsWithoutRows() {
-    if (_cancelled || !_localRootFolderItemData) return;
+    if (_loop.cancelled() || !_localRootFolderItemData) return;
     // Documents the cloud holds that are new here: queued for download with nothing at their path.
     EntryList candidates;
     for (const auto& entry : _queues.downloads()) {
@@ -618,7 +618,7 @@ void FileSystem::joinDocumentsWithoutRows() {
     if (withoutRows.empty()) return;
     std::set<std::string> joined;
     for (const auto& entry : candidates) {
-        if (_cancelled || withoutRows.empty()) break;
+        if (_loop.cancelled() || withoutRows.empty()) break;
         std::optional<std::string> text;
         const auto keep = [&text](const std::optional<std::string>& received) { text = received; };
         if (_fileSystem->get_cloudParentFolder() == "Drills")

@@ -63,10 +63,10 @@ void FileSystem::startActions() {
     traceStep("startActions(): init");
     _cloudItems.clear();
     const auto go = [this](const char* name, auto&& step) {
-        if (_cancelled) return false;
+        if (_loop.cancelled()) return false;
         stepReached(name);
         step();
-        return !_cancelled;
+        return !_loop.cancelled();
     };
     const bool decided = go("listFileSystem", [this] { listFileSystem(); }) &&
                          go("getIncrementalCloudUpdates",
@@ -81,10 +81,10 @@ void FileSystem::startActions() {
     if (decided) {
         _queues.orderForPhases();
         finalizeMoveLocalQueue();
-        if (!_cancelled) {
+        if (!_loop.cancelled()) {
             if (_queues.localRemovals().empty()) _moves.setMoveActions(getMovedFromCloudActions());
             findCyclicMoves();
-            if (!_cancelled) queuePhase();
+            if (!_loop.cancelled()) queuePhase();
         }
     }
     traceStep("startActions(): done");
@@ -114,11 +114,11 @@ void FileSystem::queuePhase() {
         addSegment(text, _queues.cloudRemovals().size(), "items to remove");
     }
     if (!text.empty()) notice(text);
-    if (_cancelled) return;
+    if (_loop.cancelled()) return;
     // Decisions made from journal reads that failed must not remove or move anything: no phase, a failed session.
-    if (_database->errorCount() > _journalErrorsAtStart) {
+    if (_loop.journalErrorsRose(_database->errorCount())) {
         _log("CV2: DETERMINE ACTIONS: journal errors, no phase", std::nullopt, false, "");
-        enqueueAction([this] { endSession(false); });
+        _loop.enqueue([this] { endSession(false); });
         return;
     }
     const auto plan = planPhase();
@@ -172,15 +172,15 @@ void FileSystem::enqueuePlan(const std::vector<PlannedAction>& plan) {
     for (const auto& action : plan) {
         if (action.operation == "endSession(false)") {
             // The phase ran as planned and another session takes the next one: no failure.
-            enqueueAction([this] {
+            _loop.enqueue([this] {
                 stepReached("endSession(false)");
-                _phaseEnded = true;
+                _loop.endingAsPlanned();
                 endSession(false);
             });
             continue;
         }
         const Step step = steps().at(action.operation);
-        enqueueAction([this, step, operation = action.operation, index = action.index] {
+        _loop.enqueue([this, step, operation = action.operation, index = action.index] {
             stepReached(operation);
             step(*this, index);
         });

@@ -23,6 +23,8 @@ struct FileSystemProbe {
     fetch::Bookkeeping& fetch = engine._fetch;
     // The session's cloud and local moves and what they leave, read and arranged through their interface.
     moves::Moves& moves = engine._moves;
+    // The worker's and its session's loop state (cancel, steps queued, cloud, stopped), through its interface.
+    session::Loop& loop = engine._loop;
     // What the upload lists' completion reads of this engine's cloud item tree and disk.
     transfer::CloudParents cloudParents() { return engine.cloudParents(); }
 
@@ -51,13 +53,9 @@ struct FileSystemProbe {
         return queues.uploads().empty() && queues.newDrills().empty() && queues.editedDrills().empty() &&
                queues.newSessions().empty() && queues.editedSessions().empty();
     }
-    decltype(FileSystem::_cancelled)& _cancelled = engine._cancelled;
     decltype(FileSystem::_uploadErrors)& _uploadErrors = engine._uploadErrors;
     decltype(FileSystem::_downloadErrors)& _downloadErrors = engine._downloadErrors;
-    decltype(FileSystem::_cloudEnabled)& _cloudEnabled = engine._cloudEnabled;
-    decltype(FileSystem::_actions)& _actions = engine._actions;
     decltype(FileSystem::_localRootFolderItemData)& _localRootFolderItemData = engine._localRootFolderItemData;
-    decltype(FileSystem::_stopped)& _stopped = engine._stopped;
 
     static inline decltype(FileSystem::_syncingMutex)& _syncingMutex = FileSystem::_syncingMutex;
     static inline decltype(FileSystem::syncing)& syncing = FileSystem::syncing;

@@ -385,7 +385,7 @@ TEST_F(SyncCycle, AGuestWhoSignsInAndAnOfflineFirstStartSynchroniseWithinTheRun)
         EXPECT_EQ(linesWith(fssp(), "SESSION START " + storeOf(engine).get_baseFolder()).size(), 1u) << fssp();
         EXPECT_EQ(requestsTo("POST /api/drills"), 1u) << fssp(); // what was saved meanwhile went up in that session
         engine->set_stopRequested(true);
-        ASSERT_TRUE(waitUntil([&] { return probe(engine)._stopped.load(); }));
+        ASSERT_TRUE(waitUntil([&] { return probe(engine).loop.stopped(); }));
         api::API::logout();
         fake().control("DELETE", "/faults");
         remove(FileSystem::LOG_NAME);

@@ -24,7 +24,7 @@ protected:
     void fetch(const std::shared_ptr<utils::FileSystem>& engine, bool followUp = false) {
         storeOf(engine).set_needsResync(followUp);
         onWorker([&] {
-            probe(engine)._cancelled = false;
+            probe(engine).loop.clearCancel();
             probe(engine).moves.sessionReset();
             engine->listFileSystem();
             engine->getIncrementalCloudUpdates();

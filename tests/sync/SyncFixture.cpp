@@ -82,7 +82,7 @@ void SyncFixture::SetUp() {
 
 void SyncFixture::TearDown() {
     for (const auto& engine : engines_) engine->set_stopRequested(true);
-    for (const auto& engine : engines_) waitUntil([&] { return probe(engine)._stopped.load(); });
+    for (const auto& engine : engines_) waitUntil([&] { return probe(engine).loop.stopped(); });
     engines_.clear();
     utils::FileSystem::closeFileSystems();
     // The journals are process-wide: the next test must open its own library's.

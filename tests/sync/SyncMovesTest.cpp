@@ -365,7 +365,7 @@ TEST_F(SyncPhases, MovesThatCannotBeSentAreCountedOrEndTheSession) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        probe(drills)._cancelled = false;
+        probe(drills).loop.clearCancel();
         probe(drills).moves.setMoveActions({std::make_shared<utils::CloudMoveAction>(utils::CloudMoveAction{
             5, false, false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, c.from, c.to, c.from, c.cloudId})});
         fake().control("DELETE", "/requests");
@@ -403,7 +403,7 @@ TEST_F(SyncPhases, OnlyARefusalUndoesTheLocalMove) {
         synced(drills, from, false, ids[i]);
         ASSERT_TRUE(storeOf(drills).moveItemTo(from, to));
         probe(drills).moves.setMoveActions(drills->getMovedFromCloudActions());
-        probe(drills)._cancelled = false;
+        probe(drills).loop.clearCancel();
         const int back = probe(drills).moves.movesBack();
         auto fault = c.fault;
         fault["path"] = "^/api/drills/[0-9]+$";
@@ -427,7 +427,7 @@ TEST_F(SyncPhases, OnlyARefusalUndoesTheLocalMove) {
         // The service answers again: the next session sends the rename.
         probe(drills).moves.setMoveActions(drills->getMovedFromCloudActions());
         ASSERT_EQ(probe(drills).moves.moveActions().size(), 1u);
-        probe(drills)._cancelled = false;
+        probe(drills).loop.clearCancel();
         fake().control("DELETE", "/requests");
         runMove(drills);
         EXPECT_EQ(moveRequests(), std::vector<std::string>{"PUT /api/drills/" + id(ids[i])});

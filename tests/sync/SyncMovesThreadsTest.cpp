@@ -88,7 +88,7 @@ TEST_F(MovesHangGuard, SavesGoThroughWhileAStepWaitsOnTheCloud) {
         SCOPED_TRACE(c.name);
         c.arrange();
         probe(drills).cloudItems.clear();
-        probe(drills)._cancelled = false;
+        probe(drills).loop.clearCancel();
         storeOf(drills).resetCache();
         fake().control("DELETE", "/requests");
         fake().addFault({{"action", "delay"}, {"ms", 2000}, {"path", "^/api/fs/[0-9]+"}});

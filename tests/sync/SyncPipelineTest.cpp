@@ -166,7 +166,7 @@ TEST_F(SyncPipeline, CountsLineNoticeAndOnePhaseForEachQueueState) {
         const auto before = notices().size();
         engine->queuePhase();
         EXPECT_EQ(engine->planPhase(), c.plan);
-        EXPECT_EQ(probe(engine)._actions.size(), c.plan.size());
+        EXPECT_EQ(probe(engine).loop.queuedSteps(), c.plan.size());
         EXPECT_NE(lastLine(fssp(), "CV2: DETERMINE ACTIONS: ").find("CV2: DETERMINE ACTIONS: " + c.counts + ": SUCCESS"),
                   std::string::npos)
             << fssp();
@@ -196,7 +196,7 @@ TEST_F(SyncPipeline, ACancelledSessionWritesNoCountsNoticeOrAction) {
     onWorker([&] { engine->startActions(); });
     EXPECT_EQ(fssp().find("CV2: DETERMINE ACTIONS"), std::string::npos);
     EXPECT_TRUE(notices().empty());
-    EXPECT_TRUE(probe(engine)._actions.empty());
+    EXPECT_EQ(probe(engine).loop.queuedSteps(), 0u);
 
     // Cancelled once the queues are filled: counts and notice still come; the stop comes before any action is appended.
     auto later = makeEngine("Drills", false);
@@ -204,7 +204,7 @@ TEST_F(SyncPipeline, ACancelledSessionWritesNoCountsNoticeOrAction) {
     later->set_stopRequested(true);
     later->queuePhase();
     EXPECT_EQ(notices(), std::vector<std::string>{"We have 1 items to download"});
-    EXPECT_TRUE(probe(later)._actions.empty());
+    EXPECT_EQ(probe(later).loop.queuedSteps(), 0u);
 }
 
 // ---- the end of a session
@@ -231,9 +231,9 @@ void failADownload(FileSystem& engine) {
 // The session ends through the last action the pipeline appended, as the session cycle runs it.
 void endThroughPlannedPhase(FileSystem& engine) {
     engine.queuePhase();
-    auto last = probe(engine)._actions.back();
-    probe(engine)._actions.clear();
-    last();
+    auto& loop = probe(engine).loop;
+    while (loop.queuedSteps() > 1) loop.nextStep();
+    loop.nextStep()();
 }
 
 TEST_F(SyncPipeline, EndOfSessionArmsAFollowUpARetryOrShowsTheFinishNotice) {
@@ -315,7 +315,7 @@ TEST_F(SyncPipeline, EndOfSessionArmsAFollowUpARetryOrShowsTheFinishNotice) {
                                     [](const std::string& n) { return n.starts_with("Cloud: Finished sync"); }),
                       0);
         }
-        EXPECT_EQ(probe(engine)._cancelled.load(), !c.success);
+        EXPECT_EQ(probe(engine).loop.cancelled(), !c.success);
         EXPECT_EQ(engine->failedSessionsInARow(), c.failures);
         const std::string end = lastLine(fssp(), "SESSION END");
         EXPECT_NE(end.find(c.success ? ": SUCCESS" : ": FAIL"), std::string::npos) << end;
@@ -347,7 +347,7 @@ TEST_F(SyncPipeline, APhaseThatChangesNothingWaitsOutTheBackOffAndOneThatChanges
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
-        probe(engine)._cancelled = false;
+        probe(engine).loop.clearCancel();
         engine->store()->set_needsSync(false);
         engine->watchProgress();
         probe(engine).moves.sessionReset();

@@ -152,7 +152,7 @@ protected:
 TEST_F(SyncReconcile, JournalRowsBecomeQueuedWorkWithTheCloudEnabled) {
     login();
     engine = makeEngine();
-    probe(engine)._cloudEnabled = true;
+    probe(engine).loop.enableCloud();
     const auto rootId = storeOf(engine).get_cloudParentFolderId();
     const int restoredId = deviceB({{"op", "createDocument"}, {"kind", "drill"}, {"folderId", rootId},
                                     {"name", "restored.drl"}, {"xml", drill("restored")}})
@@ -269,7 +269,7 @@ TEST_F(SyncReconcile, TheLocalOnlyLoopOnlyForgetsRowsOfItemsThatNeverReachedTheC
 TEST_F(SyncReconcile, AFailedListingOrACancelledSessionLeavesTheJournalAlone) {
     login();
     engine = makeEngine();
-    probe(engine)._cloudEnabled = true;
+    probe(engine).loop.enableCloud();
     row("vanished.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, 10, 31);
     row("zz-later.drl", false, CLOUD_ACTION_LOCAL_DELETED, 10, 32);
     // The listing fails: that says nothing about the cloud, so the row is not taken for gone on both sides.
@@ -295,7 +295,7 @@ TEST_F(SyncReconcile, AFailedListingOrACancelledSessionLeavesTheJournalAlone) {
 TEST_F(SyncReconcile, AVanishedRowComesDownAsItsOwnCloudItemWhenTwoShareItsCloudName) {
     login();
     engine = makeEngine();
-    probe(engine)._cloudEnabled = true;
+    probe(engine).loop.enableCloud();
     const auto rootId = storeOf(engine).get_cloudParentFolderId();
     const auto create = [&](const std::string& title) {
         return deviceB({{"op", "createDocument"}, {"kind", "drill"}, {"folderId", rootId}, {"name", "twin.drl"},
@@ -349,7 +349,7 @@ TEST_P(SyncWalk, UnknownLocalItemsAreJournalledAndUploaded) {
     const bool cloud = GetParam();
     if (cloud) login();
     engine = makeEngine("Drills", cloud);
-    probe(engine)._cloudEnabled = cloud;
+    if (cloud) probe(engine).loop.enableCloud();
     for (const char* path : {"Plans/a.drl", "b.drl", "c.drl", "d.drl", "v.drl", "gone.drl"})
         put(std::string("Drills/") + path, drill(path));
     std::filesystem::create_directories(library() + "/Drills/Kept");
@@ -410,7 +410,7 @@ TEST_P(SyncWalk, ADocumentDeletedAndWrittenAgainReplacesItsCloudCopy) {
     const bool cloud = GetParam();
     if (cloud) login();
     engine = makeEngine("Drills", cloud);
-    probe(engine)._cloudEnabled = cloud;
+    if (cloud) probe(engine).loop.enableCloud();
     put("Drills/r.drl", drill("r.drl"));
     tree({{"r.drl"}});
     row("r.drl", false, CLOUD_ACTION_LOCAL_DELETED, 5, 33);

@@ -24,7 +24,7 @@ protected:
 TEST_F(SyncReconcileThreads, ASaveReturnsWhileTheLookUpWaitsForTheService) {
     login();
     auto engine = makeEngine();
-    probe(engine)._cloudEnabled = true;
+    probe(engine).loop.enableCloud();
     onWorker([&] { engine->listFileSystem(); }); // the root as it stands: empty
     ASSERT_TRUE(engine->database()->addCloudAction3(
         "vanished.drl", false, utils::FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, 10,
