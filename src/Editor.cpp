@@ -307,7 +307,11 @@ void Editor::onKeyDown(platform::KeyboardEvent& event) {
 
 std::shared_ptr<platform::BitmapData> Editor::renderThumbnail() {
     // The first save after a start makes every figure's raster at this size (some 340 for 100 figures, 30 ms in
-    // its frame): workers make them, and they stay cached for the next saves.
+    // its frame): workers make them, and they stay cached for the next saves. Those made since the drill was shown
+    // are taken as they are.
+    const auto madeAlready = std::move(thumbnailRasters_);
+    std::optional<platform::SvgLayer::Batch::Adopt> adopt;
+    if (madeAlready) adopt.emplace(*madeAlready);
     const platform::SvgLayer::RastersAhead ahead(platform::SvgLayer::Rasters::Kept);
     return pitchArea_->renderToBitmapData(THUMBNAIL_WIDTH);
 }

@@ -6,6 +6,8 @@
 #include "editor/commands/CommandHistory.h"
 #include "editor/pitch/PitchArea.h"
 #include "editor/pitch/PitchAreaOwner.h"
+#include "platform/Scheduler.h"
+#include "platform/SvgLayer.h"
 #include "popups/EditorAccess.h"
 #include "rightmenu/session/DrillOpener.h"
 
@@ -223,6 +225,8 @@ private:
     SaveOutcome writeDrill(const Store& store, const std::string& path,
                            const std::shared_ptr<platform::BitmapData>& thumbnail);
     void enterFrameOpenHandler(platform::Event& event);
+    void listThumbnailRastersAfterFrame(platform::Event& event);
+    void stopThumbnailRasters();
     void finishOpen(const std::shared_ptr<drill::DrillData>& drill, const std::string& path);
     void runChangeCheck(platform::Event& event);
     void closeOwnSaveDialog();
@@ -249,6 +253,9 @@ private:
     platform::ListenerId clipboardListener_;
     platform::ListenerId historyListener_;
     std::int32_t openFrames_ = 0;
+    // The next thumbnail's figure rasters, made by workers since the drill was shown (see setDrillData).
+    std::unique_ptr<platform::SvgLayer::Batch> thumbnailRasters_;
+    platform::CallLaterHandle thumbnailListing_;
     platform::Stage* stage_ = nullptr;
     bool onStage_ = false;
     bool disposed_ = false;

@@ -208,6 +208,27 @@ void Editor::setDrillData(const drill::DrillData& data) {
     }
     pitchArea_->changePitchId(std::to_string(pitchId));
     pitchArea_->updateChildIndeces();
+    // The first save after a drill is shown would make every figure's raster at the thumbnail's size in its
+    // frame (some 340 for 100 figures): workers make them from the pass after the drill's first frame.
+    stopThumbnailRasters();
+    addEventListener(platform::Event::ENTER_FRAME, platform::listener(this, &Editor::listThumbnailRastersAfterFrame));
+}
+
+void Editor::listThumbnailRastersAfterFrame(platform::Event&) {
+    removeEventListener(platform::Event::ENTER_FRAME,
+                        platform::listener(this, &Editor::listThumbnailRastersAfterFrame));
+    std::weak_ptr<Editor> self = std::static_pointer_cast<Editor>(shared_from_this());
+    thumbnailListing_ = platform::callLater(0, [self] {
+        if (auto editor = self.lock(); editor && !editor->disposed_)
+            editor->thumbnailRasters_ = editor->pitchArea_->rastersAheadFor(THUMBNAIL_WIDTH);
+    });
+}
+
+void Editor::stopThumbnailRasters() {
+    removeEventListener(platform::Event::ENTER_FRAME,
+                        platform::listener(this, &Editor::listThumbnailRastersAfterFrame));
+    thumbnailListing_.cancel();
+    thumbnailRasters_.reset();
 }
 
 void Editor::populateDrillData(drill::DrillData& data) {
@@ -841,6 +862,7 @@ void Editor::dispose() {
     history_->removeEventListener(platform::Event::CHANGE, historyListener_);
     removeEventListener(platform::Event::ENTER_FRAME, platform::listener(this, &Editor::enterFrameOpenHandler));
     removeEventListener(platform::Event::ENTER_FRAME, platform::listener(this, &Editor::runChangeCheck));
+    stopThumbnailRasters();
     header_->dispose();
     bottom_->dispose();
     rightPanel_->dispose();

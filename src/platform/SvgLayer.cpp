@@ -131,6 +131,8 @@ constexpr unsigned kAheadWorkers = 4;
 // rasters (the few of figures moved since the last render are made sooner than a thread starts).
 constexpr unsigned kKeptAheadWorkers = 8;
 constexpr std::size_t kKeptRastersPerWorker = 16;
+// Rasters no frame waits for yet: few workers, so that the frames meanwhile keep the processors.
+constexpr unsigned kBehindWorkers = 3;
 // The program maps blocks of a megabyte or more on their own (ApplicationMain::mapLargeBlocks): the pages of such
 // an image fault in at its first touch and are unmapped when it is freed, each some milliseconds for a large one.
 constexpr std::int64_t kLargeBytes = std::int64_t{1} << 20;
@@ -171,7 +173,9 @@ struct SvgLayer::Batch::Shared {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<Job> jobs;
-    std::unordered_map<const SvgLayer*, std::vector<std::size_t>> byLayer; // each layer's jobs in drawing order
+    // Each layer's jobs in drawing order, by its text: the jobs hold the text, so a layer gone meanwhile is never
+    // taken for another made at its address.
+    std::unordered_map<const std::string*, std::vector<std::size_t>> byLayer;
     std::size_t next = 0;
     std::int64_t held = 0; // bytes of rasters being made or made and not yet taken
     bool stop = false;
@@ -187,12 +191,13 @@ struct SvgLayer::Batch::Shared {
     std::size_t nextImage() const;
     // The raster made ahead for the layer at this matrix and offset; null when none was listed or it is not
     // begun (then the caller makes it, and no worker will).
-    cairo_surface_t* take(const SvgLayer* layer, const cairo_matrix_t& m, double fx, double fy);
+    cairo_surface_t* take(const std::string* text, const cairo_matrix_t& m, double fx, double fy);
 };
 
 namespace {
 int g_aheadWanted = 0, g_aheadKept = 0;
 SvgLayer::Batch::Shared* g_batch = nullptr;
+SvgLayer::Batch::Shared* g_adopted = nullptr;
 } // namespace
 
 SvgLayer::RastersAhead::RastersAhead(Rasters rasters) : rasters_(rasters) {
@@ -229,7 +234,12 @@ void SvgLayer::Batch::want(SvgLayer& layer, const cairo_matrix_t& m) {
     const double fx = quarter(m.x0 - ix), fy = quarter(m.y0 - iy);
     Placement at{};
     if (layer.cached(m, fx, fy, false) || !layer.place(m, fx, fy, at)) return;
-    auto& listed = shared_->byLayer[&layer];
+    if (shared_->rasters == Rasters::Kept && g_adopted && g_adopted != shared_.get())
+        if (cairo_surface_t* made = g_adopted->take(layer.text_.get(), m, fx, fy)) {
+            layer.keep(m, fx, fy, at, made);
+            return;
+        }
+    auto& listed = shared_->byLayer[layer.text_.get()];
     // A kept raster serves every later draw of it.
     if (shared_->rasters == Rasters::Kept && std::any_of(listed.begin(), listed.end(), [&](std::size_t i) {
             const Shared::Job& job = shared_->jobs[i];
@@ -266,7 +276,21 @@ SvgLayer::Batch::Use::~Use() {
     if (active_) g_batch = nullptr;
 }
 
-void SvgLayer::Batch::startQuietly() {
+SvgLayer::Batch::Adopt::Adopt(Batch& batch) {
+    if (g_adopted) return;
+    g_adopted = batch.shared_.get();
+    active_ = true;
+}
+
+SvgLayer::Batch::Adopt::~Adopt() {
+    if (active_) g_adopted = nullptr;
+}
+
+void SvgLayer::Batch::startQuietly() { startWorkers(false); }
+
+void SvgLayer::Batch::startBehind() { startWorkers(true); }
+
+void SvgLayer::Batch::startWorkers(bool behind) {
     const bool large = std::any_of(shared_->jobs.begin(), shared_->jobs.end(),
                                    [](const Shared::Job& job) { return job.bytes >= kLargeBytes; });
     if (large && !shared_->memoryWorker.joinable()) {
@@ -279,9 +303,10 @@ void SvgLayer::Batch::startQuietly() {
     const std::size_t rasters = shared_->jobs.size() - shared_->images;
     if (rasters == 0 || !shared_->workers.empty()) return;
     const unsigned cores = std::thread::hardware_concurrency();
-    const std::size_t most = shared_->rasters == Rasters::Kept
-                                 ? std::min(std::size_t{kKeptAheadWorkers}, rasters / kKeptRastersPerWorker)
-                                 : kAheadWorkers;
+    std::size_t most = shared_->rasters == Rasters::Kept
+                           ? std::min(std::size_t{kKeptAheadWorkers}, rasters / kKeptRastersPerWorker)
+                           : kAheadWorkers;
+    if (behind) most = std::min(most, std::size_t{kBehindWorkers});
     const unsigned count = std::min<std::size_t>({most, cores > 1 ? cores - 1 : 1, rasters});
     try {
         for (unsigned i = 0; i < count; ++i) shared_->workers.emplace_back([shared = shared_.get()] { shared->work(); });
@@ -422,9 +447,9 @@ void SvgLayer::Batch::Shared::work() {
         if (handle) g_object_unref(handle);
 }
 
-cairo_surface_t* SvgLayer::Batch::Shared::take(const SvgLayer* layer, const cairo_matrix_t& m, double fx, double fy) {
+cairo_surface_t* SvgLayer::Batch::Shared::take(const std::string* text, const cairo_matrix_t& m, double fx, double fy) {
     std::unique_lock lock(mutex);
-    const auto listed = byLayer.find(layer);
+    const auto listed = byLayer.find(text);
     if (listed == byLayer.end()) return nullptr;
     for (const std::size_t index : listed->second) {
         Job& job = jobs[index];
@@ -482,7 +507,7 @@ void SvgLayer::draw(cairo_t* cr) {
     };
     Placement at{};
     if (g_batch && !cached(m, fx, fy, false) && place(m, fx, fy, at)) {
-        cairo_surface_t* surface = g_batch->take(this, m, fx, fy);
+        cairo_surface_t* surface = g_batch->take(text_.get(), m, fx, fy);
         if (g_batch->rasters == Rasters::Kept) {
             const Raster* r = surface ? keep(m, fx, fy, at, surface) : raster(m, fx, fy);
             paint(r->surface, r->originX, r->originY);

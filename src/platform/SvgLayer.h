@@ -84,6 +84,8 @@ public:
         // Starts the workers without drawing from the batch yet: a render drawn over several frames draws from
         // it only inside each Use, so that the screen's frames in between keep their own rasters.
         void startQuietly();
+        // As startQuietly, with few workers: for rasters made while frames run that do not wait for them.
+        void startBehind();
         // Rasters and images listed so far: the want() calls that will draw from the batch and wantImage() calls.
         std::size_t size() const;
         // Whether the rasters and images listed in [first, last) are made. With orUnbegun, one that no worker will
@@ -106,9 +108,24 @@ public:
         private:
             bool active_ = false;
         };
+        // While one lives, a kept render's list takes from this kept batch, listed earlier for a render at the same
+        // size and started (quietly or behind), each raster it made or is making (waiting for those), and caches it;
+        // what no worker began the render lists again. The first thumbnail after a drill is opened draws from
+        // rasters made meanwhile instead of making some 340 in its frame. One at a time.
+        class Adopt {
+        public:
+            explicit Adopt(Batch& batch);
+            ~Adopt();
+            Adopt(const Adopt&) = delete;
+            Adopt& operator=(const Adopt&) = delete;
+
+        private:
+            bool active_ = false;
+        };
         struct Shared;
 
     private:
+        void startWorkers(bool behind);
         std::unique_ptr<Shared> shared_;
     };
 

@@ -553,6 +553,75 @@ TEST_F(Render, SymbolRastersMadeAheadGiveTheSamePixelsAndStayCachedOnlyWhenKept)
     EXPECT_TRUE(ahead.pixels == inPlace.pixels);
 }
 
+// Rasters listed for a kept render and made on workers before it begins (a thumbnail's, while a drill is shown) are
+// taken by that render where it draws the same layer at the same matrix and offset, and made again where it does
+// not: the picture is the one drawn in place, also when symbols moved, turned, and one went with its layer while
+// another layer came meanwhile.
+TEST_F(Render, AKeptRenderTakesTheRastersListedBeforeItAndDrawsThePictureInPlace) {
+    const auto layer = [](const std::string& body) {
+        return std::make_shared<SvgLayer>(R"(<svg xmlns="http://www.w3.org/2000/svg">)" + body + "</svg>");
+    };
+    const Matrix m{2.6, 0, 0, 2.6, 0.3, 0.45};
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed after the listing" : "unchanged");
+        const std::shared_ptr<SvgLayer> shared[] = {
+            layer(R"(<circle cx="6" cy="6" r="5" fill="#c03" stroke="#000" stroke-width="1.5"/>)"),
+            layer(R"(<path d="M0 0 L14 3 Q7 12 2 9 Z" fill="#3a6" opacity="0.7"/>)"),
+        };
+        auto scene = Sprite::create();
+        std::vector<std::shared_ptr<SymbolLayer>> symbols;
+        // Enough rasters that workers make them.
+        for (int i = 0; i < 40; ++i) {
+            symbols.push_back(SymbolLayer::create(shared[i % 2]));
+            symbols.back()->setX(i % 8 * 7.37 + i * 0.11);
+            symbols.back()->setY(i / 8 * 8.2 + i * 0.07);
+            scene->addChild(symbols.back());
+        }
+        auto gone = SymbolLayer::create(layer(R"(<rect x="1" y="1" width="9" height="6" fill="#00f"/>)"));
+        gone->setX(20.4);
+        gone->setY(30.3);
+        scene->addChild(gone);
+
+        SvgLayer::dropCachedRasters();
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 160, 120);
+        cairo_t* cr = cairo_create(s);
+        SvgLayer::Batch before(SvgLayer::Rasters::Kept);
+        planDisplayObject(cr, *scene, m, false, before);
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        ASSERT_GT(before.size(), 20u);
+        before.startQuietly();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!before.ready(0, before.size(), false) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(before.ready(0, before.size(), false));
+        if (changed) {
+            symbols[1]->setX(symbols[1]->x() + 0.3);
+            symbols[2]->setRotation(20);
+            symbols[3]->setScaleY(1.3);
+            // The freed layer's place may well be reused by the next one made.
+            scene->removeChild(gone);
+            gone.reset();
+            auto came = SymbolLayer::create(layer(R"(<ellipse cx="6" cy="4" rx="6" ry="4" fill="#fa0"/>)"));
+            came->setX(20.4);
+            came->setY(30.3);
+            scene->addChild(came);
+        }
+        Image ahead;
+        {
+            const SvgLayer::Batch::Adopt adopt(before);
+            const SvgLayer::RastersAhead kept(SvgLayer::Rasters::Kept);
+            ahead = renderAlone(*scene, 160, 120, m);
+        }
+        const std::size_t cached = SvgLayer::cachedRasterBytes();
+        SvgLayer::dropCachedRasters();
+        const Image inPlace = renderAlone(*scene, 160, 120, m);
+        EXPECT_EQ(cached, SvgLayer::cachedRasterBytes()) << "what it took is cached as its own";
+        ASSERT_EQ(ahead.pixels.size(), inPlace.pixels.size());
+        EXPECT_TRUE(ahead.pixels == inPlace.pixels);
+    }
+}
+
 // A large image a group is drawn into (for its glow, shown or switched off) is made ahead by the batch, as are the
 // group's rasters, and the large ones are freed on the batch's worker after use: drawn from the batch once all is
 // made, the picture is the one drawn in place.

@@ -230,6 +230,10 @@ class PitchArea : public common::Resizable {
     // Rendering: what the 789 × 592 view shows, scaled to the width. A height of -1 follows the default ratio.
     static int defaultHeight(int width);
     std::shared_ptr<platform::BitmapData> renderToBitmapData(int width, int height = -1, bool smoothing = true);
+    // The symbol rasters a kept render by renderToBitmapData at this width would make now, listed and being made
+    // by a few workers while frames run, for that render to take under platform::SvgLayer::Batch::Adopt. Null when
+    // there are none.
+    std::unique_ptr<platform::SvgLayer::Batch> rastersAheadFor(int width);
     // Black and white: Rec. 601 luma in every channel, alpha kept.
     std::shared_ptr<platform::BitmapData> renderToBitmapDataWithColorOptions(int width, int height = -1,
                                                                             bool smoothing = true,
@@ -278,6 +282,7 @@ protected:
 private:
     // The view's place in the picture being rendered.
     platform::Matrix renderMatrix() const;
+    platform::Matrix renderMatrix(int width, int height) const;
     struct ZoomStore {
         double fieldZoom, x, y;
     };

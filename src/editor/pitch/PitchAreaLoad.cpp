@@ -293,8 +293,26 @@ std::shared_ptr<platform::BitmapData> PitchArea::beginRender(int width, int heig
     return bitmapData_;
 }
 
-platform::Matrix PitchArea::renderMatrix() const {
-    const int width = bitmapData_->width(), h = bitmapData_->height();
+std::unique_ptr<platform::SvgLayer::Batch> PitchArea::rastersAheadFor(int width) {
+    const int h = defaultHeight(width);
+    auto batch = std::make_unique<platform::SvgLayer::Batch>(platform::SvgLayer::Rasters::Kept);
+    // Listed as renderToBitmapData's draw lists them: the same clip, matrix and smoothing.
+    const cairo_rectangle_t extents{0, 0, double(width), double(h)};
+    cairo_surface_t* nothing = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    cairo_t* cr = cairo_create(nothing);
+    cairo_rectangle(cr, 0, 0, width, h);
+    cairo_clip(cr);
+    platform::planDisplayObject(cr, *pitchAreaGroup_, renderMatrix(width, h), true, *batch);
+    cairo_destroy(cr);
+    cairo_surface_destroy(nothing);
+    if (batch->size() == 0) return nullptr;
+    batch->startBehind();
+    return batch;
+}
+
+platform::Matrix PitchArea::renderMatrix() const { return renderMatrix(bitmapData_->width(), bitmapData_->height()); }
+
+platform::Matrix PitchArea::renderMatrix(int width, int h) const {
     const double s = pitchAreaGroup_->scaleX();
     platform::Matrix m;
     m.scale(width * s / PITCH_EDITOR_WIDTH, h * s / PITCH_EDITOR_HEIGHT);

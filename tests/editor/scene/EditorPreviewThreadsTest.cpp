@@ -5,6 +5,8 @@
 #include "drill/PreviewWriter.h"
 #include "editor/editor/data/ObjectData.h"
 #include "editor/pitch/PicturesOverFrames.h"
+#include "editor/pitch/PitchArea.h"
+#include "platform/SvgLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,35 @@ TEST_F(EditorPreviewTest, APreviewOfAFieldLetGoIsThePictureDrawnAtOnce) {
         ASSERT_EQ(PicturesOverFrames::pending(), 0u);
         drill::PreviewWriter::waitIdle();
         EXPECT_TRUE(fileBytes(preview) == wanted);
+    }
+}
+
+// The first thumbnail after a drill is shown takes the figure rasters workers made meanwhile: what it writes is byte
+// for byte the thumbnail drawn in place, also when figures moved after the drill was shown.
+TEST_F(EditorPreviewTest, TheFirstThumbnailAfterADrillIsShownIsTheOneDrawnInPlace) {
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "figures moved after it was shown" : "as shown");
+        platform::SvgLayer::dropCachedRasters();
+        editor->setDrillData(*parse(bench_support::generatedDrill(moved ? 5 : 0)));
+        for (int frame = 0; frame < 6; ++frame) {
+            app->runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (moved) {
+            const auto& objects = editor->get_pitchArea()->pitchObjects();
+            ASSERT_GT(objects.size(), 10u);
+            for (std::size_t i = 0; i < objects.size(); i += 3) {
+                const auto figure = objects[i]->displayObject();
+                figure->setX(figure->x() + 7.3);
+                figure->setY(figure->y() - 2.6);
+            }
+            app->runFrames(1);
+        }
+        const std::string first = drill::DrillData::thumbnailText(*editor->renderThumbnail());
+        platform::SvgLayer::dropCachedRasters();
+        const std::string inPlace = drill::DrillData::thumbnailText(*editor->renderThumbnail());
+        ASSERT_GT(inPlace.size(), 1000u);
+        EXPECT_TRUE(first == inPlace);
     }
 }
 
