@@ -257,6 +257,16 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
             if (item && !item->folder && item->cloudId == action->cloudId) cloudItem = item;
         }
     }
+    // A folder move this session sent before took the document along: the cloud holds it under the folder's new
+    // place, which may not be listed yet.
+    for (const auto& move : _moves.moveActions()) {
+        if (cloudItem) break;
+        const auto& from = move->filePathMovedFromOrigin;
+        if (!move->folder || !from || !origin.starts_with(*from + "/")) continue;
+        const auto item = getCloudItem(move->filePath + origin.substr(from->size()));
+        if (_loop.cancelled()) return false;
+        if (item && !item->folder && item->cloudId == action->cloudId) cloudItem = item;
+    }
     if (cloudItem && (cloudItem->folder || cloudItem->cloudId != action->cloudId)) return true;
     const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath);
     // A row waiting for a download holds the cloud's time, not that of the copy here: the file's own stamp tells.

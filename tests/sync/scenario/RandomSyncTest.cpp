@@ -236,9 +236,12 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // of one it had deleted: the deletion's row stayed at the name left, the answer found no row there, and the drill
 // went up again as a second one. In 143456065 A renamed a session onto the name of one B had made, whose download a
 // session had decided and left to its follow-up: the rename took its row, and the follow-up's fetch, starting after
-// the last one's, never listed it again; A's renamed session went up beside it under the same name.
+// the last one's, never listed it again; A's renamed session went up beside it under the same name. In 1519534931 A
+// renamed a drill B had edited since it came down, then renamed its folder: the folder's rename went first, the
+// rename of the drill looked for the cloud's copy under the folder's old name, found none and sent the older copy
+// over B's edit.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
-                                           2887407849, 975934640, 143456065};
+                                           2887407849, 975934640, 143456065, 1519534931};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -1670,6 +1670,38 @@ TEST_F(EditInMovedFolder, ARenameAfterTheFolderMoveKeepsTheOtherDevicesEarlierEd
     EXPECT_EQ(markAt(cloud, "Drills/Box/Warm-ups/Rondos.drl"), mark("rondo", 2)) << scenario::describe(cloud);
 }
 
+// ---- a drill renamed here, then its folder renamed or moved, after the other device's edit
+
+// The session sends the folder's move first: the cloud then holds the drill under the folder's new place, not where
+// the drill's rename says it came from. The rename still finds it there and brings the other device's edit down
+// before it sends the text, instead of putting the older copy over it.
+class RenamedThenItsFolderMoved : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RenamedThenItsFolderMoved, TheOtherDevicesEditStands) {
+    const bool folderMoved = GetParam();
+    const std::string folder = folderMoved ? "Drills/Box/Warm-ups" : "Drills/Cool-downs";
+    useSimulatedClock();
+    ASSERT_TRUE(createFolderA("Drills/Box"));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        editB("Drills/Warm-ups/Rondo.drl", documentText("Rondo.drl", "rondo", 2));
+        advanceClock(1);
+        ASSERT_TRUE(renameA("Drills/Warm-ups/Rondo.drl", "Rondos.drl"));
+        ASSERT_TRUE(folderMoved ? moveA("Drills/Warm-ups", "Drills/Box") : renameA("Drills/Warm-ups", "Cool-downs"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()})
+        EXPECT_EQ(markAt(tree, folder + "/Rondos.drl"), mark("rondo", 2)) << scenario::describe(tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drills, RenamedThenItsFolderMoved, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "FolderMoved" : "FolderRenamed"); });
+
 // ---- a folder moved into one the other device deleted, which then takes the moved folder's name
 
 // Standing again here for what was moved into it, the deleted folder is new to the cloud, which still knows the moved
