@@ -292,7 +292,7 @@ void FileSystem::runCloudPass() {
             if (!_loop.cancelled()) startActions();
         }
         drain();
-        settlePrefetch();
+        _transfer.dropFetches();
         _fileSystem->flushCloudCache();
 #ifndef NDEBUG
         // Whatever the session did or failed at, no cloud item may have two places here.
@@ -335,15 +335,12 @@ void FileSystem::drain() {
 }
 
 void FileSystem::resetSessionState() {
-    _uploadErrors = _downloadErrors = 0;
     _decided.sessionReset();
     _localRootFolderItemData = nullptr;
     _moves.sessionReset();
     _queues.clear();
     _cloudItems.clear();
-    _nextDownload.clear();
-    _downloadIndex = -1;
-    settlePrefetch();
+    _transfer.sessionReset();
     _joins.clear();
     _fetch.sessionReset();
     _loop.sessionReset();
@@ -461,12 +458,13 @@ bool FileSystem::actionQueueRun() {
 }
 
 void FileSystem::endSession(bool success) {
-    settlePrefetch();
+    _transfer.dropFetches();
     _fileSystem->flushCloudCache();
     const std::string root = _fileSystem->get_cloudParentFolder();
     // Refused or failed uploads and downloads, and journal statements that failed, make a session that would
     // succeed a failure: its retry comes after the back-off, not only with the next local change.
-    if (success && (_uploadErrors > 0 || _downloadErrors > 0 || _loop.journalErrorsRose(_database->errorCount())))
+    if (success && (_transfer.uploadErrors() > 0 || _transfer.downloadErrors() > 0 ||
+                    _loop.journalErrorsRose(_database->errorCount())))
         success = false;
     const bool failure = !success && !_loop.endsAsPlanned();
     // A document the fetch left waiting for its download and no longer known here: the next session lists it again.
@@ -475,7 +473,7 @@ void FileSystem::endSession(bool success) {
         _loop.cancel();
         releaseIncrementalCloudUpdatesLock(2);
     }
-    if (success && _downloadErrors == 0 && _moves.downloadLocalMoves() == 0) {
+    if (success && _transfer.downloadErrors() == 0 && _moves.downloadLocalMoves() == 0) {
         // Only this root's own fetch time, and only once every change of that fetch was decided.
         if (_fetch.sessionServerTime() && _fetch.allChangesDecided()) {
             const std::string value = DateUtils::toRFC3339(*_fetch.sessionServerTime());

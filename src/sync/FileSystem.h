@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/AtomicFile.h"
 #include "platform/Json.h"
 #include "journal/CloudDatabase.h"
 #include "utils/DateUtils.h"
@@ -15,14 +14,13 @@
 #include "sync/SessionBackoff.h"
 #include "sync/SessionLoop.h"
 #include "sync/TransferQueues.h"
+#include "sync/TransferRun.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -86,55 +84,6 @@ public:
 
 private:
     FileSystemInterface* store_;
-};
-
-// One thread that runs the engine worker's work ahead (fetches, file writes), one job at a time in the order given,
-// made with the first: a thread made per download costs a good part of the request it hides. Jobs given before it
-// ends still run.
-template <class Result>
-class Ahead {
-public:
-    Ahead() = default;
-    ~Ahead() {
-        {
-            std::lock_guard lock(_mutex);
-            _stop = true;
-        }
-        _wake.notify_one();
-        if (_thread.joinable()) _thread.join();
-    }
-    Ahead(const Ahead&) = delete;
-    Ahead& operator=(const Ahead&) = delete;
-    std::future<Result> run(std::function<Result()> job) {
-        std::packaged_task<Result()> task(std::move(job));
-        auto result = task.get_future();
-        {
-            std::lock_guard lock(_mutex);
-            _jobs.push_back(std::move(task));
-            if (!_thread.joinable()) _thread = std::thread([this] { loop(); });
-        }
-        _wake.notify_one();
-        return result;
-    }
-
-private:
-    void loop() {
-        std::unique_lock lock(_mutex);
-        for (;;) {
-            _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
-            if (_jobs.empty()) return;
-            auto job = std::move(_jobs.front());
-            _jobs.pop_front();
-            lock.unlock();
-            job();
-            lock.lock();
-        }
-    }
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<std::packaged_task<Result()>> _jobs;
-    bool _stop = false;
-    std::thread _thread;
 };
 
 // The synchronisation engine of one document root: one per store, with a worker thread of its own that runs the
@@ -363,36 +312,9 @@ private:
     decide::Memory _decided;
     // This session's joins of documents here without a row to the cloud's (joinDocumentsWithoutRows).
     reconcile::Joins _joins;
-    // By download position: the position of the download the phase runs right after it.
-    std::map<int, int> _nextDownload;
-    int _downloadIndex = -1;
-    // The fetches of the next downloads' documents, in plan order, made on a thread of its own: two, so that the
-    // next request goes out as soon as one reply is in, without waiting for the worker to ask for it.
-    // Each fetched text also goes into a temporary file beside its document on a second thread, flushed, which the
-    // store's write in the download's turn takes instead of writing its own (platform::prepareFileAtomic).
-    static constexpr std::size_t kFetchesAhead = 2;
-    struct Fetched {
-        std::optional<std::string> text;
-        std::future<std::shared_ptr<platform::PreparedFile>> file;
-    };
-    struct Prefetch {
-        int index = -1;
-        std::int64_t cloudId = -1;
-        std::future<Fetched> fetched;
-    };
-    static void settle(Prefetch& fetch);
-    std::optional<Fetched> prefetchedText(int index, std::int64_t cloudId);
-    // Ends after the fetches, which hand it their files.
-    Ahead<std::shared_ptr<platform::PreparedFile>> _prepareAhead;
-    Ahead<Fetched> _fetchAhead;
-    // The next upload's document read, repaired and its picture made on a thread of its own while this one's
-    // request is out (RemoteFileSystem::prepareUpload); its turn takes them when it reads the same bytes.
-    Ahead<void> _uploadAhead;
-    std::future<void> _uploadPrepared;
-    std::deque<Prefetch> _prefetch;
-    int _uploadErrors = 0;
-    int _downloadErrors = 0;
-    bool _uploadCheckRefused = false;  // the running upload's check said no: the item went away, a quiet skip
+    // The transfer phase's download order, fetches and upload made ahead (their threads), failures and the running
+    // upload's check.
+    transfer::Run _transfer;
 
     // Join lock of the two change fetches; released by the stopping thread too, hence its own guard.
     void newIncrementalCloudUpdatesLock();
@@ -547,11 +469,12 @@ private:
     void downloadFolder(const Entry& entry);
     bool writeDownload(const Entry& entry, const std::string& text);
     void downloaded(const Entry& entry);
-    // The documents of the downloads planned next, fetched while the current one is written; the fetched text of a
-    // download position, taken once; the fetches left over waited for and dropped.
+    // The documents of the downloads planned next, fetched while the current one is written, each into a temporary
+    // file beside its document (platform::prepareFileAtomic); the next upload's document made ready while the
+    // current one's request is out (RemoteFileSystem::prepareUpload), which its turn takes when it reads the same
+    // bytes.
     void prefetchNextDownloads();
     void prepareNextUpload(int index);
-    void settlePrefetch();
 
     // ---- move planning
     static double moveTimerSeconds();

@@ -167,7 +167,7 @@ std::vector<FileSystem::PlannedAction> FileSystem::planPhase() const {
 void FileSystem::enqueuePlan(const std::vector<PlannedAction>& plan) {
     for (std::size_t i = 0; i + 1 < plan.size(); ++i) {
         if (plan[i].operation == "downloadQueue" && plan[i + 1].operation == "downloadQueue")
-            _nextDownload[plan[i].index] = plan[i + 1].index;
+            _transfer.planDownloadAfter(plan[i].index, plan[i + 1].index);
     }
     for (const auto& action : plan) {
         if (action.operation == "endSession(false)") {

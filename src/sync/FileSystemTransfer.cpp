@@ -6,7 +6,6 @@
 
 #include <mbedtls/sha256.h>
 
-#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -35,25 +34,24 @@ bool endsWithCaseless(const std::string& text, const std::string& end) {
 // ---- uploads
 
 void FileSystem::uploadQueue(int index) {
-    // One made ahead at a time, done before the turn it is for reads its file.
-    if (_uploadPrepared.valid()) _uploadPrepared.wait();
+    _transfer.waitForPreparedUpload();
     const Entry entry = entryAt(_queues.uploads(), index);
     if (!entry) return;
     if (entry->filePath.empty()) {
-        ++_uploadErrors;
+        _transfer.uploadFailed();
         return;
     }
     // Looked up before anything is locked: it may list the parent folder in the cloud.
     const auto parent = getParentCloudItem(entry->filePath);
     if (!parent || parent->cloudId == -1) {
-        ++_uploadErrors;
+        _transfer.uploadFailed();
         return;
     }
     // The cloud may hold two folders of the parent's name (the other device made one while this one's went up).
     const std::int64_t parentId = folderInStep(getPathToItem(entry->filePath), parent->cloudId);
     // An item that vanished, moved or was deleted since the scan is skipped quietly; a later session sees it anew.
     if (!uploadCheck(entry, entry->filePath, entry->folder)) return;
-    _uploadCheckRefused = false;
+    _transfer.uploadStarted();
     prepareNextUpload(index);
     // The store calls both handlers before it returns.
     _fileSystem->uploadToCloudBlocked(
@@ -73,7 +71,7 @@ bool FileSystem::uploadCheck(const Entry&, const std::string& path, bool folder)
     const bool wanted = _fileSystem->doesItemExist(path) &&
                         (!isMoved(path, folder) || (folder && newFolderWhereAFolderMovedIntoItStood(path))) &&
                         database()->getLastCloudActionAction2(path) != CloudAction::CLOUD_ACTION_LOCAL_DELETED;
-    if (!wanted) _uploadCheckRefused = true;
+    if (!wanted) _transfer.uploadCheckSaidNo();
     return wanted;
 }
 
@@ -83,8 +81,8 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
     logCloudItem("UPLOAD", entry->filePath, success, entry.get());
     if (!success) {
         // A check that said no is a skip of an item that went away meanwhile, not a failed upload.
-        if (!_uploadCheckRefused) {
-            ++_uploadErrors;
+        if (!_transfer.uploadCheckRefused()) {
+            _transfer.uploadFailed();
             if (created) {
                 if (!entry->folder) _decided.uploadUnanswered(entry->filePath, readText(entry->filePath));
                 adoptUnansweredUpload(entry);
@@ -179,11 +177,11 @@ void FileSystem::prepareNextUpload(int index) {
         return;
     const auto full = SafePath::join(_fileSystem->get_baseFolder(), next->filePath);
     if (!full) return;
-    _uploadPrepared = _uploadAhead.run([full = *full] { RemoteFileSystem::prepareUpload(full); });
+    _transfer.prepareUpload([full = *full] { RemoteFileSystem::prepareUpload(full); });
 }
 
 void FileSystem::uploadQueueEnd() {
-    if (_uploadPrepared.valid()) _uploadPrepared.wait();
+    _transfer.waitForPreparedUpload();
     _fileSystem->flushCloudCache();
     _queues.lastUploadFolder().end([this](const auto& left) { dispatchParentsUpload(left); });
     notice("Cloud: Finished uploading");
@@ -192,7 +190,7 @@ void FileSystem::uploadQueueEnd() {
 // ---- downloads
 
 void FileSystem::downloadQueue(int index) {
-    _downloadIndex = index;
+    _transfer.downloadTurn(index);
     const Entry entry = entryAt(_queues.downloads(), index);
     if (!entry) return;
     if (isMoved(entry->filePath, entry->folder, entry->cloudId)) {
@@ -202,7 +200,7 @@ void FileSystem::downloadQueue(int index) {
     if (entry->folder) return downloadFolder(entry);
     // Fetched already to compare with a document here without a row.
     if (auto held = _joins.takeText(entry->cloudId)) return drillDownloaded(entry, std::move(*held));
-    if (auto fetched = prefetchedText(index, entry->cloudId)) {
+    if (auto fetched = _transfer.takeFetched(index, entry->cloudId)) {
         // Its temporary file, kept until the turn's write took it or not (then removed).
         const auto file = fetched->file.valid() ? fetched->file.get() : nullptr;
         return drillDownloaded(entry, fetched->text);
@@ -246,7 +244,7 @@ void FileSystem::downloadFolder(const Entry& entry) {
 }
 
 void FileSystem::drillDownloaded(const Entry& entry, const std::optional<std::string>& text) {
-    if (!text) ++_downloadErrors;
+    if (!text) _transfer.downloadFailed();
     if (text) prefetchNextDownloads();
     const bool written = text && writeDownload(entry, *text);
     logCloudItem("DOWNLOAD", entry->filePath, written, entry.get());
@@ -346,7 +344,7 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
             database()->addCloudAction3(entry->filePath, false, CloudAction::CLOUD_ACTION_LOCAL_UPDATED, -1,
                                         entry->cloudId, true);
         }
-        ++_downloadErrors;
+        _transfer.downloadFailed();
         return false;
     }
     VELLORA_CRASH_POINT("download-written");
@@ -364,23 +362,18 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
 // turn, after its own tests. A text its turn does not take (the item moved meanwhile) is dropped unused, with those
 // fetched after it.
 void FileSystem::prefetchNextDownloads() {
-    int from = _prefetch.empty() ? _downloadIndex : _prefetch.back().index;
-    while (_prefetch.size() < kFetchesAhead) {
-        const auto next = _nextDownload.find(from);
-        if (next == _nextDownload.end()) return;
-        const Entry entry = entryAt(_queues.downloads(), next->second);
+    while (const auto index = _transfer.nextToFetch()) {
+        const Entry entry = entryAt(_queues.downloads(), *index);
         if (!entry || entry->folder || entry->cloudId == -1 || _joins.holdsText(entry->cloudId)) return;
         const bool drill = endsWithCaseless(entry->filePath, ".drl");
         if (!drill && !endsWithCaseless(entry->filePath, ".ses")) return;
-        Prefetch& fetch = _prefetch.emplace_back();
-        fetch.index = from = next->second;
-        fetch.cloudId = entry->cloudId;
         // The file as the store writes it: at the cloud's time, beside the document (a folder not made yet gives none).
         std::optional<std::string> full;
         if (entry->cloudTimestamp != -1) full = SafePath::join(_fileSystem->get_baseFolder(), entry->filePath);
-        fetch.fetched = _fetchAhead.run([store = _fileSystem, prepare = &_prepareAhead, path = entry->filePath,
-                                         cloudId = entry->cloudId, drill, full, time = entry->cloudTimestamp] {
-            Fetched fetched;
+        _transfer.fetchAhead(*index, entry->cloudId,
+                             [store = _fileSystem, path = entry->filePath, cloudId = entry->cloudId, drill, full,
+                              time = entry->cloudTimestamp](transfer::Run::FileAhead& prepare) {
+            transfer::Fetched fetched;
             const auto keep = [&fetched](const std::optional<std::string>& received) { fetched.text = received; };
             if (drill) store->getCloudDrillXMLBlocked2(path, cloudId, keep);
             else store->getCloudSessionXMLBlocked2(path, cloudId, keep);
@@ -391,39 +384,13 @@ void FileSystem::prefetchNextDownloads() {
                 return in ? std::optional<std::string>(std::string(std::istreambuf_iterator<char>(in), {})) : std::nullopt;
             };
             if (fetched.text && full && held() != fetched.text) {
-                fetched.file = prepare->run([full = *full, text = *fetched.text, time] {
+                fetched.file = prepare.run([full = *full, text = *fetched.text, time] {
                     return platform::prepareFileAtomic(full, text, {.mtime = std::chrono::system_clock::from_time_t(std::time_t(time))});
                 });
             }
             return fetched;
         });
     }
-}
-
-std::optional<FileSystem::Fetched> FileSystem::prefetchedText(int index, std::int64_t cloudId) {
-    const auto wanted = std::find_if(_prefetch.begin(), _prefetch.end(),
-                                     [&](const Prefetch& fetch) { return fetch.index == index && fetch.cloudId == cloudId; });
-    if (wanted == _prefetch.end()) {
-        settlePrefetch();
-        return std::nullopt;
-    }
-    // The fetches before it are of downloads whose turns took no text.
-    for (auto it = _prefetch.begin(); it != wanted; ++it) settle(*it);
-    auto fetched = std::move(wanted->fetched);
-    _prefetch.erase(_prefetch.begin(), std::next(wanted));
-    return fetched.get();
-}
-
-// Waited for and dropped, with its temporary file.
-void FileSystem::settle(Prefetch& fetch) {
-    if (!fetch.fetched.valid()) return;
-    auto fetched = fetch.fetched.get();
-    if (fetched.file.valid()) fetched.file.wait();
-}
-
-void FileSystem::settlePrefetch() {
-    for (auto& fetch : _prefetch) settle(fetch);
-    _prefetch.clear();
 }
 
 // The events of a finished download, raised with no lock held.
@@ -434,7 +401,7 @@ void FileSystem::downloaded(const Entry& entry) {
 }
 
 void FileSystem::downloadQueueEnd() {
-    settlePrefetch();
+    _transfer.dropFetches();
     removeJoinedFolders();
     _queues.lastDownloadFolder().end([this](const auto& left) { dispatchParentsDownload(left); });
     notice("Cloud: Finished downloading");

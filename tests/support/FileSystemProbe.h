@@ -25,6 +25,8 @@ struct FileSystemProbe {
     moves::Moves& moves = engine._moves;
     // The worker's and its session's loop state (cancel, steps queued, cloud, stopped), through its interface.
     session::Loop& loop = engine._loop;
+    // The transfer phase's running state: its failures, download order and fetches ahead.
+    transfer::Run& transfer = engine._transfer;
     // What the upload lists' completion reads of this engine's cloud item tree and disk.
     transfer::CloudParents cloudParents() { return engine.cloudParents(); }
 
@@ -53,8 +55,6 @@ struct FileSystemProbe {
         return queues.uploads().empty() && queues.newDrills().empty() && queues.editedDrills().empty() &&
                queues.newSessions().empty() && queues.editedSessions().empty();
     }
-    decltype(FileSystem::_uploadErrors)& _uploadErrors = engine._uploadErrors;
-    decltype(FileSystem::_downloadErrors)& _downloadErrors = engine._downloadErrors;
     decltype(FileSystem::_localRootFolderItemData)& _localRootFolderItemData = engine._localRootFolderItemData;
 
     static inline decltype(FileSystem::_syncingMutex)& _syncingMutex = FileSystem::_syncingMutex;

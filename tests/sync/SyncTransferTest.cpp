@@ -107,7 +107,7 @@ TEST_F(SyncTransfer, UploadsThatDoNotHappen) {
         c.setUp();
         writes();
         const auto before = logged("UPLOAD").size();
-        probe(engine)._uploadErrors = 0;
+        probe(engine).transfer.sessionReset();
         probe(engine).queue({.uploads = {entry(c.path)}});
         onWorker([&] { engine->uploadQueue(0); });
         EXPECT_EQ(writes(), c.writes);
@@ -189,7 +189,7 @@ TEST_F(SyncTransfer, DownloadsThatWriteNothingKeepTheLocalFile) {
             if (c.expectTime) expected = 1500000000; // what the scan saw before the edit
         }
         const auto id = c.inCloud ? createDocument(rootId(), c.path, drill("theirs")) : 424242;
-        probe(engine)._downloadErrors = 0;
+        probe(engine).transfer.sessionReset();
         probe(engine).queue({.downloads = {makeEntry(1700000000, expected, false, c.path, id)}});
         onWorker([&] { engine->downloadQueue(0); });
         EXPECT_EQ(read("Drills/" + c.path), c.localFile ? std::optional(drill("mine")) : std::nullopt);
