@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -55,8 +56,8 @@ void fetchAllowed(TransferRun& run, Fetches& fetches) {
 }
 
 TEST(TransferRun, TheNextDownloadsAreFetchedInPlanOrderTwoAhead) {
+    Fetches fetches;   // outlives the run, whose threads may still make its files
     TransferRun run;
-    Fetches fetches;
     plan(run);
     fetchAllowed(run, fetches);
     EXPECT_EQ(run.nextToFetch(), std::nullopt) << "two are out";
@@ -92,8 +93,8 @@ TEST(TransferRun, FetchesNotTakenAreWaitedForWithTheirFilesAndDropped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TransferRun run;
         Fetches fetches;
+        TransferRun run;
         plan(run);
         fetchAllowed(run, fetches);
         run.downloadTurn(c.index);
