@@ -34,6 +34,10 @@ public:
 
     virtual ~FileSystemInterface() = default;
 
+    // saveXML's expected time for a document that must not be there: a download of one new from the cloud leaves a
+    // file that appeared at its path meanwhile (the coach's) as it is.
+    static constexpr std::int64_t NO_FILE_EXPECTED = -2;
+
     virtual std::string get_baseFolder() const = 0;
     virtual std::string get_cloudParentFolder() const = 0;
     virtual std::string get_fileExtension() const = 0;

@@ -703,6 +703,7 @@ bool StandardFileSystem::saveXML(const std::string& itemPath, const std::string&
         FileUtil::createPathToFile(full);
         FileLock file(full);
         const auto modified = [&](const std::string& at) {
+            if (expectedTimestamp == NO_FILE_EXPECTED) return StoreDisk::exists(at);
             return expectedTimestamp != -1 && FileSystemNativeExtensions::getTimestampQuiet(at) != expectedTimestamp;
         };
         if (modified(full)) throw std::runtime_error("File has been locally modified");

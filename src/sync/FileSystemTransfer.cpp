@@ -336,7 +336,9 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
         !rows.empty() && rows.back().cloudId == entry->cloudId && rows.back().filePathMovedFromOrigin)
         movedRow = rows.back();
     if (!same && (appeared || savedSince ||
-        !_fileSystem->saveXML(entry->filePath, text, entry->cloudId, entry->timestamp, entry->cloudTimestamp))) {
+        !_fileSystem->saveXML(entry->filePath, text, entry->cloudId,
+                              entry->timestamp == -1 ? FileSystemInterface::NO_FILE_EXPECTED : entry->timestamp,
+                              entry->cloudTimestamp))) {
         // Changed here since the scan: a local edit now, whose time is the local clock's. Left as a pending download,
         // the next session would take that time for a cloud time and weigh it wrongly against a skewed service.
         if (!appeared && entry->timestamp != -1 && now != -1 &&

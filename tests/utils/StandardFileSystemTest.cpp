@@ -368,6 +368,14 @@ TEST_F(DocumentStoreTest, SavesWriteJournalAndMark) {
     journal->rows.clear();
     EXPECT_FALSE(store->saveXML("known.drl", "<dril v=\"3\"/>", 42, seen, 1600000001));
     EXPECT_FALSE(store->saveXML("absent.drl", "<dril/>", 42, 1600000000, -1));
+    // A download of a document new from the cloud leaves one that appeared at its path meanwhile.
+    put("appeared.drl", "<dril v=\"mine\"/>");
+    EXPECT_FALSE(store->saveXML("appeared.drl", "<dril/>", 43, utils::FileSystemInterface::NO_FILE_EXPECTED, -1));
+    EXPECT_EQ(read("appeared.drl"), "<dril v=\"mine\"/>");
+    ASSERT_TRUE(store->saveXML("New/new.drl", "<dril/>", 44, utils::FileSystemInterface::NO_FILE_EXPECTED, -1));
+    EXPECT_EQ(read("New/new.drl"), "<dril/>");
+    journal->rows.clear();
+    store->set_needsSync(false);
     EXPECT_EQ(read("known.drl"), "<dril v=\"2\"/>");
     EXPECT_EQ(store->getTimestamp("known.drl"), 1600000000);
     EXPECT_FALSE(exists("absent.drl"));
