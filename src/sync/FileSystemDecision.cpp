@@ -207,6 +207,7 @@ public:
             const auto path = db_.getFileByCloudId(c->folder, c->cloudId, true);
             if (path && (c->folder ? store_.doesFolderExist(*path) : store_.doesFileExist(*path))) continue;
             if (leaveADocumentOrAFolderInAMoveMadeHere(*c)) continue;
+            if (leaveAFolderMovedHereThenDeletedAtTheCloudsPlace(*c, path)) continue;
             if (theRowOfAFolderDeletedHereCouldNotFollowTheCloudsMove(*c, path)) continue;
             db_.addCloudAction2(c->filePath, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
                                 c->cloudTimestamp, c->cloudId, true);
@@ -221,6 +222,16 @@ public:
     // for that move, as the decision has it.
     bool leaveADocumentOrAFolderInAMoveMadeHere(const IncrementalCloudItem& c) {
         return !c.folder || fs_.isMoved(c.filePath, true);
+    }
+
+    // Renamed or moved here, then deleted, before the cloud saw either, and still where the cloud held it: its row
+    // stays with its move marks, from where its removal goes up, and the decision weighs that deletion against the
+    // cloud's change. A row at the cloud's place would be a second row of its cloud id.
+    bool leaveAFolderMovedHereThenDeletedAtTheCloudsPlace(const IncrementalCloudItem& c,
+                                                           const std::optional<std::string>& path) {
+        return path && *path != c.filePath &&
+               db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_DELETED &&
+               db_.getLastCloudActionMovedFromOrigin2(*path, true) == c.filePath;
     }
 
     // Deleted here while the cloud renamed or moved it: its row goes to the cloud's place, with the rows of what it

@@ -241,9 +241,11 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // the last one's, never listed it again; A's renamed session went up beside it under the same name. In 1519534931 A
 // renamed a drill B had edited since it came down, then renamed its folder: the folder's rename went first, the
 // rename of the drill looked for the cloud's copy under the folder's old name, found none and sent the older copy
-// over B's edit.
+// over B's edit. In 778853583 A renamed a folder and deleted it under its new name while a session that had to make
+// B's rename of a session here fetched: that session made the folder ready at the cloud's name for the rename beside
+// the deletion, two rows of one cloud id, and the folder came back while its removal was never made.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
-                                           2887407849, 975934640, 143456065, 1519534931};
+                                           2887407849, 975934640, 143456065, 1519534931, 778853583};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

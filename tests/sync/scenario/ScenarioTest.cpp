@@ -2066,6 +2066,31 @@ TEST_P(RenamedThenDeletedHere, TheFolderStandsAgainForADrillTheOtherDevicePutInI
 INSTANTIATE_TEST_SUITE_P(Folders, RenamedThenDeletedHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "MovedInto" : "MadeIn"); });
 
+// A folder renamed here and then deleted, listed again by a fetch whose session first makes the other device's rename
+// of a session here: the folders that rename may need are made ready, but this one is still where the cloud holds it
+// and its deletion's removal goes up from there. Made ready, it came down beside the deletion as a second row of its
+// cloud id, and its removal was never made.
+TEST_F(Harness, AFolderRenamedThenDeletedHereIsNotMadeReadyForTheOtherDevicesRename) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA("Sessions/Box"));
+    settle();
+    {
+        SessionsHeld held(*this);
+        renameB("Sessions/Monday.ses", "Tuesday.ses");
+        ASSERT_TRUE(renameA("Sessions/Box", "Crate"));
+        ASSERT_TRUE(deleteA("Sessions/Crate"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_FALSE(tree.contains("Sessions/Box")) << scenario::describe(tree);
+        EXPECT_EQ(markAt(tree, "Sessions/Tuesday.ses"), mark("monday", 1)) << scenario::describe(tree);
+    }
+}
+
 // ---- both devices on one simulated clock, ahead of the wall clock
 
 // A's engine and the service read one clock: the times A leaves (a save, an edit behind the store's back, the
