@@ -181,6 +181,14 @@ std::int64_t Bookkeeping::replyChangeBefore(std::int64_t cloudId, std::int64_t s
     return latest;
 }
 
+std::optional<std::string> Bookkeeping::replyPlace(std::int64_t cloudId) const {
+    const auto it = _replyDocumentChanges.find(cloudId);
+    if (it == _replyDocumentChanges.end() || it->second.empty()) return std::nullopt;
+    const auto& [time, path, action] = it->second.back();
+    if (action == IncrementalCloudItemInternalAction::DELETED) return std::nullopt;
+    return path;
+}
+
 std::optional<Date>& Bookkeeping::fetchRecord(const std::string& root) {
     return root == "Drills" ? _usedServerTimestampReceivedTimeForDrills : _usedServerTimestampReceivedTimeForSessions;
 }

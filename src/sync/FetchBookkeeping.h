@@ -110,6 +110,9 @@ public:
                              std::int64_t cloud) const;
     // The reply's latest change of the document after `synced` and before `cloud` (-1 when none).
     std::int64_t replyChangeBefore(std::int64_t cloudId, std::int64_t synced, std::int64_t cloud) const;
+    // Where the reply's latest change of the document left it: none when the reply holds no change of it, or that
+    // change deleted it.
+    std::optional<std::string> replyPlace(std::int64_t cloudId) const;
 
     // ---- shared by both roots' fetches
     // The local time of a root's last fetch, which the throttle reads; reset, the next session fetches at once.

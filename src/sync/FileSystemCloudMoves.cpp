@@ -267,6 +267,14 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
         if (_loop.cancelled()) return false;
         if (item && !item->folder && item->cloudId == action->cloudId) cloudItem = item;
     }
+    // The other device moved it into a folder this session has not listed: the reply's latest change of it says
+    // where the cloud holds it.
+    const auto place = _fetch.replyPlace(action->cloudId);
+    if (!cloudItem && place) {
+        const auto item = getCloudItem(*place);
+        if (_loop.cancelled()) return false;
+        if (item && !item->folder && item->cloudId == action->cloudId) cloudItem = item;
+    }
     if (cloudItem && (cloudItem->folder || cloudItem->cloudId != action->cloudId)) return true;
     const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath);
     // A row waiting for a download holds the cloud's time, not that of the copy here: the file's own stamp tells.

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using utils::fetch::Bookkeeping;
@@ -72,6 +74,17 @@ TEST(FetchBookkeeping, TheReplysChangesOfADocumentAreReadInTheOrderTheyWereMade)
         EXPECT_EQ(book.onlyMovedInTheReply(c.cloudId, c.origin, c.synced, c.cloud), c.onlyMoved);
         EXPECT_EQ(book.replyChangeBefore(c.cloudId, c.synced, c.cloud), c.before);
     }
+}
+
+// Where the cloud holds a document now, by the reply: its latest change's path, read in the order they were made.
+TEST(FetchBookkeeping, TheReplysLatestChangeOfADocumentSaysWhereItIs) {
+    Bookkeeping book;
+    replied(book);
+    book.noteReply({change(12, 410, "gone.drl", Kind::DELETED), change(12, 400, "gone.drl", Kind::ADDED)});
+    const std::pair<std::int64_t, std::optional<std::string>> cases[] = {
+        {7, "b/x.drl"}, {8, "y.drl"}, {9, "d/z.drl"}, {10, std::nullopt}, {11, std::nullopt}, {12, std::nullopt},
+    };
+    for (const auto& [cloudId, place] : cases) EXPECT_EQ(book.replyPlace(cloudId), place) << "document " << cloudId;
 }
 
 TEST(FetchBookkeeping, AChangeSinceTheSyncIsUnweighedUntilWeighedOrAllDecided) {

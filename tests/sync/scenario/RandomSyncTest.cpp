@@ -243,9 +243,11 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // rename of the drill looked for the cloud's copy under the folder's old name, found none and sent the older copy
 // over B's edit. In 778853583 A renamed a folder and deleted it under its new name while a session that had to make
 // B's rename of a session here fetched: that session made the folder ready at the cloud's name for the rename beside
-// the deletion, two rows of one cloud id, and the folder came back while its removal was never made.
+// the deletion, two rows of one cloud id, and the folder came back while its removal was never made. In 494765727 A
+// renamed a session B had edited and then moved into a folder: the session's listing held the root, not that folder,
+// the rename found no cloud copy to weigh and sent the older copy over B's edit.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
-                                           2887407849, 975934640, 143456065, 1519534931, 778853583};
+                                           2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -1702,6 +1702,40 @@ TEST_P(RenamedThenItsFolderMoved, TheOtherDevicesEditStands) {
 INSTANTIATE_TEST_SUITE_P(Drills, RenamedThenItsFolderMoved, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "FolderMoved" : "FolderRenamed"); });
 
+// ---- a document renamed here after the other device edited it and moved it into a folder
+
+// The session's listing holds the root, not the folder the document went into, and sends the rename first. The rename
+// still finds the cloud's copy where the reply's last change put it and brings the other device's edit down before
+// it sends the text, instead of putting the older copy over it.
+class RenamedAfterTheOtherDeviceMovedItIntoAFolder : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RenamedAfterTheOtherDeviceMovedItIntoAFolder, TheOtherDevicesEditStands) {
+    const bool drill = GetParam();
+    const std::string root = drill ? "Drills" : "Sessions", name = drill ? "Finishing" : "Monday";
+    const std::string ext = drill ? ".drl" : ".ses", identity = drill ? "finishing" : "monday";
+    useSimulatedClock();
+    ASSERT_TRUE(createFolderA(root + "/Box"));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        editB(root + "/" + name + ext, documentText(name + ext, identity, 2));
+        advanceClock(1);
+        moveB(root + "/" + name + ext, root + "/Box");
+        advanceClock(1);
+        ASSERT_TRUE(renameA(root + "/" + name + ext, "Renamed" + ext));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()})
+        EXPECT_EQ(markAt(tree, root + "/Box/Renamed" + ext), mark(identity.c_str(), 2)) << scenario::describe(tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, RenamedAfterTheOtherDeviceMovedItIntoAFolder, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
+
 // ---- a folder moved into one the other device deleted, which then takes the moved folder's name
 
 // Standing again here for what was moved into it, the deleted folder is new to the cloud, which still knows the moved
