@@ -28,6 +28,11 @@ public:
         const auto kept = _editsKeptOver.find(cloudId);
         return kept != _editsKeptOver.end() && kept->second == cloudTime;
     }
+    // The cloud's time the document's edit was kept over, up to which its changes were weighed here (-1 when none).
+    std::int64_t editKeptOverTime(std::int64_t cloudId) const {
+        const auto kept = _editsKeptOver.find(cloudId);
+        return kept == _editsKeptOver.end() ? -1 : kept->second;
+    }
     void editUploaded(std::int64_t cloudId) { _editsKeptOver.erase(cloudId); }
 
     // ---- uploads of new documents that got no usable answer: fetches look for a copy the cloud may have made of

@@ -305,8 +305,15 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     // Edited here later: the rename takes that text.
     if (!unchanged && _fetch.toServerTime(seconds) >= weighed) return true;
     // Edited here, while the other device only renamed or moved it since: the cloud's later time is no newer text.
+    // An edit's row holds the edit's own time, and a rename there before the edit, not made here yet, moved it from
+    // where this device last had it in step: the moves are read from that time too, the one the edit was kept over.
+    const std::int64_t keptOver = rowAction == FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED
+                                      ? _decided.editKeptOverTime(action->cloudId)
+                                      : -1;
     if (!unchanged && !awaitingDownload && !textUnknown && cloudItem &&
-        _fetch.onlyMovedInTheReply(action->cloudId, origin, synced, weighed))
+        (_fetch.onlyMovedInTheReply(action->cloudId, origin, synced, weighed) ||
+         (keptOver != -1 && keptOver < synced &&
+          _fetch.onlyMovedInTheReply(action->cloudId, origin, keptOver, weighed))))
         return true;
     // Edited here and kept over the cloud's change of this very time by an earlier session (the other device renamed
     // it, the session that followed the rename here ended before the edit went up): that change is no newer text.

@@ -245,9 +245,13 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // B's rename of a session here fetched: that session made the folder ready at the cloud's name for the rename beside
 // the deletion, two rows of one cloud id, and the folder came back while its removal was never made. In 494765727 A
 // renamed a session B had edited and then moved into a folder: the session's listing held the root, not that folder,
-// the rename found no cloud copy to weigh and sent the older copy over B's edit.
+// the rename found no cloud copy to weigh and sent the older copy over B's edit. In 2224601944 A edited a drill on
+// disk after B had renamed it, B renamed it back, and A renamed it before a session: the edit's row held the edit's
+// own time, the moves were read only from then, B's rename back looked like a change of text in place, and the
+// rename brought B's older text down over A's edit.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
-                                           2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727};
+                                           2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
+                                           2224601944};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -2033,6 +2033,64 @@ TEST_F(Harness, AnEditBetweenTheOtherDevicesRenameAndItsRenameBackStands) {
     EXPECT_EQ(markAt(cloudTree(), "Sessions/Monday.ses"), mark("monday", 2)) << scenario::describe(cloudTree());
 }
 
+// The same edit, the drill then renamed here: the rename sends the text, and the cloud's only changes since this
+// device was last in step, the rename there and the rename back, bring no newer text over it. The edit is journalled
+// by the rename's own session, or by one before it that had fetched before the rename there and whose upload was
+// refused.
+class EditBetweenTheOtherDevicesRenames : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EditBetweenTheOtherDevicesRenames, GoesUpWithARenameHere) {
+    const bool refusedBefore = GetParam();
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    const auto renameThereAndEditHere = [&] {
+        renameB("Drills/Finishing.drl", "Openers.drl");
+        advanceClock(1);
+        writeBehind("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+        advanceClock(1);
+    };
+    std::optional<PausedAtStep> pause;
+    std::optional<FlagKeptAtSessionEnd> refusedEnd;
+    std::optional<SessionsHeld> held;
+    if (refusedBefore) {
+        stopA();
+        pause.emplace("Drills", "updateCloudActionsByDatabase");
+        refusedEnd.emplace(*this, "Drills", "UPLOAD Finishing.drl: FAIL");
+        advancePast(std::int64_t(serviceNow()));
+        kick();
+        ASSERT_TRUE(waitFor([&] { return pause->reached(); }));
+        renameThereAndEditHere();
+        scenario::Json refused = scenario::faultKinds()[0].spec;
+        ASSERT_EQ(std::string(scenario::faultKinds()[0].name), "Unauthorised");
+        refused["path"] = scenario::target::DRILL_BY_ID;
+        refused["times"] = -1;
+        fault(refused);
+        pause->go();
+        ASSERT_TRUE(refusedEnd->waitKept()) << fssp();
+        held.emplace(*this, std::adopt_lock);
+        clearFaults();
+    } else {
+        held.emplace(*this);
+        advancePast(std::int64_t(serviceNow()));
+        renameThereAndEditHere();
+    }
+    renameB("Drills/Openers.drl", "Finishing.drl");
+    advanceClock(1);
+    ASSERT_TRUE(renameA("Drills/Finishing.drl", "Closing.drl")) << scenario::describe(localTree());
+    advanceClock(3);
+    held.reset();
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()})
+        EXPECT_EQ(markAt(tree, "Drills/Closing.drl"), mark("finishing", 2)) << scenario::describe(tree);
+    stopA();   // before the hook goes
+}
+
+INSTANTIATE_TEST_SUITE_P(Drills, EditBetweenTheOtherDevicesRenames, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "ItsFirstUploadRefused" : "InTheRenamesSession");
+});
+
 // ---- a folder moved or renamed here, then deleted, before the cloud saw either
 
 // A drill moved here into a folder then deleted with it, edited on the other device after: the edit stands, and the
