@@ -360,6 +360,7 @@ void StandardFileSystem::journalMove(const std::string& oldPath, const std::stri
                                      const std::string& addFailedPath) {
     const bool known = row.cloudId != -1;
     const auto deleted = deletionInTheWay(newPath, row.cloudId);
+    const auto heldAside = deleted && deleted->folder ? setRowsBelowAside(newPath, member) : std::nullopt;
     // A folder deleted here that stands again (a download brought back what the other device put in it, and the cloud
     // refused its removal) is that cloud folder, as a session that sees it standing decides: moved before one does,
     // it moves as the cloud's folder, not as a deletion that would leave it here to go up as a new folder.
@@ -376,6 +377,21 @@ void StandardFileSystem::journalMove(const std::string& oldPath, const std::stri
                                                                  row.filePathMovedFromOrigin.value_or(oldPath), true))
         log(member + "(): setCloudActionMovedFromOrigin2(): file: failed: " + newPath);
     if (deleted) keepDeletionAt(oldPath, newPath, *deleted, member);
+    if (heldAside && !_cloudDatabase->moveCloudFolderSubItemsAction2(*heldAside, oldPath, true))
+        log(member + "(): what the deleted folder at " + newPath + " held could not be kept at " + oldPath);
+}
+
+// What a folder deleted at `path` held is that cloud folder's, and goes with the folder's deletion: set aside under a
+// free path first, so that the rows of what moves in do not mix with it. The path aside, or none when nothing is below.
+std::optional<std::string> StandardFileSystem::setRowsBelowAside(const std::string& path, const std::string& member) {
+    if (!_cloudDatabase->holdsBelow(path, true)) return std::nullopt;
+    std::string aside;
+    for (int n = 1; aside.empty() || _cloudDatabase->lastRow(aside, true) || _cloudDatabase->holdsBelow(aside, true);
+         ++n)
+        aside = path + "~" + std::to_string(n);
+    if (_cloudDatabase->moveCloudFolderSubItemsAction2(path, aside, true)) return aside;
+    log(member + "(): what the deleted folder at " + path + " held could not be set aside");
+    return std::nullopt;
 }
 
 // A deletion the cloud has not seen yet, at the path an item with another cloud id takes: its row would be replaced

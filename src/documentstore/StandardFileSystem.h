@@ -176,6 +176,7 @@ private:
     void journalMove(const std::string& oldPath, const std::string& newPath, bool isDir, const StoreJournal::Row& row,
                      const std::string& member, const std::string& addFailedPath);
     std::optional<StoreJournal::Row> deletionInTheWay(const std::string& path, std::int64_t cloudId);
+    std::optional<std::string> setRowsBelowAside(const std::string& path, const std::string& member);
     void keepDeletionAt(const std::string& oldPath, const std::string& newPath, const StoreJournal::Row& deleted,
                         const std::string& member);
     void reportCorrupt(const std::string& itemPath, bool silent, const char* member, const CorruptFile& error,

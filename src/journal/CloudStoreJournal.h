@@ -3,6 +3,7 @@
 #include "journal/CloudDatabase.h"
 #include "journal/StoreJournal.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace utils {
@@ -34,6 +35,10 @@ public:
     }
     std::optional<std::string> getFileByCloudId(bool folder, std::int64_t cloudId, bool batched = false) override {
         return journal_->getFileByCloudId(folder, cloudId, batched);
+    }
+    bool holdsBelow(const std::string& path, bool batched = false) override {
+        const auto paths = journal_->getFilesFromFilePath(path, batched);
+        return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) { return p != path; });
     }
 
     void flush() override { journal_->flush(); }

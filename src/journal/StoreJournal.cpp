@@ -22,6 +22,7 @@ public:
         return false;
     }
     std::optional<std::string> getFileByCloudId(bool, std::int64_t, bool) override { return std::nullopt; }
+    bool holdsBelow(const std::string&, bool) override { return false; }
 
 private:
     std::recursive_mutex mutex_;

@@ -46,6 +46,8 @@ public:
     virtual bool setCloudActionMovedFromOrigin2(const std::string& path, const std::optional<std::string>& movedFrom,
                                                 const std::optional<std::string>& origin, bool batched = false) = 0;
     virtual std::optional<std::string> getFileByCloudId(bool folder, std::int64_t cloudId, bool batched = false) = 0;
+    // Whether any row lies below the folder path `path`.
+    virtual bool holdsBelow(const std::string& path, bool batched = false) = 0;
 
     // Writes what the journal holds in memory through to its database; nothing for a journal without one.
     virtual void flush() {}

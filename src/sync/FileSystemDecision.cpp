@@ -648,6 +648,7 @@ private:
         const auto path = itsRowStillDeletedHere(c);
         if (!path) return true;
         if (const Ruling r = keepTheDeletionWhenItIsTheLaterChange(c, *path, changes, batch)) return *r;
+        if (const Ruling r = bringItBackIntoItsFolderKeptAside(c, *path, batch)) return *r;
         // Where the cloud held it when it was deleted here: its move marks name that place, else its row's path.
         const std::string origin = db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path);
         const bool away = origin != c.filePath || cameBackIntoAFolderDeletedHere(c, *path, origin);
@@ -683,6 +684,50 @@ private:
         batch.release();
         logCloudOnly(c);
         return kDecided;
+    }
+
+    // Its folder deleted here while another folder here took that folder's name: the deletion, with what the folder
+    // held, was kept where the other came from, naming the cloud's place. The item comes back in there, the deleted
+    // folders around it standing again as the cloud's (their new name then goes up). Brought back under the cloud's
+    // name, it came down into the other folder, and the cloud refused the deleted one's removal for ever.
+    Ruling bringItBackIntoItsFolderKeptAside(const IncrementalCloudItem& c, const std::string& path, StoreBatch& batch) {
+        const auto folders = deletedFoldersUpToOneKeptAside(c, path);
+        if (folders.empty()) return kNextRule;
+        const bool kept = db_.addCloudAction3(path, c.folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
+                                              c.cloudTimestamp, c.cloudId, true);
+        std::vector<transfer::Entry> downloads;
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+            downloads.push_back(transfer::makeEntry(db_.getLastCloudActionTimestamp2(*it, true), -1, true, *it,
+                                                    db_.getLastCloudActionCloudId2(*it, true)));
+        }
+        batch.release();
+        if (!kept) return kDecided;
+        for (const auto& entry : downloads) fs_._queues.pushToDownloadQueue(entry);
+        fs_._queues.pushToDownloadQueue(transfer::makeEntry(c.cloudTimestamp, -1, c.folder, path, c.cloudId));
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: BACK INTO ITS FOLDER KEPT AT " + folders.back() + ": ", path,
+                                 true, &c);
+        return kDecided;
+    }
+
+    // The folders deleted here around a row without move marks of its own, nearest first, up to one whose deletion
+    // was kept at another path, its marks naming the place of the cloud's folder, which another folder here took:
+    // none when there is no such one, or the cloud holds the item elsewhere.
+    std::vector<std::string> deletedFoldersUpToOneKeptAside(const IncrementalCloudItem& c, const std::string& path) {
+        std::vector<std::string> folders;
+        if (db_.getLastCloudActionMovedFromOrigin2(path, true)) return {};
+        for (auto folder = parentOf(path); !folder.empty(); folder = parentOf(folder)) {
+            const auto rows = db_.getCloudActions2(folder, true);
+            if (rows.empty() || !rows.back().folder || rows.back().action != CLOUD_ACTION_LOCAL_DELETED ||
+                rows.back().cloudId == -1 || store_.doesFolderExist(folder))
+                return {};
+            folders.push_back(folder);
+            const auto& origin = rows.back().filePathMovedFromOrigin;
+            if (!origin) continue;
+            const bool taken = *origin != folder && store_.doesFolderExist(*origin) &&
+                               db_.getLastCloudActionCloudId2(*origin, true) != rows.back().cloudId;
+            return taken && c.filePath == *origin + path.substr(folder.size()) ? folders : std::vector<std::string>{};
+        }
+        return {};
     }
 
     // Moved here into a folder then deleted with it: it comes back where the cloud holds it, away from the folder

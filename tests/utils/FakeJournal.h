@@ -3,6 +3,7 @@
 #include "documents/FileSystemNativeExtensions.h"
 #include "journal/StoreJournal.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -82,6 +83,10 @@ public:
         it->second.filePathMovedFrom = movedFrom;
         it->second.filePathMovedFromOrigin = origin;
         return true;
+    }
+    bool holdsBelow(const std::string& path, bool) override {
+        std::lock_guard lock(mutex_);
+        return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.first.starts_with(path + "/"); });
     }
     std::optional<std::string> getFileByCloudId(bool folder, std::int64_t cloudId, bool) override {
         std::lock_guard lock(mutex_);

@@ -217,6 +217,52 @@ TEST_F(DocumentStoreTest, RenamesAndMovesCarryTheirJournalRows) {
     }
 }
 
+// A folder moved onto the name of one deleted here: the deletion goes to the name the folder left, and the rows of
+// what the deleted folder held go with it, even where the moved folder holds a document of the same name.
+TEST_F(DocumentStoreTest, AMoveOntoADeletedFolderTakesWhatItHeldAlongWithItsDeletion) {
+    struct Operation {
+        const char* name;
+        std::function<bool(utils::StandardFileSystem&)> run;
+        const char* left;
+        const char* arrived;
+    } operations[] = {
+        {"rename", [](auto& s) { return s.renameItem("Crate", "Box"); }, "Crate", "Box"},
+        {"move", [](auto& s) { return s.moveItem("In/Box", "Out"); }, "In/Box", "Out/Box"},
+    };
+    const auto deleted = utils::StoreJournal::LOCAL_DELETED;
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.name);
+        std::filesystem::remove_all(base);
+        journal->rows.clear();
+        const std::string left = op.left, box = op.arrived;
+        folder("Out");
+        put(left + "/same.drl");
+        put(left + "/own.drl");
+        journal->put(left, true, 7);
+        journal->put(left + "/same.drl", false, 8);
+        journal->put(left + "/own.drl", false, 9);
+        journal->put(box, true, 6, 100, std::nullopt, deleted);
+        journal->put(box + "/same.drl", false, 5, 100, std::nullopt, deleted);
+        journal->put(box + "/Sub", true, 3, 100, std::nullopt, deleted);
+        journal->put(box + "/Sub/gone.drl", false, 4, 100, std::nullopt, deleted);
+
+        ASSERT_TRUE(op.run(*store));
+        std::map<std::string, std::pair<std::int64_t, std::string>> rows;
+        for (const auto& [path, row] : journal->rows) rows[path] = {row.cloudId, row.action};
+        const std::map<std::string, std::pair<std::int64_t, std::string>> expected = {
+            {box, {7, "cloud_updated_client_synced_uploaded"}},
+            {box + "/same.drl", {8, "cloud_updated_client_synced_uploaded"}},
+            {box + "/own.drl", {9, "cloud_updated_client_synced_uploaded"}},
+            {left, {6, deleted}},
+            {left + "/same.drl", {5, deleted}},
+            {left + "/Sub", {3, deleted}},
+            {left + "/Sub/gone.drl", {4, deleted}},
+        };
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(journal->rows.at(left).filePathMovedFromOrigin, std::optional<std::string>(box));
+    }
+}
+
 TEST_F(DocumentStoreTest, DeletesAndCreatesRecordWhatTheCloudMustRepeat) {
     for (const auto& state : journalStates) {
         SCOPED_TRACE(state.name);

@@ -2183,6 +2183,60 @@ TEST_F(Harness, AFolderRenamedThenDeletedHereIsNotMadeReadyForTheOtherDevicesRen
     }
 }
 
+// ---- a folder deleted here after the other device changed a drill in it, then another renamed onto its name
+
+// The other device renamed the drill (this device had made the rename here too) or edited it, later than the
+// deletion: the drill comes back. Its folder's deletion, with the drill's, was kept where the other folder came from:
+// the drill comes back in there, the folder standing again as the cloud's, which takes that name. Brought back under
+// the cloud's name, it came down into the other folder, and the cloud refused the deleted folder's removal for ever.
+class ChangedInAFolderDeletedAndReplacedHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChangedInAFolderDeletedAndReplacedHere, TheDrillComesBackInTheDeletedFolder) {
+    const bool renamed = GetParam();
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_GT(createFolderB("Drills/Box"), 0);
+    ASSERT_TRUE(createFolderA("Drills/Crate"));
+    settle();
+    advanceClock(3);
+    moveB("Drills/Finishing.drl", "Drills/Box");
+    settle();
+    advanceClock(3);
+    // The session that makes the rename here keeps the flag as it ends: the deletion comes before the download that
+    // gives the drill the rename's time.
+    std::optional<FlagKeptAtSessionEnd> keep;
+    if (renamed) {
+        keep.emplace(*this, "Drills", "MOVE LOCAL QUEUE:  Box/Passing.drl");
+        renameB("Drills/Box/Finishing.drl", "Passing.drl");
+        kick();
+        ASSERT_TRUE(keep->waitKept());
+    }
+    const std::string name = renamed ? "Passing.drl" : "Finishing.drl";
+    {
+        std::optional<SessionsHeld> held;
+        if (renamed) held.emplace(*this, std::adopt_lock);
+        else held.emplace(*this);
+        advancePast(std::int64_t(serviceNow()));
+        if (!renamed) editB("Drills/Box/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+        ASSERT_TRUE(localTree().contains("Drills/Box/" + name)) << scenario::describe(localTree());
+        ASSERT_TRUE(deleteA("Drills/Box"));
+        ASSERT_TRUE(renameA("Drills/Crate", "Box"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, "Drills/Crate/" + name), mark("finishing", renamed ? 1 : 2)) << scenario::describe(tree);
+        EXPECT_FALSE(tree.contains("Drills/Box/" + name)) << scenario::describe(tree);
+        EXPECT_TRUE(tree.contains("Drills/Box")) << scenario::describe(tree);
+    }
+    stopA();   // before the hook goes
+}
+
+INSTANTIATE_TEST_SUITE_P(Drills, ChangedInAFolderDeletedAndReplacedHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "RenamedThere" : "EditedThere"); });
+
 // ---- both devices on one simulated clock, ahead of the wall clock
 
 // A's engine and the service read one clock: the times A leaves (a save, an edit behind the store's back, the
