@@ -9,6 +9,7 @@
 #include "platform/SymbolLayer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <list>
 #include <optional>
@@ -117,6 +118,7 @@ struct RenderCache {
     CachedRaster group;
     GroupKey groupKey;  // what `group` holds
     GroupKey groupSeen; // what the group was when last drawn
+    uint64_t groupSeenFrame = 0; // the screen frame that drew it so
     std::vector<std::unique_ptr<DraggedRun>> runs;
     WalkedBounds walked;
 };
@@ -170,6 +172,9 @@ struct DrawState {
     // Set for the walk that only lists the symbol rasters and the filtered groups' images an off-screen render will
     // make: nothing is drawn.
     SvgLayer::Batch* plan = nullptr;
+    // The screen frame being drawn (0: none). A frame drawn in several areas decides once, in the first area that
+    // draws a group, whether it held still since the frame before.
+    uint64_t frame = 0;
 };
 
 PixelRect roundOut(const Rectangle& r) {
@@ -616,9 +621,12 @@ bool drawKeptGroup(cairo_t* cr, DisplayObject& o, const Matrix& m, const DrawSta
     RenderCache& rc = *o.renderCache;
     CachedRaster& kept = rc.group;
     if (!kept.image || !(rc.groupKey == now)) {
+        // Drawn without it in another area of this frame: so here too.
+        if (st.frame && rc.groupSeenFrame == st.frame) return false;
         kept.reset();
         if (!(rc.groupSeen == now)) {
             rc.groupSeen = now;
+            rc.groupSeenFrame = st.frame;
             return false;
         }
         cairo_surface_t* image = subtreeImage(o, now.matrix, now.region, now.antialias, st, ct, mask);
@@ -918,11 +926,9 @@ std::vector<Rectangle> StageRenderer::collectDamage() {
     return damage;
 }
 
-std::vector<PixelRect> StageRenderer::toDeviceRects(const std::vector<Rectangle>& damage) const {
+std::vector<std::vector<PixelRect>> StageRenderer::toDeviceAreas(const std::vector<Rectangle>& damage) const {
     const int bw = cairo_image_surface_get_width(buffer_), bh = cairo_image_surface_get_height(buffer_);
     std::vector<PixelRect> rects;
-    int left = bw, top = bh, right = 0, bottom = 0;
-    double area = 0;
     for (const Rectangle& r : damage) {
         const int x0 = std::clamp(int(std::floor(r.x * scale_)), 0, bw);
         const int y0 = std::clamp(int(std::floor(r.y * scale_)), 0, bh);
@@ -930,49 +936,96 @@ std::vector<PixelRect> StageRenderer::toDeviceRects(const std::vector<Rectangle>
         const int y1 = std::clamp(int(std::ceil(r.bottom() * scale_)), 0, bh);
         if (x1 <= x0 || y1 <= y0) continue;
         rects.push_back({x0, y0, x1 - x0, y1 - y0});
-        left = std::min(left, x0);
-        top = std::min(top, y0);
-        right = std::max(right, x1);
-        bottom = std::max(bottom, y1);
-        area += double(x1 - x0) * (y1 - y0);
     }
-    if (rects.empty()) return rects;
-    const PixelRect box{left, top, right - left, bottom - top};
-    // Many or mostly overlapping rectangles: one box is cheaper to draw and to present.
-    if (rects.size() > 8 || area >= 0.6 * double(box.width) * box.height) return {box};
-    return rects;
+    if (rects.empty()) return {};
+    struct Area {
+        PixelRect box;
+        std::vector<PixelRect> rects;
+    };
+    const auto meet = [](const PixelRect& a, const PixelRect& b) {
+        return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+    };
+    const auto join = [](const PixelRect& a, const PixelRect& b) {
+        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        return PixelRect{x0, y0, std::max(a.x + a.width, b.x + b.width) - x0,
+                         std::max(a.y + a.height, b.y + b.height) - y0};
+    };
+    const auto size = [](const PixelRect& r) { return double(r.width) * r.height; };
+    // Rectangles joined while their boxes meet.
+    std::vector<Area> areas;
+    PixelRect whole = rects.front();
+    for (const PixelRect& r : rects) {
+        whole = join(whole, r);
+        Area next{r, {r}};
+        for (std::size_t i = 0; i < areas.size();) {
+            if (!meet(areas[i].box, next.box)) {
+                ++i;
+                continue;
+            }
+            next.box = join(next.box, areas[i].box);
+            next.rects.insert(next.rects.end(), areas[i].rects.begin(), areas[i].rects.end());
+            areas.erase(areas.begin() + std::ptrdiff_t(i));
+            i = 0;
+        }
+        areas.push_back(std::move(next));
+    }
+    // A few areas far apart (a panel and a title across the window) are drawn one by one, so that what lies between
+    // them is not drawn at all; otherwise the damage is drawn as one.
+    double apart = 0;
+    for (const Area& a : areas) apart += size(a.box);
+    if (areas.size() > 4 || 2 * apart > size(whole)) areas = {Area{whole, rects}};
+    std::vector<std::vector<PixelRect>> out;
+    for (Area& a : areas) {
+        double covered = 0;
+        for (const PixelRect& r : a.rects) covered += size(r);
+        // Many or mostly overlapping rectangles: one box is cheaper to draw and to present.
+        if (a.rects.size() > 8 || covered >= 0.6 * size(a.box)) out.push_back({a.box});
+        else out.push_back(std::move(a.rects));
+    }
+    return out;
 }
 
 std::vector<PixelRect> StageRenderer::render() {
     ensureBuffer();
-    const std::vector<PixelRect> rects = toDeviceRects(collectDamage());
-    if (rects.empty()) return rects;
+    const std::vector<std::vector<PixelRect>> areas = toDeviceAreas(collectDamage());
+    if (areas.empty()) return {};
+    // Numbered across every stage, as a group may move from one to another.
+    static std::atomic<uint64_t> frames = 0;
+    const uint64_t frame = ++frames;
     cairo_t* cr = cairo_create(buffer_);
     cairo_set_antialias(cr, antialias_ ? CAIRO_ANTIALIAS_GOOD : CAIRO_ANTIALIAS_NONE);
-    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
-    for (const PixelRect& r : rects) {
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-        left = std::min(left, r.x);
-        top = std::min(top, r.y);
-        right = std::max(right, r.x + r.width);
-        bottom = std::max(bottom, r.y + r.height);
+    std::vector<PixelRect> drawn;
+    for (const std::vector<PixelRect>& rects : areas) {
+        cairo_save(cr);
+        int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+        for (const PixelRect& r : rects) {
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+            left = std::min(left, r.x);
+            top = std::min(top, r.y);
+            right = std::max(right, r.x + r.width);
+            bottom = std::max(bottom, r.y + r.height);
+        }
+        cairo_clip(cr);
+        const uint32_t c = stage_.color();
+        cairo_set_source_rgb(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
+        cairo_paint(cr);
+        const Rectangle cull{left / scale_, top / scale_, (right - left) / scale_, (bottom - top) / scale_};
+        DrawState st;
+        st.deviceScale = scale_;
+        st.cull = &cull;
+        st.frame = frame;
+        st.limit = {0, 0, double(cairo_image_surface_get_width(buffer_)),
+                    double(cairo_image_surface_get_height(buffer_))};
+        st.limit.inflate(256, 256);
+        Matrix device;
+        device.scale(scale_, scale_);
+        drawChildren(cr, stage_, device, st);
+        cairo_restore(cr);
+        drawn.insert(drawn.end(), rects.begin(), rects.end());
     }
-    cairo_clip(cr);
-    const uint32_t c = stage_.color();
-    cairo_set_source_rgb(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
-    cairo_paint(cr);
-    const Rectangle cull{left / scale_, top / scale_, (right - left) / scale_, (bottom - top) / scale_};
-    DrawState st;
-    st.deviceScale = scale_;
-    st.cull = &cull;
-    st.limit = {0, 0, double(cairo_image_surface_get_width(buffer_)), double(cairo_image_surface_get_height(buffer_))};
-    st.limit.inflate(256, 256);
-    Matrix device;
-    device.scale(scale_, scale_);
-    drawChildren(cr, stage_, device, st);
     cairo_destroy(cr);
     cairo_surface_flush(buffer_);
-    return rects;
+    return drawn;
 }
 
 } // namespace platform

@@ -46,7 +46,8 @@ public:
 private:
     void ensureBuffer();
     std::vector<Rectangle> collectDamage();
-    std::vector<PixelRect> toDeviceRects(const std::vector<Rectangle>& damage) const;
+    // The damage in device pixels, as areas whose boxes lie apart, each as rectangles to redraw.
+    std::vector<std::vector<PixelRect>> toDeviceAreas(const std::vector<Rectangle>& damage) const;
 
     Stage& stage_;
     double scale_ = 1;

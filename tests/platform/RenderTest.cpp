@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,15 @@ std::shared_ptr<Shape> rect(Rectangle r, uint32_t rgb, double alpha = 1) {
 struct Render : ::testing::Test {
     std::shared_ptr<Application> app = Application::create({.width = 120, .height = 80, .backend = BackendKind::Headless});
     Stage& stage = app->stage();
+};
+
+// A box that counts the times its content is drawn (never kept as a raster).
+struct CountedBox : testing_support::Box {
+    int draws = 0;
+    void renderContent(RenderContext& ctx) override {
+        ++draws;
+        Box::renderContent(ctx);
+    }
 };
 
 Image renderAlone(DisplayObject& o, int w, int h, const Matrix& m = {}, bool smoothing = false) {
@@ -834,6 +844,73 @@ TEST_F(Render, AGroupCachedAsABitmapDrawsAsItWouldUncached) {
         stage.addDamage({0, 0, 120, 80});
         ASSERT_EQ(app->renderFrame().pixels, fresh.pixels) << name << ", redrawn";
     }
+}
+
+// Damage in areas far apart (a panel across the window from a title) is drawn area by area: what lies between them
+// is not drawn at all, what spans them is drawn in each, and every frame equals the stage drawn afresh.
+TEST_F(Render, DamageFarApartIsDrawnAreaByAreaAndNothingBetweenIsDrawn) {
+    stage.addChild(rect({0, 20, 120, 30}, 0x00FF00, 0.5));
+    auto between = std::shared_ptr<CountedBox>(new CountedBox());
+    between->setRect({50, 0, 20, 20});
+    stage.addChild(between);
+    auto left = rect({0, 0, 10, 10}, 0xFF0000);
+    auto right = rect({0, 0, 10, 10}, 0x0000FF, 0.7);
+    right->setX(110);
+    stage.addChild(left);
+    stage.addChild(right);
+    app->renderFrame();
+    const std::vector<std::tuple<const char*, std::function<void()>, bool>> steps = {
+        {"both ends move over the band", [&] { left->setY(25); right->setY(33.5); }, false},
+        {"one end is hidden, the other recoloured", [&] { left->setVisible(false); right->setAlpha(0.3); }, false},
+        {"one end comes back", [&] { left->setVisible(true); }, false},
+        {"an end reaches the middle: one area", [&] { left->setX(45); }, true},
+        {"apart again", [&] { left->setX(0); right->setY(0); }, true},
+        {"apart, the middle untouched", [&] { left->setY(0); right->setY(12); }, false},
+    };
+    for (const auto& [name, change, middleDrawn] : steps) {
+        change();
+        const int before = between->draws;
+        const std::vector<PixelRect> damage = app->renderer().render();
+        const Image incremental = Image::fromSurface(app->renderer().backBuffer());
+        if (!middleDrawn) {
+            EXPECT_EQ(between->draws, before) << name;
+            for (const PixelRect& r : damage) EXPECT_TRUE(r.x >= 72 || r.x + r.width <= 48) << name;
+        }
+        ASSERT_EQ(incremental.pixels, test_support::freshFrame(*app).pixels) << name;
+    }
+}
+
+// A group kept as a bitmap that changes in every frame is drawn as it is in every area of a frame, never also made
+// into its kept raster there; once it holds still it is kept, whichever area draws it.
+TEST_F(Render, AKeptGroupDecidesOncePerFrameWhateverTheAreasItIsDrawnIn) {
+    auto view = Sprite::create();
+    view->addChild(rect({0, 30, 120, 20}, 0x00FF00));
+    auto ticking = std::shared_ptr<CountedBox>(new CountedBox());
+    ticking->setRect({0, 0, 10, 10});
+    view->addChild(ticking);
+    view->setAlpha(0.9);
+    view->setCacheAsBitmap(true);
+    auto far = rect({0, 30, 10, 10}, 0x0000FF);
+    far->setX(110);
+    stage.addChild(view);
+    stage.addChild(far);
+    app->renderFrame();
+    const auto frame = [&](const char* name, int draws) {
+        const int before = ticking->draws;
+        app->renderer().render();
+        EXPECT_EQ(ticking->draws - before, draws) << name;
+        ASSERT_EQ(Image::fromSurface(app->renderer().backBuffer()).pixels, test_support::freshFrame(*app).pixels)
+            << name;
+    };
+    for (const uint32_t argb : {0xFFFF0000u, 0xFF0000FFu, 0xFFFF00FFu}) {
+        ticking->setArgb(argb);
+        far->setY(far->y() + 1);
+        frame("the group changes, an area apart too: drawn once, as it is", 1);
+    }
+    far->setY(far->y() + 1);
+    frame("held still: its kept raster is made", 1);
+    far->setY(far->y() + 1);
+    frame("and drawn from", 0);
 }
 
 // Dragged siblings are drawn from one image per run of them; whatever the drag does to them, each frame equals
