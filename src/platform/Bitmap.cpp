@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include "platform/RenderContext.h"
+#include "platform/Stage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,7 +207,8 @@ cairo_surface_t* Bitmap::resample(int width, int height) {
     return out;
 }
 
-void Bitmap::drawScaled(cairo_t* cr, const cairo_matrix_t& m) {
+bool Bitmap::drawScaled(cairo_t* cr, const cairo_matrix_t& m) {
+    bool made = false;
     const bool axisAligned = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
     if (axisAligned) {
         const int w = std::max(1, int(std::lround(data_->width() * m.xx)));
@@ -217,6 +219,7 @@ void Bitmap::drawScaled(cairo_t* cr, const cairo_matrix_t& m) {
             // The size held still since the previous draw: resample once and keep it.
             if (resampled_) cairo_surface_destroy(resampled_);
             resampled_ = resample(w, h);
+            made = true;
         }
         askedWidth_ = w;
         askedHeight_ = h;
@@ -226,11 +229,12 @@ void Bitmap::drawScaled(cairo_t* cr, const cairo_matrix_t& m) {
             cairo_set_source_surface(cr, resampled_, std::round(m.x0), std::round(m.y0));
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
             cairo_paint(cr);
-            return;
+            return made;
         }
     }
     double levelScale = 1;
     paintLevel(cr, levelFor(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy), levelScale), *data_);
+    return made;
 }
 
 void Bitmap::renderContent(RenderContext& ctx) {
@@ -250,8 +254,10 @@ void Bitmap::renderContent(RenderContext& ctx) {
         if (ctx.offscreen) {
             double levelScale = 1;
             paintLevel(cr, levelFor(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy), levelScale), *data_);
-        } else {
-            drawScaled(cr, m);
+        } else if (drawScaled(cr, m)) {
+            // Drawn where the frame's damage lies, the rest of it still shows the copy drawn while its size changed:
+            // the next frame draws all of it from the resampled copy, so that no edge runs between the two.
+            if (Stage* s = stage()) s->addDamage(renderedBounds);
         }
         return;
     }

@@ -59,7 +59,8 @@ private:
     // The data itself, noted as drawn at full size.
     cairo_surface_t* fullSize();
     cairo_surface_t* levelFor(double scaleX, double scaleY, double& levelScale);
-    void drawScaled(cairo_t* cr, const cairo_matrix_t& m);
+    // Whether it made the copy resampled for a size held still.
+    bool drawScaled(cairo_t* cr, const cairo_matrix_t& m);
     cairo_surface_t* resample(int width, int height);
 
     std::shared_ptr<BitmapData> data_;

@@ -899,8 +899,8 @@ TEST_F(Render, AKeptGroupDecidesOncePerFrameWhateverTheAreasItIsDrawnIn) {
         const int before = ticking->draws;
         app->renderer().render();
         EXPECT_EQ(ticking->draws - before, draws) << name;
-        ASSERT_EQ(Image::fromSurface(app->renderer().backBuffer()).pixels, test_support::freshFrame(*app).pixels)
-            << name;
+        const Image shown = Image::fromSurface(app->renderer().backBuffer());
+        ASSERT_EQ(shown.pixels, test_support::freshFrame(*app).pixels) << name;
     };
     for (const uint32_t argb : {0xFFFF0000u, 0xFF0000FFu, 0xFFFF00FFu}) {
         ticking->setArgb(argb);
@@ -911,6 +911,26 @@ TEST_F(Render, AKeptGroupDecidesOncePerFrameWhateverTheAreasItIsDrawnIn) {
     frame("held still: its kept raster is made", 1);
     far->setY(far->y() + 1);
     frame("and drawn from", 0);
+}
+
+// A smoothed bitmap drawn while its size changed, then resampled in a frame whose damage covers only part of it, is
+// drawn whole from the resampled copy in the next frame: no edge runs between the two drawings.
+TEST_F(Render, ABitmapResampledInPartOfAFrameIsDrawnWholeFromItInTheNext) {
+    auto data = std::make_shared<BitmapData>(200, 100, false, 0xFF2E7D32);
+    for (int x = 0; x < 200; x += 3) data->fillRect({double(x), 0, 1, 100}, 0xFFFFFFFF);
+    auto field = Bitmap::create(data, "auto", true);
+    field->setScaleX(0.373);
+    field->setScaleY(0.373);
+    field->setX(10.3);
+    stage.addChild(field);
+    auto marker = rect({12, 2, 4, 4}, 0xFF0000);
+    stage.addChild(marker);
+    app->renderFrame();
+    marker->setX(1);
+    app->renderer().render(); // the marker's corner only: the field is resampled there
+    app->renderer().render();
+    const Image shown = Image::fromSurface(app->renderer().backBuffer());
+    EXPECT_EQ(shown.pixels, test_support::freshFrame(*app).pixels);
 }
 
 // Dragged siblings are drawn from one image per run of them; whatever the drag does to them, each frame equals
