@@ -98,6 +98,7 @@ public:
         return true;
     }
     std::optional<std::string> getFileByCloudId(bool, std::int64_t, bool) override { return std::nullopt; }
+    bool holdsBelow(const std::string&, bool) override { return false; }
 
 private:
     SqliteRows& rows_;
