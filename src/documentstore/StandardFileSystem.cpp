@@ -386,9 +386,9 @@ void StandardFileSystem::journalMove(const std::string& oldPath, const std::stri
 std::optional<std::string> StandardFileSystem::setRowsBelowAside(const std::string& path, const std::string& member) {
     if (!_cloudDatabase->holdsBelow(path, true)) return std::nullopt;
     std::string aside;
-    for (int n = 1; aside.empty() || _cloudDatabase->lastRow(aside, true) || _cloudDatabase->holdsBelow(aside, true);
-         ++n)
-        aside = path + "~" + std::to_string(n);
+    int n = 0;
+    do aside = path + "~" + std::to_string(++n);
+    while (_cloudDatabase->lastRow(aside, true) || _cloudDatabase->holdsBelow(aside, true));
     if (_cloudDatabase->moveCloudFolderSubItemsAction2(path, aside, true)) return aside;
     log(member + "(): what the deleted folder at " + path + " held could not be set aside");
     return std::nullopt;

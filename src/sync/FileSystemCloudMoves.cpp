@@ -257,23 +257,25 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
             if (item && !item->folder && item->cloudId == action->cloudId) cloudItem = item;
         }
     }
+    // Takes the cloud's item at `path` when it is this document; false when listing it ended the session.
+    const auto lookAt = [&](const std::string& path) {
+        const auto item = getCloudItem(path);
+        if (_loop.cancelled()) return false;
+        if (item && !item->folder && item->cloudId == action->cloudId) cloudItem = item;
+        return true;
+    };
     // A folder move this session sent before took the document along: the cloud holds it under the folder's new
     // place, which may not be listed yet.
     for (const auto& move : _moves.moveActions()) {
         if (cloudItem) break;
         const auto& from = move->filePathMovedFromOrigin;
         if (!move->folder || !from || !origin.starts_with(*from + "/")) continue;
-        const auto item = getCloudItem(move->filePath + origin.substr(from->size()));
-        if (_loop.cancelled()) return false;
-        if (item && !item->folder && item->cloudId == action->cloudId) cloudItem = item;
+        if (!lookAt(move->filePath + origin.substr(from->size()))) return false;
     }
     // The other device moved it into a folder this session has not listed: the reply's latest change of it says
     // where the cloud holds it.
-    const auto place = _fetch.replyPlace(action->cloudId);
-    if (!cloudItem && place) {
-        const auto item = getCloudItem(*place);
-        if (_loop.cancelled()) return false;
-        if (item && !item->folder && item->cloudId == action->cloudId) cloudItem = item;
+    if (!cloudItem) {
+        if (const auto place = _fetch.replyPlace(action->cloudId); place && !lookAt(*place)) return false;
     }
     if (cloudItem && (cloudItem->folder || cloudItem->cloudId != action->cloudId)) return true;
     const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath);
