@@ -95,7 +95,7 @@ void CreateSession::initializeSessionBuilder() {
     addColumn(createSessionLeft);
     createSessionRight = CreateSessionRight::create(half + 18, height);
     addColumn(createSessionRight);
-    if (planner) planner->footerVisible = true;
+    if (planner) planner->viewFooterVisible(this, true);
     createSessionLeft->updateFromModel(_sessionModel);
     createSessionRight->updateFromModel(_sessionModel);
     auto& left = *createSessionLeft;
@@ -121,7 +121,7 @@ void CreateSession::buildPDF() {
     addColumn(createSessionSaveToPDF);
     createSessionRight = CreateSessionRight::create(half + 8, height);
     addColumn(createSessionRight);
-    if (planner) planner->footerVisible = false;
+    if (planner) planner->viewFooterVisible(this, false);
     createSessionSaveToPDF->addEventListener(PopupEvent::ACTION,
                                              platform::listener(this, &CreateSession::onPopupButtonAction));
     const std::weak_ptr<CreateSession> weak = sharedAs<CreateSession>();

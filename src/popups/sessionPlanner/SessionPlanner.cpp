@@ -129,7 +129,25 @@ Popup::TabButtonFactory SessionPlanner::getPopupTabButtonClass() const {
 
 void SessionPlanner::setFooterVisible(const TabEntry& entry, const std::string& tabId, const std::string& activeId) {
     if (!entry.footer) return;
-    entry.footer->setVisible(tabId == activeId && (activeId == "sessions" || footerVisible));
+    bool shown = footerVisible;
+    if (tabId == "create" && createSession) shown = createFooterVisible;
+    else if (tabId == "edit" && editSession) shown = editFooterVisible;
+    entry.footer->setVisible(tabId == activeId && (activeId == "sessions" || shown));
+}
+
+void SessionPlanner::viewFooterVisible(const CreateSession* view, bool visible) {
+    footerVisible = visible;
+    const char* tabId = nullptr;
+    if (view && view == createSession.get()) {
+        createFooterVisible = visible;
+        tabId = "create";
+    } else if (view && view == editSession.get()) {
+        editFooterVisible = visible;
+        tabId = "edit";
+    }
+    if (!tabId || get_activeTab() != tabId) return;
+    const auto entry = get_tabs().find(tabId);
+    if (entry != get_tabs().end()) setFooterVisible(entry->second, tabId, tabId);
 }
 
 void SessionPlanner::createUI() {

@@ -78,11 +78,16 @@ class SessionPlanner : public Popup {
     void changeActiveTabHandler(const std::string& tabId);
     const std::shared_ptr<CreateSession>& getCreateSession() const { return createSession; }
     const std::shared_ptr<SavedSessions>& getSavedSessions() const { return savedSessions; }
+    // A create/edit view says whether its own mode shows the tab's Cancel and Save: the footer of its tab follows
+    // at once when that tab is active, and whenever the tab is activated later.
+    void viewFooterVisible(const CreateSession* view, bool visible);
 
     std::shared_ptr<SessionModel> sessionModel;
     std::shared_ptr<CreateSession> createSession, editSession;
     std::shared_ptr<SavedSessions> savedSessions;
     bool footerVisible = true;
+    // Each view's own footer flag; a PDF panel in one tab leaves the other tab's Cancel and Save alone.
+    bool createFooterVisible = true, editFooterVisible = true;
     InitStep initStep = InitStep::START;
     Stores _fileSystems;
     std::function<void()> _ready;

@@ -201,17 +201,50 @@ TEST_F(PlannerTest, FootersFollowTheTabAndTheFlag) {
                           {"sessions", true, false, false, true}, {"create", false, false, false, false},
                           {"edit", false, false, false, false},   {"sessions", false, false, false, true}};
     for (const auto& c : cases) {
-        planner->footerVisible = c.flag;
+        planner->viewFooterVisible(&view(), c.flag);
+        planner->viewFooterVisible(&view(true), c.flag);
         planner->set_activeTab(c.active);
         const auto& tabs = planner->get_tabs();
         EXPECT_EQ(tabs.at("create").footer->visible(), c.create) << c.active << c.flag;
         EXPECT_EQ(tabs.at("edit").footer->visible(), c.edit) << c.active << c.flag;
         EXPECT_EQ(tabs.at("sessions").footer->visible(), c.sessions) << c.active << c.flag;
     }
-    planner->footerVisible = true;
+    planner->viewFooterVisible(&view(), true);
     planner->set_activeTab("create");
-    planner->footerVisible = false;
-    EXPECT_TRUE(planner->get_tabs().at("create").footer->visible()) << "the flag acts at the next activation";
+    planner->viewFooterVisible(&view(), false);
+    EXPECT_FALSE(planner->get_tabs().at("create").footer->visible()) << "the active tab's footer follows at once";
+    planner->viewFooterVisible(&view(true), true);
+    EXPECT_FALSE(planner->get_tabs().at("edit").footer->visible()) << "an inactive tab's footer waits";
+}
+
+// The PDF panel of one tab hides only that tab's Cancel and Save, at once: after "Save Session to PDF" in the
+// create tab, a saved session opened for editing still has its Cancel and Save.
+TEST_F(PlannerTest, APdfPanelInOneTabLeavesTheOtherTabsFooter) {
+    open();
+    view()._sessionModel->drillVOModels.assign({DrillVOModel::create("a.drl")});
+    form().nameInput().set_value("Week 3");
+    act("save");
+    const auto savedPopup = top<SessionSavedPopup>();
+    ASSERT_TRUE(savedPopup);
+    click(*savedPopup->savePDFButton, 10, 10);
+    frames(3);
+    ASSERT_TRUE(view().contains(view().createSessionSaveToPDF.get()));
+    const auto& tabs = planner->get_tabs();
+    EXPECT_FALSE(tabs.at("create").footer->visible()) << "the PDF panel's buttons stand alone";
+    planner->set_activeTab("sessions");
+    planner->savedSessions->reload();
+    auto& list = *planner->savedSessions->getSessionFileList();
+    ASSERT_TRUE(until([&] { return list.getItemDataByItemPath("Week 3.ses") != nullptr; }));
+    list.set_selectedItemPath("Week 3.ses");
+    act("edit");
+    ASSERT_TRUE(until([&] { return planner->get_activeTab() == "edit" && view(true).createSessionLeft; }, 200));
+    frames(3);
+    EXPECT_TRUE(tabs.at("edit").footer->visible()) << "Cancel and Save of the edit tab";
+    planner->set_activeTab("create");
+    EXPECT_FALSE(tabs.at("create").footer->visible()) << "the create tab still shows its PDF panel";
+    view().createToPDFCancel();
+    frames(2);
+    EXPECT_TRUE(tabs.at("create").footer->visible()) << "the form is back with its Cancel and Save";
 }
 
 TEST_F(PlannerTest, FooterActionsReachTheViewOfTheActiveTab) {
@@ -270,13 +303,13 @@ TEST_F(PlannerTest, ColumnsPerMode) {
     const int half = static_cast<int>(view().panelWidth * 0.5);
     EXPECT_EQ(view().createSessionLeft->width(), half - 18);
     EXPECT_EQ(view().createSessionRight->width(), half + 18);
-    EXPECT_TRUE(planner->footerVisible);
+    EXPECT_TRUE(planner->createFooterVisible);
     act(SessionSavedPopup::saveToPDF());
     ASSERT_TRUE(view().createSessionSaveToPDF);
     EXPECT_TRUE(view().contains(view().createSessionSaveToPDF.get()));
     EXPECT_FALSE(view().contains(view().createSessionLeft.get()));
     EXPECT_EQ(view().createSessionRight->width(), half + 8);
-    EXPECT_FALSE(planner->footerVisible);
+    EXPECT_FALSE(planner->createFooterVisible);
     view().createToPDFCancel();
     EXPECT_TRUE(view().contains(view().createSessionLeft.get())) << "a cancelled PDF brings the form back";
     act(SessionSavedPopup::saveToPDF());
