@@ -6,11 +6,14 @@
 #include "platform/Listener.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace editor::header {
 
 namespace {
 constexpr const char* kDrillChanged = "drill_changed";
+// The name of the drill loaded or saved last, kept across the labels a rebuild makes; none for a new drill.
+std::optional<std::string> shownName;
 }
 
 std::shared_ptr<DocumentName> DocumentName::create(int width) {
@@ -28,20 +31,29 @@ void DocumentName::init(int width) {
     drill::DrillData::get_events().addEventListener(kDrillChanged,
                                                     platform::listener(this, &DocumentName::onDrillChanged));
     _languageId = language::LanguageManager::instanceId();
-    reset();
+    followLanguage();
 }
 
 void DocumentName::reset() {
+    shownName.reset();
+    followLanguage();
+}
+
+void DocumentName::followLanguage() {
     std::weak_ptr<DocumentName> weak = std::static_pointer_cast<DocumentName>(shared_from_this());
     language::LanguageManager::ll(
         [weak] {
-            if (const auto label = weak.lock()) label->set_caption(language::LanguageManager::t("untitled", "140"));
+            if (const auto label = weak.lock())
+                label->set_caption(shownName ? *shownName : language::LanguageManager::t("untitled", "140"));
         },
         true, _languageId);
 }
 
 void DocumentName::onDrillChanged() {
-    if (const auto drill = drill::DrillData::current()) set_caption(drill->name);
+    if (const auto drill = drill::DrillData::current()) {
+        shownName = drill->name;
+        set_caption(drill->name);
+    }
 }
 
 void DocumentName::destroy() {

@@ -7,8 +7,9 @@
 
 namespace editor::header {
 
-// The drill's name in the header, shown unchanged; "untitled" until the next "drill_changed". Only a live label
-// answers language switches: `destroy` drops its callback and its drill listener.
+// The drill's name in the header, shown unchanged; "untitled" in the current language until a drill is loaded or
+// saved. A label made again (the header rebuilds after a sign-in, a photo or a language change) shows the name the
+// last one showed. Only a live label answers language switches: `destroy` drops its callback and its drill listener.
 class DocumentName : public common::ui::Label {
     PLATFORM_CLASS(DocumentName)
 public:
@@ -17,7 +18,7 @@ public:
     static constexpr double PADDING_LEFT = 15;
 
     static std::shared_ptr<DocumentName> create(int width);
-    // Back to "untitled" in the current language, now and after every switch.
+    // Back to "untitled" in the current language, now and after every switch: the editor's new drill.
     void reset();
     void destroy();
 
@@ -27,6 +28,8 @@ protected:
 
 private:
     void onDrillChanged();
+    // The caption now and after every language switch: the named drill's name, else "untitled".
+    void followLanguage();
 
     std::string _languageId;
 };

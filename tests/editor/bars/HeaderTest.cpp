@@ -241,14 +241,27 @@ TEST_F(HeaderTest, ADisposedHeaderHearsNothingAndDropsALateReply) {
     EXPECT_EQ(service.requests, 1);
 }
 
-TEST_F(HeaderTest, LanguageSwitchRebuildsWithTheNameUntitled) {
+// Every rebuild keeps the open drill's name: a language switch, a sign-in or out and a new photo; only a new drill
+// shows "untitled", in the language of the moment.
+TEST_F(HeaderTest, RebuildsKeepTheOpenDrillsName) {
     build();
     drill::DrillData::blank()->name = "Rondo 4v2";
     drill::DrillData::get_events().dispatchEvent(platform::Event("drill_changed"));
     EXPECT_EQ(header->documentName()->get_caption(), "Rondo 4v2");
     switchTo("de", {{"140", "unbenannt"}, {"9931", "Anmelden / Registrieren"}, {"610", "Bild speichern"}});
-    EXPECT_EQ(header->documentName()->get_caption(), "unbenannt");
+    EXPECT_EQ(header->documentName()->get_caption(), "Rondo 4v2") << "language switch";
     EXPECT_EQ(header->profileButton()->label()->get_caption(), "Anmelden / Registrieren");
     app->runFrames(1);
     frame("header-de");
+    service.reply = [] { return std::optional<std::string>(photoText(0x3366CC)); };
+    signIn("Coach");
+    EXPECT_EQ(header->documentName()->get_caption(), "Rondo 4v2") << "signed in";
+    store.put(Header::KEY_PHOTO, photoText(0x33CC66));
+    EXPECT_EQ(header->documentName()->get_caption(), "Rondo 4v2") << "new photo";
+    store.put(Header::KEY_LOGGED_IN, false);
+    EXPECT_EQ(header->documentName()->get_caption(), "Rondo 4v2") << "signed out";
+    header->documentName()->reset();
+    EXPECT_EQ(header->documentName()->get_caption(), "unbenannt") << "a new drill";
+    store.put(Header::KEY_LOGGED_IN, true);
+    EXPECT_EQ(header->documentName()->get_caption(), "unbenannt") << "a new drill stays untitled";
 }
