@@ -5,6 +5,7 @@
 #include "components/editor/tools/ToolSettingDefaults.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
 #include "components/editor/tools/helpers/DashLineUtil.h"
+#include "editor/commands/events/CommandEvent.h"
 #include "editor/editor/data/ToolData.h"
 #include "platform/Image.h"
 #include "platform/MouseEvent.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -419,6 +421,55 @@ TEST_F(LineTools, TheControlCircleBendsAtAnyScaleAndAStraightStrokeStaysStraight
     app->input().mouseUp(circle.x, circle.y + 40);
     EXPECT_EQ(*r->pointsBezier, "0,0,50,40,100,0") << "the straight curve bends";
     EXPECT_EQ(arc->x(), 50);
+}
+
+// A handle drag that changes the drawing is one command whose undo puts the shape back, drawn, and whose redo
+// brings the new one again; a press and release on a handle without moving makes none.
+TEST_F(LineTools, AHandleDragIsOneUndoableStep) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<base::ToolObject> tool;
+        std::function<platform::Point()> handle;
+    };
+    auto arcRecord = lineRecord();
+    arcRecord->type = ToolData::TYPE_ARC_LINE;
+    arcRecord->pointsBezier = "0,0,50,40,100,0";
+    arcRecord->points = "0,0,50,40,100,0";
+    auto arc = place(LineArcTool::create(arcRecord), 50, 60);
+    auto straight = place(LineArrowTool::create(lineRecord("0,0,100,100")), 300, 60);
+    const Case cases[] = {
+        {"bend", arc, [&] { return arc->controlCircle->localToGlobal({0, 0}); }},
+        {"end", straight, [&] { return straight->endSquare->localToGlobal({0, 0}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<editor::commands::Command>> sent;
+        c.tool->addEventListener(editor::commands::events::CommandEvent::COMMAND, [&](platform::Event& e) {
+            sent.push_back(static_cast<editor::commands::events::CommandEvent&>(e).command);
+        });
+        c.tool->set_isSelected(true);
+        const auto before = c.tool->shape();
+        const auto at = c.handle();
+        app->input().mouseDown(at.x, at.y);
+        app->input().mouseUp(at.x, at.y);
+        EXPECT_TRUE(sent.empty()) << "nothing changed";
+        app->input().mouseDown(at.x, at.y);
+        app->input().mouseMove(at.x + 10, at.y + 20);
+        app->input().mouseMove(at.x + 20, at.y + 30);
+        app->input().mouseUp(at.x + 20, at.y + 30);
+        ASSERT_EQ(sent.size(), 1u);
+        const auto after = c.tool->shape();
+        EXPECT_NE(after, before);
+        const auto moved = c.handle();
+        sent[0]->rollback();
+        EXPECT_EQ(c.tool->shape(), before);
+        EXPECT_EQ(c.handle().x, at.x) << "the handle is back with the shape";
+        EXPECT_EQ(c.handle().y, at.y);
+        sent[0]->commit();
+        EXPECT_EQ(c.tool->shape(), after);
+        EXPECT_EQ(c.handle().x, moved.x);
+        EXPECT_EQ(c.handle().y, moved.y);
+    }
 }
 
 TEST_F(LineTools, AClickDrawsACollapsedCurveAndOddRecordsNeverCrash) {

@@ -145,7 +145,8 @@ void PitchArea::markDragged() {
     }
 }
 
-// Also a click without movement: the moves then start and end at the same place.
+// Only objects that moved make a step: a click without movement changes nothing, so it neither makes an undo step
+// nor marks the drill changed.
 void PitchArea::stopMovingSelectedObjects(platform::MouseEvent&) {
     CommandList moves;
     if (selectedPitchObjects_)
@@ -155,8 +156,9 @@ void PitchArea::stopMovingSelectedObjects(platform::MouseEvent&) {
             const auto d = o->displayObject();
             const platform::Point to{d->x(), d->y()};
             const platform::Point from = it->second.originalPosition.value_or(to);
-            moves.push_back(std::make_shared<commands::MovePitchObjectCommand>(
-                std::static_pointer_cast<PitchArea>(shared_from_this()), o, from, to));
+            if (from.x != to.x || from.y != to.y)
+                moves.push_back(std::make_shared<commands::MovePitchObjectCommand>(
+                    std::static_pointer_cast<PitchArea>(shared_from_this()), o, from, to));
             dragStates_.erase(it);
         }
     dragStates_.clear();

@@ -177,11 +177,11 @@ TEST_F(PitchAreaSelectionTest, ADragMovesTheUnlockedSelectionAsOneUndoableStep) 
     EXPECT_EQ(b->x(), 300);
     EXPECT_EQ(b->y(), 200);
 
-    // A click without movement records equal start and end.
+    // A click without movement changes nothing and records no step.
+    const auto steps = scene->commandNames.size();
     click(stageOf(a));
-    const auto& move = static_cast<const editor::commands::MovePitchObjectCommand&>(*lastCommand().commands[0]);
-    EXPECT_EQ(move.fromPos.x, move.toPos.x);
-    EXPECT_EQ(move.fromPos.y, move.toPos.y);
+    EXPECT_EQ(scene->commandNames.size(), steps);
+    EXPECT_EQ(a->x(), 200);
 }
 
 TEST_F(PitchAreaSelectionTest, SubstitutesNeverDrag) {

@@ -1,5 +1,6 @@
 #include "components/editor/base/ToolObject.h"
 
+#include "editor/commands/ReshapeToolObjectCommand.h"
 #include "platform/MouseEvent.h"
 #include "platform/Stage.h"
 
@@ -44,6 +45,7 @@ void ToolObject::setupPointDrag(const std::shared_ptr<platform::Sprite>& handle)
         auto* stage = this->stage();
         if (!stage) return;
         endPointDrag();
+        shapeAtPress_ = shape();
         dragStage_ = stage->weak_from_this();
         stage->addEventListener(MouseEvent::MOUSE_UP, platform::listener(this, &ToolObject::onPointUp));
         stage->addEventListener(MouseEvent::MOUSE_MOVE, platform::listener(this, &ToolObject::onPointMove));
@@ -51,7 +53,19 @@ void ToolObject::setupPointDrag(const std::shared_ptr<platform::Sprite>& handle)
     handles_.push_back(handle);
 }
 
-void ToolObject::onPointUp(MouseEvent&) { endPointDrag(); }
+ToolObject::Shape ToolObject::shape() const {
+    const auto& record = toolData();
+    return {record.points, record.pointsArray, record.pointsBezier};
+}
+
+void ToolObject::onPointUp(MouseEvent&) {
+    const auto before = std::move(shapeAtPress_);
+    shapeAtPress_.reset();
+    endPointDrag();
+    if (before && *before != shape())
+        dispatchCommand(
+            std::make_shared<::editor::commands::ReshapeToolObjectCommand>(sharedAs<ToolObject>(), *before, shape()));
+}
 
 void ToolObject::endPointDrag() {
     if (auto stage = dragStage_.lock()) {

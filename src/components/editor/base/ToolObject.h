@@ -5,12 +5,15 @@
 #include "editor/editor/data/ToolData.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace components::editor::base {
 
 // A drawing on the pitch: a pitch object in tool mode with a draw area (its transparency layer), selection by a
-// press on it, and the drag protocol of its control handles. Drawings send no commands.
+// press on it, and the drag protocol of its control handles. A handle drag that changes the shape is one undoable
+// command.
 class ToolObject : public PitchObject, public drill::ToolTarget {
     PLATFORM_CLASS(ToolObject)
 
@@ -25,6 +28,14 @@ class ToolObject : public PitchObject, public drill::ToolTarget {
     void set_lineStroke(double value);
     // Makes a handle draggable: a press on it reports every later pointer move to onPointMove until the release.
     void setupPointDrag(const std::shared_ptr<platform::Sprite>& handle);
+    // The drawing's geometry as its record keeps it.
+    struct Shape {
+        std::optional<std::string> points, pointsArray, pointsBezier;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape shape() const;
+    // Back to a shape its record held, redrawn and written to the record again.
+    virtual void restoreShape(const Shape& /*shape*/) {}
     void dispose() override;
 
     // drill::ToolTarget
@@ -56,6 +67,7 @@ protected:
 
 private:
     std::vector<std::weak_ptr<platform::Sprite>> handles_;
+    std::optional<Shape> shapeAtPress_;
     std::weak_ptr<platform::EventDispatcher> dragStage_;
 };
 

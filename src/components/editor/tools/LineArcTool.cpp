@@ -280,4 +280,14 @@ void LineArcTool::storeTexts() {
     record.pointsBezier = get_pointsBezier();
 }
 
+void LineArcTool::restoreShape(const Shape& shape) {
+    set_points(shape.points.value_or(""));
+    if (shape.pointsBezier) set_pointsBezier(*shape.pointsBezier);
+    if (shape.pointsArray) set_pointsArray(*shape.pointsArray);
+    auto& record = toolData();
+    record.points = shape.points;
+    record.pointsArray = shape.pointsArray;
+    record.pointsBezier = shape.pointsBezier;
+}
+
 } // namespace components::editor::tools

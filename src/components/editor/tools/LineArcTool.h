@@ -27,6 +27,7 @@ class LineArcTool : public LineToolBase {
     std::string get_points() const;
     // Rebuilds the point list and the path from pairs (a last odd piece is ignored) and applies three or more.
     void set_points(const std::string& text);
+    void restoreShape(const Shape& shape) override;
     // The recorded path as "x_y,x_y,...".
     std::string get_pointsArray() const;
     void set_pointsArray(const std::string& text);

@@ -95,4 +95,9 @@ void LineArrowTool::onPointMove(platform::MouseEvent& e) {
     storePoints();
 }
 
+void LineArrowTool::restoreShape(const Shape& shape) {
+    set_points(shape.points.value_or(""));
+    toolData().points = shape.points;
+}
+
 } // namespace components::editor::tools

@@ -16,6 +16,7 @@ class LineArrowTool : public LineToolBase {
     std::string get_points() const;
     // Missing or unreadable pieces are NaN; a line with a NaN end draws nothing. The record is not written.
     void set_points(const std::string& text);
+    void restoreShape(const Shape& shape) override;
 
 protected:
     LineArrowTool() = default;

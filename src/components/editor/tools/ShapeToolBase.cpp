@@ -185,4 +185,9 @@ void ShapeToolBase::dispose() {
     Language::remove_ll(labelsId_);
 }
 
+void ShapeToolBase::restoreShape(const Shape& shape) {
+    set_points(shape.points.value_or(""));
+    toolData().points = shape.points;
+}
+
 } // namespace components::editor::tools

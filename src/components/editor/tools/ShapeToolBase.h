@@ -29,6 +29,7 @@ class ShapeToolBase : public base::ToolObject {
     std::string get_points() const;
     // Missing or unreadable numbers are NaN; a shape with a NaN corner draws nothing.
     void set_points(const std::string& text);
+    void restoreShape(const Shape& shape) override;
     void dispose() override;
 
     std::vector<std::shared_ptr<helpers::ToolPoint>> handles;

@@ -138,4 +138,9 @@ void TextTool::onPointMove(MouseEvent& e) {
     toolData().points = get_points();
 }
 
+void TextTool::restoreShape(const Shape& shape) {
+    set_points(shape.points.value_or(""));
+    toolData().points = shape.points;
+}
+
 } // namespace components::editor::tools

@@ -25,6 +25,7 @@ class TextTool : public TextToolBase {
     std::string get_points() const;
     // Missing or unreadable numbers are NaN; such a box shows no frame.
     void set_points(const std::string& text);
+    void restoreShape(const Shape& shape) override;
     void set_color(std::int32_t value) override;
     void set_isSelected(bool value) override;
     void updateTextLabelSize() override;

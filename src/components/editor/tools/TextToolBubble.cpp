@@ -253,4 +253,9 @@ void TextToolBubble::onPointMove(MouseEvent& e) {
     toolData().points = get_points();
 }
 
+void TextToolBubble::restoreShape(const Shape& shape) {
+    set_points(shape.points.value_or(""));
+    toolData().points = shape.points;
+}
+
 } // namespace components::editor::tools

@@ -41,6 +41,7 @@ class TextToolBubble : public TextToolBase {
     // Unknown keys are ignored; a number that an entry lacks or that cannot be read, and both numbers of a key the
     // text lacks, are NaN.
     void set_points(const std::string& text);
+    void restoreShape(const Shape& shape) override;
     void set_color(std::int32_t value) override;
     void set_isSelected(bool value) override;
     void updateTextLabelSize() override;

@@ -152,4 +152,9 @@ void WaveLineArrowTool::dispose() {
     amplitudeSlider->dispose();
 }
 
+void WaveLineArrowTool::restoreShape(const Shape& shape) {
+    set_points(shape.points.value_or(""));
+    toolData().points = shape.points;
+}
+
 } // namespace components::editor::tools

@@ -21,6 +21,7 @@ class WaveLineArrowTool : public LineToolBase {
     void set_wiggleAmplitude(int value);
     std::string get_points() const;
     void set_points(const std::string& text);
+    void restoreShape(const Shape& shape) override;
     void set_isSelected(bool value) override;
     void dispose() override;
 
