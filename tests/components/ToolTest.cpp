@@ -2,6 +2,8 @@
 
 #include "components/editor/tools/LineArcTool.h"
 #include "components/editor/tools/LineArrowTool.h"
+#include "components/editor/tools/RectangleTool.h"
+#include "components/editor/tools/TextTool.h"
 #include "components/editor/tools/ToolSettingDefaults.h"
 #include "components/editor/tools/WaveLineArrowTool.h"
 #include "components/editor/tools/helpers/DashLineUtil.h"
@@ -437,9 +439,18 @@ TEST_F(LineTools, AHandleDragIsOneUndoableStep) {
     arcRecord->points = "0,0,50,40,100,0";
     auto arc = place(LineArcTool::create(arcRecord), 50, 60);
     auto straight = place(LineArrowTool::create(lineRecord("0,0,100,100")), 300, 60);
+    auto rectRecord = lineRecord("15,5,100,10,95,90,0,95");
+    rectRecord->type = ToolData::TYPE_RECTANGLE_SHAPE;
+    auto rect = place(RectangleTool::create(rectRecord), 80, 250);
+    auto boxRecord = lineRecord("0,0,120,60");
+    boxRecord->type = ToolData::TYPE_TEXT_TOOL_RECTANGLE;
+    boxRecord->text = "Go";
+    auto box = place(TextTool::create(boxRecord, false), 300, 250);
     const Case cases[] = {
         {"bend", arc, [&] { return arc->controlCircle->localToGlobal({0, 0}); }},
         {"end", straight, [&] { return straight->endSquare->localToGlobal({0, 0}); }},
+        {"corner", rect, [&] { return rect->handles[0]->localToGlobal({0, 0}); }},
+        {"text box", box, [&] { return box->bottomRightCircle->localToGlobal({0, 0}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
