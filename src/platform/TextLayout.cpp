@@ -384,9 +384,24 @@ bool spaced(const PangoItem* item) {
     return a && reinterpret_cast<const PangoAttrInt*>(a)->value != 0;
 }
 
+// Below this size in device pixels a whole-pixel glyph origin is a large share of a letter's width.
+constexpr double kTinyDevicePixels = 9;
+
+bool tiny(cairo_t* cr, const PangoItem* item) {
+    PangoFontDescription* d = pango_font_describe(item->analysis.font);
+    double size = pango_font_description_get_size(d) / double(PANGO_SCALE);
+    pango_font_description_free(d);
+    double dx = size, dy = 0;
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    return std::hypot(dx, dy) < kTinyDevicePixels;
+}
+
+bool exact(cairo_t* cr, const PangoItem* item) { return spaced(item) || tiny(cr, item); }
+
 // Image surfaces of this cairo put every glyph on a whole device pixel, so letter-spaced text, whose glyphs rarely
-// fall on whole pixels, showed gaps of a pixel inside words. Such runs are filled as outlines at their exact places;
-// the others keep the glyph cache. A line with an underline or a raised run is left to Pango whole.
+// fall on whole pixels, and tiny text, such as a page preview's labels drawn small, showed gaps of a pixel inside
+// words. Such runs are filled as outlines at their exact places; the others keep the glyph cache. A line with an
+// underline or a raised run is left to Pango whole.
 bool drawSpacedLine(cairo_t* cr, PangoLayoutLine* line, double x, double baseline) {
     bool any = false;
     for (const GSList* r = line->runs; r; r = r->next) {
@@ -394,7 +409,7 @@ bool drawSpacedLine(cairo_t* cr, PangoLayoutLine* line, double x, double baselin
         if (run->y_offset != 0 || extraAttribute(run->item, PANGO_ATTR_UNDERLINE) ||
             extraAttribute(run->item, PANGO_ATTR_SHAPE))
             return false;
-        any = any || spaced(run->item);
+        any = any || exact(cr, run->item);
     }
     if (!any)
         return false;
@@ -407,7 +422,7 @@ bool drawSpacedLine(cairo_t* cr, PangoLayoutLine* line, double x, double baselin
             cairo_set_source_rgb(cr, c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0);
         }
         cairo_move_to(cr, at, baseline);
-        if (spaced(run->item)) {
+        if (exact(cr, run->item)) {
             cairo_new_path(cr);
             cairo_move_to(cr, at, baseline);
             pango_cairo_glyph_string_path(cr, run->item->analysis.font, run->glyphs);

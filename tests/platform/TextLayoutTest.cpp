@@ -411,45 +411,57 @@ TEST(TextLayout, ShortParagraphsLaidOutUnwrappedMatchWrapped) {
     }
 }
 
-// Small letter-spaced text at the window's scale: every glyph keeps its own place, so equal letters stand equally
-// far apart (glyphs put on whole pixels made gaps one pixel wider here and there inside a word), in the colour of
-// its format; a run without spacing after it follows where the spaced run ends.
+// Small letter-spaced text at the window's scale, and tiny plain text such as a page preview's labels drawn small:
+// every glyph keeps its own place, so equal letters stand equally far apart (glyphs put on whole pixels made gaps
+// one pixel wider here and there inside a word), in the colour of its format; a run without spacing after it follows
+// where the spaced run ends.
 TEST(TextLayout, LetterSpacedGlyphsKeepTheirExactPlaces) {
+    struct Case {
+        const char* name;
+        double size, spacing, scale;
+        const char* text;
+    };
+    for (const Case k : {Case{"letter-spaced", 8, 0.5, 1.58, "IIIIIIIIIIII"},
+                         Case{"tiny", 7, 0, 1.25, "I I I I I I I I I I I I"}}) {
+        SCOPED_TRACE(k.name);
+        TextFormat f(LiberationSans, k.size);
+        f.letterSpacing = k.spacing;
+        f.color = 0xFF0000;
+        const std::string text = k.text;
+        Laid spaced(text, f);
+        Canvas c(200, 30);
+        Matrix m;
+        m.scale(k.scale, k.scale);
+        c.paint([&](cairo_t* cr) { spaced.layout.draw(cr); }, m);
+        c.keep(std::string("stems_") + k.name);
+        // Each stem's centre: the ink-weighted mean of its columns (white between stems).
+        std::vector<double> centres;
+        double weight = 0, moment = 0;
+        bool red = true;
+        for (int x = 0; x < c.bitmap->width(); ++x) {
+            double column = 0;
+            for (int y = 0; y < c.bitmap->height(); ++y) {
+                const uint32_t p = c.at(x, y);
+                column += 255 - (p & 0xFF);
+                if ((p & 0xFF) < 0x80) red = red && ((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) < 0x80;
+            }
+            if (column > 0) {
+                weight += column;
+                moment += column * x;
+            } else if (weight > 0) {
+                centres.push_back(moment / weight);
+                weight = moment = 0;
+            }
+        }
+        ASSERT_EQ(centres.size(), std::ranges::count(text, 'I'));
+        const double step = (centres.back() - centres.front()) / double(centres.size() - 1);
+        for (size_t i = 1; i < centres.size(); ++i)
+            EXPECT_NEAR(centres[i] - centres[i - 1], step, 0.25) << i;
+        EXPECT_TRUE(red);
+    }
     constexpr double kScale = 1.58;
     TextFormat f(LiberationSans, 8);
     f.letterSpacing = 0.5;
-    f.color = 0xFF0000;
-    const std::string text = "IIIIIIIIIIII";
-    Laid spaced(text, f);
-    Canvas c(200, 30);
-    Matrix m;
-    m.scale(kScale, kScale);
-    c.paint([&](cairo_t* cr) { spaced.layout.draw(cr); }, m);
-    c.keep("letter_spaced_stems");
-    // Each stem's centre: the ink-weighted mean of its columns (white between stems).
-    std::vector<double> centres;
-    double weight = 0, moment = 0;
-    bool red = true;
-    for (int x = 0; x < c.bitmap->width(); ++x) {
-        double column = 0;
-        for (int y = 0; y < c.bitmap->height(); ++y) {
-            const uint32_t p = c.at(x, y);
-            column += 255 - (p & 0xFF);
-            if ((p & 0xFF) < 0x80) red = red && ((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) < 0x80;
-        }
-        if (column > 0) {
-            weight += column;
-            moment += column * x;
-        } else if (weight > 0) {
-            centres.push_back(moment / weight);
-            weight = moment = 0;
-        }
-    }
-    ASSERT_EQ(centres.size(), text.size());
-    const double step = (centres.back() - centres.front()) / double(centres.size() - 1);
-    for (size_t i = 1; i < centres.size(); ++i)
-        EXPECT_NEAR(centres[i] - centres[i - 1], step, 0.25) << i;
-    EXPECT_TRUE(red);
 
     // Spaced, then plain: the line's ink ends where its layout says.
     TextFormat plain(LiberationSans, 8);
