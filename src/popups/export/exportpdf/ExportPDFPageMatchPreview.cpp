@@ -26,6 +26,8 @@ constexpr double kBandPad = 6;
 constexpr double kNotesMinHeight = 20;
 constexpr double kNotesX = 20;
 constexpr double kBlockGap = 11 + 3;
+constexpr double kLabelMinSize = 7;
+constexpr double kLabelGap = 4;
 
 } // namespace
 
@@ -63,7 +65,7 @@ std::shared_ptr<platform::TextField> ExportPDFPageMatchPreview::label(const std:
     auto field = platform::TextField::create();
     field->setSelectable(false);
     field->setMouseEnabled(false);
-    field->setDefaultTextFormat(getHeaderTextFormat());
+    field->setDefaultTextFormat(_labelFormat);
     field->setHtmlText(html);
     column->addChild(field);
     return field;
@@ -84,7 +86,48 @@ std::shared_ptr<platform::TextField> ExportPDFPageMatchPreview::value(const std:
     return field;
 }
 
+// A translation longer than the room before its column's values first moves that column's values right, by at most
+// a tenth of the page, narrowing them; labels that still do not fit all give up their letter spacing and take the
+// largest size (down to 7) at which each fits, so that no label runs into its value.
+void ExportPDFPageMatchPreview::fitLabels() {
+    const auto t = [](const char* text, const char* key) { return LanguageManager::t(text, key); };
+    const std::string left[] = {NotesValues::label(t("Match Date:", "228")), NotesValues::label(t("Match Time:", "230")),
+                                NotesValues::label(t("Formation", "232"), ":</b> "),
+                                NotesValues::label(t("Line-Up:", "234"))};
+    const std::string right[] = {NotesValues::label(t("Opposition:", "229")),
+                                 NotesValues::label(t("Venue", "147"), ":</b> "), NotesValues::label(t("Coach:", "233")),
+                                 NotesValues::label(t("Subs:", "235"))};
+    auto format = getHeaderTextFormat();
+    auto probe = platform::TextField::create();
+    const auto widest = [&](const auto& labels) {
+        probe->setDefaultTextFormat(format);
+        double most = 0;
+        for (const std::string& html : labels) {
+            probe->setHtmlText(html);
+            most = std::max(most, probe->textWidth());
+        }
+        return most;
+    };
+    const double shiftLimit = 0.1 * _pageWidth;
+    const double leftX = 0.15 * _pageWidth + 20, rightX = _pageWidth / 6;
+    _leftValueX = std::clamp(widest(left) + kLabelGap, leftX, leftX + shiftLimit);
+    _rightValueX = std::clamp(RIGHT_LABEL_X + widest(right) + kLabelGap, rightX, rightX + shiftLimit);
+    const auto fits = [&] {
+        return widest(left) + kLabelGap <= _leftValueX && RIGHT_LABEL_X + widest(right) + kLabelGap <= _rightValueX;
+    };
+    if (!fits()) {
+        format.letterSpacing = 0;
+        while (!fits() && *format.size > kLabelMinSize) format.size = std::max(kLabelMinSize, *format.size - 0.5);
+    }
+    _labelFormat = format;
+}
+
+double ExportPDFPageMatchPreview::rightValueWidth(double share) const {
+    return share * _pageWidth - (_rightValueX - _pageWidth / 6);
+}
+
 void ExportPDFPageMatchPreview::setup(double y) {
+    fitLabels();
     const double columnWidth = _pageWidth / 2 - 40;
     drawBox(_matchBoxLeft, columnWidth, kColumnHeight, -1, -1);
     drawBox(_matchBoxRight, columnWidth, kColumnHeight, -1, -1);
@@ -104,11 +147,11 @@ double ExportPDFPageMatchPreview::createFirstLineMatchInfo(double y) {
     _matchDateLabel = label(NotesValues::label(LanguageManager::t("Match Date:", "228")), _matchBoxLeft);
     place(_matchDateLabel, 0, 5);
     _matchDateText = value(_matchBoxLeft);
-    place(_matchDateText, 0.15 * _pageWidth + 20, 2);
+    place(_matchDateText, _leftValueX, 2);
     _oppositionLabel = label(NotesValues::label(LanguageManager::t("Opposition:", "229")), _matchBoxRight);
-    place(_oppositionLabel, 5, 5);
-    _oppositionText = value(_matchBoxRight, 0.275 * _pageWidth);
-    place(_oppositionText, _pageWidth / 6, 2);
+    place(_oppositionLabel, RIGHT_LABEL_X, 5);
+    _oppositionText = value(_matchBoxRight, rightValueWidth(0.275));
+    place(_oppositionText, _rightValueX, 2);
     _firstRow->setX(-3);
     _firstRow->setY(2);
     _matchBoxLeft->addChildAt(_firstRow, 0);
@@ -134,15 +177,15 @@ double ExportPDFPageMatchPreview::createSecondLineMatchInfo(double y) {
     _matchTimeLabel = label(NotesValues::label(LanguageManager::t("Match Time:", "230")), _matchBoxLeft);
     _matchTimeText = value(_matchBoxLeft);
     _venueLabel = label(NotesValues::label(LanguageManager::t("Venue", "147"), ":</b> "), _matchBoxRight);
-    _venueText = value(_matchBoxRight, 0.275 * _pageWidth);
+    _venueText = value(_matchBoxRight, rightValueWidth(0.275));
     return updateSecondLineMatchInfo(y);
 }
 
 double ExportPDFPageMatchPreview::updateSecondLineMatchInfo(double y) {
     place(_matchTimeLabel, 0, y + 3);
-    place(_matchTimeText, 0.15 * _pageWidth + 20, y);
-    place(_venueLabel, 5, y + 3);
-    place(_venueText, _pageWidth / 6, y);
+    place(_matchTimeText, _leftValueX, y);
+    place(_venueLabel, RIGHT_LABEL_X, y + 3);
+    place(_venueText, _rightValueX, y);
     _matchTimeText->setHtmlText(NotesValues::html(NotesValues::matchTime(_match->hour, _match->min)));
     _venueText->setHtmlText(NotesValues::html(NotesValues::text(_match->venue)));
     return y + kBandLine * _venueText->numLines() + kBandPad + 3;
@@ -152,7 +195,7 @@ double ExportPDFPageMatchPreview::createThirdLineMatchInfo(double y) {
     _formationLabel = label(NotesValues::label(LanguageManager::t("Formation", "232"), ":</b> "), _matchBoxLeft);
     _formationText = value(_matchBoxLeft);
     _coachLabel = label(NotesValues::label(LanguageManager::t("Coach:", "233")), _matchBoxRight);
-    _coachText = value(_matchBoxRight, 0.275 * _pageWidth);
+    _coachText = value(_matchBoxRight, rightValueWidth(0.275));
     _matchBoxLeft->addChildAt(_secondRow, 0);
     _secondRow->setX(-3);
     return updateThirdLineMatchInfo(y);
@@ -160,9 +203,9 @@ double ExportPDFPageMatchPreview::createThirdLineMatchInfo(double y) {
 
 double ExportPDFPageMatchPreview::updateThirdLineMatchInfo(double y) {
     place(_formationLabel, 0, y);
-    place(_formationText, 0.15 * _pageWidth + 20, y - 3);
-    place(_coachLabel, 5, y);
-    place(_coachText, _pageWidth / 6, y - 3);
+    place(_formationText, _leftValueX, y - 3);
+    place(_coachLabel, RIGHT_LABEL_X, y);
+    place(_coachText, _rightValueX, y - 3);
     _formationText->setHtmlText(
         NotesValues::html(trainingMatchNotes::MatchFormations::getUserFacingFormation(_match->formation)));
     _coachText->setHtmlText(NotesValues::html(NotesValues::text(_match->coachName)));
@@ -181,16 +224,16 @@ double ExportPDFPageMatchPreview::createFourthLineMatchInfo(double y) {
         auto field = platform::TextField::create();
         field->setDefaultTextFormat(getTextFormat());
         field->setHtmlText(NotesValues::html(name));
-        field->setX(0.15 * _pageWidth + 20);
+        field->setX(_leftValueX);
         _matchBoxLeft->addChild(field);
         _lineupText.push_back(field);
     }
     for (const auto& name : DrillPDFDocument::subNames(*drill)) {
         utils::trace(utils::here("ExportPDFPageMatchPreview", "createFourthLineMatchInfo"),
                      ": ExportPDFPagePreview: ", name);
-        auto field = value(_matchBoxRight, 0.33 * _pageWidth);
+        auto field = value(_matchBoxRight, rightValueWidth(0.33));
         field->setHtmlText(NotesValues::html(name));
-        field->setX(_pageWidth / 6);
+        field->setX(_rightValueX);
         _subsText.push_back(field);
     }
     return updateFourthLineMatchInfo(y);
@@ -198,7 +241,7 @@ double ExportPDFPageMatchPreview::createFourthLineMatchInfo(double y) {
 
 double ExportPDFPageMatchPreview::updateFourthLineMatchInfo(double y) {
     place(_lineupLabel, 0, y + 3);
-    place(_subsLabel, 5, y + 3);
+    place(_subsLabel, RIGHT_LABEL_X, y + 3);
     for (std::size_t i = 0; i < _lineupText.size(); ++i) _lineupText[i]->setY(y + LIST_STEP * i);
     for (std::size_t i = 0; i < _subsText.size(); ++i) _subsText[i]->setY(y + LIST_STEP * i);
     const double lineup = static_cast<double>(std::max<std::size_t>(_lineupText.size(), 1));

@@ -66,7 +66,12 @@ private:
     void redrawBand(const std::shared_ptr<platform::Sprite>& band, const platform::TextField& value);
     std::shared_ptr<platform::TextField> label(const std::string& html, const std::shared_ptr<platform::Sprite>& column);
     std::shared_ptr<platform::TextField> value(const std::shared_ptr<platform::Sprite>& column, double width = 0);
+    void fitLabels();
+    double rightValueWidth(double share) const;
 
+    static constexpr double RIGHT_LABEL_X = 5;
+    platform::TextFormat _labelFormat = getHeaderTextFormat();
+    double _leftValueX = 0, _rightValueX = 0;
     std::shared_ptr<drill::nodes::MatchNode> _match;
     double _drillMatchVOY = 0;
     std::shared_ptr<platform::Sprite> _matchBoxLeft, _matchBoxRight;
