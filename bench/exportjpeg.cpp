@@ -2,7 +2,7 @@
 // release during cropping to the redrawn frame; Save at each resolution (render, copy, halve, encode); the peak
 // resident memory of a High save with the editor open, and the resident memory after the dialog has closed against
 // the figure before it opened. Baselines beside the saves: the editor canvas rendered at twice the output size,
-// halved and encoded. Targets: 1.2 s, 60 ms, 2 s at High, peak 600 MB, back within 50 MB.
+// halved and encoded. Targets: 1.2 s, 60 ms, 2 s at High, peak 500 MB, back within 50 MB.
 #include "Main.h"
 #include "drill/DrillData.h"
 #include "editor/pitch/PitchArea.h"
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
         std::printf("save at %s: %.0f ms (baseline render + encode %.0f ms, ratio %.2f)%s\n", names[r], save, base,
                     base > 0 ? save / base : 0.0, r == 0 ? " (target <= 2000)" : "");
     }
-    std::printf("peak resident memory of a High save with the editor open: %.0f MB (target <= 600)\n", peak);
+    std::printf("peak resident memory of a High save with the editor open: %.0f MB (target <= 500)\n", peak);
     std::printf("resident memory before opening %.0f MB, after closing %.0f MB: %+.0f MB (target within 50)\n", before,
                 after, after - before);
     benchmark::Shutdown();

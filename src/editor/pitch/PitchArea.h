@@ -244,6 +244,11 @@ class PitchArea : public common::Resizable {
     // (remakingAhead says when they are there; a draw before waits for them).
     std::shared_ptr<platform::BitmapData> beginRender(int width, int height = -1, bool pixelsOnWorker = false);
     void renderRows(int top, int bottom, bool smoothing = true);
+    // The columns [left, left + into's width) and rows [top, top + into's height) of the width × height picture
+    // renderToBitmapDataWithColorOptions draws, each pixel as there, drawn into a bitmap of that strip's size: a
+    // large export is drawn a strip at a time without holding the whole picture. endRender finishes the strips.
+    void renderStrip(platform::BitmapData& into, int width, int height, int left, int top, bool smoothing = true,
+                     bool blackAndWhite = false);
     // The same picture again, drawn over several calls by what stands on it instead of by rows, byte for byte
     // the one drawn in one pass: the field, the bench and each object are pieces, drawn in order, renderPieces
     // drawing pieces [first, last) of renderPieceCount() with all others hidden for the call. The first call

@@ -442,6 +442,17 @@ void PitchArea::endRender() {
         if (o) o->recreateTextField();
 }
 
+void PitchArea::renderStrip(platform::BitmapData& into, int width, int height, int left, int top, bool smoothing,
+                            bool blackAndWhite) {
+    onPitchMouseDown();
+    pitchAreaField_->flush();
+    auto m = renderMatrix(width, height);
+    m.translate(-left, -top);
+    const platform::Rectangle clip{0, 0, double(into.width()), double(into.height())};
+    into.draw(*pitchAreaGroup_, m, nullptr, "normal", &clip, smoothing, "best");
+    if (blackAndWhite) toGreyscale(into);
+}
+
 std::shared_ptr<platform::BitmapData> PitchArea::renderToBitmapDataWithColorOptions(int width, int height,
                                                                                    bool smoothing,
                                                                                    bool blackAndWhite) {

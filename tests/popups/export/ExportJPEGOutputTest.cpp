@@ -77,6 +77,54 @@ std::vector<int> quantisationValues(const std::string& jpeg) {
     return values;
 }
 
+// A save draws its picture a band of rows at a time; its pixels are those of the whole page rendered at twice the
+// size, its area copied with the caption and halved in one draw, for the whole page and for crops at each size:
+// a draw moved by whole pixels rounds a few pixels a level apart, nothing more.
+TEST_F(ExportJPEGOutputTest, TheBandedPictureIsTheWholeRendersPicture) {
+    openEditor();
+    lib.putDrill("Rondo.drl");
+    buildFor("Rondo.drl");
+    const auto& o = *container->options();
+    struct Case {
+        const char* name;
+        std::shared_ptr<common::ui::components::RadioButton> size;
+        std::optional<platform::Rectangle> crop;
+    };
+    for (const auto& c : std::vector<Case>{{"high", o.highRes, std::nullopt},
+                                           {"medium, a crop", o.mediumRes, platform::Rectangle{100, 50, 100, 50}},
+                                           {"high, at the edges", o.highRes, platform::Rectangle{282, 204, 150, 120}},
+                                           {"low", o.lowRes, std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        choose(c.size);
+        crop(c.crop);
+        const auto plan = container->savePlan();
+        const auto big = container->preview()->renderPitchBitmap(plan.area, plan.renderWidth, plan.renderHeight,
+                                                                 plan.factor, plan.fontSize);
+        platform::BitmapData whole(plan.outWidth, plan.outHeight, false, 0xFFFFFFFF);
+        platform::Matrix half;
+        half.scale(0.5, 0.5);
+        whole.draw(*big, half, nullptr, "normal", nullptr, true, "high");
+        platform::BitmapData banded(plan.outWidth, plan.outHeight, false, 0xFFFFFFFF);
+        container->preview()->renderHalved(plan.area, plan.renderWidth, plan.renderHeight, plan.factor, plan.fontSize,
+                                           banded);
+        int differ = 0, worst = 0;
+        for (int y = 0; y < plan.outHeight; ++y)
+            for (int x = 0; x < plan.outWidth; ++x) {
+                const auto p = banded.getPixel(x, y), q = whole.getPixel(x, y);
+                int d = 0;
+                for (int shift : {0, 8, 16}) d = std::max(d, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+                differ += d > 0;
+                worst = std::max(worst, d);
+            }
+        EXPECT_LE(worst, 2);
+        EXPECT_LT(differ, plan.outWidth * plan.outHeight / 200) << differ << " pixels differ";
+        const auto saved = save();
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->width(), plan.outWidth);
+        EXPECT_EQ(saved->height(), plan.outHeight);
+    }
+}
+
 TEST_F(ExportJPEGOutputTest, ImagesHaveTheLabelledSizeOrTheCropsSizeAndShowTheFramedArea) {
     openEditor();
     lib.putDrill("Rondo.drl");

@@ -214,6 +214,17 @@ std::shared_ptr<platform::BitmapData> ExportJPEGContainer::renderPitchBitmap(dou
                                                      static_cast<int>(std::trunc(height)), smoothing, black);
 }
 
+void ExportJPEGContainer::renderPitchStrip(platform::BitmapData& into, int width, int height, int left, int top,
+                                           bool smoothing, bool black) {
+    const auto pitch = canvas();
+    if (!pitch) throw std::runtime_error("There is no drill to render");
+    pitch->renderStrip(into, width, height, left, top, smoothing, black);
+}
+
+void ExportJPEGContainer::endPitchStrips() {
+    if (const auto pitch = canvas()) pitch->endRender();
+}
+
 void ExportJPEGContainer::abandon(const std::optional<std::string>& message) {
     _initStep = InitStep::ENDED;
     removeEventListener(platform::Event::ENTER_FRAME, listener(this, &ExportJPEGContainer::initLoop));
@@ -277,30 +288,36 @@ void ExportJPEGContainer::onPopupButtonAction(PopupEvent& event) {
 
 // The page maps onto the labelled size: a crop of w × h page units gives w × W / page width by h × H / page
 // height pixels, rounded. The area is cut from a render of the whole page at twice that size and halved.
-void ExportJPEGContainer::save() {
+ExportJPEGContainer::SavePlan ExportJPEGContainer::savePlan() const {
     if (!_exportJPEGPagePreview) throw std::logic_error("Page preview not created");
-    const auto self = std::static_pointer_cast<ExportJPEGContainer>(shared_from_this());
     const auto rect = _exportJPEGPagePreview->getSelectionRect();
     utils::trace(at("save"), ": exportJPEGPagePreview: ", rect.x, rect.y, rect.width, rect.height);
     const auto size = _exportJPEGOptions->getOutputSize();
     const double fx = _exportJPEGOptions->getResolution();
     const double fy = _exportJPEGOptions->getVerticalResolution();
-    const int outWidth = std::max(1, static_cast<int>(std::lround(rect.width * fx)));
-    const int outHeight = std::max(1, static_cast<int>(std::lround(rect.height * fy)));
-    const int renderWidth = 2 * size.width, renderHeight = 2 * size.height;
+    SavePlan plan;
+    plan.outWidth = std::max(1, static_cast<int>(std::lround(rect.width * fx)));
+    plan.outHeight = std::max(1, static_cast<int>(std::lround(rect.height * fy)));
+    plan.renderWidth = 2 * size.width;
+    plan.renderHeight = 2 * size.height;
     // Even offsets in the double-size render: the crop's pixels are the whole page's pixels at the same place.
-    const double left = std::min<double>(2 * std::lround(rect.x * fx), renderWidth - 2 * outWidth);
-    const double top = std::min<double>(2 * std::lround(rect.y * fy), renderHeight - 2 * outHeight);
-    const platform::Rectangle area{std::max(0.0, left), std::max(0.0, top), 2.0 * outWidth, 2.0 * outHeight};
+    const double left = std::min<double>(2 * std::lround(rect.x * fx), plan.renderWidth - 2 * plan.outWidth);
+    const double top = std::min<double>(2 * std::lround(rect.y * fy), plan.renderHeight - 2 * plan.outHeight);
+    plan.area = {std::max(0.0, left), std::max(0.0, top), 2.0 * plan.outWidth, 2.0 * plan.outHeight};
+    plan.factor = 2 * fy;
+    plan.fontSize = static_cast<int>(std::trunc(18 * fx));
+    return plan;
+}
+
+void ExportJPEGContainer::save() {
+    const auto plan = savePlan();
     std::string bytes;
     {
-        const auto big = _exportJPEGPagePreview->renderPitchBitmap(area, renderWidth, renderHeight, 2 * fy,
-                                                                   static_cast<int>(std::trunc(18 * fx)));
-        platform::BitmapData out(outWidth, outHeight, false, 0xFFFFFFFF);
-        platform::Matrix half;
-        half.scale(0.5, 0.5);
-        out.draw(*big, half, nullptr, "normal", nullptr, true, "high");
-        big->dispose();
+        // The dialog closes after the save: its page preview goes first, and the picture is drawn a band at a time.
+        _exportJPEGPagePreview->releasePageImage();
+        platform::BitmapData out(plan.outWidth, plan.outHeight, false, 0xFFFFFFFF);
+        _exportJPEGPagePreview->renderHalved(plan.area, plan.renderWidth, plan.renderHeight, plan.factor,
+                                             plan.fontSize, out);
         const auto encoded = out.encode(out.rect(), platform::JpegOptions{JPEG_QUALITY});
         bytes.assign(encoded.begin(), encoded.end());
     }

@@ -64,6 +64,19 @@ class ExportJPEGContainer : public common::ui::Row {
     // The drill's pitch into a new width × height bitmap, kept by the canvas as its last render. Throws when there
     // is no drill to render.
     std::shared_ptr<platform::BitmapData> renderPitchBitmap(double width, double height, bool smoothing, bool black);
+    // A strip of that render, each pixel as there, into a bitmap of the strip's size; endPitchStrips after the last.
+    void renderPitchStrip(platform::BitmapData& into, int width, int height, int left, int top, bool smoothing,
+                          bool black);
+    void endPitchStrips();
+    // What a save draws: the area of the double-size page render, that render's size, the image's size, the
+    // caption's scale and size.
+    struct SavePlan {
+        platform::Rectangle area;
+        int renderWidth = 0, renderHeight = 0, outWidth = 0, outHeight = 0;
+        double factor = 0;
+        int fontSize = 0;
+    };
+    SavePlan savePlan() const;
     void addExportJPEGPagePreview();
     void dispose();
 

@@ -161,6 +161,44 @@ std::shared_ptr<platform::BitmapData> ExportJPEGPagePreview::renderPitchBitmap(c
     return out;
 }
 
+void ExportJPEGPagePreview::renderHalved(const platform::Rectangle& pixelRect, int renderWidth, int renderHeight,
+                                         double factor, int fontSize, platform::BitmapData& out, bool smoothing,
+                                         bool black) {
+    auto container = _container.lock();
+    if (!container) throw std::logic_error("The page preview has no export to render");
+    // Output rows per band; the render pixels each band draws beyond its own on every side, so that a glow or
+    // shadow reaching in from outside and the halving filter find what the whole render has there.
+    constexpr int kBandRows = 256, kMargin = 32;
+    const int width = static_cast<int>(pixelRect.width), height = static_cast<int>(pixelRect.height);
+    const int left = static_cast<int>(pixelRect.x), top = static_cast<int>(pixelRect.y);
+    const int padLeft = std::min(kMargin, left), padRight = std::min(kMargin, std::max(0, renderWidth - left - width));
+    auto caption = buildCaption(pixelRect.width, fontSize, black);
+    const double captionX = (pixelRect.width - caption.fieldWidth) * 0.5;
+    const double captionY = pixelRect.height - caption.textHeight - CREATED_USING_PADDING * factor;
+    platform::Matrix half;
+    half.scale(0.5, 0.5);
+    for (int row = 0; row < out.height(); row += kBandRows) {
+        const int rows = std::min(kBandRows, out.height() - row);
+        // Band rows within the area (the halving filter sees the area's own edges, as over the whole area), and
+        // the render rows beyond them that are drawn for what reaches in.
+        const int from = std::max(0, 2 * row - kMargin), to = std::min(height, 2 * (row + rows) + kMargin);
+        const int drawFrom = std::max(0, top + from - kMargin), drawTo = std::min(renderHeight, top + to + kMargin);
+        platform::BitmapData rendered(padLeft + width + padRight, drawTo - drawFrom);
+        container->renderPitchStrip(rendered, renderWidth, renderHeight, left - padLeft, drawFrom, smoothing, black);
+        platform::BitmapData band(width, to - from, false, 0xFFFFFFFF);
+        band.copyPixels(rendered, {double(padLeft), double(top + from - drawFrom), double(width), double(to - from)},
+                        {0, 0});
+        rendered.dispose();
+        platform::Matrix at;
+        at.translate(captionX, captionY - from);
+        band.draw(*caption.field, at, nullptr, "normal", nullptr, false);
+        platform::BitmapData halved(out.width(), (to - from) / 2, false, 0xFFFFFFFF);
+        halved.draw(band, half, nullptr, "normal", nullptr, true, "high");
+        out.copyPixels(halved, {0, double(row - from / 2), double(out.width()), double(rows)}, {0, double(row)});
+    }
+    container->endPitchStrips();
+}
+
 void ExportJPEGPagePreview::releasePageImage() {
     _drillContainer->removeChildren();
     _drillBitmap.reset();

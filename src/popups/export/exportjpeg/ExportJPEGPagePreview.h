@@ -51,6 +51,12 @@ class ExportJPEGPagePreview : public platform::Sprite {
                                                             int renderHeight, double factor, int fontSize,
                                                             bool smoothing = true, bool black = false);
 
+    // The same image halved into out (pixelRect's half size), drawn and halved a band of rows at a time so that
+    // neither the page render nor the area is ever held whole: each pixel as renderPitchBitmap and a halving draw
+    // of its result make it.
+    void renderHalved(const platform::Rectangle& pixelRect, int renderWidth, int renderHeight, double factor,
+                      int fontSize, platform::BitmapData& out, bool smoothing = true, bool black = false);
+
     const std::shared_ptr<SelectionArea>& selectionArea() const { return _selectionArea; }
     // The kept 12-times page render (shared with the canvas as its last render until one side lets go).
     const std::shared_ptr<platform::BitmapData>& pageImage() const { return _pageImage; }
