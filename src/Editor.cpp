@@ -151,6 +151,7 @@ void Editor::init(int height) {
             editor->rightPanel_->sessionSlideIn()->set_minimized(false);
         });
     savedFingerprint_ = pitchFingerprint();
+    followFileMoves();
 }
 
 void Editor::addHeader() {

@@ -36,6 +36,7 @@ namespace platform {
 class KeyboardEvent;
 }
 namespace utils {
+class CloudDatabase;
 class FileSystemInterface;
 }
 
@@ -192,6 +193,13 @@ public:
     void confirmOpen(std::function<void()> proceed) override;
     void openDrill(const std::shared_ptr<drill::DrillData>& drill, const std::string& path) override;
 
+    // The open drill's file as others leave it (the engine, a file list): the editor follows a rename or move of
+    // the file or of a folder above it, and shows a newer text unless it holds unsaved changes, whose next save then
+    // keeps both (the coach's text goes beside it, under keptCopyPath). Main thread.
+    void followDisk();
+    // A free item path beside `path` for the coach's text: "<name> (my changes).drl", numbered when taken.
+    static std::string keptCopyPath(const Store& store, const std::string& path);
+
     // Quit.
     void onClosing(platform::Event& event);
     void onExiting(platform::Event& event);
@@ -232,6 +240,24 @@ private:
     void closeOwnSaveDialog();
     void showNotesReminder(std::function<void(std::optional<bool>)> answer);
     static void shutdownOnce();
+    // Where a save of the drill at `path` writes, and the file time it may replace (see Editor::writeTarget).
+    struct WriteTarget {
+        std::string path;
+        std::int64_t expectedTimestamp = -1;
+        bool keptCopy = false;
+    };
+    WriteTarget writeTarget(const Store& store, const std::string& path);
+    void followFileMoves();
+    void followMove(const std::string& root, const std::string& from, const std::string& to, bool folder);
+    void rememberDisk(const std::string& text);
+    void rememberDiskFromFile();
+    void forgetDisk();
+    // Runs `write`, which puts the thumbnail into the file of `path`: the file then stands as this editor knows it
+    // unless someone else wrote it since the editor's save.
+    void writeThumbnail(const Store& store, const std::string& path, const std::function<void()>& write);
+    void onJournalEvent(platform::Event& event);
+    void stopFollowingDisk();
+    void noticeKeptCopy(const std::string& path, const std::string& copy);
     static void writePreviewLater(const std::string& path, std::string drillText);
     static std::shared_ptr<platform::BitmapData> halvePreview(const std::shared_ptr<platform::BitmapData>& big);
 
@@ -245,6 +271,13 @@ private:
     Store fileSystem_;
     std::optional<std::string> itemPath_;
     std::vector<std::shared_ptr<drill::Node>> refusedSubs_;
+    // The text of the open drill's file as this editor last loaded or saved it: a different text found there is
+    // someone else's (nothing: not known, as for a drill without a file).
+    std::optional<std::string> diskText_;
+    // The path a save held by the notes reminder writes to; it follows moves like itemPath_.
+    std::optional<std::string> heldSavePath_;
+    std::shared_ptr<utils::CloudDatabase> watchedJournal_;
+    int movesListener_ = 0;
     std::string savedFingerprint_;
     bool differsFromSaved_ = false;
     bool markedChanged_ = false;

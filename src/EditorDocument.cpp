@@ -61,6 +61,7 @@
 #include "sync/FileSystem.h"
 #include "documentstore/FileSystemInterface.h"
 #include "sync/PreloadFileSystem.h"
+#include "documentstore/ItemMoves.h"
 #include "documentstore/StandardFileSystem.h"
 #include "journal/StoreJournal.h"
 #include "utils/Trace.h"
@@ -469,6 +470,7 @@ void Editor::exportDropHandler(platform::Event& event) {
 void Editor::newDocument() {
     drill::DrillData::blank();
     itemPath_.reset();
+    forgetDisk();
     pitchArea_->clearPitchObjects();
     refusedSubs_.clear();
     history_->clear();
@@ -481,6 +483,7 @@ void Editor::newDocument() {
 void Editor::forgetFile() {
     fileSystem_.reset();
     itemPath_.reset();
+    forgetDisk();
 }
 
 void Editor::loadingViewBeforeDialog(const std::string& message, bool forSave) {
@@ -542,6 +545,7 @@ bool Editor::open(const Store& store, const std::string& path) {
     LoadView::showAsyncMask(false, text);
     fileSystem_ = store;
     itemPath_ = path;
+    forgetDisk();
     openFrames_ = 0;
     addEventListener(platform::Event::ENTER_FRAME, platform::listener(this, &Editor::enterFrameOpenHandler));
     return true;
@@ -573,6 +577,7 @@ void Editor::finishOpen(const std::shared_ptr<drill::DrillData>& drill, const st
     resetChanges();
     header_->topMenu()->saveButton()->set_disabled(true);
     if (fileSystem_) fileSystem_->markOpened(path);
+    rememberDiskFromFile();
 }
 
 bool Editor::setItemPath(const std::string& path) {
@@ -580,6 +585,7 @@ bool Editor::setItemPath(const std::string& path) {
     if (!acceptedPath(path, "setItemPath")) return false;
     fileSystem_ = utils::FileSystem::getDrillsFileSystem();
     itemPath_ = path;
+    forgetDisk();
     return true;
 }
 
@@ -593,8 +599,11 @@ bool Editor::save(const Store& store, const std::optional<std::string>& path, Sa
         return outcome == SaveOutcome::Written;
     };
     if (disposed_) return finish(SaveOutcome::Failed);
+    // A move of the file made just before is followed first: the save goes to where the file stands now.
+    utils::ItemMoves::deliver();
     if (store && path) {
         if (!acceptedPath(*path, "save")) return finish(SaveOutcome::Failed);
+        if (store != fileSystem_ || path != itemPath_) forgetDisk();
         fileSystem_ = store;
         itemPath_ = path;
     }
@@ -614,19 +623,22 @@ bool Editor::save(const Store& store, const std::optional<std::string>& path, Sa
         // The write uses what was current when it was held; a drill or file changed since is not written.
         std::weak_ptr<Editor> self = std::static_pointer_cast<Editor>(shared_from_this());
         const Store heldStore = fileSystem_;
-        const std::string heldPath = *itemPath_;
-        showNotesReminder([self, heldStore, heldPath, thumbnail, drill, done](std::optional<bool> noReminder) {
+        // The held path follows the file's moves meanwhile, as itemPath_ does.
+        heldSavePath_ = *itemPath_;
+        showNotesReminder([self, heldStore, thumbnail, drill, done](std::optional<bool> noReminder) {
             auto editor = self.lock();
             SaveOutcome outcome = SaveOutcome::Cancelled;
             if (editor && noReminder) {
+                utils::ItemMoves::deliver();
+                const auto heldPath = std::exchange(editor->heldSavePath_, std::nullopt);
                 editor->header_->topMenu()->highlight()->set_visible(false);
                 store::Store::get_instance()->put(KEY_NOTES_REMINDER, !*noReminder);
                 if (editor->disposed_ || drill != drill::DrillData::current() || editor->fileSystem_ != heldStore ||
-                    editor->itemPath_ != heldPath) {
+                    !heldPath || editor->itemPath_ != heldPath) {
                     utils::trace(here("save"), "held save dropped: the drill or its file changed");
                     outcome = SaveOutcome::Failed;
                 } else {
-                    outcome = editor->writeDrill(heldStore, heldPath, thumbnail);
+                    outcome = editor->writeDrill(heldStore, *heldPath, thumbnail);
                 }
             }
             if (done) done(outcome);
@@ -711,19 +723,39 @@ Editor::SaveOutcome Editor::writeDrill(const Store& store, const std::string& pa
                                        const std::shared_ptr<platform::BitmapData>& thumbnail) {
     // An earlier save's writes come before this one's.
     finishSaveRest();
+    const auto target = writeTarget(store, path);
     const auto drill = drill::DrillData::current();
-    drill->name = drillNameOf(path);
+    drill->name = drillNameOf(target.path);
     drill::DrillData::get_events().dispatchEvent(drill::events::DrillEvent(drill::events::DrillEvent::DRILL_CHANGED));
     std::string text = drill::DrillData::getDrillXML();
-    if (!store->saveXML(path, text)) return SaveOutcome::Failed;
+    if (!store->saveXML(target.path, text, -1, target.expectedTimestamp)) {
+        if (target.keptCopy) {
+            drill->name = drillNameOf(path);
+            drill::DrillData::get_events().dispatchEvent(
+                drill::events::DrillEvent(drill::events::DrillEvent::DRILL_CHANGED));
+        }
+        return SaveOutcome::Failed;
+    }
+    if (target.keptCopy) {
+        // The coach goes on with the copy; the newer text stays where it was. (`path` may be itemPath_ itself.)
+        noticeKeptCopy(path, target.path);
+        fileSystem_ = store;
+        itemPath_ = target.path;
+    }
+    rememberDisk(text);
     // The drill counts as saved now; what follows uses only what this save holds. The preview is handed to its
     // writer after the thumbnail is written.
-    holdSaveRest(thumbnail, [store, path](const std::optional<std::string>& picture) {
-        if (picture) drill::DrillData::setFileThumbnailText(path, *picture);
+    std::weak_ptr<Editor> self = std::static_pointer_cast<Editor>(shared_from_this());
+    holdSaveRest(thumbnail, [self, store, path = target.path](const std::optional<std::string>& picture) {
+        if (picture) {
+            const auto write = [&] { drill::DrillData::setFileThumbnailText(path, *picture); };
+            if (const auto editor = self.lock(); editor && !editor->disposed_) editor->writeThumbnail(store, path, write);
+            else write();
+        }
         utils::trace(here("save"), "onPopupActionAction(): save: " + path);
         if (const auto journal = store->get_cloudDatabase()) journal->flush();
     });
-    writePreviewLater(path, std::move(text));
+    writePreviewLater(target.path, std::move(text));
     resetChanges();
     header_->topMenu()->saveButton()->set_disabled(true);
     return SaveOutcome::Written;
@@ -767,18 +799,35 @@ void Editor::closeOwnSaveDialog() {
 
 bool Editor::saveOnlyIfFileExists(Store store, std::optional<std::string> path) {
     if (disposed_) return false;
+    utils::ItemMoves::deliver();
     if (store && path) {
         if (!acceptedPath(*path, "saveOnlyIfFileExists")) return false;
+        if (store != fileSystem_ || path != itemPath_) forgetDisk();
         fileSystem_ = store;
         itemPath_ = path;
     }
     if (!fileSystem_ || !itemPath_ || isVirtual(itemPath_)) return false;
     finishSaveRest();
     const auto thumbnail = renderThumbnail();
-    populateDrillData(*drill::DrillData::current());
-    const bool saved = fileSystem_->saveXML(*itemPath_, drill::DrillData::getDrillXML());
+    const auto drill = drill::DrillData::current();
+    populateDrillData(*drill);
+    // The copy that keeps the coach's text over a newer one carries its own name, as a file of that name would.
+    const auto target = writeTarget(fileSystem_, *itemPath_);
+    const std::string name = drill->name;
+    if (target.keptCopy) drill->name = drillNameOf(target.path);
+    const std::string text = drill::DrillData::getDrillXML();
+    drill->name = name;
+    const bool saved = fileSystem_->saveXML(target.path, text, -1, target.expectedTimestamp);
+    if (saved && target.keptCopy) {
+        noticeKeptCopy(*itemPath_, target.path);
+        itemPath_ = target.path;
+        drill->name = drillNameOf(target.path);
+        drill::DrillData::get_events().dispatchEvent(
+            drill::events::DrillEvent(drill::events::DrillEvent::DRILL_CHANGED));
+    }
     if (saved) {
-        drill::DrillData::setFileThumbnail(*itemPath_, *thumbnail);
+        rememberDisk(text);
+        writeThumbnail(fileSystem_, *itemPath_, [&] { drill::DrillData::setFileThumbnail(*itemPath_, *thumbnail); });
         if (const auto journal = fileSystem_->get_cloudDatabase()) journal->flush();
         resetChanges();
         header_->topMenu()->saveButton()->set_disabled(true);
@@ -798,6 +847,7 @@ void Editor::openDrill(const std::shared_ptr<drill::DrillData>& drill, const std
     history_->clear();
     // A refused path must not leave the shown drill bound to the previous file.
     if (!setItemPath(path)) forgetFile();
+    else rememberDiskFromFile();
     resetChanges();
 }
 
@@ -862,6 +912,7 @@ void Editor::dispose() {
     history_->removeEventListener(platform::Event::CHANGE, historyListener_);
     removeEventListener(platform::Event::ENTER_FRAME, platform::listener(this, &Editor::enterFrameOpenHandler));
     removeEventListener(platform::Event::ENTER_FRAME, platform::listener(this, &Editor::runChangeCheck));
+    stopFollowingDisk();
     stopThumbnailRasters();
     header_->dispose();
     bottom_->dispose();

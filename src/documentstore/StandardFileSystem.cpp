@@ -17,6 +17,7 @@
 #include "cloudclient/RemoteFileSystem.h"
 #include "cloudclient/RemoteFileSystemCache.h"
 #include "utils/SafePath.h"
+#include "documentstore/ItemMoves.h"
 #include "documentstore/StoreDisk.h"
 #include "journal/StoreJournal.h"
 #include "documents/StoreLog.h"
@@ -477,6 +478,7 @@ bool StandardFileSystem::renameItem(const std::string& itemPath, const std::stri
                     dropPendingMove(pending);
                 },
                 true);
+        ItemMoves::announce({_cloudParentFolder, itemPathOf(oldFull), itemPathOf(newFull), isDir});
         set_needsSync(true);
         return true;
     } catch (const std::exception& e) {
@@ -578,6 +580,7 @@ bool StandardFileSystem::moveItemTo(const std::string& itemPath, const std::stri
                     dropPendingMove(pending);
                 },
                 true);
+        ItemMoves::announce({_cloudParentFolder, oldPath, newPath, isDir});
         set_needsSync(true);
         return true;
     } catch (const std::exception& e) {
@@ -1066,6 +1069,7 @@ bool StandardFileSystem::cloudLocalRenameAndMoveItem(const std::string& localFil
         if (deleted) keepDeletionAt(journalPath, filePath, *deleted, "cloudLocalRenameAndMoveItem");
         if (!folder && !_rfs->setTimestamp(filePath, localTime, cloudTimestamp))
             log("cloudLocalRenameAndMoveItem(): setTimeStamp(): failed: " + filePath);
+        ItemMoves::announce({_cloudParentFolder, journalPath, filePath, folder});
         return true;
     } catch (const std::exception& e) {
         Error::addAlert("Error", "Could not locally rename/move item");
