@@ -8,6 +8,7 @@
 #include "common/ui/components/ScrollContainer.h"
 #include "drill/DrillData.h"
 #include "documentstore/FileSystemDrillStore.h"
+#include "documentstore/SessionDrillPaths.h"
 #include "editor/pitch/PitchArea.h"
 #include "editor/pitch/PitchAreaField.h"
 #include "editor/pitch/PitchAreaFieldCache.h"
@@ -451,6 +452,7 @@ void Main::prepareStart() {
     editor::pitch::PitchArea::setObjectFactory(std::make_shared<editor::pitch::StandardPitchObjects>());
     drill::DrillData::setDrillsStore(std::make_shared<drill::FileSystemDrillStore>(
         [] { return utils::FileSystem::getDrillsFileSystem(); }));
+    utils::SessionDrillPaths::setSessionsStore([] { return utils::FileSystem::getSessionsFileSystem(); });
     drill::DrillData::setCacheFolder(settings::ApplicationSettings::get_LIBRARY_PATH() + "/Cache");
     auto store = store::Store::get_instance();
     if (const auto next = store->get("language_next"); next.is_string()) {

@@ -6,6 +6,7 @@
 #include "common/ui/components/fileList/FileListEvent.h"
 #include "common/ui/components/fileList/FileListItemBase.h"
 #include "common/ui/components/fileList/FileListItemList.h"
+#include "documentstore/SessionDrillPaths.h"
 #include "platform/TextField.h"
 #include "store/Store.h"
 
@@ -338,6 +339,53 @@ TEST_F(ListTest, RenameInPlace) {
         }
         EXPECT_FALSE(exists("../escape"));
     }
+    l->dispose();
+}
+
+// A drill folder renamed or moved in the list: the library's sessions name its drills at their new paths, saved
+// through the sessions store; sessions of other drills stay as they were.
+TEST_F(ListTest, SessionsFollowAFolderRenamedOrMovedInTheList) {
+    library();
+    const std::string sessionsBase = settings::ApplicationSettings::get_LIBRARY_PATH() + "/Sessions";
+    std::filesystem::create_directories(sessionsBase);
+    const auto sessions = std::make_shared<utils::StandardFileSystem>(sessionsBase, "Sessions", ".ses", false, true);
+    hooks.push_back(testsupport::ScopedHook::viaSetter(
+        &utils::SessionDrillPaths::setSessionsStore,
+        utils::SessionDrillPaths::Provider([sessions] { return std::static_pointer_cast<utils::FileSystemInterface>(sessions); })));
+    const auto sessionNaming = [](const std::vector<std::string>& drills) {
+        std::string text = "<session name=\"Monday\" layout=\"2\" version=\"4.4.1\">";
+        for (const auto& path : drills) text += "<drill path=\"" + path + "\" objectiveSelected=\"true\"/>";
+        return text + "<notes><training date=\"5/Mar/2024\"><objective/></training></notes></session>";
+    };
+    drill_test::writeText(sessionsBase + "/Monday.ses",
+                          sessionNaming({"Warm-ups/Passing square.drl", "Warm-ups/Pressing/Counter press.drl"}));
+    drill_test::writeText(sessionsBase + "/Friday.ses", sessionNaming({"Finishing.drl"}));
+    const std::string friday = drill_test::readText(sessionsBase + "/Friday.ses");
+    auto l = list(fl::FileListViewType::LIST);
+    app->runFrames(3);
+
+    l->set_selectedItemPath(std::string("Warm-ups"));
+    app->runFrames(1);
+    operations->startRename();
+    app->runFrames(1);
+    auto* input = dynamic_cast<platform::TextField*>(stage.focus());
+    ASSERT_TRUE(input);
+    input->setText("Week 3");
+    this->input.keyDown(SDLK_RETURN);
+    app->runFrames(1);
+    ASSERT_TRUE(exists("Week 3/Pressing/Counter press.drl"));
+    EXPECT_EQ(drill_test::readText(sessionsBase + "/Monday.ses"),
+              sessionNaming({"Week 3/Passing square.drl", "Week 3/Pressing/Counter press.drl"}));
+
+    l->set_selectedItemPath(std::string("Week 3"));
+    app->runFrames(1);
+    ASSERT_EQ(l->get_selectedItemPath(), "Week 3");
+    operations->moveTo("Set pieces");
+    app->runFrames(1);
+    ASSERT_TRUE(exists("Set pieces/Week 3/Pressing/Counter press.drl"));
+    EXPECT_EQ(drill_test::readText(sessionsBase + "/Monday.ses"),
+              sessionNaming({"Set pieces/Week 3/Passing square.drl", "Set pieces/Week 3/Pressing/Counter press.drl"}));
+    EXPECT_EQ(drill_test::readText(sessionsBase + "/Friday.ses"), friday);
     l->dispose();
 }
 

@@ -2,7 +2,10 @@
 
 #include "common/ui/components/ScrollContainer.h"
 #include "common/ui/components/fileList/FileListItemBase.h"
+#include "documentstore/SessionDrillPaths.h"
+#include "documentstore/StoreDisk.h"
 #include "macros/Lang.h"
+#include "platform/Scheduler.h"
 #include "managers/PopupManager.h"
 #include "notifications/Notifications.h"
 #include "popups/alerts/Alert.h"
@@ -160,7 +163,16 @@ bool FileListMoveFiles::moveItemInternal(const std::optional<std::string>& fromP
         return false;
     }
     _select->itemPathForSelect = *toPath;
-    return store.moveItem(*fromPath, *toPath, batch);
+    if (!store.moveItem(*fromPath, *toPath, batch)) return false;
+    sessionsFollow(store, *fromPath, newPath, batch);
+    return true;
+}
+
+void FileListMoveFiles::sessionsFollow(const utils::FileSystemInterface& store, const std::string& from,
+                                       const std::string& to, bool batched) {
+    if (utils::StoreDisk::lower(store.get_fileExtension()) != ".drl") return;
+    if (!batched) return utils::SessionDrillPaths::followInLibrary(from, to);
+    platform::postToMainThread([from, to] { utils::SessionDrillPaths::followInLibrary(from, to); });
 }
 
 } // namespace common::ui::components::fileList

@@ -31,6 +31,10 @@ public:
     bool moveItemInternal(const std::optional<std::string>& fromPath, const std::optional<std::string>& toPath,
                           bool batch = false);
     static std::string getItemName(const std::string& path);
+    // The library's sessions name their drills by path: after the coach renamed or moved a drill or a folder of the
+    // drills store, they follow it (after the caller's batch, when it holds one).
+    static void sessionsFollow(const utils::FileSystemInterface& store, const std::string& from, const std::string& to,
+                               bool batched);
     // Shows the notice that ready-made items are read-only.
     static void onVirtualItemEdit();
 

@@ -286,6 +286,7 @@ void FileListOperations::renameItem(const Path& itemPath, const std::string& typ
         return;
     }
     item->fileName = item->folder ? newName : newName.substr(0, newName.size() - extension.size());
+    FileListMoveFiles::sessionsFollow(*_source->fileSystem, *itemPath, newPath, false);
     _select->itemPathForSelect = newPath;
     // A rename the journal does not announce (a document never uploaded) would leave the record at its old path.
     if (parent) _source->reloadFolderStructure(parent);
