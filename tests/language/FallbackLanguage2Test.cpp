@@ -27,12 +27,12 @@ const char* const kAppendOrder =
     "589-591, 7, 14, 16-17, 19, 21, 23-51, 54-92, 575-588, 592-597, 247, 252-253, 258, 261-262, 9998-10017, "
     "10027-10030, 183-198, 207-209, 407-413, 9938-9987, 9989, 199-206, 287-319, 9852, 9858-9879, 9881-9895, "
     "9900-9904, 9909-9910, 9912-9937, 10057-10058, 10060-10081, 10172-10174, 10082-10094, 10108-10109, "
-    "10044-10056, 20015-20023, 20080, 285-286";
+    "10044-10056, 20015-20023, 20080, 285-286, 20081-20083";
 const char* const kAscending =
     "7, 14, 16-17, 19, 21, 23-51, 54-112, 116-121, 123, 125-134, 137-242, 247, 252-253, 258, 261-262, 264-597, "
     "599-620, 9834-9852, 9858-9879, 9881-9895, 9900-9904, 9909-9910, 9912-9987, 9989, 9998-10017, 10027-10031, "
     "10033-10035, 10037-10058, 10060-10094, 10108-10109, 10117, 10172-10174, 10181-10182, 20015-20031, "
-    "20033-20039, 20080";
+    "20033-20039, 20080-20083";
 const char* const kAbsent = "10095, 10183-10190, 10192-10201, 10203-10210";
 
 Json english() {
@@ -87,7 +87,7 @@ TEST(FallbackLanguage2, KeysInAppendOrderAndAbsentKeysAbsent) {
     std::vector<std::string> sorted = keys;
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return std::stoi(a) < std::stoi(b); });
     EXPECT_EQ(sorted, expand(kAscending));
-    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 837u);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 840u);
     const auto entries = byKey(r);
     for (const auto& key : expand(kAbsent)) EXPECT_FALSE(entries.contains(key)) << key;
 }
