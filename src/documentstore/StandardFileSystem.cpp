@@ -12,7 +12,6 @@
 #include "utils/Error.h"
 #include "utils/FileLock.h"
 #include "documents/FileSystemNativeExtensions.h"
-#include "utils/FileUtil.h"
 #include "cloudclient/ReadyMadeFileSystem.h"
 #include "cloudclient/RemoteFileSystem.h"
 #include "cloudclient/RemoteFileSystemCache.h"
@@ -642,7 +641,8 @@ bool StandardFileSystem::createFolderItem(const std::string& itemPath, std::int6
                                           std::int64_t cloudTimestamp) {
     std::lock_guard mutation(_mutationMutex);
     try {
-        std::filesystem::create_directories(changeablePath(itemPath));
+        // Flushed into its parent before the row says it stands (and before anything is saved into it).
+        StoreDisk::makeFolders(changeablePath(itemPath));
         set_needsSync(true);
     } catch (const std::exception& e) {
         Error::addAlert("Error", "Could not create directory");
@@ -716,7 +716,7 @@ bool StandardFileSystem::saveXML(const std::string& itemPath, const std::string&
     try {
         const std::string full = changeablePath(itemPath);
         path = itemPathOf(full);
-        FileUtil::createPathToFile(full);
+        StoreDisk::makeFolders(parentOf(full));
         FileLock file(full);
         const auto modified = [&](const std::string& at) {
             if (expectedTimestamp == NO_FILE_EXPECTED) return StoreDisk::exists(at);
@@ -1008,8 +1008,10 @@ bool StandardFileSystem::removeCloudLocal(const std::string& itemPath, const Rem
                     return false;
                 }
                 if (::unlink(aside.c_str()) != 0) StoreDisk::fail(aside);
+                StoreDisk::syncParent(full);
             } else if (!folder) {
                 if (::unlink(full.c_str()) != 0) StoreDisk::fail(full);
+                StoreDisk::syncParent(full);
             } else {
                 // The temporaries of saves cut short are the program's own and go with the folder; anything else
                 // in it (a coach's own file) keeps it.
@@ -1022,8 +1024,11 @@ bool StandardFileSystem::removeCloudLocal(const std::string& itemPath, const Rem
                         ": " + held);
                     return false;
                 }
+                StoreDisk::syncParent(full);
             }
         }
+        // The removal is on the disk before its row goes: a power cut never brings back a file the journal forgot,
+        // which would go up as a new document.
         if (!_cloudDatabase->removeCloudAction2(path, folder))
             log(std::string("removeCloudLocal(): ") + (folder ? "folder" : "file") +
                 ": removeCloudAction(): failed: " + path);
