@@ -601,6 +601,17 @@ void StandardFileSystem::finishMovesCutShort() {
             if (atOld && atNew && ::lstat(oldFull.c_str(), &a) == 0 && ::lstat(newFull.c_str(), &b) == 0 &&
                 a.st_dev == b.st_dev && a.st_ino == b.st_ino && ::unlink(newFull.c_str()) == 0)
                 atNew = false;
+            if (move.cloud) {
+                // The engine carrying out the cloud's move: its rows still name the old path, so the item goes back
+                // there, and the next session finds the cloud's move again and makes it.
+                if (atNew && !atOld) {
+                    FileLock file({newFull, oldFull});
+                    StoreDisk::renameNoReplace(newFull, oldFull);
+                }
+                dropPendingMove(move.id);
+                log("A cloud move cut short is undone: " + move.from + " -> " + move.to);
+                continue;
+            }
             const bool renamed = parentOf(move.from) == parentOf(move.to);
             const bool session = renamed && StoreDisk::endsWith(StoreDisk::lower(move.from), ".ses") &&
                                  lastSegment(move.from) != lastSegment(move.to);
@@ -628,7 +639,8 @@ void StandardFileSystem::finishMovesCutShort() {
         } catch (const std::exception& e) {
             dropPendingMove(move.id);
             try {
-                if (parentOf(move.from) == parentOf(move.to) && StoreDisk::endsWith(StoreDisk::lower(move.from), ".ses"))
+                if (!move.cloud && parentOf(move.from) == parentOf(move.to) &&
+                    StoreDisk::endsWith(StoreDisk::lower(move.from), ".ses"))
                     DrillValidator::renameSession(changeablePath(move.from), lastSegment(move.from));
             } catch (const std::exception&) {
             }
@@ -1056,19 +1068,37 @@ bool StandardFileSystem::cloudLocalRenameAndMoveItem(const std::string& localFil
         const std::string oldFull = changeablePath(journalPath);
         const std::string newFull = changeablePath(filePath);
         const auto deleted = deletionInTheWay(filePath, cloudId);
-        {
+        // Noted on the disk before the item moves there, as the store's own moves are: a start after a kill or a
+        // power cut that finds the note puts the item back where its rows still are (they change in one commit with
+        // the note's removal), and the next session carries the cloud's move out again. Without it a cut between
+        // the steps left the item's rows at both paths with one cloud id, or at the old one only.
+        const auto pending = _cloudDatabase->addPendingMove(journalPath, filePath, folder, true, true);
+        try {
             FileLock file({oldFull, newFull});
             StoreDisk::renameNoReplace(oldFull, newFull);
+        } catch (...) {
+            dropPendingMove(pending);
+            throw;
         }
         VELLORA_CRASH_POINT("local-move-written");
-        if (!_cloudDatabase->addCloudAction2(filePath, folder, row ? row->action : StoreJournal::LOCAL_UPDATED,
-                                             std::nullopt, cloudTimestamp, cloudId, true))
-            log("cloudLocalRenameAndMoveItem(): addCloudAction2(): file: failed: " + journalPath);
-        if (folder && !_cloudDatabase->moveCloudFolderSubItemsAction2(journalPath, filePath, true))
-            log("cloudLocalRenameAndMoveItem(): moveCloudFolderSubItemsAction2(): failed: " + journalPath);
-        if (!_cloudDatabase->removeCloudAction2(journalPath, folder, true))
-            log("cloudLocalRenameAndMoveItem(): removeCloudAction2(): failed: " + journalPath);
-        if (deleted) keepDeletionAt(journalPath, filePath, *deleted, "cloudLocalRenameAndMoveItem");
+        _cloudDatabase->together(
+            [&] {
+                if (!_cloudDatabase->addCloudAction2(filePath, folder,
+                                                     row ? row->action : StoreJournal::LOCAL_UPDATED, std::nullopt,
+                                                     cloudTimestamp, cloudId, true))
+                    log("cloudLocalRenameAndMoveItem(): addCloudAction2(): file: failed: " + journalPath);
+                VELLORA_CRASH_POINT("local-move-row-added");
+                if (folder && !_cloudDatabase->moveCloudFolderSubItemsAction2(journalPath, filePath, true))
+                    log("cloudLocalRenameAndMoveItem(): moveCloudFolderSubItemsAction2(): failed: " + journalPath);
+                if (folder) VELLORA_CRASH_POINT("local-move-rows-below");
+                if (!_cloudDatabase->removeCloudAction2(journalPath, folder, true))
+                    log("cloudLocalRenameAndMoveItem(): removeCloudAction2(): failed: " + journalPath);
+                VELLORA_CRASH_POINT("local-move-old-row-removed");
+                if (deleted) keepDeletionAt(journalPath, filePath, *deleted, "cloudLocalRenameAndMoveItem");
+                dropPendingMove(pending);
+            },
+            true);
+        VELLORA_CRASH_POINT("local-move-committed");
         if (!folder && !_rfs->setTimestamp(filePath, localTime, cloudTimestamp))
             log("cloudLocalRenameAndMoveItem(): setTimeStamp(): failed: " + filePath);
         return true;

@@ -309,6 +309,10 @@ void CloudDatabase::openConnection() {
         }
         try {
             exec(sql::PENDING_MOVES_TABLE);
+            sqlite3_stmt* cloudColumn = nullptr;
+            const bool hasCloud = sqlite3_prepare_v2(db, sql::PENDING_MOVES_CLOUD_PROBE, -1, &cloudColumn, nullptr) == SQLITE_OK;
+            sqlite3_finalize(cloudColumn);
+            if (!hasCloud) exec(sql::PENDING_MOVES_ADD_CLOUD);
         } catch (const std::exception& e) {
             log("CloudDatabase::createConnection(): no pending moves: " + std::string(e.what()));
         }
@@ -897,7 +901,7 @@ bool CloudDatabase::moveCloudFolderSubItemsAction2(const std::string& previousPa
 }
 
 std::optional<std::int64_t> CloudDatabase::addPendingMove(const std::string& from, const std::string& to, bool folder,
-                                                          bool batch) {
+                                                          bool batch, bool cloud) {
     Locks locks(*this, batch);
     try {
         // The note is on the disk before the move it notes is (a commit of its own flushes the log): a power cut
@@ -915,7 +919,12 @@ std::optional<std::int64_t> CloudDatabase::addPendingMove(const std::string& fro
                 }
             }
         } normal{own ? this : nullptr};
-        Statement(*this, sql::ADD_PENDING_MOVE).bind(1, from).bind(2, to).bind(3, std::int64_t{folder}).run();
+        Statement(*this, sql::ADD_PENDING_MOVE)
+            .bind(1, from)
+            .bind(2, to)
+            .bind(3, std::int64_t{folder})
+            .bind(4, std::int64_t{cloud})
+            .run();
         return sqlite3_last_insert_rowid(connection_);
     } catch (const std::exception& e) {
         fail("addPendingMove", e);
@@ -941,7 +950,7 @@ std::vector<CloudDatabase::PendingMove> CloudDatabase::getPendingMoves(bool batc
         Statement st(*this, sql::PENDING_MOVES);
         while (st.step())
             moves.push_back({readInteger(st.text(0)).value_or(-1), st.text(1).value_or(""), st.text(2).value_or(""),
-                             st.flag(3)});
+                             st.flag(3), st.flag(4)});
     } catch (const std::exception& e) {
         fail("getPendingMoves", e);
     }

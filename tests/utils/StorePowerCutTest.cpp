@@ -204,7 +204,7 @@ protected:
     std::vector<testsupport::ScopedHook> hooks;
 };
 
-// Saves into new folders, a rename and moves, with every
+// Saves into new folders, a rename and moves (the store's and the engine's carrying out of a cloud move), with every
 // state a power cut leaves at each step started again.
 TEST_F(StorePowerCut, EveryStateACutLeavesKeepsFinishedSavesAndCloudIds) {
     const std::string cone = "<drill name=\"Cone\"/>", press = "<drill name=\"Press\"/>";
@@ -216,6 +216,10 @@ TEST_F(StorePowerCut, EveryStateACutLeavesKeepsFinishedSavesAndCloudIds) {
             {"a rename", [](auto& s) { return s.renameItem("Warm-ups/Rondo.drl", "Rondo 2.drl"); }},
             {"a move", [](auto& s) { return s.moveItem("Warm-ups/Rondo 2.drl", "Club"); }},
             {"a folder's rename", [](auto& s) { return s.renameItem("Warm-ups", "Openers"); }},
+            {"a cloud move carried out", [](auto& s) {
+                 return s.cloudLocalRenameAndMoveItem("Finishing.drl", "Openers/Finishing.drl", false, kFinishingId, 100,
+                                                      false);
+             }},
         },
         {{"a save into two new folders", {"New/Deeper/Cone.drl", cone}}, {"a save into it", {"Club/Press.drl", press}}});
     ASSERT_GE(states.size(), 7u);
