@@ -308,6 +308,11 @@ void CloudDatabase::openConnection() {
             log("CloudDatabase::createConnection(): no text digests: " + std::string(e.what()));
         }
         try {
+            exec(sql::EDITS_KEPT_TABLE);
+        } catch (const std::exception& e) {
+            log("CloudDatabase::createConnection(): no edits kept over: " + std::string(e.what()));
+        }
+        try {
             exec(sql::PENDING_MOVES_TABLE);
             sqlite3_stmt* cloudColumn = nullptr;
             const bool hasCloud = sqlite3_prepare_v2(db, sql::PENDING_MOVES_CLOUD_PROBE, -1, &cloudColumn, nullptr) == SQLITE_OK;
@@ -749,6 +754,32 @@ void CloudDatabase::setTextDigest(std::int64_t cloudId, const std::string& diges
         Statement(*this, sql::SET_DIGEST).bind(1, cloudId).bind(2, digest).run();
     } catch (const std::exception& e) {
         trace(here("CloudDatabase", "setTextDigest"), std::string("setTextDigest(): ") + e.what());
+    }
+}
+
+std::map<std::int64_t, std::int64_t> CloudDatabase::getEditsKeptOver(bool batch) {
+    std::map<std::int64_t, std::int64_t> kept;
+    Locks locks(*this, batch);
+    try {
+        Statement st(*this, sql::EDITS_KEPT);
+        while (st.step()) {
+            const auto id = readInteger(st.text(0)), time = readInteger(st.text(1));
+            if (id && time) kept[*id] = *time;
+        }
+    } catch (const std::exception& e) {
+        trace(here("CloudDatabase", "getEditsKeptOver"), std::string("getEditsKeptOver(): ") + e.what());
+    }
+    return kept;
+}
+
+void CloudDatabase::setEditKeptOver(std::int64_t cloudId, std::optional<std::int64_t> cloudTime, bool batch) {
+    if (cloudId == -1 || isReadOnly()) return;
+    Locks locks(*this, batch);
+    try {
+        if (cloudTime) Statement(*this, sql::SET_EDIT_KEPT).bind(1, cloudId).bind(2, *cloudTime).run();
+        else Statement(*this, sql::DELETE_EDIT_KEPT).bind(1, cloudId).run();
+    } catch (const std::exception& e) {
+        trace(here("CloudDatabase", "setEditKeptOver"), std::string("setEditKeptOver(): ") + e.what());
     }
 }
 

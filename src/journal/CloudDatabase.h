@@ -169,6 +169,11 @@ public:
     std::optional<std::string> getTextDigest(std::int64_t cloudId, bool batch = false);
     void setTextDigest(std::int64_t cloudId, const std::string& digest, bool batch = false);
 
+    // The cloud's time each document's edit here was kept over (by cloud id), as the engine's decisions remember it
+    // until the edit goes up (no time: forgotten). Like the digests, these never count as journal errors.
+    std::map<std::int64_t, std::int64_t> getEditsKeptOver(bool batch = false);
+    void setEditKeptOver(std::int64_t cloudId, std::optional<std::int64_t> cloudTime, bool batch = false);
+
     // A move or rename under way: noted before the item moves on disk, dropped in the commit of its rows
     // (together), so that a start after a kill finds what was cut short. Nothing when it could not be noted.
     // `cloud`: the engine carrying out the cloud's move of the item, which a start undoes.

@@ -593,12 +593,14 @@ TEST_F(CloudDatabaseTest, AMovesNoteIsFlushedOnItsCommitAndOtherCommitsAreNot) {
     db->close();
 }
 
-// A journal whose table of moves under way was made before the engine's own moves were noted gains their mark as it
-// opens: a note it held reads as the store's own move, and a note of the engine's keeps its mark.
-TEST_F(CloudDatabaseTest, AnOlderTableOfMovesGainsTheCloudMarkAndKeepsItsNotes) {
+// A journal made before the engine's own moves were noted gains their mark as it opens: a note it held reads as the
+// store's own move, and a note of the engine's keeps its mark. It gains the table of edits kept over too, whose times
+// outlive the connection.
+TEST_F(CloudDatabaseTest, AnOlderJournalGainsTheCloudMoveMarkAndTheEditsKeptOver) {
     journal()->close();
     {
         Peek peek(file());
+        peek.exec("DROP TABLE edits_kept_over");
         peek.exec("DROP TABLE pending_moves");
         peek.exec("CREATE TABLE pending_moves (id INTEGER PRIMARY KEY, from_path TEXT NOT NULL, to_path TEXT NOT NULL, "
                   "folder INTEGER NOT NULL)");
@@ -614,8 +616,13 @@ TEST_F(CloudDatabaseTest, AnOlderTableOfMovesGainsTheCloudMarkAndKeepsItsNotes) 
     EXPECT_EQ(moves[1].to, "B/A");
     EXPECT_TRUE(moves[1].cloud);
     EXPECT_TRUE(moves[1].folder);
-    EXPECT_EQ(db->errorCount(), 0u);
+    db->setEditKeptOver(41, 1700000005);
+    db->setEditKeptOver(42, 1700000006);
+    db->setEditKeptOver(42, std::nullopt);
     db->close();
+    EXPECT_EQ(journal()->getEditsKeptOver(), (std::map<std::int64_t, std::int64_t>{{41, 1700000005}}));
+    EXPECT_EQ(journal()->errorCount(), 0u);
+    journal()->close();
 }
 
 // A run's rows are read back at once on its own thread but reach the file together when it ends; another thread's
