@@ -1041,6 +1041,7 @@ bool StandardFileSystem::removeCloudLocal(const std::string& itemPath, const Rem
         }
         // The removal is on the disk before its row goes: a power cut never brings back a file the journal forgot,
         // which would go up as a new document.
+        VELLORA_CRASH_POINT("local-removal-written");
         if (!_cloudDatabase->removeCloudAction2(path, folder))
             log(std::string("removeCloudLocal(): ") + (folder ? "folder" : "file") +
                 ": removeCloudAction(): failed: " + path);

@@ -192,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, Kill, ::testing::ValuesIn(kKillCases),
 struct CloudMoveKillCase {
     const char* name;
     const char* point;       // where A is killed
-    const char* operation;   // device B's: "rename <path> <name>" or "move <path> <folder>" (tab-separated)
+    const char* operation;   // device B's: "rename <path> <name>", "move <path> <folder>" or "delete <path>"
+                             // (tab-separated)
     bool editFirst;          // B saves the document as version 2 before it moves it
 };
 
@@ -229,6 +230,9 @@ const CloudMoveKillCase kCloudMoveKillCases[] = {
     {"FolderMoveCommitted", "local-move-committed", kFolderMove, false},
     {"SessionFolderMovedOnDisk", "local-move-written", kSessionFolderMove, false},
     {"SessionFolderMoveRowsBelow", "local-move-rows-below", kSessionFolderMove, false},
+    // The other device's removal of a document or of a folder with one, once removed here and before its row goes.
+    {"DrillRemovedOnDisk", "local-removal-written", "delete\tDrills/Finishing.drl", false},
+    {"FolderRemovedOnDisk", "local-removal-written", "delete\tDrills/Warm-ups", false},
 };
 
 class CloudMoveKill : public KillFixture, public ::testing::WithParamInterface<CloudMoveKillCase> {};
@@ -245,14 +249,25 @@ TEST_P(CloudMoveKill, RestartAndSyncLeaveOneRowPerCloudItemAndOneOfEachDocument)
         editB(f[1], documentText(f[1], identity->first, 2));
     }
     if (f[0] == "rename") renameB(f[1], f[2]);
-    else moveB(f[1], f[2]);
+    else if (f[0] == "move") moveB(f[1], f[2]);
+    else deleteB(f[1]);
     const int killed = runChild(c.point, "ScenarioChild.Settle", {"VELLORA_CRASH_KILL=1"});
     ASSERT_EQ(killed, 128 + SIGKILL) << "A was not killed at " << c.point << "; its output:\n" << childLog;
     const int restarted = runChild("");
     EXPECT_EQ(restarted, 0) << "the restarted A did not settle; its output:\n" << childLog;
     expectConverged();
-    expectOneEach(f[1], c.editFirst ? 2 : 1);
     expectNoTemporaryAndJournalsIntact();
+    if (f[0] == "delete") {
+        // Gone on both sides, the others kept: each once, with its cloud identity.
+        const auto here = documentsOf(localTree()), there = documentsOf(cloudTree());
+        for (const auto& [identity, path] : kFollowed) {
+            const bool removed = path == f[1] || path.starts_with(f[1] + "/");
+            EXPECT_EQ(here.count(identity) ? here.at(identity).size() : 0u, removed ? 0u : 1u) << identity << " here";
+            EXPECT_EQ(there.count(identity) ? there.at(identity).size() : 0u, removed ? 0u : 1u) << identity;
+        }
+        return;
+    }
+    expectOneEach(f[1], c.editFirst ? 2 : 1);
     const auto cloud = cloudTree();
     const std::string moved = f[0] == "rename" ? f[1].substr(0, f[1].rfind('/') + 1) + f[2]
                                                : f[2] + f[1].substr(f[1].rfind('/'));
