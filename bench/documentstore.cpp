@@ -258,6 +258,16 @@ void Store_SaveXml30KB(benchmark::State& state) {
         if (!store.saveXML("Group 0/Folder 0/Saved.drl", thirtyKilobytes())) state.SkipWithError("save failed");
 }
 
+// A save that makes its folder: each one into a new folder of the library.
+void Store_SaveXml30KBIntoANewFolder(benchmark::State& state) {
+    auto& lib = library();
+    utils::StandardFileSystem store(lib.base, "Drills", ".drl");
+    static int folders = 0;
+    for (auto _ : state)
+        if (!store.saveXML("Group 0/New " + std::to_string(++folders) + "/Saved.drl", thirtyKilobytes()))
+            state.SkipWithError("save failed");
+}
+
 void Baseline_WriteFsyncRename(benchmark::State& state) {
     auto& lib = library();
     const std::string folder = lib.base + "/Group 0/Folder 1";
@@ -285,6 +295,7 @@ BENCHMARK(Baseline_WalkWithJournalLookups)->Unit(benchmark::kMillisecond);
 BENCHMARK(Store_ListEveryFolderWithCloudState)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_WriteFsyncRename)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(Store_SaveXml30KB)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(Store_SaveXml30KBIntoANewFolder)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 namespace {
 
 // Prints as usual and keeps each benchmark's real time (its median when repeated) for the closing line.

@@ -1,7 +1,7 @@
 // What a move costs on the real journal: a drill the cloud knows, moved into another folder and back through the
 // store (its journal note before the disk step, its rows and the note's removal in one commit), beside the same two
 // renames on disk followed by the rows written one statement group at a time, as a move wrote them before it was
-// noted, and beside one flush to the same disk. Prints microseconds per move (median of nine).
+// noted, and beside one flush to the same disk; and the engine's carrying out of the other device's move of a drill. Prints microseconds per move (median of nine).
 #include "journal/CloudDatabase.h"
 #include "journal/CloudStoreJournal.h"
 #include "documentstore/StandardFileSystem.h"
@@ -65,6 +65,16 @@ void Store_MoveThereAndBack(benchmark::State& state) {
             state.SkipWithError("move failed");
 }
 
+// The engine carrying out the other device's move of a drill into another folder and back: its note before the
+// disk step, the rename with both folders flushed, the rows and the note's removal in one commit.
+void Store_CloudMoveThereAndBack(benchmark::State& state) {
+    auto& lib = library();
+    for (auto _ : state)
+        if (!lib.store->cloudLocalRenameAndMoveItem("A/Bare.drl", "B/Bare.drl", false, 42, 1700000000, false) ||
+            !lib.store->cloudLocalRenameAndMoveItem("B/Bare.drl", "A/Bare.drl", false, 42, 1700000000, false))
+            state.SkipWithError("move failed");
+}
+
 // The disk renames and the rows as a move wrote them without its note: each journal operation its own commit.
 void oldMove(Library& lib, const std::string& from, const std::string& to) {
     lib.journal->batchLock();
@@ -105,5 +115,6 @@ void Reference_OneFlush(benchmark::State& state) {
 BENCHMARK(Reference_OneFlush)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(Baseline_RenameAndRowsOneByOne)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(Store_MoveThereAndBack)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(Store_CloudMoveThereAndBack)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

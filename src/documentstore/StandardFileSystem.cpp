@@ -12,7 +12,6 @@
 #include "utils/Error.h"
 #include "utils/FileLock.h"
 #include "documents/FileSystemNativeExtensions.h"
-#include "utils/FileUtil.h"
 #include "cloudclient/ReadyMadeFileSystem.h"
 #include "cloudclient/RemoteFileSystem.h"
 #include "cloudclient/RemoteFileSystemCache.h"
@@ -605,6 +604,17 @@ void StandardFileSystem::finishMovesCutShort() {
             if (atOld && atNew && ::lstat(oldFull.c_str(), &a) == 0 && ::lstat(newFull.c_str(), &b) == 0 &&
                 a.st_dev == b.st_dev && a.st_ino == b.st_ino && ::unlink(newFull.c_str()) == 0)
                 atNew = false;
+            if (move.cloud) {
+                // The engine carrying out the cloud's move: its rows still name the old path, so the item goes back
+                // there, and the next session finds the cloud's move again and makes it.
+                if (atNew && !atOld) {
+                    FileLock file({newFull, oldFull});
+                    StoreDisk::renameNoReplace(newFull, oldFull);
+                }
+                dropPendingMove(move.id);
+                log("A cloud move cut short is undone: " + move.from + " -> " + move.to);
+                continue;
+            }
             const bool renamed = parentOf(move.from) == parentOf(move.to);
             const bool session = renamed && StoreDisk::endsWith(StoreDisk::lower(move.from), ".ses") &&
                                  lastSegment(move.from) != lastSegment(move.to);
@@ -632,7 +642,8 @@ void StandardFileSystem::finishMovesCutShort() {
         } catch (const std::exception& e) {
             dropPendingMove(move.id);
             try {
-                if (parentOf(move.from) == parentOf(move.to) && StoreDisk::endsWith(StoreDisk::lower(move.from), ".ses"))
+                if (!move.cloud && parentOf(move.from) == parentOf(move.to) &&
+                    StoreDisk::endsWith(StoreDisk::lower(move.from), ".ses"))
                     DrillValidator::renameSession(changeablePath(move.from), lastSegment(move.from));
             } catch (const std::exception&) {
             }
@@ -645,7 +656,8 @@ bool StandardFileSystem::createFolderItem(const std::string& itemPath, std::int6
                                           std::int64_t cloudTimestamp) {
     std::lock_guard mutation(_mutationMutex);
     try {
-        std::filesystem::create_directories(changeablePath(itemPath));
+        // Flushed into its parent before the row says it stands (and before anything is saved into it).
+        StoreDisk::makeFolders(changeablePath(itemPath));
         set_needsSync(true);
     } catch (const std::exception& e) {
         Error::addAlert("Error", "Could not create directory");
@@ -719,7 +731,7 @@ bool StandardFileSystem::saveXML(const std::string& itemPath, const std::string&
     try {
         const std::string full = changeablePath(itemPath);
         path = itemPathOf(full);
-        FileUtil::createPathToFile(full);
+        StoreDisk::makeFolders(parentOf(full));
         FileLock file(full);
         const auto modified = [&](const std::string& at) {
             if (expectedTimestamp == NO_FILE_EXPECTED) return StoreDisk::exists(at);
@@ -1011,8 +1023,10 @@ bool StandardFileSystem::removeCloudLocal(const std::string& itemPath, const Rem
                     return false;
                 }
                 if (::unlink(aside.c_str()) != 0) StoreDisk::fail(aside);
+                StoreDisk::syncParent(full);
             } else if (!folder) {
                 if (::unlink(full.c_str()) != 0) StoreDisk::fail(full);
+                StoreDisk::syncParent(full);
             } else {
                 // The temporaries of saves cut short are the program's own and go with the folder; anything else
                 // in it (a coach's own file) keeps it.
@@ -1025,8 +1039,12 @@ bool StandardFileSystem::removeCloudLocal(const std::string& itemPath, const Rem
                         ": " + held);
                     return false;
                 }
+                StoreDisk::syncParent(full);
             }
         }
+        // The removal is on the disk before its row goes: a power cut never brings back a file the journal forgot,
+        // which would go up as a new document.
+        VELLORA_CRASH_POINT("local-removal-written");
         if (!_cloudDatabase->removeCloudAction2(path, folder))
             log(std::string("removeCloudLocal(): ") + (folder ? "folder" : "file") +
                 ": removeCloudAction(): failed: " + path);
@@ -1054,19 +1072,37 @@ bool StandardFileSystem::cloudLocalRenameAndMoveItem(const std::string& localFil
         const std::string oldFull = changeablePath(journalPath);
         const std::string newFull = changeablePath(filePath);
         const auto deleted = deletionInTheWay(filePath, cloudId);
-        {
+        // Noted on the disk before the item moves there, as the store's own moves are: a start after a kill or a
+        // power cut that finds the note puts the item back where its rows still are (they change in one commit with
+        // the note's removal), and the next session carries the cloud's move out again. Without it a cut between
+        // the steps left the item's rows at both paths with one cloud id, or at the old one only.
+        const auto pending = _cloudDatabase->addPendingMove(journalPath, filePath, folder, true, true);
+        try {
             FileLock file({oldFull, newFull});
             StoreDisk::renameNoReplace(oldFull, newFull);
+        } catch (...) {
+            dropPendingMove(pending);
+            throw;
         }
         VELLORA_CRASH_POINT("local-move-written");
-        if (!_cloudDatabase->addCloudAction2(filePath, folder, row ? row->action : StoreJournal::LOCAL_UPDATED,
-                                             std::nullopt, cloudTimestamp, cloudId, true))
-            log("cloudLocalRenameAndMoveItem(): addCloudAction2(): file: failed: " + journalPath);
-        if (folder && !_cloudDatabase->moveCloudFolderSubItemsAction2(journalPath, filePath, true))
-            log("cloudLocalRenameAndMoveItem(): moveCloudFolderSubItemsAction2(): failed: " + journalPath);
-        if (!_cloudDatabase->removeCloudAction2(journalPath, folder, true))
-            log("cloudLocalRenameAndMoveItem(): removeCloudAction2(): failed: " + journalPath);
-        if (deleted) keepDeletionAt(journalPath, filePath, *deleted, "cloudLocalRenameAndMoveItem");
+        _cloudDatabase->together(
+            [&] {
+                if (!_cloudDatabase->addCloudAction2(filePath, folder,
+                                                     row ? row->action : StoreJournal::LOCAL_UPDATED, std::nullopt,
+                                                     cloudTimestamp, cloudId, true))
+                    log("cloudLocalRenameAndMoveItem(): addCloudAction2(): file: failed: " + journalPath);
+                VELLORA_CRASH_POINT("local-move-row-added");
+                if (folder && !_cloudDatabase->moveCloudFolderSubItemsAction2(journalPath, filePath, true))
+                    log("cloudLocalRenameAndMoveItem(): moveCloudFolderSubItemsAction2(): failed: " + journalPath);
+                if (folder) VELLORA_CRASH_POINT("local-move-rows-below");
+                if (!_cloudDatabase->removeCloudAction2(journalPath, folder, true))
+                    log("cloudLocalRenameAndMoveItem(): removeCloudAction2(): failed: " + journalPath);
+                VELLORA_CRASH_POINT("local-move-old-row-removed");
+                if (deleted) keepDeletionAt(journalPath, filePath, *deleted, "cloudLocalRenameAndMoveItem");
+                dropPendingMove(pending);
+            },
+            true);
+        VELLORA_CRASH_POINT("local-move-committed");
         if (!folder && !_rfs->setTimestamp(filePath, localTime, cloudTimestamp))
             log("cloudLocalRenameAndMoveItem(): setTimeStamp(): failed: " + filePath);
         ItemMoves::announce({_cloudParentFolder, journalPath, filePath, folder});

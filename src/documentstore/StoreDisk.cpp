@@ -1,5 +1,7 @@
 #include "documentstore/StoreDisk.h"
 
+#include "platform/AtomicFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <glib.h>
@@ -82,26 +84,55 @@ std::int64_t StoreDisk::modificationTime(const std::string& path) {
     return st.st_mtim.tv_sec;
 }
 
-void StoreDisk::renameNoReplace(const std::string& from, const std::string& to) {
+namespace {
+
+std::string parentFolder(const std::string& path) {
+    const auto slash = path.find_last_not_of('/', path.rfind('/'));
+    if (path.rfind('/') == std::string::npos) return ".";
+    return slash == std::string::npos ? "/" : path.substr(0, slash + 1);
+}
+
+void renameInPlace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
-    if (errno != EINVAL) fail(from + " -> " + to);
+    if (errno != EINVAL) StoreDisk::fail(from + " -> " + to);
     // The file system has no no-replace rename: a file is linked (which never replaces), a folder tested first.
-    if (!isRealDirectory(from)) {
-        if (::link(from.c_str(), to.c_str()) != 0) fail(from + " -> " + to);
+    if (!StoreDisk::isRealDirectory(from)) {
+        if (::link(from.c_str(), to.c_str()) != 0) StoreDisk::fail(from + " -> " + to);
         if (::unlink(from.c_str()) != 0) {
             const int cause = errno;
             ::unlink(to.c_str());
             errno = cause;
-            fail(from);
+            StoreDisk::fail(from);
         }
         return;
     }
-    if (exists(to)) {
+    if (StoreDisk::exists(to)) {
         errno = EEXIST;
-        fail(to);
+        StoreDisk::fail(to);
     }
-    if (::rename(from.c_str(), to.c_str()) != 0) fail(from + " -> " + to);
+    if (::rename(from.c_str(), to.c_str()) != 0) StoreDisk::fail(from + " -> " + to);
 }
+
+} // namespace
+
+void StoreDisk::renameNoReplace(const std::string& from, const std::string& to) {
+    renameInPlace(from, to);
+    // The new entry first: a cut between the two flushes leaves the item at both names, never at neither.
+    const std::string fromFolder = parentFolder(from), toFolder = parentFolder(to);
+    platform::syncFolder(toFolder);
+    if (fromFolder != toFolder) platform::syncFolder(fromFolder);
+}
+
+void StoreDisk::makeFolders(const std::string& folder) {
+    const std::string path = folder.substr(0, folder.find_last_not_of('/') + 1);
+    if (path.empty() || isDirectory(path)) return;
+    const std::string parent = parentFolder(path);
+    if (parent != path) makeFolders(parent);
+    if (::mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && isDirectory(path))) fail(path);
+    platform::syncFolder(parent);
+}
+
+void StoreDisk::syncParent(const std::string& path) { platform::syncFolder(parentFolder(path)); }
 
 std::string StoreDisk::lower(const std::string& text) {
     // ASCII text, as most names are, lowers byte by byte just as the Unicode rules lower it.

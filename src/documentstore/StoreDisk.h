@@ -27,8 +27,14 @@ public:
     static bool exists(const std::string& path);
     // Modification time in whole seconds.
     static std::int64_t modificationTime(const std::string& path);
-    // Renames without ever replacing what is at `to` (EEXIST otherwise).
+    // Renames without ever replacing what is at `to` (EEXIST otherwise). Both folders are flushed before it returns:
+    // the journal may record the new place next, and a power cut must not take the item back to the old one.
     static void renameNoReplace(const std::string& from, const std::string& to);
+    // Makes the folder `path` and the missing ones above it, each flushed into its parent as it is made, so that a
+    // power cut never takes a folder (and what is saved into it) that was reported made. Nothing when it stands.
+    static void makeFolders(const std::string& path);
+    // Flushes the entries of the folder holding `path`: what was made, renamed or removed there survives a power cut.
+    static void syncParent(const std::string& path);
     // Unicode lower case.
     static std::string lower(const std::string& text);
     static bool endsWith(const std::string& text, const std::string& suffix);

@@ -308,7 +308,16 @@ void CloudDatabase::openConnection() {
             log("CloudDatabase::createConnection(): no text digests: " + std::string(e.what()));
         }
         try {
+            exec(sql::EDITS_KEPT_TABLE);
+        } catch (const std::exception& e) {
+            log("CloudDatabase::createConnection(): no edits kept over: " + std::string(e.what()));
+        }
+        try {
             exec(sql::PENDING_MOVES_TABLE);
+            sqlite3_stmt* cloudColumn = nullptr;
+            const bool hasCloud = sqlite3_prepare_v2(db, sql::PENDING_MOVES_CLOUD_PROBE, -1, &cloudColumn, nullptr) == SQLITE_OK;
+            sqlite3_finalize(cloudColumn);
+            if (!hasCloud) exec(sql::PENDING_MOVES_ADD_CLOUD);
         } catch (const std::exception& e) {
             log("CloudDatabase::createConnection(): no pending moves: " + std::string(e.what()));
         }
@@ -748,6 +757,32 @@ void CloudDatabase::setTextDigest(std::int64_t cloudId, const std::string& diges
     }
 }
 
+std::map<std::int64_t, std::int64_t> CloudDatabase::getEditsKeptOver(bool batch) {
+    std::map<std::int64_t, std::int64_t> kept;
+    Locks locks(*this, batch);
+    try {
+        Statement st(*this, sql::EDITS_KEPT);
+        while (st.step()) {
+            const auto id = readInteger(st.text(0)), time = readInteger(st.text(1));
+            if (id && time) kept[*id] = *time;
+        }
+    } catch (const std::exception& e) {
+        trace(here("CloudDatabase", "getEditsKeptOver"), std::string("getEditsKeptOver(): ") + e.what());
+    }
+    return kept;
+}
+
+void CloudDatabase::setEditKeptOver(std::int64_t cloudId, std::optional<std::int64_t> cloudTime, bool batch) {
+    if (cloudId == -1 || isReadOnly()) return;
+    Locks locks(*this, batch);
+    try {
+        if (cloudTime) Statement(*this, sql::SET_EDIT_KEPT).bind(1, cloudId).bind(2, *cloudTime).run();
+        else Statement(*this, sql::DELETE_EDIT_KEPT).bind(1, cloudId).run();
+    } catch (const std::exception& e) {
+        trace(here("CloudDatabase", "setEditKeptOver"), std::string("setEditKeptOver(): ") + e.what());
+    }
+}
+
 void CloudDatabase::setFileCloudId(const std::string& filePath, bool folder, std::int64_t cloudId, bool batch) {
     const std::optional<std::string> path = filePath;
     if (refuseUnsafe("setFileCloudId", {&path})) return;
@@ -897,7 +932,7 @@ bool CloudDatabase::moveCloudFolderSubItemsAction2(const std::string& previousPa
 }
 
 std::optional<std::int64_t> CloudDatabase::addPendingMove(const std::string& from, const std::string& to, bool folder,
-                                                          bool batch) {
+                                                          bool batch, bool cloud) {
     Locks locks(*this, batch);
     try {
         // The note is on the disk before the move it notes is (a commit of its own flushes the log): a power cut
@@ -915,7 +950,12 @@ std::optional<std::int64_t> CloudDatabase::addPendingMove(const std::string& fro
                 }
             }
         } normal{own ? this : nullptr};
-        Statement(*this, sql::ADD_PENDING_MOVE).bind(1, from).bind(2, to).bind(3, std::int64_t{folder}).run();
+        Statement(*this, sql::ADD_PENDING_MOVE)
+            .bind(1, from)
+            .bind(2, to)
+            .bind(3, std::int64_t{folder})
+            .bind(4, std::int64_t{cloud})
+            .run();
         return sqlite3_last_insert_rowid(connection_);
     } catch (const std::exception& e) {
         fail("addPendingMove", e);
@@ -941,7 +981,7 @@ std::vector<CloudDatabase::PendingMove> CloudDatabase::getPendingMoves(bool batc
         Statement st(*this, sql::PENDING_MOVES);
         while (st.step())
             moves.push_back({readInteger(st.text(0)).value_or(-1), st.text(1).value_or(""), st.text(2).value_or(""),
-                             st.flag(3)});
+                             st.flag(3), st.flag(4)});
     } catch (const std::exception& e) {
         fail("getPendingMoves", e);
     }

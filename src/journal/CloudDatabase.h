@@ -169,16 +169,23 @@ public:
     std::optional<std::string> getTextDigest(std::int64_t cloudId, bool batch = false);
     void setTextDigest(std::int64_t cloudId, const std::string& digest, bool batch = false);
 
+    // The cloud's time each document's edit here was kept over (by cloud id), as the engine's decisions remember it
+    // until the edit goes up (no time: forgotten). Like the digests, these never count as journal errors.
+    std::map<std::int64_t, std::int64_t> getEditsKeptOver(bool batch = false);
+    void setEditKeptOver(std::int64_t cloudId, std::optional<std::int64_t> cloudTime, bool batch = false);
+
     // A move or rename under way: noted before the item moves on disk, dropped in the commit of its rows
     // (together), so that a start after a kill finds what was cut short. Nothing when it could not be noted.
+    // `cloud`: the engine carrying out the cloud's move of the item, which a start undoes.
     struct PendingMove {
         std::int64_t id = -1;
         std::string from;
         std::string to;
         bool folder = false;
+        bool cloud = false;
     };
     std::optional<std::int64_t> addPendingMove(const std::string& from, const std::string& to, bool folder,
-                                               bool batch = false);
+                                               bool batch = false, bool cloud = false);
     bool removePendingMove(std::int64_t id, bool batch = false);
     std::vector<PendingMove> getPendingMoves(bool batch = false);
     // Runs `writes` (operations called with batch true) as one commit: against a kill, all of them or none. False

@@ -76,13 +76,25 @@ inline constexpr const char* DIGEST_TABLE = "CREATE TABLE IF NOT EXISTS text_dig
 inline constexpr const char* DIGEST_BY_ID = "SELECT digest FROM text_digests WHERE cloud_id = ?1";
 inline constexpr const char* SET_DIGEST = "INSERT OR REPLACE INTO text_digests (cloud_id, digest) VALUES (?1, ?2)";
 
+// The cloud's time each document's edit here was kept over (by cloud id), until the edit goes up: what the engine's
+// decisions remember of it across a restart. Made when a journal of the current layout opens.
+inline constexpr const char* EDITS_KEPT_TABLE = "CREATE TABLE IF NOT EXISTS edits_kept_over (cloud_id INTEGER PRIMARY KEY, "
+                                                "cloud_time INTEGER NOT NULL)";
+inline constexpr const char* EDITS_KEPT = "SELECT cloud_id, cloud_time FROM edits_kept_over";
+inline constexpr const char* SET_EDIT_KEPT = "INSERT OR REPLACE INTO edits_kept_over (cloud_id, cloud_time) VALUES (?1, ?2)";
+inline constexpr const char* DELETE_EDIT_KEPT = "DELETE FROM edits_kept_over WHERE cloud_id = ?1";
+
 // The moves and renames under way, by the item's path before and after: held before the disk step, dropped in the
 // commit of its rows, so a start after a kill finds each one cut short. Made when a journal of the current layout
-// opens, beside the rows.
+// opens, beside the rows. `cloud` marks the engine's carrying out of a cloud move, which a start undoes; a table
+// made before it gains the column (0: the store's own moves) as it opens.
 inline constexpr const char* PENDING_MOVES_TABLE = "CREATE TABLE IF NOT EXISTS pending_moves (id INTEGER PRIMARY KEY, "
-                                                   "from_path TEXT NOT NULL, to_path TEXT NOT NULL, folder INTEGER NOT NULL)";
-inline constexpr const char* ADD_PENDING_MOVE = "INSERT INTO pending_moves (from_path, to_path, folder) VALUES (?1, ?2, ?3)";
-inline constexpr const char* PENDING_MOVES = "SELECT id, from_path, to_path, folder FROM pending_moves ORDER BY id";
+                                                   "from_path TEXT NOT NULL, to_path TEXT NOT NULL, folder INTEGER NOT NULL, "
+                                                   "cloud INTEGER NOT NULL DEFAULT 0)";
+inline constexpr const char* PENDING_MOVES_CLOUD_PROBE = "SELECT cloud FROM pending_moves LIMIT 0";
+inline constexpr const char* PENDING_MOVES_ADD_CLOUD = "ALTER TABLE pending_moves ADD COLUMN cloud INTEGER NOT NULL DEFAULT 0";
+inline constexpr const char* ADD_PENDING_MOVE = "INSERT INTO pending_moves (from_path, to_path, folder, cloud) VALUES (?1, ?2, ?3, ?4)";
+inline constexpr const char* PENDING_MOVES = "SELECT id, from_path, to_path, folder, cloud FROM pending_moves ORDER BY id";
 inline constexpr const char* DELETE_PENDING_MOVE = "DELETE FROM pending_moves WHERE id = ?1";
 
 #undef VL_RECORD_COLUMNS

@@ -34,7 +34,7 @@ bool CloudStoreJournal::addCloudAction2(const std::string& path, bool folder, co
 
 std::vector<StoreJournal::PendingMove> CloudStoreJournal::getPendingMoves(bool batched) {
     std::vector<PendingMove> moves;
-    for (const auto& m : journal_->getPendingMoves(batched)) moves.push_back({m.id, m.from, m.to, m.folder});
+    for (const auto& m : journal_->getPendingMoves(batched)) moves.push_back({m.id, m.from, m.to, m.folder, m.cloud});
     return moves;
 }
 

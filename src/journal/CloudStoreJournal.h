@@ -44,8 +44,8 @@ public:
     void flush() override { journal_->flush(); }
 
     std::optional<std::int64_t> addPendingMove(const std::string& from, const std::string& to, bool folder,
-                                               bool batched = false) override {
-        return journal_->addPendingMove(from, to, folder, batched);
+                                               bool batched = false, bool cloud = false) override {
+        return journal_->addPendingMove(from, to, folder, batched, cloud);
     }
     bool removePendingMove(std::int64_t id, bool batched = false) override {
         return journal_->removePendingMove(id, batched);

@@ -54,13 +54,16 @@ public:
 
     // A move or rename under way, noted before the item moves on disk so that a start after a kill can finish or
     // undo it. A journal without a database notes nothing (nothing), as it keeps nothing across a kill.
+    // `cloud`: the engine carrying out the cloud's move of the item (the store's own moves: false).
     struct PendingMove {
         std::int64_t id = -1;
         std::string from;
         std::string to;
         bool folder = false;
+        bool cloud = false;
     };
-    virtual std::optional<std::int64_t> addPendingMove(const std::string&, const std::string&, bool, bool = false) {
+    virtual std::optional<std::int64_t> addPendingMove(const std::string&, const std::string&, bool, bool = false,
+                                                       bool = false) {
         return std::nullopt;
     }
     virtual bool removePendingMove(std::int64_t, bool = false) { return true; }

@@ -18,6 +18,11 @@
 namespace platform {
 namespace {
 
+std::function<void(const std::string&)>& folderSyncHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 namespace fs = std::filesystem;
 
 // The temporaries this process is writing, by name: a cleaner never takes one of them.
@@ -88,13 +93,6 @@ bool setMtime(int fd, std::chrono::system_clock::time_point t) {
         times[1].tv_sec -= 1;
     }
     return ::futimens(fd, times) == 0;
-}
-
-void syncFolder(const fs::path& folder) {
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return;
-    ::fsync(dfd);
-    ::close(dfd);
 }
 
 void step(const AtomicWriteOptions& options, const char* name) {
@@ -270,9 +268,20 @@ IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const 
     if (swapped) ::unlink(tmp.c_str());
     step(options, AtomicStep::REPLACED);
     // The file is in place; a folder that cannot be flushed only weakens durability.
-    if (options.fsync) syncFolder(target.parent_path());
+    if (options.fsync) syncFolder(target.parent_path().string());
     return {};
 }
+
+bool syncFolder(const std::string& folder) {
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return false;
+    const bool synced = ::fsync(dfd) == 0;
+    ::close(dfd);
+    if (synced && folderSyncHook()) folderSyncHook()(folder);
+    return synced;
+}
+
+void setFolderSyncHook(std::function<void(const std::string& folder)> hook) { folderSyncHook() = std::move(hook); }
 
 std::optional<std::string> atomicTemporaryTarget(std::string_view name) {
     // "." + target + "." + six letters or digits (mkstemp's) + ".tmp" or ".part".

@@ -50,6 +50,12 @@ class PreparedFile;
 std::shared_ptr<PreparedFile> prepareFileAtomic(const std::string& path, std::string_view bytes,
                                                 const AtomicWriteOptions& options = {});
 
+// Flushes a folder's entries (what was made, renamed or removed in it) to the disk, so that a power cut keeps them.
+// False when it could not be flushed; durability is then only weaker.
+bool syncFolder(const std::string& folder);
+// Tests see every folder flush (the folder's path) through the hook; an empty hook sets none.
+void setFolderSyncHook(std::function<void(const std::string& folder)> hook);
+
 // The target's name of a temporary writeFileAtomic makes (".<name>.XXXXXX.tmp"), nothing for any other name.
 std::optional<std::string> atomicTemporaryTarget(std::string_view name);
 // Removes from `folder` (not below it) the temporaries a write cut short left behind, for the targets `owned`

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,7 +24,17 @@ public:
 
     // ---- edits kept over the cloud's change of a time (by cloud id): that change, listed again after a failed
     // session, is no newer text than when it was weighed
-    void keepEditOver(std::int64_t cloudId, std::int64_t cloudTime) { _editsKeptOver[cloudId] = cloudTime; }
+    // What an earlier run left, and where each change is also written (the root's journal): a restart between the
+    // edit's refused upload and its next weighing still knows the time.
+    using EditKeeper = std::function<void(std::int64_t cloudId, std::optional<std::int64_t> cloudTime)>;
+    void keepEditsIn(std::map<std::int64_t, std::int64_t> kept, EditKeeper keeper) {
+        for (const auto& [id, time] : kept) _editsKeptOver.emplace(id, time);
+        _keeper = std::move(keeper);
+    }
+    void keepEditOver(std::int64_t cloudId, std::int64_t cloudTime) {
+        _editsKeptOver[cloudId] = cloudTime;
+        if (_keeper) _keeper(cloudId, cloudTime);
+    }
     bool editKeptOver(std::int64_t cloudId, std::int64_t cloudTime) const {
         const auto kept = _editsKeptOver.find(cloudId);
         return kept != _editsKeptOver.end() && kept->second == cloudTime;
@@ -33,7 +44,9 @@ public:
         const auto kept = _editsKeptOver.find(cloudId);
         return kept == _editsKeptOver.end() ? -1 : kept->second;
     }
-    void editUploaded(std::int64_t cloudId) { _editsKeptOver.erase(cloudId); }
+    void editUploaded(std::int64_t cloudId) {
+        if (_editsKeptOver.erase(cloudId) && _keeper) _keeper(cloudId, std::nullopt);
+    }
 
     // ---- uploads of new documents that got no usable answer: fetches look for a copy the cloud may have made of
     // one, until a fetch that began after it has decided all its changes
@@ -59,6 +72,7 @@ private:
     int _namePairs = 0;
     int _foldersBehind = 0;
     std::map<std::int64_t, std::int64_t> _editsKeptOver;
+    EditKeeper _keeper;
     bool _uploadUnanswered = false;
     std::map<std::string, std::string> _unansweredTexts;   // by the path it was sent from
 };

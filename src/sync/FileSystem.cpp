@@ -276,6 +276,10 @@ bool FileSystem::set_stopRequested(bool value) {
 
 void FileSystem::runCloud() {
     trace(here("FileSystem", "runCloud"), "runCloud(): start");
+    _decided.keepEditsIn(database()->getEditsKeptOver(),
+                         [journal = database()](std::int64_t id, std::optional<std::int64_t> time) {
+                             journal->setEditKeptOver(id, time);
+                         });
     while (!_loop.stopRequested()) runCloudPass();
     trace(here("FileSystem", "runCloud"), "runCloud(): end", _fileSystem->get_baseFolder());
     _loop.workerEnded();

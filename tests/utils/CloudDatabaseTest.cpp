@@ -593,6 +593,38 @@ TEST_F(CloudDatabaseTest, AMovesNoteIsFlushedOnItsCommitAndOtherCommitsAreNot) {
     db->close();
 }
 
+// A journal made before the engine's own moves were noted gains their mark as it opens: a note it held reads as the
+// store's own move, and a note of the engine's keeps its mark. It gains the table of edits kept over too, whose times
+// outlive the connection.
+TEST_F(CloudDatabaseTest, AnOlderJournalGainsTheCloudMoveMarkAndTheEditsKeptOver) {
+    journal()->close();
+    {
+        Peek peek(file());
+        peek.exec("DROP TABLE edits_kept_over");
+        peek.exec("DROP TABLE pending_moves");
+        peek.exec("CREATE TABLE pending_moves (id INTEGER PRIMARY KEY, from_path TEXT NOT NULL, to_path TEXT NOT NULL, "
+                  "folder INTEGER NOT NULL)");
+        peek.exec("INSERT INTO pending_moves (from_path, to_path, folder) VALUES ('A/old.drl', 'B/old.drl', 0)");
+    }
+    const auto db = journal();
+    ASSERT_TRUE(db->addPendingMove("A", "B/A", true, false, true));
+    const auto moves = db->getPendingMoves();
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].from, "A/old.drl");
+    EXPECT_FALSE(moves[0].cloud);
+    EXPECT_FALSE(moves[0].folder);
+    EXPECT_EQ(moves[1].to, "B/A");
+    EXPECT_TRUE(moves[1].cloud);
+    EXPECT_TRUE(moves[1].folder);
+    db->setEditKeptOver(41, 1700000005);
+    db->setEditKeptOver(42, 1700000006);
+    db->setEditKeptOver(42, std::nullopt);
+    db->close();
+    EXPECT_EQ(journal()->getEditsKeptOver(), (std::map<std::int64_t, std::int64_t>{{41, 1700000005}}));
+    EXPECT_EQ(journal()->errorCount(), 0u);
+    journal()->close();
+}
+
 // A run's rows are read back at once on its own thread but reach the file together when it ends; another thread's
 // operation waits for the end, and a process killed inside the run leaves none of its rows.
 TEST_F(CloudDatabaseTest, ARunsRowsReachTheFileInOneCommitAtItsEnd) {

@@ -1,4 +1,6 @@
 #include "sync/scenario/Harness.h"
+
+#include "platform/AtomicFile.h"
 #include "support/FileSystemProbe.h"
 
 #include "api/API.h"
@@ -146,6 +148,11 @@ void Harness::SetUp() {
     if (const char* parentSettings = std::getenv(CHILD_VARIABLE)) {
         homePath_ = std::getenv("HOME");
         adoptParentSettings(parentSettings);
+        // As the program's start does (store::Store::loadFromFile): a write of the settings file a kill cut short
+        // leaves its temporary beside it.
+        const fs::path stored = store::Store::get_STORE_FILE_NAME();
+        platform::removeStaleTemporaries(stored.parent_path().string(),
+                                         [&](std::string_view target) { return target == stored.filename().string(); });
     } else {
         home_.emplace();
         homePath_ = home_->path();

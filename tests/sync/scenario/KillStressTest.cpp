@@ -125,76 +125,148 @@ TEST_F(KillStressChild, Churn) {
             done = store.renameItem(inside, name + extension);
             now = parentOf(path) + "/" + name + extension;
         } else {
-            // The folder it stands in, renamed back and forth, with whatever else is in it.
-            if (inside.find('/') == std::string::npos) {
-                state.inside = 0;
-                continue;
+                // The folder it stands in, renamed back and forth, with whatever else is in it.
+                if (inside.find('/') == std::string::npos) {
+                    state.inside = 0;
+                    continue;
+                }
+                const std::string folder = parentOf(path), folderName = nameOf(folder);
+                const std::string renamed = folderName.ends_with(" 2") ? folderName.substr(0, folderName.size() - 2)
+                                                                        : folderName + " 2";
+                done = store.renameItem(scenario::insideRoot(folder), renamed);
+                if (done)
+                    for (auto& [other, at] : where)
+                        if (at.first.starts_with(folder + "/"))
+                            at.first = parentOf(folder) + "/" + renamed + at.first.substr(folder.size());
             }
-            const std::string folder = parentOf(path), folderName = nameOf(folder);
-            const std::string renamed = folderName.ends_with(" 2") ? folderName.substr(0, folderName.size() - 2)
-                                                                    : folderName + " 2";
-            done = store.renameItem(scenario::insideRoot(folder), renamed);
-            if (done)
-                for (auto& [other, at] : where)
-                    if (at.first.starts_with(folder + "/"))
-                        at.first = parentOf(folder) + "/" + renamed + at.first.substr(folder.size());
+            if (done && kind >= 4 && kind < 7) where[identity].first = now;
+            ++state.operations;
+            if (!done) ++state.failedOperations;
+            state.inside = 0;
+            writeState(fd, state);
+            // The control run stops between two operations, never inside one.
+            if (fs::exists(std::string(std::getenv(STATE_VARIABLE)) + ".stop")) ::kill(::getpid(), SIGKILL);
         }
-        if (done && kind >= 4 && kind < 7) where[identity].first = now;
-        ++state.operations;
-        if (!done) ++state.failedOperations;
-        state.inside = 0;
-        writeState(fd, state);
-        // The control run stops between two operations, never inside one.
-        if (fs::exists(std::string(std::getenv(STATE_VARIABLE)) + ".stop")) ::kill(::getpid(), SIGKILL);
     }
-}
 
-class KillStress : public scenario::Harness {};
+    class KillStress : public scenario::Harness {
+    protected:
+        // VELLORA_KILL_CLOUD=1: the other device moves or renames a followed document or its folder (after an edit, one
+        // round in three), and A's session that carries it out here is killed at a random step of the move or at a
+        // random moment. False when the other device could not make it (a name taken).
+        bool cloudChange(std::mt19937& random, std::array<int, 4>& versions) {
+            const auto there = documentsIn(cloudTree());
+            const std::size_t which = random() % kIdentities.size();
+            const auto [path, version] = there.at(kIdentities[which]);
+            const std::string root = scenario::rootOf(path), folder = parentOf(path);
+            const bool inFolder = folder != root;
+            const auto toggled = [](const std::string& name, const std::string& extension) {
+                const std::string base = name.substr(0, name.size() - extension.size());
+                return (base.ends_with(" 2") ? base.substr(0, base.size() - 2) : base + " 2") + extension;
+            };
+            // The folders at the top of the root but `except`, and the top itself when `from` is not it.
+            const auto targets = [&](const std::string& from, const std::string& except) {
+                std::vector<std::string> out;
+                if (from != root) out.push_back(root);
+                for (const auto& [p, item] : cloudTree())
+                    if (item.folder && parentOf(p) == root && p != from && p != except) out.push_back(p);
+                return out;
+            };
+            try {
+                if (random() % 3 == 0) {
+                    editB(path, documentText(path, kIdentities[which], version + 1));
+                    versions[which] = version + 1;
+                }
+                // A folder's move or rename stands for the document's own when it is at the top.
+            const int kind = int(random() % 4);
+            switch (inFolder ? kind : kind % 2) {
+                case 0: renameB(path, toggled(nameOf(path), path.substr(path.size() - 4))); break;
+                case 1: {
+                    const auto to = targets(folder, "");
+                    if (to.empty()) return false;
+                    moveB(path, to.at(random() % to.size()));
+                    break;
+                }
+                case 2:
+                    if (!inFolder) return false;
+                    renameB(folder, toggled(nameOf(folder), ""));
+                    break;
+                default: {
+                    if (!inFolder) return false;
+                    const auto to = targets(parentOf(folder), folder);
+                    if (to.empty()) return false;
+                    moveB(folder, to.at(random() % to.size()));
+                }
+                }
+            } catch (const std::exception& e) {
+                std::printf("the other device's change was refused: %s\n", e.what());
+                return false;
+            }
+            return true;
+        }
+    };
 
-TEST_F(KillStress, Rounds) {
-    const char* roundsText = std::getenv("VELLORA_KILL_ROUNDS");
-    if (!roundsText) GTEST_SKIP() << "the kill stress run of bench/kill-stress (VELLORA_KILL_ROUNDS)";
-    const int rounds = std::atoi(roundsText);
-    ASSERT_TRUE(saveA("Sessions/Plans/Week.ses", documentText("Week.ses", "week", 1)));
-    ASSERT_TRUE(createFolderA("Drills/Club"));
-    ASSERT_TRUE(createFolderA("Sessions/Archive"));
-    syncedLibrary();
-    std::map<std::string, std::int64_t> ids;
-    for (const auto& [identity, at] : documentsIn(cloudTree())) ids[identity] = cloudIdOf(at.first);
-    const std::string statePath = home() + "/kill-state";
-    std::mt19937 random(20261230);
-    int insideWrite = 0, duplicates = 0, lost = 0, otherFailures = 0, operations = 0, failedOperations = 0;
-    int round = 0;
-    const auto started = std::chrono::steady_clock::now();
-    for (; round < rounds; ++round) {
-        {
+    TEST_F(KillStress, Rounds) {
+        const char* roundsText = std::getenv("VELLORA_KILL_ROUNDS");
+        if (!roundsText) GTEST_SKIP() << "the kill stress run of bench/kill-stress (VELLORA_KILL_ROUNDS)";
+        const int rounds = std::atoi(roundsText);
+        ASSERT_TRUE(saveA("Sessions/Plans/Week.ses", documentText("Week.ses", "week", 1)));
+        ASSERT_TRUE(createFolderA("Drills/Club"));
+        ASSERT_TRUE(createFolderA("Sessions/Archive"));
+        syncedLibrary();
+        std::map<std::string, std::int64_t> ids;
+        for (const auto& [identity, at] : documentsIn(cloudTree())) ids[identity] = cloudIdOf(at.first);
+        const std::string statePath = home() + "/kill-state";
+        std::mt19937 random(20261230);
+        int insideWrite = 0, duplicates = 0, lost = 0, otherFailures = 0, operations = 0, failedOperations = 0;
+        int round = 0;
+        const auto started = std::chrono::steady_clock::now();
+        const bool cloudMoves = std::getenv("VELLORA_KILL_CLOUD") != nullptr;
+        std::array<int, 4> cloudVersions{1, 1, 1, 1};
+        for (; round < rounds; ++round) {
+        if (cloudMoves) {
+            if (!cloudChange(random, cloudVersions)) continue;
+            static constexpr const char* kSteps[] = {"local-move-written", "local-move-row-added",
+                                                     "local-move-rows-below", "local-move-old-row-removed",
+                                                     "local-move-committed", ""};
+            const std::string point = kSteps[random() % std::size(kSteps)];
+            const pid_t child = startChild(point, "ScenarioChild.Settle", {"VELLORA_CRASH_KILL=1"});
+            // Without a step armed (or one this move never reaches), a random moment of the session.
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 400000));
+            ::kill(child, SIGKILL);
+            insideWrite += waitChild(child) == 128 + SIGKILL;
+            ++operations;
+        } else {
             const int fd = ::open(statePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
             writeState(fd, State{});
             ::close(fd);
+            const pid_t child = startChild("", "KillStressChild.Churn",
+                                           {std::string(STATE_VARIABLE) + "=" + statePath,
+                                            std::string(SEED_VARIABLE) + "=" + std::to_string(round)});
+            while (!readState(statePath).ready) {
+                if (::waitpid(child, nullptr, WNOHANG) == child) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
+            // VELLORA_KILL_BETWEEN=1, a control run: the child is stopped between two operations, so what fails then
+            // is no kill's doing.
+            if (std::getenv("VELLORA_KILL_BETWEEN")) std::ofstream(statePath + ".stop") << "stop";
+            else ::kill(child, SIGKILL);
+            const int status = waitChild(child);
+            fs::remove(statePath + ".stop");
+            const State churned = readState(statePath);
+            if (status != 128 + SIGKILL) {
+                ++otherFailures;
+                std::printf("round %d: the child ended by itself (%d):\n%s\n", round, status, childLog.c_str());
+                continue;
+            }
+            insideWrite += churned.inside;
+            operations += churned.operations;
+            failedOperations += churned.failedOperations;
         }
-        const pid_t child = startChild("", "KillStressChild.Churn",
-                                       {std::string(STATE_VARIABLE) + "=" + statePath,
-                                        std::string(SEED_VARIABLE) + "=" + std::to_string(round)});
-        while (!readState(statePath).ready) {
-            if (::waitpid(child, nullptr, WNOHANG) == child) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
-        // VELLORA_KILL_BETWEEN=1, a control run: the child is stopped between two operations, so what fails then is
-        // no kill's doing.
-        if (std::getenv("VELLORA_KILL_BETWEEN")) std::ofstream(statePath + ".stop") << "stop";
-        else ::kill(child, SIGKILL);
-        const int status = waitChild(child);
-        fs::remove(statePath + ".stop");
-        const State state = readState(statePath);
-        if (status != 128 + SIGKILL) {
-            ++otherFailures;
-            std::printf("round %d: the child ended by itself (%d):\n%s\n", round, status, childLog.c_str());
-            continue;
-        }
-        insideWrite += state.inside;
-        operations += state.operations;
-        failedOperations += state.failedOperations;
+        State state;
+        if (cloudMoves) state.saved = cloudVersions;
+        else state = readState(statePath);
         if (runChild("") != 0) {
             ++otherFailures;
             std::printf("round %d: the restarted process did not settle:\n%s\n", round, childLog.c_str());

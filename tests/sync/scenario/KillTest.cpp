@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -95,7 +96,9 @@ std::string operandOf(const KillCase& c) {
     return rest.substr(0, rest.find('\t'));
 }
 
-class Kill : public scenario::Harness, public ::testing::WithParamInterface<KillCase> {
+// A library synced on A and the cloud, A stopped: the documents of kFollowed, the folders Drills/Club and
+// Sessions/Archive beside Drills/Warm-ups and Sessions/Plans.
+class KillFixture : public scenario::Harness {
 protected:
     void baseline() {
         ASSERT_TRUE(saveA("Sessions/Plans/Week.ses", documentText("Week.ses", "week", 1)));
@@ -114,10 +117,11 @@ protected:
             if (const auto mark = documentMark(item.bytes)) at[mark->first].push_back(path);
         return at;
     }
-    void expectOneEach(const KillCase& c) {
+    // Each followed document once here and once in the cloud, at one path, with its cloud identity and the newest
+    // text: `version` for the one at `operand` in the baseline, 1 for the others.
+    void expectOneEach(const std::string& operand, int version) {
         const auto local = localTree(), cloud = cloudTree();
         const auto here = documentsOf(local), there = documentsOf(cloud);
-        const std::string operand = operandOf(c);
         for (const auto& [identity, path] : kFollowed) {
             SCOPED_TRACE(identity);
             ASSERT_EQ(here.count(identity) ? here.at(identity).size() : 0u, 1u) << "documents here";
@@ -125,7 +129,7 @@ protected:
             const std::string at = there.at(identity).front();
             EXPECT_EQ(here.at(identity).front(), at);
             EXPECT_EQ(cloud.at(at).cloudId, ids_.at(identity)) << "the cloud identity";
-            EXPECT_EQ(documentMark(cloud.at(at).bytes)->second, path == operand ? c.version : 1) << "the newest text";
+            EXPECT_EQ(documentMark(cloud.at(at).bytes)->second, path == operand ? version : 1) << "the newest text";
         }
         for (const char* folder : {"Drills/Warm-ups", "Sessions/Plans"}) {
             int withId = 0;
@@ -158,6 +162,8 @@ protected:
     std::size_t count_ = 0;
 };
 
+class Kill : public KillFixture, public ::testing::WithParamInterface<KillCase> {};
+
 TEST_P(Kill, RestartAndSyncLeaveOneOfEachWithItsCloudIdentity) {
     const KillCase& c = GetParam();
     baseline();
@@ -174,11 +180,102 @@ TEST_P(Kill, RestartAndSyncLeaveOneOfEachWithItsCloudIdentity) {
     const int restarted = runChild("");
     EXPECT_EQ(restarted, 0) << "the restarted process did not settle; its output:\n" << childLog;
     expectConverged();
-    expectOneEach(c);
+    expectOneEach(operandOf(c), c.version);
     expectNoTemporaryAndJournalsIntact();
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, Kill, ::testing::ValuesIn(kKillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The other device's move or rename, which A's next session carries out here: A is killed at a step of it, started
+// again and synced.
+struct CloudMoveKillCase {
+    const char* name;
+    const char* point;       // where A is killed
+    const char* operation;   // device B's: "rename <path> <name>", "move <path> <folder>" or "delete <path>"
+                             // (tab-separated)
+    bool editFirst;          // B saves the document as version 2 before it moves it
+};
+
+void PrintTo(const CloudMoveKillCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr const char* kDrillRename = "rename\tDrills/Finishing.drl\tFinishing 2.drl";
+constexpr const char* kDrillMove = "move\tDrills/Finishing.drl\tDrills/Warm-ups";
+constexpr const char* kSessionRename = "rename\tSessions/Monday.ses\tTuesday.ses";
+constexpr const char* kFolderRename = "rename\tDrills/Warm-ups\tWarm-ups 2";
+constexpr const char* kFolderMove = "move\tDrills/Warm-ups\tDrills/Club";
+constexpr const char* kSessionFolderMove = "move\tSessions/Plans\tSessions/Archive";
+
+const CloudMoveKillCase kCloudMoveKillCases[] = {
+    // A document: renamed or moved on disk, its new row added, its old row removed, the rows committed.
+    {"DrillRenamedOnDisk", "local-move-written", kDrillRename, false},
+    {"DrillRenameNewRow", "local-move-row-added", kDrillRename, false},
+    {"DrillRenameOldRowGone", "local-move-old-row-removed", kDrillRename, false},
+    {"DrillRenameCommitted", "local-move-committed", kDrillRename, false},
+    {"DrillMovedOnDisk", "local-move-written", kDrillMove, false},
+    {"DrillMoveNewRow", "local-move-row-added", kDrillMove, false},
+    {"DrillMoveCommitted", "local-move-committed", kDrillMove, false},
+    {"EditedDrillRenamedOnDisk", "local-move-written", kDrillRename, true},
+    {"EditedDrillRenameNewRow", "local-move-row-added", kDrillRename, true},
+    {"SessionRenamedOnDisk", "local-move-written", kSessionRename, false},
+    {"SessionRenameNewRow", "local-move-row-added", kSessionRename, false},
+    // A folder with a document: the same steps and the rows below it.
+    {"FolderRenamedOnDisk", "local-move-written", kFolderRename, false},
+    {"FolderRenameNewRow", "local-move-row-added", kFolderRename, false},
+    {"FolderRenameRowsBelow", "local-move-rows-below", kFolderRename, false},
+    {"FolderRenameOldRowGone", "local-move-old-row-removed", kFolderRename, false},
+    {"FolderRenameCommitted", "local-move-committed", kFolderRename, false},
+    {"FolderMovedOnDisk", "local-move-written", kFolderMove, false},
+    {"FolderMoveRowsBelow", "local-move-rows-below", kFolderMove, false},
+    {"FolderMoveCommitted", "local-move-committed", kFolderMove, false},
+    {"SessionFolderMovedOnDisk", "local-move-written", kSessionFolderMove, false},
+    {"SessionFolderMoveRowsBelow", "local-move-rows-below", kSessionFolderMove, false},
+    // The other device's removal of a document or of a folder with one, once removed here and before its row goes.
+    {"DrillRemovedOnDisk", "local-removal-written", "delete\tDrills/Finishing.drl", false},
+    {"FolderRemovedOnDisk", "local-removal-written", "delete\tDrills/Warm-ups", false},
+};
+
+class CloudMoveKill : public KillFixture, public ::testing::WithParamInterface<CloudMoveKillCase> {};
+
+TEST_P(CloudMoveKill, RestartAndSyncLeaveOneRowPerCloudItemAndOneOfEachDocument) {
+    const CloudMoveKillCase& c = GetParam();
+    baseline();
+    std::vector<std::string> f;
+    std::stringstream in(c.operation);
+    for (std::string field; std::getline(in, field, '\t');) f.push_back(field);
+    if (c.editFirst) {
+        const auto identity = std::find_if(kFollowed.begin(), kFollowed.end(), [&](const auto& e) { return e.second == f[1]; });
+        ASSERT_NE(identity, kFollowed.end());
+        editB(f[1], documentText(f[1], identity->first, 2));
+    }
+    if (f[0] == "rename") renameB(f[1], f[2]);
+    else if (f[0] == "move") moveB(f[1], f[2]);
+    else deleteB(f[1]);
+    const int killed = runChild(c.point, "ScenarioChild.Settle", {"VELLORA_CRASH_KILL=1"});
+    ASSERT_EQ(killed, 128 + SIGKILL) << "A was not killed at " << c.point << "; its output:\n" << childLog;
+    const int restarted = runChild("");
+    EXPECT_EQ(restarted, 0) << "the restarted A did not settle; its output:\n" << childLog;
+    expectConverged();
+    expectNoTemporaryAndJournalsIntact();
+    if (f[0] == "delete") {
+        // Gone on both sides, the others kept: each once, with its cloud identity.
+        const auto here = documentsOf(localTree()), there = documentsOf(cloudTree());
+        for (const auto& [identity, path] : kFollowed) {
+            const bool removed = path == f[1] || path.starts_with(f[1] + "/");
+            EXPECT_EQ(here.count(identity) ? here.at(identity).size() : 0u, removed ? 0u : 1u) << identity << " here";
+            EXPECT_EQ(there.count(identity) ? there.at(identity).size() : 0u, removed ? 0u : 1u) << identity;
+        }
+        return;
+    }
+    expectOneEach(f[1], c.editFirst ? 2 : 1);
+    const auto cloud = cloudTree();
+    const std::string moved = f[0] == "rename" ? f[1].substr(0, f[1].rfind('/') + 1) + f[2]
+                                               : f[2] + f[1].substr(f[1].rfind('/'));
+    EXPECT_TRUE(cloud.contains(moved)) << "the other device's move stands: " << moved;
+    EXPECT_FALSE(cloud.contains(f[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CloudMoveKill, ::testing::ValuesIn(kCloudMoveKillCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
