@@ -42,6 +42,11 @@ std::function<bool(const std::string&)>& sessionEndHook() {
     return hook;
 }
 
+std::function<void(const std::string&)>& sessionCheck() {
+    static std::function<void(const std::string&)> check;
+    return check;
+}
+
 constexpr const char* kDrills = "Drills";
 constexpr const char* kSessions = "Sessions";
 
@@ -298,12 +303,17 @@ void FileSystem::runCloudPass() {
         drain();
         _transfer.dropFetches();
         _fileSystem->flushCloudCache();
+        // Whatever the session did or failed at, what must hold between two sessions holds.
+        if (_loop.holdsSessionFlag() && sessionCheck()) {
+            StoreBatch still(*_fileSystem);
+            sessionCheck()(_fileSystem->get_cloudParentFolder());
+        } else {
 #ifndef NDEBUG
-        // Whatever the session did or failed at, no cloud item may have two places here.
-        const auto breaches = invariants::oneRowPerCloudId(_database->getFiles(), true);
-        if (!breaches.empty()) std::fprintf(stderr, "FileSystem: %s\n", breaches.front().c_str());
-        assert(breaches.empty());
+            const auto breaches = invariants::oneRowPerCloudId(_database->getFiles(), true);
+            if (!breaches.empty()) std::fprintf(stderr, "FileSystem: %s\n", breaches.front().c_str());
+            assert(breaches.empty());
 #endif
+        }
     } catch (const std::exception& e) {
         failPass(e.what());
     } catch (...) {
@@ -530,6 +540,10 @@ void FileSystem::endSession(bool success) {
 
 void FileSystem::setSessionEndHookForTests(std::function<bool(const std::string&)> hook) {
     sessionEndHook() = std::move(hook);
+}
+
+void FileSystem::setSessionCheckForTests(std::function<void(const std::string&)> check) {
+    sessionCheck() = std::move(check);
 }
 
 void FileSystem::setStepHookForTests(std::function<void(const std::string&, const std::string&)> hook) {

@@ -156,6 +156,11 @@ public:
     // Test seam: called as a session lets go of the session flag, under the flag's mutex, with the root; true keeps
     // the flag taken, for the test to let go. Set while no engine runs.
     static void setSessionEndHookForTests(std::function<bool(const std::string& root)> hook);
+    // Test seam: called on the worker after every session, whatever it did or failed at, with the root, while the
+    // store's batch lock holds every store operation off: the test checks there what must hold between two
+    // sessions (sync/Invariants.h), in any build. Set while no engine runs. Without it, debug builds assert that no
+    // cloud item has two places here.
+    static void setSessionCheckForTests(std::function<void(const std::string& root)> check);
     // Test seam: isIdle of every handed-out engine, read at one instant (a session of one root may ask the other
     // for work, so two separate reads could both miss it).
     static bool enginesIdle();

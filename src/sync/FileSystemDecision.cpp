@@ -843,6 +843,15 @@ private:
         {
             StoreBatch batch(store_);
             const std::string path = db_.getFileByCloudId(true, c.cloudId, true).value_or(c.filePath);
+            // Its row still waits for the download an earlier session decided and ended before (no folder here):
+            // the folder comes down now. Marked in step, the row would name nothing here.
+            if (path == c.filePath &&
+                db_.getLastCloudActionAction2(path, true) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED &&
+                !store_.doesFolderExist(path)) {
+                addItsRowAndDownloadIt(c, batch);
+                logCloudOnly(c);
+                return;
+            }
             db_.addCloudAction3(path, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, c.cloudTimestamp,
                                 c.cloudId, true);
         }

@@ -21,6 +21,7 @@ constexpr auto SYNCED = FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT
 constexpr auto WAITING = FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED;
 constexpr auto DELETED_HERE = FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED;
 constexpr auto CHANGED_HERE = FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED;
+constexpr auto REMOVED_THERE = FileSystemCloudAction::CLOUD_ACTION_CLOUD_DELETED;
 
 CloudFileRecord row(const std::string& path, bool folder, std::int64_t id, FileSystemCloudAction action,
                     std::int64_t time = -1) {
@@ -79,6 +80,12 @@ TEST(SyncInvariants, RowsAndTextsAgainstTheFolderHere) {
     ASSERT_EQ(here.size(), 2u) << testing::PrintToString(here);
     EXPECT_NE(here[0].find("gone.drl"), std::string::npos);
     EXPECT_NE(here[1].find("other kind"), std::string::npos);
+
+    // The cloud's deletion of an item gone here already waits for the next session to take its row off; once idle,
+    // no such row is left.
+    const std::vector<CloudFileRecord> removed = {row("removed.drl", false, 9, REMOVED_THERE)};
+    EXPECT_EQ(invariants::rowsNameItemsHere(removed, folder.string()).size(), 1u);
+    EXPECT_EQ(invariants::rowsNameItemsHere(removed, folder.string(), true).size(), 0u);
 
     const auto texts = invariants::noSyncedRowOverANewerText(rows, folder.string());
     ASSERT_EQ(texts.size(), 2u) << testing::PrintToString(texts);

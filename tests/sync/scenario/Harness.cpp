@@ -171,11 +171,15 @@ void Harness::SetUp() {
     timing.retryMax = 1;
     timing.localRetry = 0.3;
     timing.fetchThrottle = 0;
+    sessionCheck_.emplace(testsupport::ScopedHook::viaSetter(
+        &utils::FileSystem::setSessionCheckForTests, [this](const std::string& root) { checkSession(root); }));
     signIn();
 }
 
 void Harness::TearDown() {
     stopA();
+    expectNoSessionBreaches("in the test's sessions");
+    sessionCheck_.reset();
     if (simulated_) {
         clock_.reset();
         simulated_.reset();
@@ -312,6 +316,7 @@ void writeOpen(int fd, const std::string& text, bool simulated) {
 } // namespace
 
 void Harness::writeBehind(const std::string& path, const std::string& text) {
+    std::lock_guard still(behind_);
     const fs::path file = library() + "/" + path;
     fs::create_directories(file.parent_path());
     // On the simulated clock the file gets that clock's time, which the file system does not know.
@@ -320,6 +325,7 @@ void Harness::writeBehind(const std::string& path, const std::string& text) {
 }
 
 bool Harness::editBehind(const std::string& path, const std::function<std::string()>& text) {
+    std::lock_guard still(behind_);
     const fs::path file = library() + "/" + path;
     const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC);
     if (fd == -1) return false;
@@ -327,7 +333,11 @@ bool Harness::editBehind(const std::string& path, const std::function<std::strin
     return true;
 }
 
-void Harness::removeBehind(const std::string& path) { fs::remove_all(library() + "/" + path); }
+void Harness::removeBehind(const std::string& path) {
+    std::lock_guard still(behind_);
+    removedBehind_ = true;
+    fs::remove_all(library() + "/" + path);
+}
 
 std::shared_ptr<utils::FileSystemInterface> Harness::bareStore(const std::string& root) {
     return std::make_shared<utils::StandardFileSystem>(library() + "/" + root, root, root == "Drills" ? ".drl" : ".ses");
@@ -458,9 +468,15 @@ void Harness::logChangeB(const std::string& kind, std::int64_t id, const std::st
 
 // ---- the service
 
-void Harness::fault(Json spec) { fake().addFault(spec); }
+void Harness::fault(Json spec) {
+    faultsArmed_ = faultsSeen_ = true;
+    fake().addFault(spec);
+}
 
-void Harness::clearFaults() { fake().control("DELETE", "/faults"); }
+void Harness::clearFaults() {
+    fake().control("DELETE", "/faults");
+    faultsArmed_ = false;
+}
 
 void Harness::skewClock(double seconds) {
     fake().control("POST", "/clock", {{"advance", seconds}});
@@ -685,6 +701,65 @@ void Harness::settle(int sessionLimit) {
                                      << "\nfssp.log of this settle:\n"
                                      << lastLines(lastSettle_, 60);
     expectInvariantsHold(nullptr);
+    expectNoSessionBreaches("in the sessions up to this settle");
+    // Settled with no fault armed: what a fault did is known here now, and what was removed behind the store's back.
+    if (!faultsArmed_) faultsSeen_ = false;
+    removedBehind_ = false;
+}
+
+void Harness::checkSession(const std::string& root) {
+    std::lock_guard still(behind_);
+    std::vector<std::string> found;
+    try {
+        // The root here and the cloud's, item for item: paths, kinds, texts and document times. A fault may have lost
+        // a reply whose change the service made: until a later fetch brings it, A's journal cannot know it although
+        // both trees agree.
+        const std::string prefix = root + "/";
+        bool agree = !faultsSeen_;
+        Tree here, there;
+        if (agree) {
+            here = localTree();
+            std::erase_if(here, [&](const auto& e) { return !e.first.starts_with(prefix); });
+            for (const auto& entry : deviceB({{"op", "tree"}})) {
+                const std::string path = entry["Path"].get<std::string>().substr(1);
+                if (!path.starts_with(prefix)) continue;
+                Item item;
+                item.folder = entry["Kind"] == "folder";
+                if (!item.folder) item.bytes = entry["Xml"];
+                item.time = entry["LastModifiedDateUnix"];
+                agree = there.emplace(path, item).second && agree;
+            }
+        }
+        agree = agree && here.size() == there.size() &&
+                std::equal(here.begin(), here.end(), there.begin(), [](const auto& a, const auto& b) {
+                    return a.first == b.first && a.second.folder == b.second.folder &&
+                           (a.second.folder || (a.second.bytes == b.second.bytes && a.second.time == b.second.time));
+                });
+        std::set<std::string> documents;
+        for (const auto& [path, item] : there)
+            if (!item.folder) documents.insert(insideRoot(path));
+        found = utils::invariants::betweenSessions(
+            *utils::CloudDatabase::getInstance(root), library() + "/" + root,
+            {.cloudDocuments = agree ? &documents : nullptr, .removedBehind = removedBehind_});
+    } catch (const std::exception& e) {
+        // Thrown into the worker, it would fail the session: the test fails instead.
+        found.push_back(std::string("the check could not look: ") + e.what());
+    }
+    if (found.empty()) return;
+    std::lock_guard lock(breachesMutex_);
+    for (const auto& breach : found) sessionBreaches_ += "  " + root + ": " + breach + "\n";
+}
+
+std::string Harness::takeSessionBreaches() {
+    std::lock_guard lock(breachesMutex_);
+    return std::exchange(sessionBreaches_, {});
+}
+
+void Harness::expectNoSessionBreaches(const std::string& when) {
+    const std::string breaches = takeSessionBreaches();
+    if (!breaches.empty())
+        ADD_FAILURE() << "what must hold between two sessions does not, " << when << ": " << breaches.substr(2)
+                      << "fssp.log:\n" << lastLines(fssp(), 60);
 }
 
 void Harness::expectInvariantsHold(const Tree* cloud) {

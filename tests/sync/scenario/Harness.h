@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -235,6 +236,10 @@ public:
     // The engine's invariants (sync/Invariants.h) with A idle; with the cloud's tree also those that hold once both
     // sides agree.
     void expectInvariantsHold(const Tree* cloud);
+    // What must hold between two sessions (invariants::betweenSessions) is checked on A's worker after every
+    // session of A, each settle and the test's end failing on what was found: the breaches found since the last
+    // call, one line each ("<root>: <breach>"), taken (a test that breaks the journal on purpose reads them here).
+    std::string takeSessionBreaches();
     // Whether the log text holds the end of a session of the root ("Drills", "Sessions") with that outcome.
     bool sessionEnded(const std::string& log, const std::string& root, bool success) const;
     std::string lastSettleLog() const { return lastSettle_; }
@@ -272,6 +277,11 @@ private:
     Json itemSpec(const std::string& path);
     std::string lastLines(const std::string& text, int count) const;
     Tree readLocalTree() const;
+    // On A's worker after a session of `root`, the store's operations held off (FileSystem::setSessionCheckForTests):
+    // the journal and the folder against what must hold between sessions, and where the root here and the cloud's
+    // agree item for item, also what holds once both sides agree.
+    void checkSession(const std::string& root);
+    void expectNoSessionBreaches(const std::string& when);
     bool enginesIdle() const;
 
     std::optional<testsupport::TempHome> home_;
@@ -284,7 +294,15 @@ private:
     bool kickInOrder_ = false;
     bool throttled_ = false;
     std::shared_ptr<utils::SimulatedSyncClock> simulated_;
-    std::optional<testsupport::ScopedHook> clock_, journalProvider_;
+    std::optional<testsupport::ScopedHook> clock_, journalProvider_, sessionCheck_;
+    // Held by A's changes behind the store's back, which a session's check must not see half-made.
+    std::mutex behind_;
+    std::mutex breachesMutex_;
+    std::string sessionBreaches_;
+    // A fault armed now; one armed since the last settle with none armed (its effect may not be known here yet).
+    std::atomic<bool> faultsArmed_{false}, faultsSeen_{false};
+    // Something removed behind the store's back since the last settle.
+    std::atomic<bool> removedBehind_{false};
     int children_ = 0;
     std::string childLogPath_;
 };

@@ -251,10 +251,12 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // the rename found no cloud copy to weigh and sent the older copy over B's edit. In 2224601944 A edited a drill on
 // disk after B had renamed it, B renamed it back, and A renamed it before a session: the edit's row held the edit's
 // own time, the moves were read only from then, B's rename back looked like a change of text in place, and the
-// rename brought B's older text down over A's edit.
+// rename brought B's older text down over A's edit. In 3049759347 B made a folder whose download A's session
+// decided and never ran, the session failing first; the next session, deciding the folder again, took it for one on
+// both sides and marked its row in step with no folder here.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
-                                           2224601944};
+                                           2224601944, 3049759347};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
