@@ -518,10 +518,20 @@ void FileSystem::endSession(bool success) {
     } else {
         notice(std::string("Cloud: Finished sync with ") + (success ? "success" : "failure"), 1.0);
     }
+    if (!_sessionRefusal.empty() && _sessionRefusal == _lastSessionRefusal) {
+        std::lock_guard lock(_refusalsMutex);
+        if (_refusedTwice.empty()) _refusedTwice = _sessionRefusal;
+    }
+    _lastSessionRefusal = std::exchange(_sessionRefusal, {});
     _log("DATABASE FLUSH", _fileSystem->get_baseFolder(), success, "");
     _database->flush();
     _log("SESSION END", _fileSystem->get_baseFolder(), success, "");
     _loop.endSession();
+}
+
+void FileSystem::refused(const std::string& step) {
+    _log("REFUSED: " + step, std::nullopt, false, "");
+    _sessionRefusal = step;
 }
 
 void FileSystem::setSessionEndHookForTests(std::function<bool(const std::string&)> hook) {

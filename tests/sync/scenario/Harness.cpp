@@ -29,6 +29,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -621,6 +622,14 @@ bool Harness::waitFor(const std::function<bool()>& done, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
+        for (const char* root : kRoots) {
+            const auto engine = utils::FileSystem::engineOf(root);
+            const std::string step = engine ? engine->refusedTwice() : "";
+            if (step.empty()) continue;
+            if (!std::exchange(refusedTwiceReported_, true))
+                ADD_FAILURE() << "A ended two sessions of " << root << " in a row in the same refused step: " << step;
+            return false;
+        }
         pump(1);
         // Nothing happens while the engines wait out a retry pause: the simulated clock skips it.
         if (simulated_) {
