@@ -113,6 +113,7 @@ public:
         double closePoll = 0.1;      // closeFileSystems' look at the workers
         double retryFirst = 60;      // back-off after a failed session, doubled up to retryMax
         double retryMax = 900;
+        double offlineRetry = 30;    // the retry while the service cannot be reached, however many sessions failed
         double localRetry = 60;      // a local-only engine's retry of the store's cloud start
         double fetchThrottle = 600;  // a root's fetch record younger than this skips the fetch
     };
@@ -344,7 +345,7 @@ private:
     std::jthread _replayThread;
     // The retry after sessions that fail or get nowhere, with the states seen and the lines held meanwhile; its
     // due time is armed and read under _syncingMutex.
-    session::Backoff _backoff{_syncingMutex, timing().retryFirst, timing().retryMax};
+    session::Backoff _backoff{_syncingMutex, timing().retryFirst, timing().retryMax, timing().offlineRetry};
     // The refused step this session ended in and the last session's (worker thread), and the one found twice.
     std::string _sessionRefusal, _lastSessionRefusal;
     mutable std::mutex _refusalsMutex;

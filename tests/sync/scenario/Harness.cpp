@@ -163,6 +163,7 @@ void Harness::SetUp() {
     timing.closePoll = 0.02;
     timing.retryFirst = 0.3;
     timing.retryMax = 1;
+    timing.offlineRetry = 0.3;
     timing.localRetry = 0.3;
     timing.fetchThrottle = 0;
     signIn();

@@ -384,6 +384,7 @@ protected:
             // A retry comes when the harness moves the clock to it, not when the wall clock gets there in a run.
             utils::FileSystem::timing().retryFirst = 30;
             utils::FileSystem::timing().retryMax = 60;
+            utils::FileSystem::timing().offlineRetry = 30;
         }
         // A stalled request costs the transport's whole wait, which runs on the wall clock: a second is plenty for
         // the fake on this machine, and a reply it cuts short is one more transport failure the engine must survive.
