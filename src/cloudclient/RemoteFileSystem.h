@@ -96,6 +96,14 @@ public:
     // Removal of a document, or of a folder with everything beneath it.
     bool removeFromCloudBlocked(const std::string& path, bool isFolder, std::int64_t cloudId,
                                 const RemovalCallback& callback);
+    // Why the last removal failed, when it was refused rather than unanswered or failed: the service said no in its
+    // own form (`Success` false), or this client did, the cloud folder holding items this device never saw or no
+    // longer knows (`unknownIn`: the cloud ids of the folders down to those items, the requested one first). Read by
+    // the removal's callback, on the thread that made the removal.
+    struct RemovalRefusal {
+        std::vector<std::int64_t> unknownIn;
+    };
+    const std::optional<RemovalRefusal>& lastRemovalRefusal() const { return _removalRefusal; }
 
     // Renames and moves.
     bool renameCloudFolderBlocked(std::int64_t cloudId, const std::string& newPath, bool temporary,
@@ -159,6 +167,7 @@ private:
         Kind kind;
         std::int64_t cloudId;
         std::string filePath;
+        std::int64_t parentId = -1;   // the cloud folder the walk found it in
     };
     using Handler = std::function<void(const platform::Json&)>;
     // Gets the failed request's result and its HTTP status (0 without an answer).
@@ -184,10 +193,13 @@ private:
     bool getCloudXMLBlocked(Kind kind, const std::string& filePath, std::int64_t cloudId,
                             const TextCallback& callback);
     bool walkFolder(std::int64_t folderId, const std::string& path, std::vector<RemovalEntry>& folders,
-                    std::vector<RemovalEntry>& items, std::optional<std::string>& failedPath);
+                    std::vector<RemovalEntry>& items, std::optional<std::string>& failedPath,
+                    std::int64_t parentId = -1);
     // The last journal row holding a cloud id.
     std::optional<StoreJournal::Row> rowByCloudId(bool folder, std::int64_t cloudId, bool batched);
     bool deletedHere(const RemovalEntry& entry);
+    std::vector<std::int64_t> foldersHoldingUnknownItems(const std::vector<RemovalEntry>& folders,
+                                                         const std::vector<RemovalEntry>& items);
     bool deleteEntry(const RemovalEntry& entry, const char* operation, std::optional<std::string>& journalPath);
     void finishRemoval(const std::string& path, const std::optional<std::string>& resultPath, bool succeeded,
                        const RemovalCallback& callback);
@@ -218,6 +230,7 @@ private:
     std::atomic<std::int64_t> cloudParentFolderId{-1};
     std::string _baseFolder;
     std::shared_ptr<StoreJournal> _cloudDatabase;
+    std::optional<RemovalRefusal> _removalRefusal;
     std::shared_ptr<RemoteFileSystemCache> _cache;
     std::unique_ptr<ReadyMadeFileSystem> _readyMade;
     std::string _cloudParentFolder;

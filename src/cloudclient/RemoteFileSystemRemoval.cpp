@@ -6,6 +6,8 @@
 #include "utils/SafePath.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace utils {
 
@@ -30,6 +32,7 @@ std::string label(const Json& name, std::int64_t id) {
 
 bool RemoteFileSystem::removeFromCloudBlocked(const std::string& path, bool isFolder, std::int64_t cloudId,
                                               const RemovalCallback& callback) {
+    _removalRefusal.reset();
     if (!api::API::get_loggedIn() || cloudId == -1) {
         trace(here(), "removeFromCloudBlocked(): " + path + (cloudId == -1 ? ": No cloud item" : ": Not logged in"));
         callback(path, false);
@@ -62,10 +65,10 @@ bool RemoteFileSystem::removeFromCloudBlocked(const std::string& path, bool isFo
         finishRemoval(path, failedPath, false, callback);
         return true;
     }
-    const auto ours = [&](const RemovalEntry& e) { return deletedHere(e); };
-    const bool known = std::all_of(folders.begin(), folders.end(), ours) && std::all_of(items.begin(), items.end(), ours);
-    if (!known) {
+    const auto unknownIn = foldersHoldingUnknownItems(folders, items);
+    if (!unknownIn.empty()) {
         log("removeCloudFolderBlocked(): unknown cloud items, skip delete: " + path);
+        _removalRefusal = RemovalRefusal{unknownIn};
         finishRemoval(path, path, false, callback);
         return true;
     }
@@ -88,6 +91,32 @@ bool RemoteFileSystem::removeFromCloudBlocked(const std::string& path, bool isFo
     return true;
 }
 
+// The folders of a walk that hold, at any depth, an item not deleted here, the requested folder first and each folder
+// before those in it; none when every item is deleted here.
+std::vector<std::int64_t> RemoteFileSystem::foldersHoldingUnknownItems(const std::vector<RemovalEntry>& folders,
+                                                                       const std::vector<RemovalEntry>& items) {
+    std::map<std::int64_t, std::int64_t> parentOf;
+    for (const auto& folder : folders) parentOf[folder.cloudId] = folder.parentId;
+    std::set<std::int64_t> holding;
+    const auto climb = [&](std::int64_t folder) {
+        while (folder != -1 && holding.insert(folder).second) {
+            const auto up = parentOf.find(folder);
+            folder = up == parentOf.end() ? -1 : up->second;
+        }
+    };
+    for (const auto& entry : folders) {
+        if (!deletedHere(entry)) climb(entry.cloudId);
+    }
+    for (const auto& entry : items) {
+        if (!deletedHere(entry)) climb(entry.parentId);
+    }
+    std::vector<std::int64_t> out;
+    for (const auto& folder : folders) {
+        if (holding.contains(folder.cloudId)) out.push_back(folder.cloudId);
+    }
+    return out;
+}
+
 void RemoteFileSystem::finishRemoval(const std::string& path, const std::optional<std::string>& resultPath,
                                      bool succeeded, const RemovalCallback& callback) {
     if (succeeded) {
@@ -99,8 +128,9 @@ void RemoteFileSystem::finishRemoval(const std::string& path, const std::optiona
 }
 
 bool RemoteFileSystem::walkFolder(std::int64_t folderId, const std::string& path, std::vector<RemovalEntry>& folders,
-                                  std::vector<RemovalEntry>& items, std::optional<std::string>& failedPath) {
-    folders.push_back({Kind::FOLDER, folderId, path});
+                                  std::vector<RemovalEntry>& items, std::optional<std::string>& failedPath,
+                                  std::int64_t parentId) {
+    folders.push_back({Kind::FOLDER, folderId, path, parentId});
     std::vector<std::pair<std::int64_t, std::string>> subfolders;
     bool listed = false;
     send([&] { return api::API::folders.getFolderContent.prepareAPIRequest("GET", std::to_string(folderId))->goBlocked(); },
@@ -115,11 +145,11 @@ bool RemoteFileSystem::walkFolder(std::int64_t folderId, const std::string& path
              };
              // Deletion goes by cloud id; the names only label log lines.
              each("Drills", [&](std::int64_t id, const Json& r) {
-                 items.push_back({Kind::DRILL, id, path + "/" + label(member(r, "DrillName"), id)});
+                 items.push_back({Kind::DRILL, id, path + "/" + label(member(r, "DrillName"), id), folderId});
              });
              each("Sessions", [&](std::int64_t id, const Json& r) {
                  const Json& name = member(r, "SessionName").is_null() ? member(r, "Title") : member(r, "SessionName");
-                 items.push_back({Kind::SESSION, id, path + "/" + label(name, id) + ".ses"});
+                 items.push_back({Kind::SESSION, id, path + "/" + label(name, id) + ".ses", folderId});
              });
              each("Folders", [&](std::int64_t id, const Json& r) {
                  subfolders.emplace_back(id, path + "/" + label(member(r, "FolderName"), id));
@@ -132,7 +162,7 @@ bool RemoteFileSystem::walkFolder(std::int64_t folderId, const std::string& path
         return false;
     }
     for (const auto& [id, subPath] : subfolders) {
-        if (!walkFolder(id, subPath, folders, items, failedPath)) return false;
+        if (!walkFolder(id, subPath, folders, items, failedPath, folderId)) return false;
     }
     return true;
 }
@@ -162,7 +192,12 @@ bool RemoteFileSystem::deleteEntry(const RemovalEntry& entry, const char* operat
              const bool accepted = folder && !member(reply, "Success").is_null() ? isSuccess(reply)
                                    : folder                                     ? true
                                                                                 : isSuccess(reply);
-             if (!accepted) return Error::notifyCloudErrorOrReportMessage2(reply, here());
+             if (!accepted) {
+                 // Only a reply of the service's own form that says no refuses the removal; a page from something
+                 // in between does not.
+                 if (member(reply, "Success").is_boolean()) _removalRefusal = RemovalRefusal{};
+                 return Error::notifyCloudErrorOrReportMessage2(reply, here());
+             }
              VELLORA_CRASH_POINT("removal-accepted");
              JournalBatch batch(_cloudDatabase.get(), false);
              const auto row = rowByCloudId(folder, entry.cloudId, true);

@@ -83,6 +83,8 @@ public:
                                       std::int64_t cloudId, CanUpload canUpload, UploadComplete onComplete) = 0;
     virtual bool removeFromCloudBlocked(const std::string& filePath, bool isFolder, std::int64_t cloudId,
                                         RemoveCallback callback) = 0;
+    // The last removal's refusal (see RemoteFileSystem::lastRemovalRefusal), read by its callback.
+    virtual std::optional<RemoteFileSystem::RemovalRefusal> lastCloudRemovalRefusal() const { return std::nullopt; }
     virtual bool getCloudDrillXMLBlocked(const FileSystemItemDataPtr& item, TextCallback callback) = 0;
     virtual bool getCloudDrillXMLBlocked2(const std::string& filePath, std::int64_t cloudId,
                                           TextCallback callback) = 0;

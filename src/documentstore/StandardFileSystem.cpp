@@ -1149,6 +1149,10 @@ bool StandardFileSystem::removeFromCloudBlocked(const std::string& filePath, boo
     return _rfs->removeFromCloudBlocked(filePath, isFolder, cloudId, callback);
 }
 
+std::optional<RemoteFileSystem::RemovalRefusal> StandardFileSystem::lastCloudRemovalRefusal() const {
+    return _rfs ? _rfs->lastRemovalRefusal() : std::nullopt;
+}
+
 bool StandardFileSystem::getCloudDrillXMLBlocked(const FileSystemItemDataPtr& item, TextCallback callback) {
     return getCloudDrillXMLBlocked2(item->filePath, item->cloudId, std::move(callback));
 }

@@ -100,6 +100,7 @@ public:
                               std::int64_t cloudId, CanUpload canUpload, UploadComplete onComplete) override;
     bool removeFromCloudBlocked(const std::string& filePath, bool isFolder, std::int64_t cloudId,
                                 RemoveCallback callback) override;
+    std::optional<RemoteFileSystem::RemovalRefusal> lastCloudRemovalRefusal() const override;
     bool getCloudDrillXMLBlocked(const FileSystemItemDataPtr& item, TextCallback callback) override;
     bool getCloudDrillXMLBlocked2(const std::string& filePath, std::int64_t cloudId, TextCallback callback) override;
     bool getCloudSessionXMLBlocked(const FileSystemItemDataPtr& item, TextCallback callback) override;

@@ -362,7 +362,8 @@ void FileSystem::resetSessionState() {
 
 bool FileSystem::takeWork() {
     std::lock_guard lock(_syncingMutex);
-    if (_backoff.takeDue()) _fileSystem->set_needsSync(true);
+    // Waiting because the service could not be reached, the retry comes as soon as any request reaches it.
+    if (_backoff.takeDue(!api::API::get_offline())) _fileSystem->set_needsSync(true);
     if (syncing || !_fileSystem->get_needsSync()) return false;
     _fileSystem->set_needsSync(false);
     syncing = true;
@@ -501,9 +502,18 @@ void FileSystem::endSession(bool success) {
     // A session that changed nothing (no transfer, move or removal made, no journal row changed), and would be
     // followed by one that decides the same again, waits out the back-off instead of running at once: whatever
     // stands in the way (a move the cloud can never make, a service that fails) would make the worker spin.
-    const auto verdict = _backoff.ended({failure, success, workLeft}, [&] {
+    // A session that could not reach the service is no failure to back off from (see Backoff): the first request of
+    // its retry, the server time, tells whether the service answers again.
+    const bool offline = failure && api::API::get_offline();
+    const bool wasOffline = _backoff.offline();
+    const auto verdict = _backoff.ended({failure, success, workLeft, offline}, [&] {
         return session::journalState(_database->getFiles(), (workLeft && !failure) || _fileSystem->get_needsResync());
     });
+    if (offline && !wasOffline) {
+        _log("OFFLINE: the service cannot be reached, the next try in " + platform::formatNumber(timing().offlineRetry) +
+                 " s or once a request reaches it",
+             _fileSystem->get_baseFolder(), false, "");
+    }
     const bool stuck = verdict.stuck;
     _moves.sessionEnded(stuck);
     if (verdict.retried) {
@@ -532,10 +542,20 @@ void FileSystem::endSession(bool success) {
     } else {
         notice(std::string("Cloud: Finished sync with ") + (success ? "success" : "failure"), 1.0);
     }
+    if (!_sessionRefusal.empty() && _sessionRefusal == _lastSessionRefusal) {
+        std::lock_guard lock(_refusalsMutex);
+        if (_refusedTwice.empty()) _refusedTwice = _sessionRefusal;
+    }
+    _lastSessionRefusal = std::exchange(_sessionRefusal, {});
     _log("DATABASE FLUSH", _fileSystem->get_baseFolder(), success, "");
     _database->flush();
     _log("SESSION END", _fileSystem->get_baseFolder(), success, "");
     _loop.endSession();
+}
+
+void FileSystem::refused(const std::string& step) {
+    _log("REFUSED: " + step, std::nullopt, false, "");
+    _sessionRefusal = step;
 }
 
 void FileSystem::setSessionEndHookForTests(std::function<bool(const std::string&)> hook) {

@@ -113,6 +113,7 @@ public:
         double closePoll = 0.1;      // closeFileSystems' look at the workers
         double retryFirst = 60;      // back-off after a failed session, doubled up to retryMax
         double retryMax = 900;
+        double offlineRetry = 30;    // the retry while the service cannot be reached, however many sessions failed
         double localRetry = 60;      // a local-only engine's retry of the store's cloud start
         double fetchThrottle = 600;  // a root's fetch record younger than this skips the fetch
     };
@@ -169,6 +170,12 @@ public:
     static std::optional<double> retryDue();
     // The worker's failures in a row that armed a retry (0 after a clean session).
     int failedSessionsInARow() const { return _backoff.failures(); }
+    // A step the cloud refused (a removal or a move) resolves in the next session: the step that ended two sessions
+    // in a row all the same, as its "REFUSED: " log line names it; "" while none did. Any thread.
+    std::string refusedTwice() const {
+        std::lock_guard lock(_refusalsMutex);
+        return _refusedTwice;
+    }
 
     // ---- the synchronisation log "fssp.log": one whole line per call, any thread
     static void _log(const std::string& message, const std::optional<std::string>& path, bool success,
@@ -343,7 +350,11 @@ private:
     std::jthread _replayThread;
     // The retry after sessions that fail or get nowhere, with the states seen and the lines held meanwhile; its
     // due time is armed and read under _syncingMutex.
-    session::Backoff _backoff{_syncingMutex, timing().retryFirst, timing().retryMax};
+    session::Backoff _backoff{_syncingMutex, timing().retryFirst, timing().retryMax, timing().offlineRetry};
+    // The refused step this session ended in and the last session's (worker thread), and the one found twice.
+    std::string _sessionRefusal, _lastSessionRefusal;
+    mutable std::mutex _refusalsMutex;
+    std::string _refusedTwice;
     // ---- worker internals
     enum class Wake { Work, Cancelled, CloudReady };
     Wake waitForWork(bool local);
@@ -467,7 +478,11 @@ private:
     bool newFolderWhereAFolderMovedIntoItStood(const std::string& path);
     void drillDownloaded(const Entry& entry, const std::optional<std::string>& text);
     void sessionDownloaded(const Entry& entry, const std::optional<std::string>& text);
+    // The session ends in a refused step, named in the log (worker thread).
+    void refused(const std::string& step);
     void cloudRemoved(const Entry& entry, const std::string& journalPath, const std::string& path, bool success);
+    void standAgainAfterARefusedRemoval(const Entry& entry, const std::string& journalPath,
+                                        const RemoteFileSystem::RemovalRefusal& refusal);
     bool uploadRecorded(const Entry& entry, bool created);
     std::optional<std::string> movedAwayDuringUpload(const std::string& path);
     void adoptUnansweredUpload(const Entry& entry);

@@ -27,7 +27,10 @@ namespace cloudmoves {
 // A failed cloud move: only a refusal by the service undoes the local move; without an answer the move stays
 // pending for the retry. Either way the session ends.
 void moveFailed(FileSystem& engine, const CloudMoveActionPtr& action) {
-    if (engine._moves.moveRefused()) engine.moveBack(action);
+    if (engine._moves.moveRefused()) {
+        engine.refused("MOVE " + action->filePathMovedFromOrigin.value_or("") + " to " + action->filePath);
+        engine.moveBack(action);
+    }
     engine.endSession(false);
 }
 

@@ -434,6 +434,10 @@ void FileSystem::cloudRemoved(const Entry& entry, const std::string& journalPath
                               bool success) {
     logCloudItem("REMOVE", journalPath, success, entry.get());
     if (!success) {
+        if (const auto refusal = _fileSystem->lastCloudRemovalRefusal()) {
+            refused("REMOVE " + journalPath);
+            standAgainAfterARefusedRemoval(entry, journalPath, *refusal);
+        }
         endSession(false);
         return;
     }
@@ -441,6 +445,52 @@ void FileSystem::cloudRemoved(const Entry& entry, const std::string& journalPath
     _fetch.planFullComparison();
     const auto parent = getParentCloudItem(path);
     _queues.lastRemovalFolder().moveTo(parent, [this](const auto& left) { dispatchParentsUpload(left); });
+}
+
+// A removal the cloud refused (the service said no, or the cloud folder holds items this device never saw or lost
+// track of) would be refused again in every session. The item stands again here as the cloud's, where the cloud
+// holds it when nothing here took that place, and so do the folders in it that hold what this device does not know:
+// the next session brings them down, its fetch compares the whole cloud and finds what they hold, and what was
+// deleted in them here goes up item by item, as for a folder changed there and deleted here. The rows change in one
+// commit.
+void FileSystem::standAgainAfterARefusedRemoval(const Entry& entry, const std::string& journalPath,
+                                                const RemoteFileSystem::RemovalRefusal& refusal) {
+    using enum CloudAction;
+    const bool folder = entry->folder;
+    const std::string& cloudPath = entry->filePath;
+    std::string path = journalPath;
+    bool stands = false;
+    {
+        StoreBatch batch(*_fileSystem);
+        auto& db = *database();
+        CloudDatabase::Run run(db);
+        const auto rows = db.getCloudActions2(journalPath, true);
+        if (rows.empty() || rows.back().action != CLOUD_ACTION_LOCAL_DELETED || rows.back().cloudId != entry->cloudId)
+            return;
+        const std::int64_t time = rows.back().timestamp.value_or(-1);
+        const bool free = cloudPath != journalPath && !db.hasFile(cloudPath, folder, true) &&
+                          !db.hasFile(cloudPath, !folder, true) && !_fileSystem->doesItemExist(cloudPath);
+        if (free) {
+            stands = (!folder || db.moveCloudFolderSubItemsAction2(journalPath, cloudPath, true)) &&
+                     db.removeCloudAction2(journalPath, folder, true) &&
+                     db.addCloudAction2(cloudPath, folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
+                                        time, entry->cloudId, true);
+            if (stands) path = cloudPath;
+        } else {
+            // At the row's own path, with the move marks that name the cloud's place.
+            stands = db.addCloudAction3(journalPath, folder, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, time,
+                                        entry->cloudId, true);
+        }
+        for (const std::int64_t id : refusal.unknownIn) {
+            const auto inside = db.getFileByCloudId(true, id, true);
+            if (!inside || *inside == path || db.getLastCloudActionAction2(*inside, true) != CLOUD_ACTION_LOCAL_DELETED)
+                continue;
+            db.addCloudAction3(*inside, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
+                               db.getLastCloudActionTimestamp2(*inside, true), id, true);
+        }
+    }
+    _fetch.planFullComparison();
+    _log("REMOVAL REFUSED: stands again here as the cloud's:", path, stands, ", from " + journalPath);
 }
 
 void FileSystem::removeCloudQueueEnd() {

@@ -33,7 +33,7 @@ std::uint64_t journalState(std::vector<CloudFileRecord> rows, bool followUp) {
 void Backoff::started(std::uint64_t state) {
     _statesSeen.insert(state);
     _stateWatched = true;
-    _quiet = _failedSessions > 0 && _retryDelay >= _longestWait;
+    _quiet = _offline || (_steps > 0 && _retryDelay >= _longestWait);
     _dropQuietLines = false;
     _quietLines.clear();
 }
@@ -46,17 +46,29 @@ Backoff::Verdict Backoff::ended(const End& end, const std::function<std::uint64_
         // A loop through more states than this is no loop the engine makes; the set stays small.
         if (_statesSeen.size() > 512) _statesSeen.clear();
     }
+    if (end.failure && end.offline) {
+        // A failure in the row, but no step of the schedule: the wait stays the offline one, and the schedule goes
+        // on from where it was once the service answers. Its lines go when it got nowhere, as every such session's
+        // while the service stays away.
+        verdict.retried = true;
+        _dropQuietLines = _quiet && verdict.stuck;
+        _offline = true;
+        ++_failedSessions;
+        armAfter(_offlineWait);
+        return verdict;
+    }
+    _offline = false;
     if (end.failure || verdict.stuck) {
         verdict.retried = true;
         verdict.grew = armRetry();
         // At the longest wait a session that changed nothing again leaves no lines.
         _dropQuietLines = _quiet && verdict.stuck && !verdict.grew;
     } else if (end.success) {
-        _failedSessions = 0;
+        _failedSessions = _steps = 0;
         _retryArmed = false;
     } else {
         // A phase that got on: the back-off starts from its first step again.
-        _failedSessions = 0;
+        _failedSessions = _steps = 0;
     }
     if (end.success && !end.workLeft) _statesSeen.clear();
     return verdict;
@@ -70,21 +82,26 @@ std::vector<std::string> Backoff::passEnded() {
     return lines;
 }
 
-bool Backoff::takeDue() {
-    if (!_retryArmed || SyncClock::get().steady() < _retryAt) return false;
+bool Backoff::takeDue(bool reachable) {
+    if (!_retryArmed || (SyncClock::get().steady() < _retryAt && !(reachable && _offline))) return false;
     _retryArmed = false;
     return true;
 }
 
 bool Backoff::armRetry() {
-    const int failures = ++_failedSessions;
-    const double delay = std::min(_longestWait, _firstWait * std::pow(2.0, std::min(failures - 1, 30)));
-    const bool grew = failures == 1 || delay > _retryDelay;
+    ++_failedSessions;
+    const int steps = ++_steps;
+    const double delay = std::min(_longestWait, _firstWait * std::pow(2.0, std::min(steps - 1, 30)));
+    const bool grew = steps == 1 || delay > _retryDelay;
     _retryDelay = delay;
+    armAfter(delay);
+    return grew;
+}
+
+void Backoff::armAfter(double delay) {
     std::lock_guard lock(_dueGuard);
     _retryAt = SyncClock::get().steady() + delay;
     _retryArmed = true;
-    return grew;
 }
 
 } // namespace utils::session

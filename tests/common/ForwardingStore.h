@@ -48,6 +48,7 @@ public:
     bool listCloudFolderBlocked(const utils::FileSystemItemDataPtr& folderItem, ListCallback callback, bool withReadyMade) override { return inner->listCloudFolderBlocked(folderItem, callback, withReadyMade); }
     bool uploadToCloudBlocked(const std::string& path, bool isFolder, std::int64_t parentFolderId, std::int64_t cloudId, CanUpload canUpload, UploadComplete onComplete) override { return inner->uploadToCloudBlocked(path, isFolder, parentFolderId, cloudId, canUpload, onComplete); }
     bool removeFromCloudBlocked(const std::string& filePath, bool isFolder, std::int64_t cloudId, RemoveCallback callback) override { return inner->removeFromCloudBlocked(filePath, isFolder, cloudId, callback); }
+    std::optional<utils::RemoteFileSystem::RemovalRefusal> lastCloudRemovalRefusal() const override { return inner->lastCloudRemovalRefusal(); }
     bool getCloudDrillXMLBlocked(const utils::FileSystemItemDataPtr& item, TextCallback callback) override { return inner->getCloudDrillXMLBlocked(item, callback); }
     bool getCloudDrillXMLBlocked2(const std::string& filePath, std::int64_t cloudId, TextCallback callback) override { return inner->getCloudDrillXMLBlocked2(filePath, cloudId, callback); }
     bool getCloudSessionXMLBlocked(const utils::FileSystemItemDataPtr& item, TextCallback callback) override { return inner->getCloudSessionXMLBlocked(item, callback); }

@@ -91,6 +91,54 @@ TEST_F(SessionBackoff, TheRetryIsTakenOnceItsTimeHasCome) {
     EXPECT_EQ(backoff.failures(), 1);   // taken, the run of failures stands
 }
 
+// A session that could not reach the service waits the offline wait, however many came before, and counts in the
+// row but leaves the schedule where it was; its retry is taken at once once the service answers a request. A failure of the service's
+// own goes on with the schedule, and a clean session ends it all.
+TEST_F(SessionBackoff, OfflineSessionsWaitTheOfflineWaitAndLeaveTheScheduleWhereItWas) {
+    double offline = 5;
+    Backoff withOffline{guard, first, longest, offline};
+    const Backoff::End kOffline{.failure = true, .offline = true};
+    const auto left = [&] {
+        std::lock_guard lock(guard);
+        return withOffline.due() - clock->steady();
+    };
+    const struct {
+        const char* name;
+        Backoff::End how;
+        int failures;
+        double wait;
+    } steps[] = {
+        {"a failure", kFailed, 1, 15},
+        {"offline", kOffline, 2, 5},
+        {"offline again: a save meanwhile", kOffline, 3, 5},
+        {"offline a third time", kOffline, 4, 5},
+        {"a failure of the service's own: the second step", kFailed, 5, 30},
+        {"offline", kOffline, 6, 5},
+        {"clean", kClean, 0, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        clock->advance(1);
+        const auto verdict = withOffline.ended(step.how, [] { return A; });
+        EXPECT_TRUE(verdict.retried || !step.how.failure);
+        EXPECT_EQ(withOffline.failures(), step.failures);
+        EXPECT_EQ(withOffline.offline(), step.how.offline);
+        EXPECT_EQ(withOffline.armed(), step.wait > 0);
+        if (step.wait > 0) {
+            EXPECT_NEAR(left(), step.wait, 0.01);
+        }
+    }
+    withOffline.ended(kFailed, [] { return A; });
+    {
+        std::lock_guard lock(guard);
+        EXPECT_FALSE(withOffline.takeDue(true)) << "a failure's retry waits, reachable or not";
+    }
+    withOffline.ended(kOffline, [] { return A; });
+    std::lock_guard lock(guard);
+    EXPECT_FALSE(withOffline.takeDue(false));
+    EXPECT_TRUE(withOffline.takeDue(true)) << "the service answers: the retry comes at once";
+}
+
 // A session that leaves work or fails and ends in a journal state seen since the last clean session (at a start or
 // an end) got nowhere; a clean session forgets the states. Only such an end reads the journal.
 TEST_F(SessionBackoff, ASessionEndingInAStateSeenSinceTheLastCleanOneGotNowhere) {

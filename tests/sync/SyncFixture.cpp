@@ -77,6 +77,7 @@ void SyncFixture::SetUp() {
     timing.closePoll = 0.005;
     timing.retryFirst = 0.05;
     timing.retryMax = 0.2;
+    timing.offlineRetry = 0.05;
     timing.localRetry = 0.05;
 }
 

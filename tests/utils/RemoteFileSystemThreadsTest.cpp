@@ -318,6 +318,9 @@ TEST_F(RemoteFileSystemThreads, AFolderIsRemovedDeepestFirstAndOnlyWhenDeletedHe
     EXPECT_TRUE(onWorker([&] { return rfs->removeFromCloudBlocked("A", true, a, record); }));
     EXPECT_EQ(targets(), (std::vector<std::string>{"GET /api/fs/" + std::to_string(a), "GET /api/fs/" + std::to_string(b)}));
     EXPECT_EQ(calls.back(), std::make_pair(std::optional<std::string>("A"), false));
+    // A refusal, which names the folders down to the unknown session, for the engine to bring them back.
+    ASSERT_TRUE(rfs->lastRemovalRefusal());
+    EXPECT_EQ(rfs->lastRemovalRefusal()->unknownIn, (std::vector<std::int64_t>{a, b}));
 
     deleted("A/B/s.ses", false, s);
     fake().control("DELETE", "/requests");
@@ -328,6 +331,7 @@ TEST_F(RemoteFileSystemThreads, AFolderIsRemovedDeepestFirstAndOnlyWhenDeletedHe
                                                    "DELETE /api/session/" + std::to_string(s), "DELETE /api/fs/" + sb,
                                                    "DELETE /api/fs/" + sa}));
     EXPECT_EQ(calls.back(), std::make_pair(std::optional<std::string>("A"), true));
+    EXPECT_FALSE(rfs->lastRemovalRefusal());
     EXPECT_TRUE(journal->rows.empty());
 
     // The root folder itself is never removed.
@@ -538,6 +542,7 @@ TEST_F(RemoteFileSystemThreads, RemovalFailuresKeepWhatIsLeft) {
     const auto record = [&](const std::optional<std::string>& path, bool ok) { calls.emplace_back(path, ok); };
     onWorker([&] { return rfs->removeFromCloudBlocked("A", true, a, record); });
     EXPECT_EQ(calls.back(), std::make_pair(std::optional<std::string>("A"), false));
+    EXPECT_FALSE(rfs->lastRemovalRefusal()) << "a failure, no refusal";
     EXPECT_FALSE(row("A/d1.drl"));  // deleted before the failure
     EXPECT_TRUE(row("A/d2.drl"));
     EXPECT_TRUE(row("A"));
@@ -553,6 +558,7 @@ TEST_F(RemoteFileSystemThreads, RemovalFailuresKeepWhatIsLeft) {
         fake().control("POST", "/cloud/options", {{"folderDeleteReply", c.reply}});
         onWorker([&] { return rfs->removeFromCloudBlocked("F", true, f, record); });
         EXPECT_EQ(calls.back().second, c.done) << c.reply;
+        EXPECT_EQ(rfs->lastRemovalRefusal().has_value(), !c.done) << c.reply;
         EXPECT_EQ(row("F").has_value(), !c.done) << c.reply;
     }
 }

@@ -31,6 +31,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -169,6 +170,7 @@ void Harness::SetUp() {
     timing.closePoll = 0.02;
     timing.retryFirst = 0.3;
     timing.retryMax = 1;
+    timing.offlineRetry = 0.3;
     timing.localRetry = 0.3;
     timing.fetchThrottle = 0;
     sessionCheck_.emplace(testsupport::ScopedHook::viaSetter(
@@ -644,6 +646,14 @@ bool Harness::waitFor(const std::function<bool()>& done, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
+        for (const char* root : kRoots) {
+            const auto engine = utils::FileSystem::engineOf(root);
+            const std::string step = engine ? engine->refusedTwice() : "";
+            if (step.empty()) continue;
+            if (!std::exchange(refusedTwiceReported_, true))
+                ADD_FAILURE() << "A ended two sessions of " << root << " in a row in the same refused step: " << step;
+            return false;
+        }
         pump(1);
         // Nothing happens while the engines wait out a retry pause: the simulated clock skips it.
         if (simulated_) {

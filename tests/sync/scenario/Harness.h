@@ -180,7 +180,9 @@ public:
     void letGo(std::optional<SessionsHeld>& held, const std::function<bool()>& waited = {});
     // Asks both roots for a session, the flag held by `held` until the drills root is asked; `waited` as for letGo.
     void kick(std::optional<SessionsHeld>& held, const std::function<bool()>& waited = {});
-    // Pumps the main thread until `done` holds (false after a hang bound).
+    // Pumps the main thread until `done` holds (false after a hang bound, or at once, failing the test, when A ended
+    // two sessions of a root in a row in the same refused step: a refused removal or move resolves in the next
+    // session, and one retried as it was would be refused in every session).
     bool waitFor(const std::function<bool()>& done, double seconds = 60);
     // While it lives no session of A starts, and the one running has ended: the log, the stored server times and
     // both trees stand still for a check. Takes the engines' own session flag.
@@ -289,6 +291,7 @@ private:
     std::shared_ptr<utils::FileSystemInterface> drills_, sessions_;
     std::vector<std::string> duplicates_;
     std::string lastSettle_;
+    bool refusedTwiceReported_ = false;
     std::int64_t settledSecond_ = -1;   // the service's second at the end of the last settle
     bool clockStopped_ = false;
     bool kickInOrder_ = false;

@@ -207,7 +207,9 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // only guarded files it had seen, put B's session in its place. In 2362316721 (it did not replay) B moved a drill
 // into a folder it had made and renamed it, and A, having made both here, deleted the folder and renamed another onto
 // its name: the rename there, later than the deletion, brought the drill back into the other folder, or forgot it,
-// while the cloud kept it in the deleted one and refused that folder's removal in every session.
+// while the cloud kept it in the deleted one and refused that folder's removal in every session. In 4163083375 A
+// renamed a folder B had made a folder in and deleted it: the inner folder's removal, answered by a page and not by
+// the service, counted as done, and the cloud, still holding it, was refused the folder's removal in every session.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -220,7 +222,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  1298113275, 963438586, 961056126, 406127220, 267818791,
                                  613709763, 82678753, 829362571, 2553753973, 1780810506,
                                  3709282313, 604592694, 1709118710, 442598556, 1478377413, 1545092583,
-                                 4217570947, 2707357671, 2923313421, 2362316721};
+                                 4217570947, 2707357671, 2923313421, 2362316721, 4163083375};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
@@ -384,6 +386,7 @@ protected:
             // A retry comes when the harness moves the clock to it, not when the wall clock gets there in a run.
             utils::FileSystem::timing().retryFirst = 30;
             utils::FileSystem::timing().retryMax = 60;
+            utils::FileSystem::timing().offlineRetry = 30;
         }
         // A stalled request costs the transport's whole wait, which runs on the wall clock: a second is plenty for
         // the fake on this machine, and a reply it cuts short is one more transport failure the engine must survive.

@@ -1,0 +1,104 @@
+#include "sync/scenario/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+using scenario::documentText;
+using scenario::Harness;
+using scenario::markAt;
+using scenario::Tree;
+
+namespace {
+
+// ---- a folder deleted here whose removal the cloud refuses: it holds what this device never saw or lost track of
+
+// A's removal of the cloud folder is refused while it holds such items; tried again as it was, it would be refused
+// in every session and the folder stay in the cloud for ever. It stands again here as the cloud's, holding them.
+struct RefusedCase {
+    const char* name;
+    // What A does, its sessions held at the last step, so that its removal meets the items it does not know; a hook
+    // it sets lives in `keep` until A stops.
+    std::function<void(Harness&, std::optional<Harness::FlagKeptAtSessionEnd>& keep)> act;
+    // What both sides hold once settled.
+    std::function<void(Harness&, const Tree&)> check;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+const RefusedCase kRefusedCases[] = {
+    // The removal of the folder in Box is answered by a page, not the service, and counts as done: its row goes
+    // while the cloud keeps the folder. Box is renamed and deleted here before a session lists the cloud again, so
+    // the folder is found nowhere here, and the removal of Box meets a folder this device no longer knows.
+    {"AnInnerFolderWhoseRemovalWasNeverMade",
+     [](Harness& h, std::optional<Harness::FlagKeptAtSessionEnd>& keep) {
+         keep.emplace(h, "Drills", "REMOVE Box/Inner: SUCCESS");
+         {
+             Harness::SessionsHeld held(h);
+             ASSERT_TRUE(h.deleteA("Drills/Box/Inner"));
+             scenario::Json spec = scenario::faultKinds()[6].spec;
+             ASSERT_STREQ(scenario::faultKinds()[6].name, "NotJson");
+             spec["path"] = scenario::target::LISTING;
+             spec["methods"] = {"DELETE"};
+             h.fault(spec);
+         }
+         h.kick();
+         ASSERT_TRUE(keep->waitKept());
+         Harness::SessionsHeld held(h, std::adopt_lock);
+         ASSERT_TRUE(h.cloudTree().contains("Drills/Box/Inner"));
+         ASSERT_TRUE(h.renameA("Drills/Box", "Bin"));
+         ASSERT_TRUE(h.deleteA("Drills/Bin"));
+     },
+     [](Harness&, const Tree& tree) {
+         EXPECT_TRUE(tree.contains("Drills/Box/Inner")) << scenario::describe(tree);
+         EXPECT_FALSE(tree.contains("Drills/Bin")) << scenario::describe(tree);
+     }},
+    // Box is deleted here and Crate renamed onto its name, while the other device puts a new drill into the cloud's
+    // Box: the drill comes down into the Box here, which is the cloud's Crate, and the cloud's Box holds it.
+    {"ANewDrillInAFolderDeletedAndReplacedHere",
+     [](Harness& h, std::optional<Harness::FlagKeptAtSessionEnd>&) {
+         Harness::SessionsHeld held(h);
+         ASSERT_TRUE(h.deleteA("Drills/Box"));
+         ASSERT_TRUE(h.renameA("Drills/Crate", "Box"));
+         ASSERT_GT(h.createDocumentB("Drills/Box/Cone.drl", documentText("Cone.drl", "cone", 1)), 0);
+     },
+     [](Harness&, const Tree& tree) {
+         int cones = 0;
+         for (const auto& [path, item] : tree) cones += markAt(tree, path) == std::make_pair(std::string("cone"), 1);
+         EXPECT_EQ(cones, 1) << scenario::describe(tree);
+     }},
+};
+
+class RefusedRemoval : public Harness, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedRemoval, TheFolderStandsAgainHoldingWhatThisDeviceDidNotKnow) {
+    const RefusedCase& c = GetParam();
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA("Drills/Box"));
+    ASSERT_TRUE(createFolderA("Drills/Crate"));
+    settle();
+    advanceClock(3);
+    ASSERT_GT(createFolderB("Drills/Box/Inner"), 0);
+    settle();
+    advanceClock(3);
+    std::optional<FlagKeptAtSessionEnd> keep;
+    c.act(*this, keep);
+    if (!HasFatalFailure()) {
+        advanceClock(3);
+        settle();
+        clearFaults();
+        expectConverged();
+        for (const Tree& tree : {localTree(), cloudTree()}) c.check(*this, tree);
+    }
+    stopA();   // before the hook goes
+}
+
+INSTANTIATE_TEST_SUITE_P(Drills, RefusedRemoval, ::testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
