@@ -468,8 +468,11 @@ void FileSystem::standAgainAfterARefusedRemoval(const Entry& entry, const std::s
         if (rows.empty() || rows.back().action != CLOUD_ACTION_LOCAL_DELETED || rows.back().cloudId != entry->cloudId)
             return;
         const std::int64_t time = rows.back().timestamp.value_or(-1);
+        // The rows below move along only while nothing stands here at the deleted path: a folder that came back
+        // there (a download into it) keeps the rows that name what it holds.
         const bool free = cloudPath != journalPath && !db.hasFile(cloudPath, folder, true) &&
-                          !db.hasFile(cloudPath, !folder, true) && !_fileSystem->doesItemExist(cloudPath);
+                          !db.hasFile(cloudPath, !folder, true) && !_fileSystem->doesItemExist(cloudPath) &&
+                          !_fileSystem->doesItemExist(journalPath);
         if (free) {
             stands = (!folder || db.moveCloudFolderSubItemsAction2(journalPath, cloudPath, true)) &&
                      db.removeCloudAction2(journalPath, folder, true) &&
