@@ -436,7 +436,10 @@ void FileSystem::cloudRemoved(const Entry& entry, const std::string& journalPath
     if (!success) {
         if (const auto refusal = _fileSystem->lastCloudRemovalRefusal()) {
             refused("REMOVE " + journalPath);
-            standAgainAfterARefusedRemoval(entry, journalPath, *refusal);
+            // A folder refused for what it holds stands again to bring that down. A document refused on its own
+            // keeps its deletion for the next session: standing again, it would bring back the cloud's older text
+            // of a drill deleted here.
+            if (entry->folder) standAgainAfterARefusedRemoval(entry, journalPath, *refusal);
         }
         endSession(false);
         return;

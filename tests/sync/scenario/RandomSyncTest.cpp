@@ -222,7 +222,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  1298113275, 963438586, 961056126, 406127220, 267818791,
                                  613709763, 82678753, 829362571, 2553753973, 1780810506,
                                  3709282313, 604592694, 1709118710, 442598556, 1478377413, 1545092583,
-                                 4217570947, 2707357671, 2923313421, 2362316721, 4163083375};
+                                 4217570947, 2707357671, 2923313421, 2362316721, 4163083375, 1725101846};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
