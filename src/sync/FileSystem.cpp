@@ -307,7 +307,8 @@ void FileSystem::runCloudPass() {
         if (_loop.holdsSessionFlag() && sessionCheck()) {
             StoreBatch still(*_fileSystem);
             sessionCheck()(_fileSystem->get_cloudParentFolder());
-        } else {
+        } else if (!sessionCheck()) {
+            // With a check installed, it reports a breach at the next session's end instead.
 #ifndef NDEBUG
             const auto breaches = invariants::oneRowPerCloudId(_database->getFiles(), true);
             if (!breaches.empty()) std::fprintf(stderr, "FileSystem: %s\n", breaches.front().c_str());
