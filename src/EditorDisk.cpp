@@ -46,17 +46,10 @@ std::optional<std::string> readDisk(const Editor::Store& store, const std::strin
     return text.str();
 }
 
-std::string nameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (const auto dot = file.find_last_of('.'); dot != std::string::npos) file.resize(dot);
-    return file;
-}
-
 void showName(const std::string& path) {
     const auto drill = drill::DrillData::current();
-    if (!drill || drill->name == nameOf(path)) return;
-    drill->name = nameOf(path);
+    if (!drill || drill->name == utils::FileUtil::documentName(path)) return;
+    drill->name = utils::FileUtil::documentName(path);
     drill::DrillData::get_events().dispatchEvent(drill::events::DrillEvent(drill::events::DrillEvent::DRILL_CHANGED));
 }
 
@@ -150,7 +143,7 @@ void Editor::stopFollowingDisk() {
 std::string Editor::keptCopyPath(const Store& store, const std::string& path) {
     const auto slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = nameOf(path) + " (" + language::LanguageManager::t("my changes", "20081") + ")" +
+    const std::string name = utils::FileUtil::documentName(path) + " (" + language::LanguageManager::t("my changes", "20081") + ")" +
                              (store ? store->get_fileExtension() : std::string(".drl"));
     const std::string base = store ? store->get_baseFolder() : std::string();
     const auto full = utils::SafePath::join(base, folder + name);
@@ -190,8 +183,8 @@ void Editor::noticeKeptCopy(const std::string& path, const std::string& copy) {
     // Both marks are found before either is filled, so that a name holding "%2" stays as it is; the later one goes
     // in first (a language may put the copy's name first).
     std::vector<std::pair<std::size_t, std::string>> marks;
-    if (const auto at = message.find("%1"); at != std::string::npos) marks.emplace_back(at, nameOf(path));
-    if (const auto at = message.find("%2"); at != std::string::npos) marks.emplace_back(at, nameOf(copy));
+    if (const auto at = message.find("%1"); at != std::string::npos) marks.emplace_back(at, utils::FileUtil::documentName(path));
+    if (const auto at = message.find("%2"); at != std::string::npos) marks.emplace_back(at, utils::FileUtil::documentName(copy));
     std::sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [at, name] : marks) message.replace(at, 2, name);
     notifications::Notifications::addInfo(LanguageManager::t("Changed elsewhere", "20082"), message);
