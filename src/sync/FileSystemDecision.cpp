@@ -429,14 +429,7 @@ private:
 
     bool addedOrModified(const IncrementalCloudItem& c, const Changes& changes) {
         const auto known = db_.getLastCloudActionByCloudId(c.folder, c.cloudId);
-        bool here = c.folder ? store_.doesFolderExist(c.filePath) : store_.doesFileExist(c.filePath);
-        // Deleted here, the item is where its row is. An item standing at the cloud's path under another row is
-        // another one (renamed here onto that name before the deletion's removal went up): taken for this item on
-        // both sides, the deletion would give way to a download, whatever its time.
-        if (here && known == CLOUD_ACTION_LOCAL_DELETED) {
-            if (const auto path = db_.getFileByCloudId(c.folder, c.cloudId); path && *path != c.filePath)
-                here = c.folder ? store_.doesFolderExist(*path) : store_.doesFileExist(*path);
-        }
+        const bool here = standsHere(c, known);
         // Which situation the change is, in this order.
         // Only in the cloud: new there, or changed there and deleted here.
         if ((!known || *known == CLOUD_ACTION_LOCAL_DELETED) && !here)
@@ -446,11 +439,25 @@ private:
         if (!known && fs_.partNamePair(c, changes) != FileSystem::NamePair::NONE) return false;
         // On both sides.
         if (c.folder) {
-            folderOnBothSides(c);
+            folderOnBothSides(c, known, here);
         } else {
             fileOnBothSides(c, known, changes);
         }
         return true;
+    }
+
+    // Whether the item stands here. Deleted here, the item is where its row is. An item standing at the cloud's path
+    // under another row is another one (renamed here onto that name before the deletion's removal went up): taken
+    // for this item on both sides, the deletion would give way to a download, whatever its time.
+    bool standsHere(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
+                    bool batch = false) {
+        const auto exists = [&](const std::string& path) {
+            return c.folder ? store_.doesFolderExist(path) : store_.doesFileExist(path);
+        };
+        if (!exists(c.filePath)) return false;
+        if (known != CLOUD_ACTION_LOCAL_DELETED) return true;
+        const auto path = db_.getFileByCloudId(c.folder, c.cloudId, batch);
+        return !path || *path == c.filePath || exists(*path);
     }
 
     // A folder above `path`, renamed or moved here and then deleted before the cloud saw either: its deletion goes
@@ -839,9 +846,18 @@ private:
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CHANGED HERE MEANWHILE: ", c.filePath, true, &c);
     }
 
-    void folderOnBothSides(const IncrementalCloudItem& c) {
+    // `known` and `here`: what the decision found before the store's lock. The coach may have deleted or made the
+    // folder since: marked in step, its row would name nothing here or cover the deletion, which never went up.
+    void folderOnBothSides(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
+                           bool here) {
         {
             StoreBatch batch(store_);
+            const auto knownNow = db_.getLastCloudActionByCloudId(true, c.cloudId, true);
+            if (knownNow != known || standsHere(c, knownNow, true) != here) {
+                batch.release();
+                decideAgain(c);
+                return;
+            }
             const std::string path = db_.getFileByCloudId(true, c.cloudId, true).value_or(c.filePath);
             // Its row still waits for the download an earlier session decided and ended before (no folder here):
             // the folder comes down now. Marked in step, the row would name nothing here.

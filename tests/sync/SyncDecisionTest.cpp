@@ -399,6 +399,41 @@ TEST_F(SyncDecision, ADrillDeletedWhileItsCloudChangeIsDecidedIsWeighedAsDeleted
     }
 }
 
+// The coach deletes a folder while the decision of the cloud's listing of it runs, just after it found the folder
+// here. Taken for one on both sides, its row was marked in step over the deletion (or, for a folder made here too, on
+// a row the deletion had just removed): a row for nothing here, and the next session brought the folder back.
+TEST_F(SyncDecision, AFolderDeletedWhileItsCloudChangeIsDecidedKeepsItsDeletion) {
+    struct Case {
+        const char* name;
+        std::int64_t id;
+        std::optional<FileSystemCloudAction> rowHere;   // the folder's row before the session (its cloud id: `id`)
+        const char* change;
+        std::optional<FileSystemCloudAction> after;     // the row once decided
+        const char* queuedAfter;
+    };
+    for (const Case& c :
+         {Case{"the sync the row holds, listed again", 4, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, "Modified",
+               CLOUD_ACTION_LOCAL_DELETED, ""},
+          Case{"made here too, new in the cloud", 5, std::nullopt, "Added", CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED,
+               "download"}}) {
+        SCOPED_TRACE(c.name);
+        const auto store = std::make_shared<StoreTheCoachActsOn>(library() + "/Drills", "Drills", ".drl");
+        engine = makeEngine(store);
+        std::filesystem::create_directories(library() + "/Drills/Pitch");
+        if (c.rowHere) row("Pitch", true, *c.rowHere, cloud(-1000), c.id);
+        else row("Pitch", true, CLOUD_ACTION_LOCAL_UPDATED, local(-1000), -1);
+        cloudChanges(Json::array(), Json::array({change("/Drills/Pitch", c.id, c.change, time(cloud(-1000)))}));
+        store->path = "Pitch";
+        store->act = [&] { EXPECT_TRUE(store->deleteItem("Pitch")); };
+        fetch(engine);
+        ASSERT_FALSE(store->act) << "the decision never looked for Pitch here";
+        EXPECT_EQ(engine->database()->getLastCloudActionAction2("Pitch"), c.after) << fssp();
+        EXPECT_EQ(engine->database()->getLastCloudActionCloudId2("Pitch"), c.id);
+        EXPECT_EQ(queued("Pitch"), c.queuedAfter);
+        ASSERT_TRUE(engine->database()->removeCloudAction2("Pitch", true));
+    }
+}
+
 // Which paths take part in a pending move: a folder path meets only folder moves; a file path meets a folder move
 // around it or a file move by name; every entry examined is logged, a missing origin as "null".
 TEST_F(SyncDecision, IsMovedMatchesFoldersAroundAndFilesByName) {
