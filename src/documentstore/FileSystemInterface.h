@@ -116,6 +116,10 @@ public:
     virtual bool cloudLocalRenameAndMoveItem(const std::string& localFilePath, const std::string& filePath,
                                              bool folder, std::int64_t cloudId, std::int64_t cloudTimestamp,
                                              bool batched) = 0;
+    // Gives a document the cloud's time of a change that left its text as it is here (a folder above it moved),
+    // as a download of that text would: only while the file still carries `expectedNanos`. False when it changed.
+    virtual bool stampAsCloudText(const std::string& itemPath, std::int64_t expectedNanos,
+                                  std::int64_t cloudTimestamp) = 0;
     virtual void batchLock() = 0;
     virtual void batchUnlock() = 0;
     virtual void markOpened(const std::string& itemPath) = 0;

@@ -1115,6 +1115,12 @@ bool StandardFileSystem::cloudLocalRenameAndMoveItem(const std::string& localFil
     }
 }
 
+bool StandardFileSystem::stampAsCloudText(const std::string& itemPath, std::int64_t expectedNanos,
+                                          std::int64_t cloudTimestamp) {
+    std::lock_guard mutation(_mutationMutex);
+    if (expectedNanos == -1) return false;
+    return _rfs->setTimestamp(itemPath, expectedNanos, cloudTimestamp);
+}
 
 void StandardFileSystem::preloadListCloudFolderBlocked(const std::optional<std::string>& itemPath) {
     const std::string path = itemPath.value_or("");

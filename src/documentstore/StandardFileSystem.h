@@ -125,6 +125,8 @@ public:
     bool removeCloudLocal(const std::string& itemPath, const RemovalCheck& unchanged = {}) override;
     bool cloudLocalRenameAndMoveItem(const std::string& localFilePath, const std::string& filePath, bool folder,
                                      std::int64_t cloudId, std::int64_t cloudTimestamp, bool batched) override;
+    bool stampAsCloudText(const std::string& itemPath, std::int64_t expectedNanos,
+                          std::int64_t cloudTimestamp) override;
     void markOpened(const std::string& itemPath) override;
     void resetCache(bool all = false);
     void resetAllCache() override;

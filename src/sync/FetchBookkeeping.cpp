@@ -54,7 +54,47 @@ void Bookkeeping::startReply(CloudDatabase& db) {
     _replyDocumentChanges.clear();
     _documentChangesWeighed.clear();
     _foldersFromOtherRoot = false;
+    _fetchedAfresh.clear();
     _sessionServerTime.reset();
+}
+
+void Bookkeeping::removalAnswered(bool folder, std::int64_t cloudId) {
+    std::lock_guard lock(_removalsMutex);
+    _removalsAnswered[{folder, cloudId}] = SyncClock::get().now();
+}
+
+bool Bookkeeping::checkRemovalsAnswered(const std::vector<std::shared_ptr<IncrementalCloudItem>>& received) {
+    std::lock_guard lock(_removalsMutex);
+    bool due = false;
+    for (auto it = _removalsAnswered.begin(); it != _removalsAnswered.end();) {
+        const auto& [key, answeredAt] = *it;
+        const auto& [folder, id] = key;
+        // A list this reply did not ask for afresh says nothing yet: the removal waits for one that does.
+        auto list = _fetchedAfresh.find(folder ? List::Folders : List::Drills);
+        if (list == _fetchedAfresh.end() && !folder) list = _fetchedAfresh.find(List::Sessions);
+        if (list == _fetchedAfresh.end()) {
+            ++it;
+            continue;
+        }
+        const bool shown = std::any_of(received.begin(), received.end(), [&](const auto& c) {
+            return c && c->folder == folder && c->cloudId == id &&
+                   c->action == IncrementalCloudItemInternalAction::DELETED;
+        });
+        // The answer's time in server time, with this session's offset and two seconds to spare for its drift.
+        const double answeredOnServer = double(toServerTime(std::int64_t(std::floor(answeredAt)))) - 2;
+        const bool listedFromBefore = list->second.time / 1000 <= answeredOnServer;
+        if (!shown) {
+            FileSystem::_log(listedFromBefore ? "CV2: A REMOVAL THE SERVICE ANSWERED IS IN NO CHANGE LIST: the next "
+                                                "fetch compares the whole cloud"
+                                              : "CV2: A REMOVAL THE SERVICE ANSWERED IS OLDER THAN THE CHANGE LIST: the "
+                                                "next fetch compares the whole cloud",
+                             std::nullopt, true, ", cloud id: " + std::to_string(id));
+            _fullComparisonDue = true;
+            due = true;
+        }
+        it = _removalsAnswered.erase(it);
+    }
+    return due;
 }
 
 void Bookkeeping::ended() {
@@ -106,6 +146,12 @@ void Bookkeeping::completeUpTo(const std::optional<Date>& time) { keepEarlier(_s
 
 bool Bookkeeping::spares(List list) {
     if (_comparingFully) return false;
+    // A removal answered since is checked against a list fetched afresh, and what the service did meanwhile (an
+    // upload whose answer found its row renamed away) comes with it.
+    {
+        std::lock_guard lock(_removalsMutex);
+        if (!_removalsAnswered.empty()) return false;
+    }
     if (marker(list) != _previousServerTimestamp || !_followUpSession || !_lastFetchDecided) return false;
     keepEarlier(_sessionServerTime, _lastFetchServerTime);
     return true;
@@ -179,6 +225,13 @@ std::int64_t Bookkeeping::replyChangeBefore(std::int64_t cloudId, std::int64_t s
         if (time > synced && time < cloud) latest = std::max(latest, time);
     }
     return latest;
+}
+
+int Bookkeeping::replyChangesAt(std::int64_t cloudId, std::int64_t second) const {
+    const auto it = _replyDocumentChanges.find(cloudId);
+    if (it == _replyDocumentChanges.end()) return 0;
+    return int(std::count_if(it->second.begin(), it->second.end(),
+                             [&](const auto& change) { return std::get<0>(change) == second; }));
 }
 
 std::optional<std::string> Bookkeeping::replyPlace(std::int64_t cloudId) const {

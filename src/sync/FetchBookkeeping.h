@@ -54,8 +54,19 @@ public:
     // Once the throttle let it through: a full comparison when one is due.
     void compareFullyIfDue() { _comparingFully = _fullComparisonDue.load(); }
     bool comparingFully() const { return _comparingFully; }
-    // Due in an engine's first session and after a session that removed items from the cloud. Any thread.
+    // Due in an engine's first session and after a refused removal. Any thread.
     void planFullComparison() { _fullComparisonDue = true; }
+    // A removal the service answered as made: the next change list fetched afresh for its kind must show the
+    // deletion. Any thread.
+    void removalAnswered(bool folder, std::int64_t cloudId);
+    // The reply asked the service afresh for this list (not spared, not the other root's kept folders), listing
+    // the changes from `from` (server time) on.
+    void fetchedAfresh(List list, const Date& from) { _fetchedAfresh[list] = from; }
+    // After the reply is in: the answered removals it shows are seen; one a list fetched afresh from before the
+    // removal does not show was claimed but not made (or the journal lost track of it), and the next session's fetch
+    // compares the whole cloud, as it does when the list began too late to tell. True when such a comparison became
+    // due.
+    bool checkRemovalsAnswered(const std::vector<std::shared_ptr<IncrementalCloudItem>>& received);
     // On every way out of a fetch that got past the throttle: what it decided is known to the next session.
     void ended();
 
@@ -76,7 +87,7 @@ public:
     std::int64_t toServerTime(std::int64_t localSeconds) const { return localSeconds + _serverClockOffset; }
 
     // True when the reply for the stored time was handled before and may be spared: only in a follow-up session whose
-    // predecessor decided every change it received. The changes since that reply's server time are then left for a
+    // predecessor decided every change it received, and with no answered removal waiting to be seen. The changes since that reply's server time are then left for a
     // later fetch, so the session stores no later server time.
     bool spares(List list);
     // The reply was handled for the stored time read.
@@ -110,6 +121,8 @@ public:
                              std::int64_t cloud) const;
     // The reply's latest change of the document after `synced` and before `cloud` (-1 when none).
     std::int64_t replyChangeBefore(std::int64_t cloudId, std::int64_t synced, std::int64_t cloud) const;
+    // How many of the reply's changes of the document fall within the whole second `second`.
+    int replyChangesAt(std::int64_t cloudId, std::int64_t second) const;
     // Where the reply's latest change of the document left it: none when the reply holds no change of it, or that
     // change deleted it.
     std::optional<std::string> replyPlace(std::int64_t cloudId) const;
@@ -170,6 +183,12 @@ private:
     // removal the service claimed but did not make leaves an item no later change list names); done once a fetch
     // decided all changes.
     std::atomic<bool> _fullComparisonDue{false};
+    // Removals the service answered as made and no reply has shown yet (folder or not, cloud id).
+    std::mutex _removalsMutex;
+    // Removals the service answered as made and no reply has shown yet: (folder or not, cloud id), and the local
+    // time of the answer in seconds.
+    std::map<std::pair<bool, std::int64_t>, double> _removalsAnswered;
+    std::map<List, Date> _fetchedAfresh;   // the lists this session's reply asked the service for, from when
     bool _comparingFully = false;   // this session's fetch is a full comparison
 
     static std::optional<Date> _usedServerTimestamp;

@@ -902,6 +902,12 @@ private:
         const Here here = lookHere(c, recorded);
         if (unchangedHereSinceTheSync(here)) {
             if (leaveItWhenTheCloudHoldsThatSync(c, here)) return;
+            if (takeTheCloudsTimeWhenOnlyAFolderMoveRelistedIt(c, here, changes)) {
+                batch.release();
+                FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: LOCAL+CLOUD(2): MOVED ONLY, IN STEP: ", c.filePath,
+                                         true, &c);
+                return;
+            }
             recorded = record(here.path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, c.cloudTimestamp, c);
         } else if (const auto action = theLaterTextWins(c, here, changes)) {
             recorded = action;
@@ -970,6 +976,32 @@ private:
     // with nothing recorded and no log line; otherwise the cloud's text comes down.
     static bool leaveItWhenTheCloudHoldsThatSync(const IncrementalCloudItem& c, const Here& here) {
         return here.synced == c.cloudTimestamp && !sameSecondUnsettled(c, here.action);
+    }
+
+    // A folder above it moved there (on either device) and nothing else changed it since the sync this copy holds:
+    // the cloud's later time stamps the move, and the text there is this one, so the row and the file take that
+    // time as a download would, without the download. Only in the second of the move is every change of the
+    // document listed (the reply asks from a whole second on), and a change of its own there, an edit, counts as
+    // more than the move, as does any text the reply shows since the sync. A document renamed or moved on its own
+    // is not one of these: a rename sends a text, and a move may follow an edit the reply cannot tell.
+    bool takeTheCloudsTimeWhenOnlyAFolderMoveRelistedIt(const IncrementalCloudItem& c, const Here& here,
+                                                        const Changes& changes) {
+        if (c.folder || !c.relistedByMoves || c.changesInItsSecond != 1 || here.path != c.filePath ||
+            here.synced == -1 || c.cloudTimestamp < here.synced || here.exact == -1)
+            return false;
+        const bool uploaded = here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED;
+        if (!uploaded && here.action != CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED) return false;
+        // In step at the move's time already (taken so before, or brought down at it).
+        if (c.cloudTimestamp == here.synced) return true;
+        // The text the reply shows is older than the sync, or is this device's own upload, alone in its second.
+        const std::int64_t text = textTime(c, changes);
+        if (text > here.synced || (text == here.synced && !(uploaded && fs_._fetch.replyChangesAt(c.cloudId, text) == 1)))
+            return false;
+        // Stamped first, as a download writes its text first: a cut before the row leaves a file newer than its
+        // row, which goes up again as the same text, never a text lost.
+        if (!store_.stampAsCloudText(here.path, here.exact, c.cloudTimestamp)) return false;
+        db_.addCloudAction3(here.path, false, *here.action, c.cloudTimestamp, c.cloudId, true);
+        return true;
     }
 
     // Changed here since the sync: the later text stands, the cloud's text weighed by when it last changed (a rename
@@ -1213,6 +1245,7 @@ void FileSystem::getIncrementalCloudUpdates() {
     waitForReplay();
     if (cancelled()) return;
     _fetch.noteReply(received);
+    if (_fetch.checkRemovalsAnswered(received)) askForSession(root);
     decide::Decision decision(*this);
     const Changes changes =
         decision.foundAgain(latestInOrder(std::move(received), fetch::Bookkeeping::serverNowSeconds()));

@@ -148,9 +148,12 @@ public:
             Bookkeeping::notAheadOf(Bookkeeping::getPreviousServerTimestamp(other), book_.sessionServerTime());
         const Date ownDate = DateUtils::parseRFC3339(book_.previousServerTimestamp().value_or(NO_TIMESTAMP));
         const Date otherDate = DateUtils::parseRFC3339(otherStored);
-        const std::string query = book_.comparingFully() ? NO_TIMESTAMP
-                                  : otherDate < ownDate  ? otherStored
-                                                         : book_.previousServerTimestamp().value_or(NO_TIMESTAMP);
+        // The other root with no time of its own (never synced, or its engine not running) would have this fetch ask
+        // for the whole history every time: the list starts at this root's time, and the other root fetches its own.
+        const bool keepForOther = otherStored != NO_TIMESTAMP || !(DateUtils::parseRFC3339(NO_TIMESTAMP) < ownDate);
+        const std::string query = book_.comparingFully()              ? NO_TIMESTAMP
+                                  : keepForOther && otherDate < ownDate ? otherStored
+                                                                        : book_.previousServerTimestamp().value_or(NO_TIMESTAMP);
         const auto request = api::API::folders.getFoldersAfterTime.getBlocked(std::nullopt, nullptr, {{"timestamp", query}});
         request->success([&](const Json& reply) {
             if (fs_._loop.cancelled() || !replyUsable(reply)) return;
@@ -166,12 +169,13 @@ public:
                     const bool before = date && *date < ownDate;
                     if (before && !book_.comparingFully()) continue;
                     if (auto item = change(raw, prefix_, true, before)) sink(item);
-                } else if (path && date && !(*date < otherDate) && path->starts_with("/" + other + "/")) {
+                } else if (keepForOther && path && date && !(*date < otherDate) &&
+                           path->starts_with("/" + other + "/")) {
                     forOther.push_back(raw);
                     forOtherWaiting = forOtherWaiting || *time <= double(serverNow);
                 }
             }
-            {
+            if (keepForOther) {
                 std::lock_guard cacheLock(Bookkeeping::cacheMutex());
                 others.items = std::move(forOther);
                 others.timestamp = otherStored;
@@ -180,6 +184,7 @@ public:
             // The other root decides its changes in a session of its own: one more, so they never wait for an
             // unrelated change there.
             if (forOtherWaiting) FileSystem::askForSession(other);
+            book_.fetchedAfresh(Bookkeeping::List::Folders, DateUtils::parseRFC3339(query));
             book_.handled(Bookkeeping::List::Folders);
             fs_.releaseIncrementalCloudUpdatesLock();
         });
@@ -195,6 +200,7 @@ public:
                                                  {{"timestamp", book_.comparingFully() ? NO_TIMESTAMP : stored}});
         request->success([&](const Json& reply) {
             if (fs_._loop.cancelled() || !replyUsable(reply)) return;
+            book_.fetchedAfresh(list, book_.comparingFully() ? DateUtils::parseRFC3339(NO_TIMESTAMP) : storedDate);
             bool handedOn = false;
             for (const auto& raw : member(reply, "Data")) {
                 const std::string* path = fullPath(raw);

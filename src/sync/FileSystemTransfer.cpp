@@ -444,8 +444,9 @@ void FileSystem::cloudRemoved(const Entry& entry, const std::string& journalPath
         endSession(false);
         return;
     }
-    // The journal row is gone on the service's word alone: the next fetch checks the whole cloud against it.
-    _fetch.planFullComparison();
+    // The journal row is gone on the service's word alone: the next change list must show the deletion, or the
+    // fetch after it checks the whole cloud against the journal.
+    _fetch.removalAnswered(entry->folder, entry->cloudId);
     const auto parent = getParentCloudItem(path);
     _queues.lastRemovalFolder().moveTo(parent, [this](const auto& left) { dispatchParentsUpload(left); });
 }

@@ -64,6 +64,7 @@ public:
         return inner->removeCloudLocal(itemPath, unchanged);
     }
     bool cloudLocalRenameAndMoveItem(const std::string& localFilePath, const std::string& filePath, bool folder, std::int64_t cloudId, std::int64_t cloudTimestamp, bool batched) override { return inner->cloudLocalRenameAndMoveItem(localFilePath, filePath, folder, cloudId, cloudTimestamp, batched); }
+    bool stampAsCloudText(const std::string& itemPath, std::int64_t expectedNanos, std::int64_t cloudTimestamp) override { return inner->stampAsCloudText(itemPath, expectedNanos, cloudTimestamp); }
     void batchLock() override { return inner->batchLock(); }
     void batchUnlock() override { return inner->batchUnlock(); }
     void markOpened(const std::string& itemPath) override { return inner->markOpened(itemPath); }
