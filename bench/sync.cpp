@@ -12,6 +12,10 @@
 // library the engine upload filled, beside the engine download of the same account as its baseline: once with the
 // cloud as the library left it, once after the other device renamed a tenth of the folders (their drills are found
 // by their bytes), each with the requests and bytes it took.
+// A rename in a library in step on both devices (1,000 drills in 5 folders of 200, filled by an engine upload at the
+// product's pause): the other device renames a folder, then this one renames another; each figure gives the time
+// until this engine is done and idle again and what it asked of the service (targets: the listing only and no
+// download for the other device's rename; no request for the whole history for either).
 // Sizes: VELLORA_BENCH_SYNC_DRILLS (1000), VELLORA_BENCH_SYNC_FOLDERS (50); VELLORA_BENCH_SYNC_TIMEOUT (600 s per
 // engine run); VELLORA_BENCH_SYNC_KEEP keeps the libraries for a look afterwards.
 #include "platform/Trace.h"
@@ -52,6 +56,7 @@ struct Workload {
     std::map<std::string, int> requests;
     std::map<std::string, std::size_t> bytes;
     std::map<std::string, std::size_t> bytesWithoutIds;
+    int fullHistory = 0;   // change lists asked from the start of time
 };
 
 // The fake's counts of accepted connections and resumed handshakes on the api port.
@@ -93,6 +98,7 @@ Workload recordedWorkload(testsupport::FakeService& fake) {
         const std::string kind = requestKind(r["method"], r["target"]);
         if (kind == "POST /Token" || kind == "GET /api/Account/GetUserInfo") continue;
         ++w.requests[kind];
+        if (r["target"].get<std::string>().find("GetAllAfterTime?timestamp=1970") != std::string::npos) ++w.fullHistory;
         if (r.contains("parts")) {
             for (const auto& part : r["parts"]) {
                 w.bytes[kind] += decodedSize(part["data"]);
@@ -142,7 +148,7 @@ struct Run {
     }
     EngineRun engineRun(const std::string& phase, const std::string& home, const std::string& user, double pause) {
         return {phase, home, fake.apiUrl(), fake.caFile(), user, kPassword, pause, int(library.drills.size()),
-                double(envNumber("VELLORA_BENCH_SYNC_TIMEOUT", 600))};
+                double(envNumber("VELLORA_BENCH_SYNC_TIMEOUT", 600)), {}};
     }
 
     testsupport::FakeService& fake;
@@ -327,6 +333,48 @@ void engineReset(benchmark::State& state, double pause, bool renamed) {
     }
 }
 
+constexpr double kRenamePause = 0.01;
+constexpr int kRenameFolders = 5;
+const char* const kRenames[] = {"renamed there", "renamed here"};
+
+std::string renameName(const std::string& phase) {
+    return phase == "renamed there" ? "engine, other device renames a folder of 200"
+                                    : "engine, a folder of 200 renamed here";
+}
+
+struct RenameLibrary {
+    std::string user, home;
+    int drills = 0;
+};
+
+// The library both renames run in: filled once by an engine upload.
+std::optional<RenameLibrary>& renameLibrary() {
+    static std::optional<RenameLibrary> library;
+    return library;
+}
+
+void engineRename(benchmark::State& state, const std::string& phase) {
+    auto& r = run();
+    auto& library = renameLibrary();
+    if (!library) {
+        const Library drills = Library::generate(int(r.library.drills.size()), kRenameFolders);
+        RenameLibrary made{r.account("rename"), r.folder + "/rename", int(drills.drills.size())};
+        drills.write(made.home + "/Documents/Vellora/Drills");
+        auto upload = r.engineRun("upload", made.home, made.user, kRenamePause);
+        if (!upload.measure()) return state.SkipWithError("the library's upload did not settle");
+        library = made;
+    }
+    ::setenv(testsupport::FakeService::ATTACH_VARIABLE, r.fake.attachment().c_str(), 1);
+    for (auto _ : state) {
+        auto rename = r.engineRun(phase, library->home, library->user, kRenamePause);
+        rename.folder = phase == "renamed there" ? "Folder 01" : "Folder 02";
+        const auto seconds = rename.measure();
+        if (!seconds) return state.SkipWithError("the rename did not settle (see above)");
+        // The child emptied the request log as its rename began: what is recorded now is the rename's.
+        record(state, renameName(phase), *seconds);
+    }
+}
+
 void printSummary() {
     auto& r = run();
     const auto& lib = r.library;
@@ -416,6 +464,29 @@ void printSummary() {
             if (!w.requests.count(kind)) std::printf("  %6d x %-32s only in raw\n", n, kind.c_str());
         }
     };
+    for (const char* phase : kRenames) {
+        const std::string name = renameName(phase);
+        const auto it = r.seconds.find(name);
+        if (it == r.seconds.end()) {
+            std::printf("%-46s not measured\n", name.c_str());
+            continue;
+        }
+        const Workload& w = r.workloads[name];
+        int requests = 0, downloads = 0, fullHistory = 0;
+        std::size_t bytes = 0;
+        for (const auto& [kind, n] : w.requests) {
+            requests += n;
+            bytes += w.bytes.at(kind);
+            if (kind.ends_with("/getXml")) downloads += n;
+        }
+        fullHistory = w.fullHistory;
+        std::printf("%-46s %8.2f s   %d requests, %zu bytes sent, %d downloads, %d asking for the whole history"
+                    "   (target: %s)\n",
+                    name.c_str(), it->second, requests, bytes, downloads, fullHistory,
+                    std::string(phase) == "renamed there" ? "the listing only, 0 downloads, 0 whole history"
+                                                          : "0 whole history");
+    }
+    for (const char* phase : kRenames) describe(renameName(phase), nullptr);
     for (const double pause : kPauses) {
         const std::string rawUp = figureName("raw", "upload", pause), rawDown = figureName("raw", "download", pause);
         describe(rawUp, nullptr);
@@ -455,6 +526,8 @@ int main(int argc, char** argv) {
         for (const bool renamed : {false, true})
             add(resetName(renamed, pause), [pause, renamed](benchmark::State& s) { engineReset(s, pause, renamed); });
     }
+    for (const char* phase : kRenames)
+        add(renameName(phase), [phase](benchmark::State& s) { engineRename(s, phase); });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printSummary();

@@ -15,6 +15,8 @@
 #include "utils/LogFile.h"
 #include "utils/ThreadsUtil.h"
 
+#include "support/FakeService.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -120,8 +122,10 @@ bool allJournalled(const std::string& root) {
 } // namespace
 
 std::optional<double> EngineRun::measure() const {
-    const std::vector<std::string> args{"/proc/self/exe", kFlag, phase, home, apiUrl, caFile, userName, password,
-                                        std::to_string(pause), std::to_string(drills), std::to_string(timeoutSeconds)};
+    const std::vector<std::string> args{"/proc/self/exe",       kFlag,         phase,
+                                        home,                   apiUrl,        caFile,
+                                        userName,               password,      std::to_string(pause),
+                                        std::to_string(drills), std::to_string(timeoutSeconds), folder};
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -163,8 +167,8 @@ std::optional<double> EngineRun::measure() const {
 }
 
 EngineRun EngineRun::fromArguments(const std::vector<std::string>& a) {
-    if (a.size() != 9) throw std::invalid_argument("an engine run takes 9 arguments");
-    return {a[0], a[1], a[2], a[3], a[4], a[5], std::stod(a[6]), std::stoi(a[7]), std::stod(a[8])};
+    if (a.size() != 10) throw std::invalid_argument("an engine run takes 10 arguments");
+    return {a[0], a[1], a[2], a[3], a[4], a[5], std::stod(a[6]), std::stoi(a[7]), std::stod(a[8]), a[9]};
 }
 
 int EngineRun::runHere() const {
@@ -184,10 +188,50 @@ int EngineRun::runHere() const {
     };
 
     utils::FileSystem::timing().pause = pause;
-    const auto start = Clock::now();
+    const bool rename = phase == "renamed there" || phase == "renamed here";
+    // A rename's engine fetches in every session it is asked for, as one past the throttle's ten minutes would.
+    if (rename) utils::FileSystem::timing().fetchThrottle = 0;
+    auto start = Clock::now();
     const auto store = utils::FileSystem::getDrillsFileSystem();
     const auto engine = utils::FileSystem::engineOf("Drills");
     if (!store || !engine) throw std::runtime_error("no drills engine");
+    // Idle for a while on end, not just between two sessions.
+    const auto idleAWhile = [&] {
+        int idle = 0;
+        return pumpUntil([&] { return (idle = engine->isIdle() ? idle + 1 : 0) >= 100; }, timeoutSeconds);
+    };
+    if (rename) {
+        const std::string renamed = folder + " renamed";
+        if (!pumpUntil([&] { return engine->isIdle() && allJournalled(root); }, timeoutSeconds) || !idleAWhile())
+            throw std::runtime_error("the library never settled before the rename");
+        auto& fake = testsupport::FakeService::get();
+        fake.control("DELETE", "/requests");
+        start = Clock::now();
+        if (phase == "renamed there") {
+            const auto journal = utils::CloudDatabase::getInstance("Drills");
+            auto cloudFolder = journal->getLastCloudActionCloudId2(folder);
+            if (cloudFolder == -1) cloudFolder = journal->getLastCloudActionCloudId2("/" + folder);
+            fake.control("POST", "/cloud",
+                         {{"op", "renameFolder"}, {"userName", userName}, {"id", cloudFolder}, {"name", renamed}});
+        } else if (!store->renameItem(folder, renamed)) {
+            throw std::runtime_error("the rename here failed");
+        }
+        store->set_needsSync(true);
+        const auto moved = [&] {
+            return engine->isIdle() && fs::is_directory(root + "/" + renamed) && !fs::exists(root + "/" + folder) &&
+                   allJournalled(root);
+        };
+        if (!pumpUntil(moved, timeoutSeconds)) {
+            std::fprintf(stderr, "engine %s: the rename never settled within %.0f s\n", phase.c_str(), timeoutSeconds);
+            return 3;
+        }
+        // The other device's next session, and this one's: the move listed again.
+        store->set_needsSync(true);
+        if (!idleAWhile()) return 3;
+        std::printf("seconds %.6f\n", std::chrono::duration<double>(Clock::now() - start).count());
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     // The time is read when the engine is seen idle; the completeness check after it runs again only once the
     // engine was busy since, or 20 ms later.
     double seconds = -1;
