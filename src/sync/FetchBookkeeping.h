@@ -87,8 +87,8 @@ public:
     std::int64_t toServerTime(std::int64_t localSeconds) const { return localSeconds + _serverClockOffset; }
 
     // True when the reply for the stored time was handled before and may be spared: only in a follow-up session whose
-    // predecessor decided every change it received, and with no answered removal waiting to be seen. The changes since that reply's server time are then left for a
-    // later fetch, so the session stores no later server time.
+    // predecessor decided every change it received, and with no answered removal waiting to be seen. The changes
+    // since that reply's server time are then left for a later fetch, so the session stores no later server time.
     bool spares(List list);
     // The reply was handled for the stored time read.
     void handled(List list) { marker(list) = _previousServerTimestamp; }
@@ -183,8 +183,7 @@ private:
     // removal the service claimed but did not make leaves an item no later change list names); done once a fetch
     // decided all changes.
     std::atomic<bool> _fullComparisonDue{false};
-    // Removals the service answered as made and no reply has shown yet (folder or not, cloud id).
-    std::mutex _removalsMutex;
+    std::mutex _removalsMutex;   // guards _removalsAnswered
     // Removals the service answered as made and no reply has shown yet: (folder or not, cloud id), and the local
     // time of the answer in seconds.
     std::map<std::pair<bool, std::int64_t>, double> _removalsAnswered;

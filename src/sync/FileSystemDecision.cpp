@@ -240,7 +240,12 @@ public:
     // row had to move and could not: the change is left.
     bool theRowOfAFolderDeletedHereCouldNotFollowTheCloudsMove(const IncrementalCloudItem& c,
                                                                const std::optional<std::string>& path) {
-        return path && db_.getLastCloudActionAction2(*path, true) == CLOUD_ACTION_LOCAL_DELETED &&
+        const auto action = path ? db_.getLastCloudActionAction2(*path, true) : std::nullopt;
+        // So does the row of a folder that stands again here after a refused removal, waiting for its download
+        // (nothing on disk at its path): left behind, it would be a second row of its cloud id beside the one the
+        // cloud's place gets, and the local move to that place would find no folder to move.
+        const bool waiting = action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED && *path != c.filePath;
+        return path && (action == CLOUD_ACTION_LOCAL_DELETED || waiting) &&
                db_.getLastCloudActionMovedFromOrigin2(*path, true).value_or(*path) != c.filePath &&
                (!db_.hasFile(c.filePath, true, true) || newFolderHere(c.filePath)) &&
                (!db_.moveCloudFolderSubItemsAction2(*path, c.filePath, true) ||

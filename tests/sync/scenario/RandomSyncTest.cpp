@@ -213,6 +213,9 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // In 12065681 (it did not replay) A deleted a folder while a session decided the cloud's listing of A's own upload of
 // it, just after that found the folder here: the folder's row was marked in step over the deletion, and the next
 // session brought the folder back.
+// In 1606620657 (throttled) A deleted a folder B had renamed meanwhile: its removal was refused, the folder stood
+// again here under its old name waiting for its download, and the cloud's rename gave the folder a second row at the
+// new name beside it.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -226,7 +229,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  613709763, 82678753, 829362571, 2553753973, 1780810506,
                                  3709282313, 604592694, 1709118710, 442598556, 1478377413, 1545092583,
                                  4217570947, 2707357671, 2923313421, 2362316721, 4163083375, 1725101846,
-                                 12065681};
+                                 12065681, 1606620657};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
