@@ -491,6 +491,18 @@ private:
                });
     }
 
+    // Its folder stands here only as one this device made, without a cloud id, and the reply lists no folder there.
+    bool parentOnlyHere(const IncrementalCloudItem& c, const Changes& changes) {
+        const std::string parent = parentOf(c.filePath);
+        if (parent.empty() || !store_.doesFolderExist(parent)) return false;
+        if (std::any_of(changes.begin(), changes.end(), [&](const auto& f) {
+                return f->folder && f->action != Kind::DELETED && f->filePath == parent;
+            }))
+            return false;
+        const auto rows = db_.getCloudActions2(parent);
+        return rows.empty() || (rows.back().folder && rows.back().cloudId == -1);
+    }
+
     // A new cloud document may be this device's own upload whose answer was lost, renamed or moved here before the
     // next session. A document here still waiting for its first upload with the very same text is that one: it
     // takes the cloud id and the cloud's copy is moved to its place, instead of coming down as a second document.
@@ -574,8 +586,11 @@ private:
     // Its folder is here under a name it took since: brought down now, the item would make a second folder of the
     // old name. The reply waits for a follow-up, which asks for both folder lists again: with a list of its own it
     // waits no further.
+    // A folder here of its folder's name that is not in the cloud yet is another folder: brought down into it, the
+    // item would go with it to the copy name once the service holds both and parts them.
     Ruling waitWhenTheParentIsKnownNowhere(const IncrementalCloudItem& c, const Changes& changes) {
-        if (!((fs_._fetch.foldersFromOtherRoot() || !fs_._fetch.followUpSession()) && !parentKnown(c, changes)))
+        if (!((fs_._fetch.foldersFromOtherRoot() || !fs_._fetch.followUpSession()) &&
+              (!parentKnown(c, changes) || parentOnlyHere(c, changes))))
             return kNextRule;
         fs_._decided.folderListBehind();
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: FOLDER LIST BEHIND: ", c.filePath, true, &c);

@@ -262,10 +262,12 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // own time, the moves were read only from then, B's rename back looked like a change of text in place, and the
 // rename brought B's older text down over A's edit. In 3049759347 B made a folder whose download A's session
 // decided and never ran, the session failing first; the next session, deciding the folder again, took it for one on
-// both sides and marked its row in step with no folder here.
+// both sides and marked its row in step with no folder here. In 2986868342 (throttled) A made a folder B had made
+// too, and A's session listed B's drill in it but not yet B's folder: the drill came down into A's folder, not in the
+// cloud yet, and went with it to the copy name once the service's two folders were parted.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
-                                           2224601944, 3049759347};
+                                           2224601944, 3049759347, 2986868342};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

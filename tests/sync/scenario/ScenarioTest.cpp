@@ -1592,6 +1592,27 @@ TEST_F(FolderListBehind, ADrillAddedToAFolderRenamedSinceLandsInThatFolder) {
     EXPECT_TRUE(local.contains("Drills/Bibs"));
 }
 
+// A makes a folder whose first upload is on its way while B makes one of that name with a drill in it; A's session
+// lists B's drill but not yet B's folder. The drill belongs to B's folder, not to A's of the same name: brought down
+// into A's, it went with A's folder to the copy name once the service's two folders were parted, and stayed there.
+TEST_F(FolderListBehind, ADrillInAFolderOfTheNameOfOneNotInTheCloudYetLandsInTheCloudsFolder) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    hold("drills", scenario::target::DRILL_CHANGES, false);
+    ASSERT_TRUE(saveA("Drills/Nets/Bib.drl", documentText("Bib.drl", "bib", 1)));
+    ASSERT_TRUE(waitHeld("drills")) << "fssp.log:\n" << fssp();
+    const std::int64_t nets = createFolderB("Drills/Nets");
+    drillInFolderB(*this, nets, "Cone.drl", "cone");
+    release("drills");
+    settle();
+    expectConverged();
+    const Tree local = localTree();
+    EXPECT_EQ(markAt(local, "Drills/Nets/Cone.drl"), mark("cone", 1)) << scenario::describe(local) << fssp();
+    EXPECT_EQ(markAt(local, "Drills/Nets (1)/Bib.drl"), mark("bib", 1)) << scenario::describe(local);
+    EXPECT_EQ(cloudIdOf("Drills/Nets"), nets);
+}
+
 // ---- an edit in a folder moved here, then a rename, all before the next session
 
 // The session sends the folder's move first, and the service stamps every document below the folder with the
