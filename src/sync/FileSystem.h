@@ -540,6 +540,8 @@ private:
     // ---- helpers shared by the steps
     // Whether the document at an item path holds exactly this text.
     bool sameContent(const std::string& path, const std::string& text) const;
+    // The digest of the document at an item path while it still carries the stamp of the sync its row holds.
+    std::optional<std::string> stampedText(const std::string& path) const;
     // A download decided now over the document at an item path may replace exactly the bytes it holds now: their
     // digest goes into the journal under the document's cloud id.
     void keepDownloadDigest(const std::string& path, std::int64_t cloudId, bool batch);

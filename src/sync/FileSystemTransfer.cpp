@@ -92,6 +92,7 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
     }
     if (!uploadRecorded(entry, created)) return;
     _decided.editUploaded(entry->cloudId);
+    if (!entry->folder) _decided.syncedText(entry->cloudId, stampedText(entry->filePath));
     const auto parent = getParentCloudItem(entry->filePath);
     database()->dispatchUpload(entry->filePath, entry->cloudId);
     _queues.lastUploadFolder().moveTo(parent, [this](const auto& left) { dispatchParentsUpload(left); });
@@ -268,6 +269,18 @@ std::optional<std::string> FileSystem::readText(const std::string& path) const {
     return held;
 }
 
+std::optional<std::string> FileSystem::stampedText(const std::string& path) const {
+    const auto rows = database()->getCloudActions2(path);
+    if (rows.empty() || !isSyncedAction(rows.back().action) || !rows.back().timestamp) return std::nullopt;
+    // Read between two looks at the file's time, both the stamp: no save landed meanwhile.
+    const std::int64_t before = quietNanos(path);
+    const auto held = readText(path);
+    if (!held || quietNanos(path) != before || !FileSystemNativeExtensions::isWholeSecond(before) ||
+        FileSystemNativeExtensions::secondsOf(before) != *rows.back().timestamp)
+        return std::nullopt;
+    return textDigest(*held);
+}
+
 bool FileSystem::sameContent(const std::string& path, const std::string& text) const {
     const auto held = readText(path);
     return held && *held == text;
@@ -352,6 +365,7 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
     VELLORA_CRASH_POINT("download-written");
     database()->addCloudAction3(entry->filePath, false, CloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
                                 entry->cloudTimestamp, entry->cloudId, true);
+    _decided.syncedText(entry->cloudId, textDigest(text));
     if (movedRow)
         database()->setCloudActionMovedFromOrigin2(
             entry->filePath, movedRow->filePathMovedFrom ? movedRow->filePathMovedFrom : movedRow->filePathMovedFromOrigin,
