@@ -307,15 +307,38 @@ struct Oracle {
     std::map<std::string, std::pair<int, int>> movedA, movedB;
     std::set<std::string> joined;                         // identities the two devices put on one path
     std::map<std::string, int> versions;
+    // The version each version was written over (0: a new document), by identity: what the writing device held.
+    std::map<std::string, std::map<int, int>> parents;
     int identities = 0;
 
-    std::string write(int step, bool onA, const std::string& identity, const std::string& path) {
+    std::string write(int step, bool onA, const std::string& identity, const std::string& path, int over = 0) {
         const int version = ++versions[identity];
         const std::string text = documentText(path, identity, version);
         written.insert(withoutSessionName(text));
         writes[identity].push_back({step, onA});
         (onA ? lastA : lastB)[identity] = version;
+        parents[identity][version] = over;
         return text;
+    }
+    // Whether a later version was written over `version`, directly or through others.
+    bool editedOver(const std::string& identity, int version) const {
+        const auto it = parents.find(identity);
+        if (it == parents.end()) return false;
+        for (const auto& [v, parent] : it->second) {
+            if (v != version && descends(identity, v, version)) return true;
+        }
+        return false;
+    }
+    bool descends(const std::string& identity, int version, int ancestor) const {
+        const auto it = parents.find(identity);
+        if (it == parents.end()) return false;
+        for (int v = version; v > 0;) {
+            const auto p = it->second.find(v);
+            if (p == it->second.end()) return false;
+            v = p->second;
+            if (v == ancestor) return true;
+        }
+        return false;
     }
     void deleted(int step, bool onA, const Tree& view, const std::string& path) {
         for (const auto& [p, item] : view) {
@@ -688,16 +711,25 @@ void RandomSync::apply(int index, const Step& step) {
         if (!mark) break;
         // A's editor saves the document it holds, held against the engine's moves: one of them may have taken it
         // away since the view was read, and a save to the empty path is a new document, no edit of that one.
+        // The edit is made over the version the device holds as it writes: the store's save under its lock, the
+        // edit on disk over what the opened file holds.
+        int over = mark->second;
         std::optional<utils::StoreBatch> still;
         if (step.onA && step.op == Op::EditDocument) {
             still.emplace(storeA(scenario::rootOf(item)));
             if (overtaken(item, "")) break;
+            if (const auto held = scenario::markAt(localTree(), item); held && held->first == mark->first)
+                over = held->second;
         }
         // Edited in place on disk: the open file follows the engine's moves, and one that took it away before the
         // open leaves nothing to edit (written at the empty path, it would be a new document).
-        const auto write = [&] { return oracle_.write(index, step.onA, mark->first, item); };
+        const auto write = [&] { return oracle_.write(index, step.onA, mark->first, item, over); };
         if (step.op == Op::EditOnDisk) {
-            if (!editBehind(item, write)) {
+            const auto writeOver = [&](const std::string& before) {
+                if (const auto held = documentMark(before); held && held->first == mark->first) over = held->second;
+                return write();
+            };
+            if (!editBehind(item, writeOver)) {
                 done += " (refused: changed meanwhile by A's engine)";
                 break;
             }
@@ -833,6 +865,7 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
     expectConverged();
     const Tree final = localTree();
     std::map<std::string, std::vector<std::string>> where;
+    std::map<std::string, std::map<int, std::vector<std::string>>> held;   // paths by identity and version
     for (const auto& [path, item] : final) {
         if (item.folder) continue;
         const auto mark = documentMark(item.bytes);
@@ -842,23 +875,53 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
         }
         where[mark->first].push_back(path);
         const int version = mark->second;
+        held[mark->first][version].push_back(path);
+        // A version no later one was written over is a text one device saved last (a kept copy holds such a one).
         EXPECT_TRUE(version == oracle_.lastA[mark->first] || version == oracle_.lastB[mark->first] ||
-                    oracle_.renamedOverDeletion(mark->first, version))
-            << path << " holds version " << version << ", which is neither device's last write";
+                    !oracle_.editedOver(mark->first, version) || oracle_.renamedOverDeletion(mark->first, version))
+            << path << " holds version " << version << ", which is neither device's last write nor one no edit was"
+            << " made over";
     }
-    for (const auto& [identity, paths] : where) {
-        if (paths.size() > 1 && !oracle_.joined.contains(identity)) ADD_FAILURE() << identity << " exists twice: " << paths[0] << ", " << paths[1];
+    // One document at two paths is a text twice; two texts of it, neither written over the other, are the two sides
+    // of a change made on both (one kept as a copy).
+    for (const auto& [identity, versions] : held) {
+        if (oracle_.joined.contains(identity)) continue;
+        for (const auto& [version, paths] : versions) {
+            if (paths.size() > 1) ADD_FAILURE() << identity << " exists twice: " << paths[0] << ", " << paths[1];
+            for (const auto& [other, otherPaths] : versions) {
+                if (other != version && oracle_.descends(identity, other, version))
+                    ADD_FAILURE() << identity << " exists twice: " << paths[0] << " holds version " << version
+                                  << ", which " << otherPaths[0] << " (version " << other << ") was written over";
+            }
+        }
     }
     // A document may be gone only when some delete came after every write of the other device.
-    for (const auto& [identity, writes] : oracle_.writes) {
-        if (where.contains(identity) || oracle_.joined.contains(identity)) continue;
+    const auto deletionJustified = [&](const std::string& identity, const std::vector<Oracle::Event>& writes) {
         bool justified = false;
         for (const auto& d : oracle_.deletes[identity]) {
             bool afterOthers = true;
             for (const auto& w : writes) afterOthers = afterOthers && (w.onA == d.onA || w.step < d.step);
             justified = justified || afterOthers;
         }
-        EXPECT_TRUE(justified) << identity << " is gone though the other device wrote it after every delete";
+        return justified;
+    };
+    for (const auto& [identity, writes] : oracle_.writes) {
+        if (where.contains(identity) || oracle_.joined.contains(identity)) continue;
+        EXPECT_TRUE(deletionJustified(identity, writes))
+            << identity << " is gone though the other device wrote it after every delete";
+    }
+    // Nothing a device saved is lost: its last saved version of each document, unless a later edit was made over it,
+    // is in the library, under its name or as a kept copy (both sides agree, checked above), or the document went
+    // with a deletion as above.
+    for (const auto& [identity, writes] : oracle_.writes) {
+        if (oracle_.joined.contains(identity) || deletionJustified(identity, writes)) continue;
+        for (const auto* last : {&oracle_.lastA, &oracle_.lastB}) {
+            const auto it = last->find(identity);
+            if (it == last->end() || oracle_.editedOver(identity, it->second)) continue;
+            const bool kept = held.contains(identity) && held[identity].contains(it->second);
+            EXPECT_TRUE(kept) << identity << ": " << (last == &oracle_.lastA ? "A" : "B") << "'s last saved version "
+                              << it->second << " is nowhere in the library";
+        }
     }
     EXPECT_EQ(outsideLibrary(), outside) << "something outside the library changed";
     // A replay shows what the seed did also when it passed, to compare with the run that failed.
