@@ -419,12 +419,28 @@ private:
     // rename or move changes no text, so its time alone must not make the cloud's older text replace the edit.
     // Changes that left the document where the one before had put it (the first: where the journal has it) may
     // have changed its text. A download waiting for it is weighed as before.
+    // The cloud's text changed too since the two were last in step: the move keeps the time of that sync, and the
+    // next session weighs both texts (and keeps both, see keepBothTextsWhenChangedOnBothSides).
     bool editedSinceTheCloudText(const IncrementalCloudItem& c, const std::string& path) {
         const std::int64_t exact = fs_.quietNanos(path);
         if (exact == -1 || FileSystemNativeExtensions::isWholeSecond(exact)) return false;
-        if (db_.getLastCloudActionAction2(path) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) return false;
+        const auto action = db_.getLastCloudActionAction2(path);
+        if (action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) return false;
         const std::int64_t text = c.firstPath == path ? std::max(c.textTimestamp, c.firstTimestamp) : c.textTimestamp;
+        if (const auto inStep = lastInStep(c.cloudId, path, action); inStep && text > *inStep) return false;
         return text <= fs_._fetch.toServerTime(FileSystemNativeExtensions::secondsOf(exact));
+    }
+
+    // When the document was last in step here: the sync its row holds; once an edit here replaced that row, the one
+    // the journal kept of it, or the cloud's change an edit was already weighed against. Not known for an edit older
+    // than this run of the program.
+    std::optional<std::int64_t> lastInStep(std::int64_t cloudId, const std::string& path,
+                                           const std::optional<FileSystemCloudAction>& action, bool batch = false) {
+        if (isSyncedAction(action)) return db_.getLastCloudActionTimestamp2(path, batch);
+        std::optional<std::int64_t> inStep = db_.lastSyncedTime(cloudId, batch);
+        if (const std::int64_t kept = fs_._decided.editKeptOverTime(cloudId); kept != -1)
+            inStep = std::max(inStep.value_or(kept), kept);
+        return inStep;
     }
 
     bool addedOrModified(const IncrementalCloudItem& c, const Changes& changes) {
@@ -998,6 +1014,9 @@ private:
         bool editKept;             // the edit here stands whatever the times say
         bool saved;                // the row holds an edit here waiting to go up
         bool movedBack;            // see onlyMovedThereAndBackSinceTheSync
+        // The cloud's text time without that: the reply's first change, which may have changed the text before the
+        // moves, is no move for certain.
+        std::int64_t listed;
         // The cloud's text takes the document's place.
         bool cloudWins() const { return file < text && !editKept; }
     };
@@ -1009,7 +1028,8 @@ private:
         w.editKept = w.savedSinceThisSync || keptBeforeOverThisVeryChange(c, here);
         w.saved = here.action == CLOUD_ACTION_LOCAL_UPDATED;
         w.movedBack = onlyMovedThereAndBackSinceTheSync(c, here);
-        w.text = w.movedBack ? (w.saved ? -1 : here.synced) : textTime(c, changes);
+        w.listed = textTime(c, changes);
+        w.text = w.movedBack ? (w.saved ? -1 : here.synced) : w.listed;
         return w;
     }
 
@@ -1072,12 +1092,10 @@ private:
         if (neverInStep_.contains(c.cloudId)) return true;
         if (here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
             return fs_.savedSinceDownloadDecided(here.path, c.cloudId, true);
-        if (isSyncedAction(here.action)) return w.text > here.synced || (w.cloudWins() && !here.stamped);
-        std::optional<std::int64_t> inStep = db_.lastSyncedTime(c.cloudId, true);
-        if (const std::int64_t kept = fs_._decided.editKeptOverTime(c.cloudId); kept != -1)
-            inStep = std::max(inStep.value_or(kept), kept);
+        if (isSyncedAction(here.action)) return w.listed > here.synced || (w.cloudWins() && !here.stamped);
+        const auto inStep = lastInStep(c.cloudId, here.path, here.action, true);
         if (!inStep) return w.cloudWins();
-        return (w.text > *inStep || w.cloudWins()) && !(here.stamped && here.seconds == *inStep);
+        return (w.listed > *inStep || w.cloudWins()) && !(here.stamped && here.seconds == *inStep);
     }
 
     // The text the rules leave out, kept as a new document beside the one at `path`: "<name> (conflicted copy)"
