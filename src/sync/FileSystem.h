@@ -542,6 +542,25 @@ private:
     bool sameContent(const std::string& path, const std::string& text) const;
     // The digest of the document at an item path while it still carries the stamp of the sync its row holds.
     std::optional<std::string> stampedText(const std::string& path) const;
+
+    // ---- a document changed here and in the cloud since the two were last in step (FileSystemDecision.cpp)
+    // When it was last in step here: the cloud's time of the sync its row holds; once an edit here or a download
+    // waiting replaced that row, the one the journal kept of it, or the cloud's change an edit here was already
+    // weighed against. None for an edit older than this run of the program.
+    std::optional<std::int64_t> lastInStep(std::int64_t cloudId, const std::string& path,
+                                           const std::optional<FileSystemCloudAction>& action, bool batch = false);
+    // Whether `lost`, the text of the two that the rules leave out, holds anything `kept` does not: it is neither
+    // that text nor the one of the document's last sync seen here, which both were made over.
+    bool worthKeeping(std::int64_t cloudId, const std::string& lost, const std::string& kept) const;
+    // Keeps `text` as a new document beside the one at `path`: "<name> (conflicted copy)" with its extension, then
+    // "<name> (conflicted copy) (1)" and on, the first free of a file and a journal row. A document of one of those
+    // names holding that very text already is that copy (the change decided again, or a session cut short). Written
+    // as any save, durably, and journalled as a new document to go up, before either text is replaced. False when
+    // it could not be written.
+    bool keepTextBeside(const std::string& path, const std::string& text);
+    // An edit here goes up over the cloud's text of `cloudTime`: when the cloud changed since the two were last in
+    // step, its text is fetched and kept beside the document first. False when it could not be fetched or kept.
+    bool keepCloudTextBeside(const std::string& path, std::int64_t cloudId, std::int64_t cloudTime);
     // A download decided now over the document at an item path may replace exactly the bytes it holds now: their
     // digest goes into the journal under the document's cloud id.
     void keepDownloadDigest(const std::string& path, std::int64_t cloudId, bool batch);

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "documents/FileSystemNativeExtensions.h"
 #include "sync/IncrementalCloudItemInternalAction.h"
+#include "utils/CrashPoint.h"
 #include "utils/SyncClock.h"
 #include "utils/Trace.h"
 
@@ -418,29 +419,17 @@ private:
     // A document the cloud moved, saved here (its time has a fraction) after the cloud last changed its text: a
     // rename or move changes no text, so its time alone must not make the cloud's older text replace the edit.
     // Changes that left the document where the one before had put it (the first: where the journal has it) may
-    // have changed its text. A download waiting for it is weighed as before.
-    // The cloud's text changed too since the two were last in step: the move keeps the time of that sync, and the
-    // next session weighs both texts (and keeps both, see keepBothTextsWhenChangedOnBothSides).
+    // have changed its text. A download waiting for it is weighed as before, and so is a cloud's text changed since
+    // the two were last in step: the move keeps the time of that sync, and the next session weighs both texts (and
+    // keeps both, see keepBothTextsWhenChangedOnBothSides).
     bool editedSinceTheCloudText(const IncrementalCloudItem& c, const std::string& path) {
         const std::int64_t exact = fs_.quietNanos(path);
         if (exact == -1 || FileSystemNativeExtensions::isWholeSecond(exact)) return false;
         const auto action = db_.getLastCloudActionAction2(path);
         if (action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) return false;
         const std::int64_t text = c.firstPath == path ? std::max(c.textTimestamp, c.firstTimestamp) : c.textTimestamp;
-        if (const auto inStep = lastInStep(c.cloudId, path, action); inStep && text > *inStep) return false;
+        if (const auto inStep = fs_.lastInStep(c.cloudId, path, action); inStep && text > *inStep) return false;
         return text <= fs_._fetch.toServerTime(FileSystemNativeExtensions::secondsOf(exact));
-    }
-
-    // When the document was last in step here: the sync its row holds; once an edit here replaced that row, the one
-    // the journal kept of it, or the cloud's change an edit was already weighed against. Not known for an edit older
-    // than this run of the program.
-    std::optional<std::int64_t> lastInStep(std::int64_t cloudId, const std::string& path,
-                                           const std::optional<FileSystemCloudAction>& action, bool batch = false) {
-        if (isSyncedAction(action)) return db_.getLastCloudActionTimestamp2(path, batch);
-        std::optional<std::int64_t> inStep = db_.lastSyncedTime(cloudId, batch);
-        if (const std::int64_t kept = fs_._decided.editKeptOverTime(cloudId); kept != -1)
-            inStep = std::max(inStep.value_or(kept), kept);
-        return inStep;
     }
 
     bool addedOrModified(const IncrementalCloudItem& c, const Changes& changes) {
@@ -1063,13 +1052,10 @@ private:
         const std::string& cloud = fetched->second;
         const bool cloudWins = w.cloudWins();
         const std::string& lost = cloudWins ? *held : cloud;
-        // Nothing is lost when the text left out is the other one, or the one both were made over (the last sync
-        // seen here), or this device's own upload whose answer was lost.
-        const std::string lostDigest = FileSystem::textDigest(lost);
-        if (lostDigest == FileSystem::textDigest(cloudWins ? cloud : *held) ||
-            lostDigest == fs_._decided.syncedTextOf(c.cloudId) || fs_._decided.sentUnanswered(c.filePath, cloud))
+        // Nothing is lost when the text left out is this device's own upload whose answer was lost.
+        if (!fs_.worthKeeping(c.cloudId, lost, cloudWins ? cloud : *held) || fs_._decided.sentUnanswered(c.filePath, cloud))
             return kNextRule;
-        if (!keepTextBeside(c, here.path, lost)) {
+        if (!fs_.keepTextBeside(here.path, lost)) {
             batch.release();
             fs_.endSession(false);
             return kWait;
@@ -1093,48 +1079,9 @@ private:
         if (here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
             return fs_.savedSinceDownloadDecided(here.path, c.cloudId, true);
         if (isSyncedAction(here.action)) return w.listed > here.synced || (w.cloudWins() && !here.stamped);
-        const auto inStep = lastInStep(c.cloudId, here.path, here.action, true);
+        const auto inStep = fs_.lastInStep(c.cloudId, here.path, here.action, true);
         if (!inStep) return w.cloudWins();
         return (w.listed > *inStep || w.cloudWins()) && !(here.stamped && here.seconds == *inStep);
-    }
-
-    // The text the rules leave out, kept as a new document beside the one at `path`: "<name> (conflicted copy)"
-    // with its extension, then "<name> (conflicted copy) (1)" and on, the first free of a file and a journal row.
-    // One of those names holding that very text already is that copy (the change decided again). Written as any
-    // save, durably, and journalled as a new document before the rules replace either text. False when it could
-    // not be written.
-    bool keepTextBeside(const IncrementalCloudItem& c, const std::string& path, const std::string& text) {
-        const std::string folder = FileSystem::getPathToItem(path);
-        const std::string name = FileSystem::getItemName(path);
-        const auto dot = name.rfind('.');
-        std::string base = name.substr(0, dot);
-        const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-        // Room for the longest suffix within a file name's 255 bytes, cut at a character's start.
-        static constexpr std::size_t kLongestBase = 200;
-        if (base.size() > kLongestBase) {
-            std::size_t cut = kLongestBase;
-            while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
-            base.resize(cut);
-        }
-        const std::string digest = FileSystem::textDigest(text);
-        for (int n = 0; n <= 1000; ++n) {
-            const std::string copyName =
-                base + " (conflicted copy)" + (n == 0 ? std::string() : " (" + std::to_string(n) + ")") + extension;
-            const std::string copy = folder.empty() ? copyName : folder + "/" + copyName;
-            if (store_.doesItemExist(copy)) {
-                const auto held = fs_.readText(copy);
-                if (held && FileSystem::textDigest(*held) == digest) return true;
-                continue;
-            }
-            if (db_.getLastCloudActionAction2(copy, true)) continue;
-            const bool kept = store_.saveXML(copy, text);
-            FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CHANGED ON BOTH SIDES, KEPT BESIDE " + path + ": ", copy,
-                                     kept, &c);
-            if (kept) fs_.database()->dispatchDownload(copy);
-            return kept;
-        }
-        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CHANGED ON BOTH SIDES, no free name: ", path, false, &c);
-        return false;
     }
 
     // Changed here since the sync: the later text stands. The action recorded; none when the two texts are as old.
@@ -1414,6 +1361,67 @@ void FileSystem::getIncrementalCloudUpdates() {
     }
     if (_fetch.allChangesDecided() && lookingForUnanswered) _decided.unansweredLookedFor();
     trace(at(), "getIncrementalCloudUpdates(): done: ", timerSeconds() - start);
+}
+
+std::optional<std::int64_t> FileSystem::lastInStep(std::int64_t cloudId, const std::string& path,
+                                                   const std::optional<FileSystemCloudAction>& action, bool batch) {
+    if (isSyncedAction(action)) return _database->getLastCloudActionTimestamp2(path, batch);
+    std::optional<std::int64_t> inStep = _database->lastSyncedTime(cloudId, batch);
+    if (const std::int64_t kept = _decided.editKeptOverTime(cloudId); kept != -1)
+        inStep = std::max(inStep.value_or(kept), kept);
+    return inStep;
+}
+
+bool FileSystem::worthKeeping(std::int64_t cloudId, const std::string& lost, const std::string& kept) const {
+    const std::string digest = textDigest(lost);
+    return digest != textDigest(kept) && digest != _decided.syncedTextOf(cloudId);
+}
+
+bool FileSystem::keepTextBeside(const std::string& path, const std::string& text) {
+    const std::string folder = getPathToItem(path);
+    const std::string name = getItemName(path);
+    const auto dot = name.rfind('.');
+    std::string base = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    // Room for the longest suffix within a file name's 255 bytes, cut at a character's start.
+    static constexpr std::size_t kLongestBase = 200;
+    if (base.size() > kLongestBase) {
+        std::size_t cut = kLongestBase;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+        base.resize(cut);
+    }
+    const std::string digest = textDigest(text);
+    StoreBatch batch(*_fileSystem);
+    for (int n = 0; n <= 1000; ++n) {
+        const std::string copyName =
+            base + " (conflicted copy)" + (n == 0 ? std::string() : " (" + std::to_string(n) + ")") + extension;
+        const std::string copy = folder.empty() ? copyName : folder + "/" + copyName;
+        if (_fileSystem->doesItemExist(copy)) {
+            const auto held = readText(copy);
+            if (held && textDigest(*held) == digest) return true;
+            continue;
+        }
+        if (_database->getLastCloudActionAction2(copy, true)) continue;
+        const bool kept = _fileSystem->saveXML(copy, text);
+        if (kept) VELLORA_CRASH_POINT("conflict-copy-written");
+        _log("CV2: CHANGED ON BOTH SIDES, KEPT BESIDE " + path + ": ", copy, kept, "");
+        if (kept) _database->dispatchDownload(copy);
+        return kept;
+    }
+    _log("CV2: CHANGED ON BOTH SIDES, no free name: ", path, false, "");
+    return false;
+}
+
+bool FileSystem::keepCloudTextBeside(const std::string& path, std::int64_t cloudId, std::int64_t cloudTime) {
+    const auto inStep = lastInStep(cloudId, path, _database->getLastCloudActionAction2(path));
+    if (!inStep || cloudTime <= *inStep) return true;
+    std::optional<std::string> text;
+    const auto take = [&text](const std::optional<std::string>& t) { text = t; };
+    if (path.ends_with(".drl")) _fileSystem->getCloudDrillXMLBlocked2(path, cloudId, take);
+    else _fileSystem->getCloudSessionXMLBlocked2(path, cloudId, take);
+    if (!text) return false;
+    const auto held = readText(path);
+    return !held || !worthKeeping(cloudId, *text, *held) || keepTextBeside(path, *text);
 }
 
 bool FileSystem::localChangesToSend() {

@@ -139,4 +139,42 @@ INSTANTIATE_TEST_SUITE_P(Meetings, BothChanged, ::testing::Combine(::testing::Va
                                     (std::get<1>(info.param) ? "Drill" : "Session");
                          });
 
+// The same when this device renames the document before its session: the rename sends A's text, and the other
+// device's text it would replace is kept beside the document first.
+class BothChangedThenRenamedHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BothChangedThenRenamedHere, BothTextsSurvive) {
+    const Document& d = GetParam() ? kDrill : kSession;
+    const std::string extension = d.path.substr(d.path.rfind('.'));
+    const std::string root = scenario::rootOf(d.path);
+    const std::string renamed = root + "/Renamed" + extension;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    advancePast(std::int64_t(serviceNow()));
+    {
+        SessionsHeld held(*this);
+        editB(d.path, text(d, 2));
+        advanceClock(2);
+        ASSERT_TRUE(saveA(d.path, text(d, 3)));
+        ASSERT_TRUE(renameA(d.path, "Renamed" + extension));
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, 3))
+            << scenario::describe(tree) << "fssp.log of the settle:\n" << lastSettleLog();
+        int kept = 0;
+        for (const auto& [path, item] : tree) {
+            if (path.find("(conflicted copy)") == std::string::npos) continue;
+            ++kept;
+            EXPECT_EQ(scenario::documentMark(item.bytes), std::make_pair(d.identity, 2)) << path;
+        }
+        EXPECT_EQ(kept, 1) << scenario::describe(tree);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -299,6 +300,7 @@ struct Oracle {
     struct Event {
         int step;
         bool onA;
+        int version = 0;   // of a deletion: the version the deleting device held
     };
     std::set<std::string> written;                        // every content written
     std::map<std::string, std::vector<Event>> writes, deletes;
@@ -343,7 +345,7 @@ struct Oracle {
     void deleted(int step, bool onA, const Tree& view, const std::string& path) {
         for (const auto& [p, item] : view) {
             if (p != path && !p.starts_with(path + "/")) continue;
-            if (const auto mark = documentMark(item.bytes)) deletes[mark->first].push_back({step, onA});
+            if (const auto mark = documentMark(item.bytes)) deletes[mark->first].push_back({step, onA, mark->second});
         }
     }
     void moved(int step, bool onA, const Tree& view, const std::string& path) {
@@ -918,6 +920,10 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
         for (const auto* last : {&oracle_.lastA, &oracle_.lastB}) {
             const auto it = last->find(identity);
             if (it == last->end() || oracle_.editedOver(identity, it->second)) continue;
+            // A device deleted that very version once it held it: gone by a coach's own choice.
+            const auto& deletes = oracle_.deletes[identity];
+            if (std::any_of(deletes.begin(), deletes.end(), [&](const auto& d) { return d.version == it->second; }))
+                continue;
             const bool kept = held.contains(identity) && held[identity].contains(it->second);
             EXPECT_TRUE(kept) << identity << ": " << (last == &oracle_.lastA ? "A" : "B") << "'s last saved version "
                               << it->second << " is nowhere in the library";
