@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace utils::decide {
@@ -59,6 +60,13 @@ public:
         if (it == _syncedTexts.end()) return std::nullopt;
         return it->second;
     }
+    // A document's text this device sent in an upload that got no usable answer (as a digest): the cloud may hold
+    // it, and then holds nothing this device did not have.
+    void sentWithoutAnswer(std::int64_t cloudId, std::string digest) { _sentTexts[cloudId].insert(std::move(digest)); }
+    bool sentFromHere(std::int64_t cloudId, const std::string& digest) const {
+        const auto it = _sentTexts.find(cloudId);
+        return it != _sentTexts.end() && it->second.contains(digest);
+    }
 
     // ---- uploads of new documents that got no usable answer: fetches look for a copy the cloud may have made of
     // one, until a fetch that began after it has decided all its changes
@@ -86,6 +94,7 @@ private:
     std::map<std::int64_t, std::int64_t> _editsKeptOver;
     EditKeeper _keeper;
     std::map<std::int64_t, std::string> _syncedTexts;
+    std::map<std::int64_t, std::set<std::string>> _sentTexts;
     bool _uploadUnanswered = false;
     std::map<std::string, std::string> _unansweredTexts;   // by the path it was sent from
 };

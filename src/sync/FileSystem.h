@@ -550,8 +550,9 @@ private:
     std::optional<std::int64_t> lastInStep(std::int64_t cloudId, const std::string& path,
                                            const std::optional<FileSystemCloudAction>& action, bool batch = false);
     // Whether `lost`, the text of the two that the rules leave out, holds anything `kept` does not: it is neither
-    // that text nor the one of the document's last sync seen here, which both were made over.
-    bool worthKeeping(std::int64_t cloudId, const std::string& lost, const std::string& kept) const;
+    // that text nor the one of the document's last sync seen here, which both were made over, nor, the cloud's
+    // (`fromCloud`), a text this device sent itself in an upload whose answer was lost.
+    bool worthKeeping(std::int64_t cloudId, const std::string& lost, const std::string& kept, bool fromCloud) const;
     // Keeps `text` as a new document beside the one at `path`: "<name> (conflicted copy)" with its extension, then
     // "<name> (conflicted copy) (1)" and on, the first free of a file and a journal row. A document of one of those
     // names holding that very text already is that copy (the change decided again, or a session cut short). Written

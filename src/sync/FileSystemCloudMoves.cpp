@@ -342,7 +342,7 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
         // An edit here that the cloud's later text replaces is kept beside it first.
         const auto held = unchanged ? std::nullopt : readText(*journalPath);
         if (!rows.empty() && rows.back().cloudId == action->cloudId && quietNanos(*journalPath) == exact &&
-            (!held || !worthKeeping(action->cloudId, *held, *text) || keepTextBeside(*journalPath, *held)) &&
+            (!held || !worthKeeping(action->cloudId, *held, *text, false) || keepTextBeside(*journalPath, *held)) &&
             _fileSystem->saveXML(*journalPath, *text, action->cloudId, seconds, cloud)) {
             // The save journals an edit; the row is the synced, moved one it was, at the cloud's time. Its marks
             // are set again, not passed as a new move: that would drop the row now at the moved-from path (a

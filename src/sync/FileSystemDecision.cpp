@@ -1053,7 +1053,8 @@ private:
         const bool cloudWins = w.cloudWins();
         const std::string& lost = cloudWins ? *held : cloud;
         // Nothing is lost when the text left out is this device's own upload whose answer was lost.
-        if (!fs_.worthKeeping(c.cloudId, lost, cloudWins ? cloud : *held) || fs_._decided.sentUnanswered(c.filePath, cloud))
+        if (!fs_.worthKeeping(c.cloudId, lost, cloudWins ? cloud : *held, !cloudWins) ||
+            fs_._decided.sentUnanswered(c.filePath, cloud))
             return kNextRule;
         if (!fs_.keepTextBeside(here.path, lost)) {
             batch.release();
@@ -1372,9 +1373,11 @@ std::optional<std::int64_t> FileSystem::lastInStep(std::int64_t cloudId, const s
     return inStep;
 }
 
-bool FileSystem::worthKeeping(std::int64_t cloudId, const std::string& lost, const std::string& kept) const {
+bool FileSystem::worthKeeping(std::int64_t cloudId, const std::string& lost, const std::string& kept,
+                              bool fromCloud) const {
     const std::string digest = textDigest(lost);
-    return digest != textDigest(kept) && digest != _decided.syncedTextOf(cloudId);
+    return digest != textDigest(kept) && digest != _decided.syncedTextOf(cloudId) &&
+           !(fromCloud && _decided.sentFromHere(cloudId, digest));
 }
 
 bool FileSystem::keepTextBeside(const std::string& path, const std::string& text) {
@@ -1421,7 +1424,7 @@ bool FileSystem::keepCloudTextBeside(const std::string& path, std::int64_t cloud
     else _fileSystem->getCloudSessionXMLBlocked2(path, cloudId, take);
     if (!text) return false;
     const auto held = readText(path);
-    return !held || !worthKeeping(cloudId, *text, *held) || keepTextBeside(path, *text);
+    return !held || !worthKeeping(cloudId, *text, *held, true) || keepTextBeside(path, *text);
 }
 
 bool FileSystem::localChangesToSend() {

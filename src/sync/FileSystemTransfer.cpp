@@ -86,6 +86,8 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
             if (created) {
                 if (!entry->folder) _decided.uploadUnanswered(entry->filePath, readText(entry->filePath));
                 adoptUnansweredUpload(entry);
+            } else if (!entry->folder) {
+                if (const auto sent = readText(entry->filePath)) _decided.sentWithoutAnswer(entry->cloudId, textDigest(*sent));
             }
         }
         return;

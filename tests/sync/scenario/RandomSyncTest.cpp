@@ -214,6 +214,12 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // In 12065681 (it did not replay) A deleted a folder while a session decided the cloud's listing of A's own upload of
 // it, just after that found the folder here: the folder's row was marked in step over the deletion, and the next
 // session brought the folder back.
+// In 2721086722 and 2916280867 B edited a session and renamed it while A, not yet in step, edited it: the move here
+// kept A's edit over the rename and B's edit was lost, or A's next edit was weighed as if B had only moved it. In
+// 1204389766 and 1745543856 A edited a document B had edited and renamed it before a session: the rename sent A's
+// text over B's, which was kept nowhere. In 703533483 the harness was at fault: B deleted the version it had saved
+// last, and the check for lost versions took that for a loss. In 3032650878 (with the fetch throttle) A's edit went
+// up, its answer lost, and A edited again: A's own text in the cloud was kept as a copy of an edit B never made.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -227,7 +233,8 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  613709763, 82678753, 829362571, 2553753973, 1780810506,
                                  3709282313, 604592694, 1709118710, 442598556, 1478377413, 1545092583,
                                  4217570947, 2707357671, 2923313421, 2362316721, 4163083375, 1725101846,
-                                 12065681};
+                                 12065681, 2721086722, 2916280867, 1204389766, 1745543856, 703533483,
+                                 3032650878};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
