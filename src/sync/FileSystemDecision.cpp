@@ -180,10 +180,18 @@ public:
     }
 
     // A document edited here since the cloud last changed its text keeps the edit (see editedSinceTheCloudText).
+    // The cloud's text changed too since the two were last in step: it is kept beside the edit first; when it cannot
+    // be fetched, the move keeps the time of that sync and the next session weighs both texts.
     void moveItHereAsTheCloudDid(const IncrementalCloudItem& c, const std::string& path) {
+        bool keepsEdit = !c.folder && editedSinceTheCloudText(c, path);
+        if (keepsEdit && !fs_.keepCloudTextBeside(path, c.cloudId, cloudTextTime(c, path))) keepsEdit = false;
         fs_._moves.addLocalMove(std::make_shared<LocalMoveCloudItem>(
-            LocalMoveCloudItem{c.cloudTimestamp, c.timestamp, path, c.folder, c.filePath, c.cloudId,
-                               !c.folder && editedSinceTheCloudText(c, path)}));
+            LocalMoveCloudItem{c.cloudTimestamp, c.timestamp, path, c.folder, c.filePath, c.cloudId, keepsEdit}));
+    }
+
+    // When the cloud last changed the text of a document it moved, as far as the reply tells (-1: not in it).
+    static std::int64_t cloudTextTime(const IncrementalCloudItem& c, const std::string& path) {
+        return c.firstPath == path ? std::max(c.textTimestamp, c.firstTimestamp) : c.textTimestamp;
     }
 
     // The folder moves of the reply whose very time the journal holds for the folder already: this device's own
@@ -419,17 +427,12 @@ private:
     // A document the cloud moved, saved here (its time has a fraction) after the cloud last changed its text: a
     // rename or move changes no text, so its time alone must not make the cloud's older text replace the edit.
     // Changes that left the document where the one before had put it (the first: where the journal has it) may
-    // have changed its text. A download waiting for it is weighed as before, and so is a cloud's text changed since
-    // the two were last in step: the move keeps the time of that sync, and the next session weighs both texts (and
-    // keeps both, see keepBothTextsWhenChangedOnBothSides).
+    // have changed its text. A download waiting for it is weighed as before.
     bool editedSinceTheCloudText(const IncrementalCloudItem& c, const std::string& path) {
         const std::int64_t exact = fs_.quietNanos(path);
         if (exact == -1 || FileSystemNativeExtensions::isWholeSecond(exact)) return false;
-        const auto action = db_.getLastCloudActionAction2(path);
-        if (action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) return false;
-        const std::int64_t text = c.firstPath == path ? std::max(c.textTimestamp, c.firstTimestamp) : c.textTimestamp;
-        if (const auto inStep = fs_.lastInStep(c.cloudId, path, action); inStep && text > *inStep) return false;
-        return text <= fs_._fetch.toServerTime(FileSystemNativeExtensions::secondsOf(exact));
+        if (db_.getLastCloudActionAction2(path) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) return false;
+        return cloudTextTime(c, path) <= fs_._fetch.toServerTime(FileSystemNativeExtensions::secondsOf(exact));
     }
 
     bool addedOrModified(const IncrementalCloudItem& c, const Changes& changes) {
