@@ -562,6 +562,9 @@ private:
     // An edit here goes up over the cloud's text of `cloudTime`: when the cloud changed since the two were last in
     // step, its text is fetched and kept beside the document first. False when it could not be fetched or kept.
     bool keepCloudTextBeside(const std::string& path, std::int64_t cloudId, std::int64_t cloudTime);
+    // A save here goes up over the cloud's text this device decided to take and never wrote: that text is fetched
+    // and kept beside the document first. False when it could not be fetched or kept.
+    bool keepTextNotTakenBeside(const std::string& path, std::int64_t cloudId);
     // A download decided now over the document at an item path may replace exactly the bytes it holds now: their
     // digest goes into the journal under the document's cloud id.
     void keepDownloadDigest(const std::string& path, std::int64_t cloudId, bool batch);

@@ -1430,6 +1430,19 @@ bool FileSystem::keepCloudTextBeside(const std::string& path, std::int64_t cloud
     return !held || !worthKeeping(cloudId, *text, *held, true) || keepTextBeside(path, *text);
 }
 
+bool FileSystem::keepTextNotTakenBeside(const std::string& path, std::int64_t cloudId) {
+    std::optional<std::string> text;
+    const auto take = [&text](const std::optional<std::string>& t) { text = t; };
+    if (path.ends_with(".drl")) _fileSystem->getCloudDrillXMLBlocked2(path, cloudId, take);
+    else _fileSystem->getCloudSessionXMLBlocked2(path, cloudId, take);
+    if (!text) {
+        _log("CV2: CHANGED ON BOTH SIDES, CLOUD TEXT NOT FETCHED: ", path, false, "");
+        return false;
+    }
+    const auto held = readText(path);
+    return !held || !worthKeeping(cloudId, *text, *held, true) || keepTextBeside(path, *text);
+}
+
 bool FileSystem::localChangesToSend() {
     std::unordered_map<std::string, CloudFileRecord> rows;
     for (auto& row : database()->getFiles()) {

@@ -43,6 +43,24 @@ void cutTheNetwork(Harness& h) {
     h.fault({{"action", "dropBeforeStatus"}, {"path", "^/api/|GetServerTime"}, {"times", -1}});
 }
 
+// A's session decides to take B's edit, and A saves (through the store, or on disk behind its back) before the
+// session goes through its journal rows.
+std::function<void(Harness&, const Document&)> savedHereOnceTheOtherDevicesTextIsDecided(bool onDisk) {
+    return [onDisk](Harness& h, const Document& d) {
+        h.stopA();
+        Harness::PausedAtStep pause(scenario::rootOf(d.path), "updateCloudActionsByDatabase");
+        h.editB(d.path, text(d, 2));
+        h.advanceClock(2);
+        h.kick();
+        ASSERT_TRUE(h.waitFor([&] { return pause.reached(); }));
+        if (onDisk) h.writeBehind(d.path, text(d, 3));
+        else ASSERT_TRUE(h.saveA(d.path, text(d, 3)));
+        pause.go();
+        h.settle();
+        h.stopA();   // before the hook goes
+    };
+}
+
 const Meeting kMeetings[] = {
     // An outage: A saves offline, then B's text, edited before A's but sent once the network came back, reaches the
     // cloud first. The cloud's time is the later one: B's text takes the path, A's newer edit is kept beside it.
@@ -97,6 +115,11 @@ const Meeting kMeetings[] = {
          }
      },
      3, 2},
+    // A's save lands after its session decided to take B's text: it goes up, and B's text is kept beside it.
+    {"SavedHereOnceTheOtherDevicesTextIsDecided",
+     savedHereOnceTheOtherDevicesTextIsDecided(false), 3, 2},
+    {"EditedOnDiskHereOnceTheOtherDevicesTextIsDecided",
+     savedHereOnceTheOtherDevicesTextIsDecided(true), 3, 2},
     // One side at a time is no conflict, also when A's own upload is listed again after A saved once more.
     {"EditedHereAroundItsOwnUploadThenThere",
      [](Harness& h, const Document& d) {

@@ -267,10 +267,12 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // own time, the moves were read only from then, B's rename back looked like a change of text in place, and the
 // rename brought B's older text down over A's edit. In 3049759347 B made a folder whose download A's session
 // decided and never ran, the session failing first; the next session, deciding the folder again, took it for one on
-// both sides and marked its row in step with no folder here.
+// both sides and marked its row in step with no folder here. In 3570266839 and 1473610934 A edited a document B had
+// edited after its session had decided to take B's text, before it went through its journal rows: the edit went up
+// over B's text, which was kept nowhere.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
-                                           2224601944, 3049759347};
+                                           2224601944, 3049759347, 3570266839, 1473610934};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
