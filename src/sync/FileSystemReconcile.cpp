@@ -230,11 +230,17 @@ private:
 
     // The reply changed the document since it was last in step here, and the edit was not weighed against that
     // change: saved after this session decided to take the cloud's text, whose download now comes too late. That
-    // text is kept beside the edit first; the edit is held for the next session when it could not be.
+    // text is kept beside the edit first, and the edit is kept over that change, which a later session (the
+    // document moved meanwhile) weighs no more; the edit is held for the next session when it could not be.
     bool holdTheEditUntilTheCloudTextDecidedForItIsKept(const CloudFileRecord& row) {
         if (row.folder || row.cloudId == -1) return false;
         const std::int64_t cloud = fs_._fetch.latestReplyChange(row.cloudId);
-        if (cloud == -1 || fs_.keepCloudTextBeside(row.filePath, row.cloudId, cloud)) return false;
+        const auto inStep = fs_.lastInStep(row.cloudId, row.filePath, row.action);
+        if (cloud == -1 || !inStep || cloud <= *inStep) return false;
+        if (fs_.keepCloudTextBeside(row.filePath, row.cloudId, cloud)) {
+            fs_._decided.keepEditOver(row.cloudId, cloud);
+            return false;
+        }
         store().set_needsSync(true);
         return true;
     }
@@ -298,6 +304,7 @@ private:
         StoreBatch batch(store());
         if (changedSinceTheSaveWasWeighed(row, item, exact, savedSince)) return true;
         db().addCloudAction3(item->filePath, false, CLOUD_ACTION_LOCAL_UPDATED, -1, row.cloudId, true);
+        if (cloud != -1) fs_._decided.keepEditOver(row.cloudId, cloud);
         takeCloudIdentity(*item, row);
         fs_._queues.pushToUploadQueues(item);
         return true;

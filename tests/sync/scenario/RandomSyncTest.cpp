@@ -219,7 +219,9 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // 1204389766 and 1745543856 A edited a document B had edited and renamed it before a session: the rename sent A's
 // text over B's, which was kept nowhere. In 703533483 the harness was at fault: B deleted the version it had saved
 // last, and the check for lost versions took that for a loss. In 3032650878 (with the fetch throttle) A's edit went
-// up, its answer lost, and A edited again: A's own text in the cloud was kept as a copy of an edit B never made.
+// up, its answer lost, and A edited again: A's own text in the cloud was kept as a copy of an edit B never made. In
+// 3957454955 (with the fetch throttle) B edited and renamed a drill A then edited: B's text was kept beside A's edit
+// under the old name, and kept again under the new one once the rename came down.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -234,7 +236,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  3709282313, 604592694, 1709118710, 442598556, 1478377413, 1545092583,
                                  4217570947, 2707357671, 2923313421, 2362316721, 4163083375, 1725101846,
                                  12065681, 2721086722, 2916280867, 1204389766, 1745543856, 703533483,
-                                 3032650878};
+                                 3032650878, 3957454955};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
