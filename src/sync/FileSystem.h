@@ -255,7 +255,9 @@ public:
     void removeCloudQueue(int index = 0);
     void removeCloudQueueEnd();
     bool uploadCheck(const Entry& entry, const std::string& path, bool folder);
-    void uploadDone(const Entry& entry, bool success, std::int64_t cloudId);
+    // `sent`: the digest of the text the upload sent, read as the store read it.
+    void uploadDone(const Entry& entry, bool success, std::int64_t cloudId,
+                    const std::optional<std::string>& sent = std::nullopt);
 
     // ---- parent-folder events
     void dispatchParentsUpload(const FileSystemItemDataPtr& cloudItem);
@@ -540,8 +542,6 @@ private:
     // ---- helpers shared by the steps
     // Whether the document at an item path holds exactly this text.
     bool sameContent(const std::string& path, const std::string& text) const;
-    // The digest of the document at an item path while it still carries the stamp of the sync its row holds.
-    std::optional<std::string> stampedText(const std::string& path) const;
 
     // ---- a document changed here and in the cloud since the two were last in step (FileSystemDecision.cpp)
     // When it was last in step here: the cloud's time of the sync its row holds; once an edit here or a download

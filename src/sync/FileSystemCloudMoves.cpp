@@ -162,6 +162,8 @@ void FileSystem::moveQueue(int index) {
     const auto renamedDocument = [this, action, moved](bool isDrill) {
         return [this, action, moved, isDrill](const RemoteFileSystem::MoveResult& r) {
             _moves.answered(r.refused);
+            // The text the rename sent is in step: the cloud's next listing shows it at the rename's time.
+            if (r.succeeded && r.textSent) _decided.syncedText(action->cloudId, textDigest(*r.textSent));
             if (isDrill) drillRenamed(action, moved, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
             else sessionRenamed(action, moved, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
         };

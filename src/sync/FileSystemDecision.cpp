@@ -1083,6 +1083,9 @@ private:
         if (here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
             return fs_.savedSinceDownloadDecided(here.path, c.cloudId, true);
         if (isSyncedAction(here.action)) return w.listed > here.synced || (w.cloudWins() && !here.stamped);
+        // A removal the cloud asked for waits: a file still stamped holds the removed document's text as it was last
+        // in step here, no save of this device's.
+        if (here.action == CLOUD_ACTION_CLOUD_DELETED && here.stamped) return false;
         const auto inStep = fs_.lastInStep(c.cloudId, here.path, here.action, true);
         if (!inStep) return w.cloudWins();
         return (w.listed > *inStep || w.cloudWins()) && !(here.stamped && here.seconds == *inStep);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 // The transfer phase: uploads, downloads and cloud removals, one queued entry per step, with their completions.
 namespace utils {
@@ -53,11 +54,19 @@ void FileSystem::uploadQueue(int index) {
     if (!uploadCheck(entry, entry->filePath, entry->folder)) return;
     _transfer.uploadStarted();
     prepareNextUpload(index);
-    // The store calls both handlers before it returns.
+    // The store calls both handlers before it returns. Its first check comes under its lock just before it reads
+    // the text it sends: read there too, that is the text the cloud holds once the upload is answered.
+    std::optional<std::string> sent;
+    bool read = false;
     _fileSystem->uploadToCloudBlocked(
         entry->filePath, entry->folder, parentId, entry->cloudId,
-        [this, entry](const std::string& path, bool folder) { return uploadCheck(entry, path, folder); },
-        [this, entry](bool success, std::int64_t cloudId) { uploadDone(entry, success, cloudId); });
+        [this, entry, &sent, &read](const std::string& path, bool folder) {
+            const bool wanted = uploadCheck(entry, path, folder);
+            if (wanted && !folder && !std::exchange(read, true))
+                if (const auto text = readText(path)) sent = textDigest(*text);
+            return wanted;
+        },
+        [this, entry, &sent](bool success, std::int64_t cloudId) { uploadDone(entry, success, cloudId, sent); });
 }
 
 std::int64_t FileSystem::folderInStep(const std::string& folder, std::int64_t listed) {
@@ -75,7 +84,8 @@ bool FileSystem::uploadCheck(const Entry&, const std::string& path, bool folder)
     return wanted;
 }
 
-void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloudId) {
+void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloudId,
+                            const std::optional<std::string>& sent) {
     const bool created = entry->cloudId == -1;
     if (cloudId != -1) entry->cloudId = cloudId;
     logCloudItem("UPLOAD", entry->filePath, success, entry.get());
@@ -86,15 +96,17 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
             if (created) {
                 if (!entry->folder) _decided.uploadUnanswered(entry->filePath, readText(entry->filePath));
                 adoptUnansweredUpload(entry);
-            } else if (!entry->folder) {
-                if (const auto sent = readText(entry->filePath)) _decided.sentWithoutAnswer(entry->cloudId, textDigest(*sent));
+            } else if (!entry->folder && sent) {
+                _decided.sentWithoutAnswer(entry->cloudId, *sent);
             }
         }
         return;
     }
+    // The cloud holds this device's own text, also when the document moved or changed here before the answer and
+    // its row no longer takes the upload.
+    if (!entry->folder && entry->cloudId != -1) _decided.syncedText(entry->cloudId, sent);
     if (!uploadRecorded(entry, created)) return;
     _decided.editUploaded(entry->cloudId);
-    if (!entry->folder) _decided.syncedText(entry->cloudId, stampedText(entry->filePath));
     const auto parent = getParentCloudItem(entry->filePath);
     database()->dispatchUpload(entry->filePath, entry->cloudId);
     _queues.lastUploadFolder().moveTo(parent, [this](const auto& left) { dispatchParentsUpload(left); });
@@ -269,18 +281,6 @@ std::optional<std::string> FileSystem::readText(const std::string& path) const {
     std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.is_open() || in.bad()) return std::nullopt;
     return held;
-}
-
-std::optional<std::string> FileSystem::stampedText(const std::string& path) const {
-    const auto rows = database()->getCloudActions2(path);
-    if (rows.empty() || !isSyncedAction(rows.back().action) || !rows.back().timestamp) return std::nullopt;
-    // Read between two looks at the file's time, both the stamp: no save landed meanwhile.
-    const std::int64_t before = quietNanos(path);
-    const auto held = readText(path);
-    if (!held || quietNanos(path) != before || !FileSystemNativeExtensions::isWholeSecond(before) ||
-        FileSystemNativeExtensions::secondsOf(before) != *rows.back().timestamp)
-        return std::nullopt;
-    return textDigest(*held);
 }
 
 bool FileSystem::sameContent(const std::string& path, const std::string& text) const {

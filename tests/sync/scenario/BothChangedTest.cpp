@@ -120,6 +120,16 @@ const Meeting kMeetings[] = {
      savedHereOnceTheOtherDevicesTextIsDecided(false), 3, 2},
     {"EditedOnDiskHereOnceTheOtherDevicesTextIsDecided",
      savedHereOnceTheOtherDevicesTextIsDecided(true), 3, 2},
+    // B removes the document and makes a new one of its name while A, unchanged since the sync, waits for both: the
+    // text A holds is the removed one as it was in step, no edit of A's to keep.
+    {"RemovedAndMadeAgainThere",
+     [](Harness& h, const Document& d) {
+         Harness::SessionsHeld held(h);
+         h.deleteB(d.path);
+         h.advanceClock(2);
+         h.createDocumentB(d.path, text(d, 2));
+     },
+     2, 0},
     // One side at a time is no conflict, also when A's own upload is listed again after A saved once more.
     {"EditedHereAroundItsOwnUploadThenThere",
      [](Harness& h, const Document& d) {

@@ -221,7 +221,10 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // last, and the check for lost versions took that for a loss. In 3032650878 (with the fetch throttle) A's edit went
 // up, its answer lost, and A edited again: A's own text in the cloud was kept as a copy of an edit B never made. In
 // 3957454955 (with the fetch throttle) B edited and renamed a drill A then edited: B's text was kept beside A's edit
-// under the old name, and kept again under the new one once the rename came down.
+// under the old name, and kept again under the new one once the rename came down. In 79476554 A edited a session
+// and, around that edit's upload, renamed it, made a new one of its old name and edited the renamed one again: the
+// text the upload sent was not recorded as in step (it was read from the file at the answer, which no longer held
+// it), and the rename's session kept A's own uploaded text beside the session as a change B never made.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -236,7 +239,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  3709282313, 604592694, 1709118710, 442598556, 1478377413, 1545092583,
                                  4217570947, 2707357671, 2923313421, 2362316721, 4163083375, 1725101846,
                                  12065681, 2721086722, 2916280867, 1204389766, 1745543856, 703533483,
-                                 3032650878, 3957454955};
+                                 3032650878, 3957454955, 79476554};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
@@ -271,10 +274,12 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // decided and never ran, the session failing first; the next session, deciding the folder again, took it for one on
 // both sides and marked its row in step with no folder here. In 3570266839 and 1473610934 A edited a document B had
 // edited after its session had decided to take B's text, before it went through its journal rows: the edit went up
-// over B's text, which was kept nowhere.
+// over B's text, which was kept nowhere. In 891882576 (with the fetch throttle) B deleted a session and made a new
+// one of its name, both listed in one reply: A's copy, unchanged since it came down and waiting for its removal, was
+// kept beside the new session as if A had edited it.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
-                                           2224601944, 3049759347, 3570266839, 1473610934};
+                                           2224601944, 3049759347, 3570266839, 1473610934, 891882576};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
