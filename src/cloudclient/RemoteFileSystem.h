@@ -49,6 +49,7 @@ public:
         std::optional<std::string> filePath;
         bool succeeded = false;
         bool refused = false;
+        std::optional<std::string> textSent;   // a document's rename sends its text, which the cloud then holds
     };
     using MoveCallback = std::function<void(const MoveResult&)>;
 
@@ -213,6 +214,7 @@ private:
         bool temporary;
         std::int64_t localTime;   // the document's exact time (nanoseconds) when its text was read
         std::optional<std::string> standsAt = std::nullopt;   // where the row must stand when its text is read
+        std::optional<std::string> text = std::nullopt;       // the text a rename sends
         bool document() const { return kind != Kind::FOLDER; }
         bool rename() const { return newName.has_value(); }
     };

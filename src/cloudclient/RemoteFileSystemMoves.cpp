@@ -215,6 +215,7 @@ bool RemoteFileSystem::renameDocumentBlocked(Move move, std::int64_t parentFolde
         callback(failure());
         return false;
     }
+    move.text = text;
     api::FileParts parts{std::make_shared<api::APIFileUploadBase>(isDrill ? "drillxml" : "sessionxml", *move.newName,
                                                                   "application/octet-stream", *text)};
     if (isDrill) parts.push_back(std::make_shared<api::APIFileUploadBase>("image", *move.newName + ".png", "image/png", image));
@@ -321,7 +322,7 @@ void RemoteFileSystem::moveAccepted(const Move& move, const Json& reply, const M
             !_cloudDatabase->setCloudActionMovedFromOrigin2(row->filePath, move.newPath, move.newPath, true)) {
             log(name + "(): setCloudActionMovedFromOrigin2(): failed: " + row->filePath);
         }
-        result = {row->filePathMovedFromOrigin, row->filePathMovedFrom, row->filePath, true, false};
+        result = {row->filePathMovedFromOrigin, row->filePathMovedFrom, row->filePath, true, false, move.text};
     }
     if (move.rename() && !move.newParentId) {
         if (folder) {

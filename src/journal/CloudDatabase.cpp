@@ -327,6 +327,8 @@ void CloudDatabase::openConnection() {
 }
 
 void CloudDatabase::closeConnection() {
+    syncedTimes_.clear();
+    syncedTimesRead_ = false;
     for (auto& [text, stmt] : statements_) sqlite3_finalize(stmt);
     statements_.clear();
     if (connection_) sqlite3_close(connection_);
@@ -829,6 +831,35 @@ ActionEffect effectOf(FileSystemCloudAction action) {
 
 } // namespace
 
+void CloudDatabase::readSyncedTimes() {
+    if (syncedTimesRead_) return;
+    try {
+        Statement st(*this, sql::FILES);
+        while (st.step()) {
+            const auto action = stringToCloudAction(st.text(4));
+            const std::int64_t id = st.cloudId(2);
+            const auto time = readInteger(st.text(5));
+            if (st.flag(1) || id == -1 || !time) continue;
+            if (isSyncedAction(action)) syncedTimes_[id] = *time;
+            // A download waiting: last in step before the cloud's change it waits for.
+            else if (action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) syncedTimes_.emplace(id, *time - 1);
+        }
+        syncedTimesRead_ = true;
+    } catch (const std::exception& e) {
+        // Not a journal error: without these times an edit is weighed by its row alone.
+        trace(here("CloudDatabase", "readSyncedTimes"), std::string("readSyncedTimes(): ") + e.what());
+    }
+}
+
+std::optional<std::int64_t> CloudDatabase::lastSyncedTime(std::int64_t cloudId, bool batch) {
+    if (cloudId == -1) return std::nullopt;
+    Locks locks(*this, batch);
+    readSyncedTimes();
+    const auto it = syncedTimes_.find(cloudId);
+    if (it == syncedTimes_.end()) return std::nullopt;
+    return it->second;
+}
+
 bool CloudDatabase::addCloudAction2(const std::string& filePath, bool folder, FileSystemCloudAction action,
                                     const std::optional<std::string>& movedFrom, std::int64_t timestamp,
                                     std::int64_t cloudId, bool batch) {
@@ -838,6 +869,7 @@ bool CloudDatabase::addCloudAction2(const std::string& filePath, bool folder, Fi
     const ActionEffect effect = effectOf(action);
     {
         Locks locks(*this, batch);
+        readSyncedTimes();
         try {
             std::int64_t stored = timestamp;
             if (effect.time == ActionEffect::Time::FILE) stored = modificationTime(filePath);
@@ -861,6 +893,7 @@ bool CloudDatabase::addCloudAction2(const std::string& filePath, bool folder, Fi
             if (folder && cloudId != -1) insert.bind(4, cloudId); else insert.bindNull(4);
             insert.bind(5, cloudActionToString(action)).bind(6, movedFrom).bind(7, origin).bind(8, stored).run();
             savepoint.commit();
+            if (!folder && cloudId != -1 && isSyncedAction(action)) syncedTimes_[cloudId] = stored;
         } catch (const std::exception& e) {
             fail("addCloudAction2", e, true);
             return false;

@@ -174,6 +174,12 @@ public:
     std::map<std::int64_t, std::int64_t> getEditsKeptOver(bool batch = false);
     void setEditKeptOver(std::int64_t cloudId, std::optional<std::int64_t> cloudTime, bool batch = false);
 
+    // The cloud's time of a document's last sync here (by its cloud id), also once an edit or a download waiting
+    // has replaced its synced row: what an edit here was made over. Kept in memory from the synced rows the file
+    // held when this process first wrote it and from every synced row written since; nothing for a document whose
+    // synced row was replaced before.
+    std::optional<std::int64_t> lastSyncedTime(std::int64_t cloudId, bool batch = false);
+
     // A move or rename under way: noted before the item moves on disk, dropped in the commit of its rows
     // (together), so that a start after a kill finds what was cut short. Nothing when it could not be noted.
     // `cloud`: the engine carrying out the cloud's move of the item, which a start undoes.
@@ -237,6 +243,8 @@ private:
                                           bool batch);
     std::int64_t modificationTime(const std::string& filePath) const;
     void queue(Change type, const std::string& filePath, std::int64_t cloudId);
+    // Under the statement lock: the synced documents' times, read from the file once before the first write.
+    void readSyncedTimes();
 
     std::string cloudParentFolder_;
     std::string cloudDatabaseFileName_;
@@ -250,6 +258,8 @@ private:
     std::atomic<std::size_t> pending_{0};
     std::atomic<bool> readOnly_{false};
     std::atomic<std::uint64_t> errors_{0};
+    std::map<std::int64_t, std::int64_t> syncedTimes_;   // by cloud id, under the statement lock
+    bool syncedTimesRead_ = false;
 };
 
 } // namespace utils

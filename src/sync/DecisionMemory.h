@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace utils::decide {
@@ -48,6 +49,25 @@ public:
         if (_editsKeptOver.erase(cloudId) && _keeper) _keeper(cloudId, std::nullopt);
     }
 
+    // ---- the text of each document (by cloud id) at its last sync seen in this run, as a digest: what an edit here
+    // and the cloud's change were made over. A text that is still that one is no change to keep.
+    void syncedText(std::int64_t cloudId, std::optional<std::string> digest) {
+        if (digest) _syncedTexts[cloudId] = std::move(*digest);
+        else _syncedTexts.erase(cloudId);
+    }
+    std::optional<std::string> syncedTextOf(std::int64_t cloudId) const {
+        const auto it = _syncedTexts.find(cloudId);
+        if (it == _syncedTexts.end()) return std::nullopt;
+        return it->second;
+    }
+    // A document's text this device sent in an upload that got no usable answer (as a digest): the cloud may hold
+    // it, and then holds nothing this device did not have.
+    void sentWithoutAnswer(std::int64_t cloudId, std::string digest) { _sentTexts[cloudId].insert(std::move(digest)); }
+    bool sentFromHere(std::int64_t cloudId, const std::string& digest) const {
+        const auto it = _sentTexts.find(cloudId);
+        return it != _sentTexts.end() && it->second.contains(digest);
+    }
+
     // ---- uploads of new documents that got no usable answer: fetches look for a copy the cloud may have made of
     // one, until a fetch that began after it has decided all its changes
     // `text` is what it sent from `path`, when that could be read; a rename onto a deletion's place has none.
@@ -73,6 +93,8 @@ private:
     int _foldersBehind = 0;
     std::map<std::int64_t, std::int64_t> _editsKeptOver;
     EditKeeper _keeper;
+    std::map<std::int64_t, std::string> _syncedTexts;
+    std::map<std::int64_t, std::set<std::string>> _sentTexts;
     bool _uploadUnanswered = false;
     std::map<std::string, std::string> _unansweredTexts;   // by the path it was sent from
 };

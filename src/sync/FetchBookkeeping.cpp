@@ -216,6 +216,12 @@ bool Bookkeeping::onlyMovedInTheReply(std::int64_t cloudId, const std::string& o
     return last != -1 && last == cloud;
 }
 
+std::int64_t Bookkeeping::latestReplyChange(std::int64_t cloudId) const {
+    const auto it = _replyDocumentChanges.find(cloudId);
+    if (it == _replyDocumentChanges.end() || it->second.empty()) return -1;
+    return std::get<0>(it->second.back());   // sorted by time
+}
+
 std::int64_t Bookkeeping::replyChangeBefore(std::int64_t cloudId, std::int64_t synced, std::int64_t cloud) const {
     const auto it = _replyDocumentChanges.find(cloudId);
     std::int64_t latest = -1;

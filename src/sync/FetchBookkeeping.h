@@ -119,6 +119,8 @@ public:
     // step.
     bool onlyMovedInTheReply(std::int64_t cloudId, const std::string& origin, std::int64_t synced,
                              std::int64_t cloud) const;
+    // The time of the reply's latest change of the document (-1 when none).
+    std::int64_t latestReplyChange(std::int64_t cloudId) const;
     // The reply's latest change of the document after `synced` and before `cloud` (-1 when none).
     std::int64_t replyChangeBefore(std::int64_t cloudId, std::int64_t synced, std::int64_t cloud) const;
     // How many of the reply's changes of the document fall within the whole second `second`.

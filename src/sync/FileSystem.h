@@ -255,7 +255,9 @@ public:
     void removeCloudQueue(int index = 0);
     void removeCloudQueueEnd();
     bool uploadCheck(const Entry& entry, const std::string& path, bool folder);
-    void uploadDone(const Entry& entry, bool success, std::int64_t cloudId);
+    // `sent`: the digest of the text the upload sent, read as the store read it.
+    void uploadDone(const Entry& entry, bool success, std::int64_t cloudId,
+                    const std::optional<std::string>& sent = std::nullopt);
 
     // ---- parent-folder events
     void dispatchParentsUpload(const FileSystemItemDataPtr& cloudItem);
@@ -540,6 +542,29 @@ private:
     // ---- helpers shared by the steps
     // Whether the document at an item path holds exactly this text.
     bool sameContent(const std::string& path, const std::string& text) const;
+
+    // ---- a document changed here and in the cloud since the two were last in step (FileSystemDecision.cpp)
+    // When it was last in step here: the cloud's time of the sync its row holds; once an edit here or a download
+    // waiting replaced that row, the one the journal kept of it, or the cloud's change an edit here was already
+    // weighed against. None for an edit older than this run of the program.
+    std::optional<std::int64_t> lastInStep(std::int64_t cloudId, const std::string& path,
+                                           const std::optional<FileSystemCloudAction>& action, bool batch = false);
+    // Whether `lost`, the text of the two that the rules leave out, holds anything `kept` does not: it is neither
+    // that text nor the one of the document's last sync seen here, which both were made over, nor, the cloud's
+    // (`fromCloud`), a text this device sent itself in an upload whose answer was lost.
+    bool worthKeeping(std::int64_t cloudId, const std::string& lost, const std::string& kept, bool fromCloud) const;
+    // Keeps `text` as a new document beside the one at `path`: "<name> (conflicted copy)" with its extension, then
+    // "<name> (conflicted copy) (1)" and on, the first free of a file and a journal row. A document of one of those
+    // names holding that very text already is that copy (the change decided again, or a session cut short). Written
+    // as any save, durably, and journalled as a new document to go up, before either text is replaced. False when
+    // it could not be written.
+    bool keepTextBeside(const std::string& path, const std::string& text);
+    // An edit here goes up over the cloud's text of `cloudTime`: when the cloud changed since the two were last in
+    // step, its text is fetched and kept beside the document first. False when it could not be fetched or kept.
+    bool keepCloudTextBeside(const std::string& path, std::int64_t cloudId, std::int64_t cloudTime);
+    // A save here goes up over the cloud's text this device decided to take and never wrote: that text is fetched
+    // and kept beside the document first. False when it could not be fetched or kept.
+    bool keepTextNotTakenBeside(const std::string& path, std::int64_t cloudId);
     // A download decided now over the document at an item path may replace exactly the bytes it holds now: their
     // digest goes into the journal under the document's cloud id.
     void keepDownloadDigest(const std::string& path, std::int64_t cloudId, bool batch);

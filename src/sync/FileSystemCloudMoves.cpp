@@ -162,6 +162,8 @@ void FileSystem::moveQueue(int index) {
     const auto renamedDocument = [this, action, moved](bool isDrill) {
         return [this, action, moved, isDrill](const RemoteFileSystem::MoveResult& r) {
             _moves.answered(r.refused);
+            // The text the rename sent is in step: the cloud's next listing shows it at the rename's time.
+            if (r.succeeded && r.textSent) _decided.syncedText(action->cloudId, textDigest(*r.textSent));
             if (isDrill) drillRenamed(action, moved, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
             else sessionRenamed(action, moved, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
         };
@@ -291,6 +293,10 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     if (!cloudItem && !awaitingDownload) return true;
     const std::int64_t cloud = cloudItem ? cloudItem->cloudTimestamp : synced;
     const std::int64_t exact = quietNanos(*journalPath);
+    // An edit here waiting to go up holds its own time: the rename takes it, over a cloud's text kept beside it.
+    if (cloud <= synced && !awaitingDownload && !textUnknown && exact != -1 &&
+        rowAction == FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED)
+        return keepCloudTextBeside(*journalPath, action->cloudId, cloud);
     if ((cloud <= synced && !awaitingDownload && !textUnknown) || exact == -1) return true;
     // The time the cloud's text is weighed at.
     std::int64_t weighed = cloud;
@@ -307,8 +313,9 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     const std::int64_t seconds = FileSystemNativeExtensions::secondsOf(exact);
     const bool unchanged = FileSystemNativeExtensions::isWholeSecond(exact) && (awaitingDownload || seconds == synced) &&
                            !(awaitingDownload && savedSinceDownloadDecided(*journalPath, action->cloudId, false));
-    // Edited here later: the rename takes that text.
-    if (!unchanged && _fetch.toServerTime(seconds) >= weighed) return true;
+    // Edited here later: the rename takes that text, the cloud's kept beside it when it changed too.
+    if (!unchanged && _fetch.toServerTime(seconds) >= weighed)
+        return keepCloudTextBeside(*journalPath, action->cloudId, weighed);
     // Edited here, while the other device only renamed or moved it since: the cloud's later time is no newer text.
     // An edit's row holds the edit's own time, and a rename there before the edit, not made here yet, moved it from
     // where this device last had it in step: the moves are read from that time too, the one the edit was kept over.
@@ -334,7 +341,10 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     if (text) {
         StoreBatch batch(*_fileSystem);
         const auto rows = database()->getCloudActions2(*journalPath, true);
+        // An edit here that the cloud's later text replaces is kept beside it first.
+        const auto held = unchanged ? std::nullopt : readText(*journalPath);
         if (!rows.empty() && rows.back().cloudId == action->cloudId && quietNanos(*journalPath) == exact &&
+            (!held || !worthKeeping(action->cloudId, *held, *text, false) || keepTextBeside(*journalPath, *held)) &&
             _fileSystem->saveXML(*journalPath, *text, action->cloudId, seconds, cloud)) {
             // The save journals an edit; the row is the synced, moved one it was, at the cloud's time. Its marks
             // are set again, not passed as a new move: that would drop the row now at the moved-from path (a

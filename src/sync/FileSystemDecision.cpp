@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "documents/FileSystemNativeExtensions.h"
 #include "sync/IncrementalCloudItemInternalAction.h"
+#include "utils/CrashPoint.h"
 #include "utils/SyncClock.h"
 #include "utils/Trace.h"
 
@@ -179,10 +180,18 @@ public:
     }
 
     // A document edited here since the cloud last changed its text keeps the edit (see editedSinceTheCloudText).
+    // The cloud's text changed too since the two were last in step: it is kept beside the edit first; when it cannot
+    // be fetched, the move keeps the time of that sync and the next session weighs both texts.
     void moveItHereAsTheCloudDid(const IncrementalCloudItem& c, const std::string& path) {
+        bool keepsEdit = !c.folder && editedSinceTheCloudText(c, path);
+        if (keepsEdit && !fs_.keepCloudTextBeside(path, c.cloudId, cloudTextTime(c, path))) keepsEdit = false;
         fs_._moves.addLocalMove(std::make_shared<LocalMoveCloudItem>(
-            LocalMoveCloudItem{c.cloudTimestamp, c.timestamp, path, c.folder, c.filePath, c.cloudId,
-                               !c.folder && editedSinceTheCloudText(c, path)}));
+            LocalMoveCloudItem{c.cloudTimestamp, c.timestamp, path, c.folder, c.filePath, c.cloudId, keepsEdit}));
+    }
+
+    // When the cloud last changed the text of a document it moved, as far as the reply tells (-1: not in it).
+    static std::int64_t cloudTextTime(const IncrementalCloudItem& c, const std::string& path) {
+        return c.firstPath == path ? std::max(c.textTimestamp, c.firstTimestamp) : c.textTimestamp;
     }
 
     // The folder moves of the reply whose very time the journal holds for the folder already: this device's own
@@ -428,8 +437,7 @@ private:
         const std::int64_t exact = fs_.quietNanos(path);
         if (exact == -1 || FileSystemNativeExtensions::isWholeSecond(exact)) return false;
         if (db_.getLastCloudActionAction2(path) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) return false;
-        const std::int64_t text = c.firstPath == path ? std::max(c.textTimestamp, c.firstTimestamp) : c.textTimestamp;
-        return text <= fs_._fetch.toServerTime(FileSystemNativeExtensions::secondsOf(exact));
+        return cloudTextTime(c, path) <= fs_._fetch.toServerTime(FileSystemNativeExtensions::secondsOf(exact));
     }
 
     bool addedOrModified(const IncrementalCloudItem& c, const Changes& changes) {
@@ -445,10 +453,9 @@ private:
         // On both sides.
         if (c.folder) {
             folderOnBothSides(c, known, here);
-        } else {
-            fileOnBothSides(c, known, changes);
+            return true;
         }
-        return true;
+        return fileOnBothSides(c, known, changes);
     }
 
     // Whether the item stands here. Deleted here, the item is where its row is. An item standing at the cloud's path
@@ -906,31 +913,45 @@ private:
         std::int64_t synced;                           // the row's time: of the last sync, or of a decision since
         std::optional<FileSystemCloudAction> action;   // the row's
         bool stamped;                                  // the file's time is this system's stamp, a server time
+        bool linkedNow = false;                        // its row had no cloud id and took this one
     };
 
     // ---- A document changed in the cloud that is here too. Last writer wins: a file this system stamped (a whole
     // second: unchanged since it was brought in step) carries a server time; any other file time is a save's, the
     // local clock's, and is turned into server time first. A save within the very second of the journal's time is
     // still a change: its time has a fraction. The rules in their order; the first that rules decides.
-    void fileOnBothSides(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
+    // False when the rest of the reply waits for a follow-up session.
+    bool fileOnBothSides(const IncrementalCloudItem& c, const std::optional<FileSystemCloudAction>& known,
                          const Changes& changes) {
         StoreBatch batch(store_);
-        if (decideAgainWhenADocumentWasMovedOntoItsPathMeanwhile(c, batch)) return;
-        if (decideAgainWhenDeletedHereMeanwhile(c, known, batch)) return;
+        if (decideAgainWhenADocumentWasMovedOntoItsPathMeanwhile(c, batch)) return true;
+        if (decideAgainWhenDeletedHereMeanwhile(c, known, batch)) return true;
         fs_._fetch.weighed(c.cloudId);
         std::optional<FileSystemCloudAction> recorded;
         const Here here = lookHere(c, recorded);
         if (unchangedHereSinceTheSync(here)) {
-            if (leaveItWhenTheCloudHoldsThatSync(c, here)) return;
+            if (leaveItWhenTheCloudHoldsThatSync(c, here)) return true;
             if (takeTheCloudsTimeWhenOnlyAFolderMoveRelistedIt(c, here, changes)) {
                 batch.release();
                 FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: LOCAL+CLOUD(2): MOVED ONLY, IN STEP: ", c.filePath,
                                          true, &c);
-                return;
+                return true;
             }
             recorded = record(here.path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, c.cloudTimestamp, c);
-        } else if (const auto action = theLaterTextWins(c, here, changes)) {
-            recorded = action;
+        } else {
+            const Weighing w = weigh(c, here, changes);
+            bool cloudTextKept = false;
+            if (const Ruling r = keepBothTextsWhenChangedOnBothSides(c, here, recorded.has_value(), w, batch,
+                                                                     cloudTextKept))
+                return *r;
+            if (const auto action = theLaterTextWins(c, here, w)) recorded = action;
+            // The edit stays here and goes up (also when the two are as old), over the cloud's text kept beside it:
+            // that change, listed again, is weighed no more.
+            if (cloudTextKept) {
+                if (!recorded || *recorded != CLOUD_ACTION_LOCAL_UPDATED)
+                    recorded = record(here.path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
+                fs_._decided.keepEditOver(c.cloudId, c.cloudTimestamp);
+            }
         }
         batch.release();
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: LOCAL+CLOUD(2): (" + actionName(recorded ? recorded : known) +
@@ -938,6 +959,7 @@ private:
                                      " / cloud db: " + std::to_string(db_.getLastCloudActionTimestamp2(here.path)) +
                                      " / file: " + std::to_string(here.seconds) + ")",
                                  c.filePath, true, &c);
+        return true;
     }
 
     // Renamed or moved onto this path here since the first look: the row there is that document's, which must keep
@@ -965,9 +987,11 @@ private:
     // else a row is made at its path, as if brought down (`recorded`).
     Here lookHere(const IncrementalCloudItem& c, std::optional<FileSystemCloudAction>& recorded) {
         auto path = db_.getFileByCloudId(false, c.cloudId, true);
+        bool linkedNow = false;
         if (!path) {
             path = db_.getFileByMovedFrom(false, c.filePath, true).value_or(c.filePath);
             if (db_.hasFile(*path, false, true)) {
+                linkedNow = db_.getLastCloudActionCloudId2(*path, true) == -1;
                 db_.setFileCloudId(*path, false, c.cloudId, true);
             } else {
                 recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, c.cloudTimestamp, c);
@@ -975,6 +999,7 @@ private:
         }
         Here here;
         here.path = *path;
+        here.linkedNow = linkedNow;
         here.exact = fs_.quietNanos(*path);
         here.seconds = FileSystemNativeExtensions::secondsOf(here.exact);
         here.synced = db_.getLastCloudActionTimestamp2(*path, true);
@@ -1024,17 +1049,110 @@ private:
         return true;
     }
 
-    // Changed here since the sync: the later text stands, the cloud's text weighed by when it last changed (a rename
-    // or move changes none). The action recorded; none when the two texts are as old.
+    // How the text here and the cloud's are weighed against each other: the cloud's by when it last changed (a
+    // rename or move changes none), the one here by its file's time in server time.
+    struct Weighing {
+        std::int64_t file;         // the text here
+        std::int64_t text;         // the cloud's
+        bool savedSinceThisSync;   // see savedSinceTheSyncTheCloudStillHolds
+        bool editKept;             // the edit here stands whatever the times say
+        bool saved;                // the row holds an edit here waiting to go up
+        bool movedBack;            // see onlyMovedThereAndBackSinceTheSync
+        // The cloud's text time without that: the reply's first change, which may have changed the text before the
+        // moves, is no move for certain.
+        std::int64_t listed;
+        // The cloud's text takes the document's place.
+        bool cloudWins() const { return file < text && !editKept; }
+    };
+
+    Weighing weigh(const IncrementalCloudItem& c, const Here& here, const Changes& changes) const {
+        Weighing w{};
+        w.file = here.stamped ? here.seconds : fs_._fetch.toServerTime(here.seconds);
+        w.savedSinceThisSync = savedSinceTheSyncTheCloudStillHolds(c, here);
+        w.editKept = w.savedSinceThisSync || keptBeforeOverThisVeryChange(c, here);
+        w.saved = here.action == CLOUD_ACTION_LOCAL_UPDATED;
+        w.movedBack = onlyMovedThereAndBackSinceTheSync(c, here);
+        w.listed = textTime(c, changes);
+        w.text = w.movedBack ? (w.saved ? -1 : here.synced) : w.listed;
+        return w;
+    }
+
+    // ---- Changed here and in the cloud since the two were last in step: the later text stands at the document's
+    // path as the rules above say, and the other is kept as a new document beside it, which goes up like any new one
+    // (see keepTextBeside). The cloud's text is fetched first, outside the store's lock, and the change looked at
+    // again with it at hand; two texts alike need no copy. Rules nothing, unless the fetch or the copy failed: the
+    // session then ends before anything replaces either text. `rowMadeNow`: the document had no row of its own.
+    Ruling keepBothTextsWhenChangedOnBothSides(const IncrementalCloudItem& c, const Here& here, bool rowMadeNow,
+                                               const Weighing& w, StoreBatch& batch, bool& cloudTextKept) {
+        if (!changedOnBothSides(c, here, rowMadeNow, w)) return kNextRule;
+        const auto fetched = cloudTexts_.find({c.cloudId, c.cloudTimestamp});
+        if (fetched == cloudTexts_.end()) {
+            batch.release();
+            std::optional<std::string> text;
+            const auto take = [&text](const std::optional<std::string>& t) { text = t; };
+            if (c.filePath.ends_with(".drl")) store_.getCloudDrillXMLBlocked2(c.filePath, c.cloudId, take);
+            else store_.getCloudSessionXMLBlocked2(c.filePath, c.cloudId, take);
+            if (!text) {
+                FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CHANGED ON BOTH SIDES, CLOUD TEXT NOT FETCHED: ",
+                                         c.filePath, false, &c);
+                fs_.endSession(false);
+                return kWait;
+            }
+            cloudTexts_[{c.cloudId, c.cloudTimestamp}] = std::move(*text);
+            changedMeanwhile_ = true;   // looked at again under the lock
+            return kDecided;
+        }
+        const auto held = fs_.readText(here.path);
+        if (!held) return kNextRule;
+        const std::string& cloud = fetched->second;
+        const bool cloudWins = w.cloudWins();
+        const std::string& lost = cloudWins ? *held : cloud;
+        // Nothing is lost when the text left out is this device's own upload whose answer was lost.
+        if (!fs_.worthKeeping(c.cloudId, lost, cloudWins ? cloud : *held, !cloudWins) ||
+            fs_._decided.sentUnanswered(c.filePath, cloud))
+            return kNextRule;
+        if (!fs_.keepTextBeside(here.path, lost)) {
+            batch.release();
+            fs_.endSession(false);
+            return kWait;
+        }
+        cloudTextKept = !cloudWins;
+        return kNextRule;
+    }
+
+    // Both texts may have changed since the document was last in step here: the cloud's text is later than that
+    // sync and the file holds a save made since, or the cloud's text would replace a save. The sync is the one the
+    // row holds; once an edit here replaced that row, the one the journal kept of it, or the cloud's change an edit
+    // was already weighed against (a file still stamped with it holds no save). A download waiting, the cloud changed
+    // since: the question is whether the file was saved since that download was decided. A document without a row of
+    // its own was never in step. Not known (an edit older than this run of the program), only a cloud's text that
+    // would replace the edit counts.
+    bool changedOnBothSides(const IncrementalCloudItem& c, const Here& here, bool rowMadeNow, const Weighing& w) {
+        if (here.exact == -1) return false;
+        // Remembered for the second look, which finds the row made or linked by the first.
+        if (rowMadeNow || here.linkedNow) neverInStep_.insert(c.cloudId);
+        if (neverInStep_.contains(c.cloudId)) return true;
+        if (here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
+            return fs_.savedSinceDownloadDecided(here.path, c.cloudId, true);
+        if (isSyncedAction(here.action)) return w.listed > here.synced || (w.cloudWins() && !here.stamped);
+        // A removal the cloud asked for waits: a file still stamped holds the removed document's text as it was last
+        // in step here, no save of this device's.
+        if (here.action == CLOUD_ACTION_CLOUD_DELETED && here.stamped) return false;
+        const auto inStep = fs_.lastInStep(c.cloudId, here.path, here.action, true);
+        if (!inStep) return w.cloudWins();
+        return (w.listed > *inStep || w.cloudWins()) && !(here.stamped && here.seconds == *inStep);
+    }
+
+    // Changed here since the sync: the later text stands. The action recorded; none when the two texts are as old.
     std::optional<FileSystemCloudAction> theLaterTextWins(const IncrementalCloudItem& c, const Here& here,
-                                                          const Changes& changes) {
+                                                          const Weighing& w) {
         const std::int64_t cloud = c.cloudTimestamp;
-        const std::int64_t file = here.stamped ? here.seconds : fs_._fetch.toServerTime(here.seconds);
-        const bool savedSinceThisSync = savedSinceTheSyncTheCloudStillHolds(c, here);
-        const bool editKept = savedSinceThisSync || keptBeforeOverThisVeryChange(c, here);
-        const bool saved = here.action == CLOUD_ACTION_LOCAL_UPDATED;
-        const bool movedBack = onlyMovedThereAndBackSinceTheSync(c, here);
-        const std::int64_t text = movedBack ? (saved ? -1 : here.synced) : textTime(c, changes);
+        const std::int64_t file = w.file;
+        const bool savedSinceThisSync = w.savedSinceThisSync;
+        const bool editKept = w.editKept;
+        const bool saved = w.saved;
+        const bool movedBack = w.movedBack;
+        const std::int64_t text = w.text;
         if (text < file) {
             const auto recorded = record(here.path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
             // Weighed against the time of the sync the row held, which the edit's row no longer holds: when a
@@ -1175,6 +1293,9 @@ private:
     FileSystemInterface& store_;
     std::set<std::pair<std::int64_t, std::int64_t>> knownFolderMoves_;   // by cloud id and time
     bool changedMeanwhile_ = false;   // the change met a path the coach changed since it was looked at
+    // The cloud's texts of changes found changed on both sides (by cloud id and time), fetched for this reply.
+    std::map<std::pair<std::int64_t, std::int64_t>, std::string> cloudTexts_;
+    std::set<std::int64_t> neverInStep_;   // documents whose row was made or linked to the cloud's by this reply
     bool onlyItsRowAdded_ = false;   // the change only added its row (an item new from the cloud)
 };
 
@@ -1300,6 +1421,82 @@ void FileSystem::getIncrementalCloudUpdates() {
     }
     if (_fetch.allChangesDecided() && lookingForUnanswered) _decided.unansweredLookedFor();
     trace(at(), "getIncrementalCloudUpdates(): done: ", timerSeconds() - start);
+}
+
+std::optional<std::int64_t> FileSystem::lastInStep(std::int64_t cloudId, const std::string& path,
+                                                   const std::optional<FileSystemCloudAction>& action, bool batch) {
+    if (isSyncedAction(action)) return _database->getLastCloudActionTimestamp2(path, batch);
+    std::optional<std::int64_t> inStep = _database->lastSyncedTime(cloudId, batch);
+    if (const std::int64_t kept = _decided.editKeptOverTime(cloudId); kept != -1)
+        inStep = std::max(inStep.value_or(kept), kept);
+    return inStep;
+}
+
+bool FileSystem::worthKeeping(std::int64_t cloudId, const std::string& lost, const std::string& kept,
+                              bool fromCloud) const {
+    const std::string digest = textDigest(lost);
+    return digest != textDigest(kept) && digest != _decided.syncedTextOf(cloudId) &&
+           !(fromCloud && _decided.sentFromHere(cloudId, digest));
+}
+
+bool FileSystem::keepTextBeside(const std::string& path, const std::string& text) {
+    const std::string folder = getPathToItem(path);
+    const std::string name = getItemName(path);
+    const auto dot = name.rfind('.');
+    std::string base = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    // Room for the longest suffix within a file name's 255 bytes, cut at a character's start.
+    static constexpr std::size_t kLongestBase = 200;
+    if (base.size() > kLongestBase) {
+        std::size_t cut = kLongestBase;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+        base.resize(cut);
+    }
+    const std::string digest = textDigest(text);
+    StoreBatch batch(*_fileSystem);
+    for (int n = 0; n <= 1000; ++n) {
+        const std::string copyName =
+            base + " (conflicted copy)" + (n == 0 ? std::string() : " (" + std::to_string(n) + ")") + extension;
+        const std::string copy = folder.empty() ? copyName : folder + "/" + copyName;
+        if (_fileSystem->doesItemExist(copy)) {
+            const auto held = readText(copy);
+            if (held && textDigest(*held) == digest) return true;
+            continue;
+        }
+        if (_database->getLastCloudActionAction2(copy, true)) continue;
+        const bool kept = _fileSystem->saveXML(copy, text);
+        if (kept) VELLORA_CRASH_POINT("conflict-copy-written");
+        _log("CV2: CHANGED ON BOTH SIDES, KEPT BESIDE " + path + ": ", copy, kept, "");
+        if (kept) _database->dispatchDownload(copy);
+        return kept;
+    }
+    _log("CV2: CHANGED ON BOTH SIDES, no free name: ", path, false, "");
+    return false;
+}
+
+bool FileSystem::keepCloudTextBeside(const std::string& path, std::int64_t cloudId, std::int64_t cloudTime) {
+    const auto inStep = lastInStep(cloudId, path, _database->getLastCloudActionAction2(path));
+    if (!inStep || cloudTime <= *inStep) return true;
+    std::optional<std::string> text;
+    const auto take = [&text](const std::optional<std::string>& t) { text = t; };
+    if (path.ends_with(".drl")) _fileSystem->getCloudDrillXMLBlocked2(path, cloudId, take);
+    else _fileSystem->getCloudSessionXMLBlocked2(path, cloudId, take);
+    if (!text) return false;
+    const auto held = readText(path);
+    return !held || !worthKeeping(cloudId, *text, *held, true) || keepTextBeside(path, *text);
+}
+
+bool FileSystem::keepTextNotTakenBeside(const std::string& path, std::int64_t cloudId) {
+    std::optional<std::string> text;
+    const auto take = [&text](const std::optional<std::string>& t) { text = t; };
+    if (path.ends_with(".drl")) _fileSystem->getCloudDrillXMLBlocked2(path, cloudId, take);
+    else _fileSystem->getCloudSessionXMLBlocked2(path, cloudId, take);
+    if (!text) {
+        _log("CV2: CHANGED ON BOTH SIDES, CLOUD TEXT NOT FETCHED: ", path, false, "");
+        return false;
+    }
+    const auto held = readText(path);
+    return !held || !worthKeeping(cloudId, *text, *held, true) || keepTextBeside(path, *text);
 }
 
 bool FileSystem::localChangesToSend() {

@@ -224,7 +224,25 @@ private:
         FileSystem::log(DB + "CLOUD_ACTION_LOCAL_UPDATED: ", row.filePath, item != nullptr, item.get());
         if (!item) return;   // not in the tree: nothing to send
         if (holdTheEditWhileACloudChangeOfItWaits(row)) return;
+        if (holdTheEditUntilTheCloudTextDecidedForItIsKept(row)) return;
         sendTheEditUp(row, item);
+    }
+
+    // The reply changed the document since it was last in step here, and the edit was not weighed against that
+    // change: saved after this session decided to take the cloud's text, whose download now comes too late. That
+    // text is kept beside the edit first, and the edit is kept over that change, which a later session (the
+    // document moved meanwhile) weighs no more; the edit is held for the next session when it could not be.
+    bool holdTheEditUntilTheCloudTextDecidedForItIsKept(const CloudFileRecord& row) {
+        if (row.folder || row.cloudId == -1) return false;
+        const std::int64_t cloud = fs_._fetch.latestReplyChange(row.cloudId);
+        const auto inStep = fs_.lastInStep(row.cloudId, row.filePath, row.action);
+        if (cloud == -1 || !inStep || cloud <= *inStep) return false;
+        if (fs_.keepCloudTextBeside(row.filePath, row.cloudId, cloud)) {
+            fs_._decided.keepEditOver(row.cloudId, cloud);
+            return false;
+        }
+        store().set_needsSync(true);
+        return true;
     }
 
     // Sent now, the edit would replace the other device's text unweighed: it goes up once that change is weighed.
@@ -278,9 +296,15 @@ private:
         const bool keep = savedSince || (!FileSystemNativeExtensions::isWholeSecond(exact) &&
                                          fs_._fetch.toServerTime(FileSystemNativeExtensions::secondsOf(exact)) >= cloud);
         if (!keep) return false;
+        // The cloud's text the download waits for is not here: the save goes up once that text is kept beside it.
+        if (!fs_.keepTextNotTakenBeside(item->filePath, row.cloudId)) {
+            store().set_needsSync(true);
+            return true;
+        }
         StoreBatch batch(store());
         if (changedSinceTheSaveWasWeighed(row, item, exact, savedSince)) return true;
         db().addCloudAction3(item->filePath, false, CLOUD_ACTION_LOCAL_UPDATED, -1, row.cloudId, true);
+        if (cloud != -1) fs_._decided.keepEditOver(row.cloudId, cloud);
         takeCloudIdentity(*item, row);
         fs_._queues.pushToUploadQueues(item);
         return true;

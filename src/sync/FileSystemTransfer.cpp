@@ -9,6 +9,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 // The transfer phase: uploads, downloads and cloud removals, one queued entry per step, with their completions.
 namespace utils {
@@ -53,11 +54,19 @@ void FileSystem::uploadQueue(int index) {
     if (!uploadCheck(entry, entry->filePath, entry->folder)) return;
     _transfer.uploadStarted();
     prepareNextUpload(index);
-    // The store calls both handlers before it returns.
+    // The store calls both handlers before it returns. Its first check comes under its lock just before it reads
+    // the text it sends: read there too, that is the text the cloud holds once the upload is answered.
+    std::optional<std::string> sent;
+    bool read = false;
     _fileSystem->uploadToCloudBlocked(
         entry->filePath, entry->folder, parentId, entry->cloudId,
-        [this, entry](const std::string& path, bool folder) { return uploadCheck(entry, path, folder); },
-        [this, entry](bool success, std::int64_t cloudId) { uploadDone(entry, success, cloudId); });
+        [this, entry, &sent, &read](const std::string& path, bool folder) {
+            const bool wanted = uploadCheck(entry, path, folder);
+            if (wanted && !folder && !std::exchange(read, true))
+                if (const auto text = readText(path)) sent = textDigest(*text);
+            return wanted;
+        },
+        [this, entry, &sent](bool success, std::int64_t cloudId) { uploadDone(entry, success, cloudId, sent); });
 }
 
 std::int64_t FileSystem::folderInStep(const std::string& folder, std::int64_t listed) {
@@ -75,7 +84,8 @@ bool FileSystem::uploadCheck(const Entry&, const std::string& path, bool folder)
     return wanted;
 }
 
-void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloudId) {
+void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloudId,
+                            const std::optional<std::string>& sent) {
     const bool created = entry->cloudId == -1;
     if (cloudId != -1) entry->cloudId = cloudId;
     logCloudItem("UPLOAD", entry->filePath, success, entry.get());
@@ -86,10 +96,15 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
             if (created) {
                 if (!entry->folder) _decided.uploadUnanswered(entry->filePath, readText(entry->filePath));
                 adoptUnansweredUpload(entry);
+            } else if (!entry->folder && sent) {
+                _decided.sentWithoutAnswer(entry->cloudId, *sent);
             }
         }
         return;
     }
+    // The cloud holds this device's own text, also when the document moved or changed here before the answer and
+    // its row no longer takes the upload.
+    if (!entry->folder && entry->cloudId != -1) _decided.syncedText(entry->cloudId, sent);
     if (!uploadRecorded(entry, created)) return;
     _decided.editUploaded(entry->cloudId);
     const auto parent = getParentCloudItem(entry->filePath);
@@ -352,6 +367,7 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
     VELLORA_CRASH_POINT("download-written");
     database()->addCloudAction3(entry->filePath, false, CloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
                                 entry->cloudTimestamp, entry->cloudId, true);
+    _decided.syncedText(entry->cloudId, textDigest(text));
     if (movedRow)
         database()->setCloudActionMovedFromOrigin2(
             entry->filePath, movedRow->filePathMovedFrom ? movedRow->filePathMovedFrom : movedRow->filePathMovedFromOrigin,

@@ -104,6 +104,8 @@ TEST_F(SyncDecision, TableOfChangesAgainstTheJournalAndTheDisk) {
         bool keepsCloudId;
         const char* line;  // the decision's log line, "" for none
         const char* queue;
+        // Changed on both sides since the sync: the text kept beside it, "here" or "cloud" (none: no copy).
+        const char* kept = nullptr;
     };
     const At none{0, true};
     const std::vector<Case> cases = {
@@ -124,10 +126,10 @@ TEST_F(SyncDecision, TableOfChangesAgainstTheJournalAndTheDisk) {
          cloud(-200), CLOUD_ACTION_LOCAL_UPDATED, local(-100), true, "LOCAL+CLOUD(2): (CLOUD_ACTION_LOCAL_UPDATED", ""},
         {"saved here before the cloud edit", false, CLOUD_ACTION_LOCAL_UPDATED, none, local(-200), "Modified",
          cloud(-100), CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud(-100), true,
-         "LOCAL+CLOUD(2): (CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED", ""},
+         "LOCAL+CLOUD(2): (CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED", "", "here"},
         {"edited behind the store after the cloud edit", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
          cloud(-1000), local(-100), "Modified", cloud(-200), CLOUD_ACTION_LOCAL_UPDATED, local(-100), true,
-         "LOCAL+CLOUD(2): (CLOUD_ACTION_LOCAL_UPDATED", ""},
+         "LOCAL+CLOUD(2): (CLOUD_ACTION_LOCAL_UPDATED", "", "cloud"},
         {"saved here in the second of the cloud edit", false, CLOUD_ACTION_LOCAL_UPDATED, none, local(-100),
          "Modified", cloud(-100), CLOUD_ACTION_LOCAL_UPDATED, local(-100), true,
          "LOCAL+CLOUD(2): (CLOUD_ACTION_LOCAL_UPDATED", ""},
@@ -171,6 +173,7 @@ TEST_F(SyncDecision, TableOfChangesAgainstTheJournalAndTheDisk) {
             if (c.l && !c.folder) file(path, *c.l);
             if (c.journal) row(path, c.folder, *c.journal, c.d, id);
             (c.folder ? folders : files).push_back(change("/Drills/" + path, id, c.kind, time(c.c)));
+            if (c.kept) replyOnce("drills/" + std::to_string(id) + "/getXml", drill("cloud " + path));
         }
         cloudChanges(files, folders);
         fetch(engine);
@@ -180,6 +183,16 @@ TEST_F(SyncDecision, TableOfChangesAgainstTheJournalAndTheDisk) {
             SCOPED_TRACE(c.name);
             const std::string path = "s" + std::to_string(skew) + "-" + std::to_string(i) + (c.folder ? "" : ".drl");
             EXPECT_EQ(queued(path), c.queue);
+            const std::string copy = path.substr(0, path.size() - 4) + " (conflicted copy).drl";
+            if (c.kept) {
+                const auto copyRows = engine->database()->getCloudActions2(copy);
+                ASSERT_EQ(copyRows.size(), 1u) << copy;
+                EXPECT_EQ(copyRows[0].action, CLOUD_ACTION_LOCAL_UPDATED);
+                EXPECT_EQ(copyRows[0].cloudId, -1);
+                EXPECT_EQ(engine->readText(copy), std::string(c.kept) == "here" ? drill(path) : drill("cloud " + path));
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(library() + "/Drills/" + copy)) << copy;
+            }
             const auto rows = engine->database()->getCloudActions2(path);
             if (!c.action) {
                 EXPECT_TRUE(rows.empty());

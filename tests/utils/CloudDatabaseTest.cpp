@@ -186,6 +186,38 @@ TEST_F(CloudDatabaseTest, SubtreeMovesAndRemovalsKeepToTheFolder) {
     }
 }
 
+// The time of a document's last sync outlives its synced row: an edit here or a download waiting replaces the row,
+// and the sync it was made over is still known, from the file's rows before the first write or from a synced row
+// written since. A download waiting in the file was last in step before the cloud's change it waits for.
+TEST_F(CloudDatabaseTest, ADocumentsLastSyncTimeOutlivesItsSyncedRow) {
+    const auto j = journal();
+    {
+        Peek peek(file());
+        peek.exec("INSERT INTO files (filepath, folder, cloud_id, action, timestamp) VALUES "
+                  "('a.drl', 0, 1, 'cloud_updated_client_synced_uploaded', 100), "
+                  "('b.drl', 0, 2, 'cloud_updated_client_notsynced', 200), "
+                  "('c.drl', 0, 3, 'local_updated', 300), "
+                  "('f', 1, NULL, 'cloud_updated_client_synced_downloaded', 400)");
+    }
+    ASSERT_TRUE(j->addCloudAction2("a.drl", false, CLOUD_ACTION_LOCAL_UPDATED, std::nullopt, -1, 1));
+    ASSERT_TRUE(j->addCloudAction2("d.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, std::nullopt,
+                                   500, 4));
+    ASSERT_TRUE(j->addCloudAction3("d.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, 600, 4));
+    ASSERT_TRUE(j->addCloudAction3("d.drl", false, CLOUD_ACTION_LOCAL_UPDATED, -1, 4));
+    EXPECT_EQ(j->lastSyncedTime(1), 100);
+    EXPECT_EQ(j->lastSyncedTime(2), 199);
+    EXPECT_EQ(j->lastSyncedTime(3), std::nullopt);   // an edit older than this journal's first write
+    EXPECT_EQ(j->lastSyncedTime(4), 500);
+    EXPECT_EQ(j->lastSyncedTime(-1), std::nullopt);
+    ASSERT_TRUE(j->addCloudAction3("a.drl", false, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UPLOADED, 700, 1));
+    EXPECT_EQ(j->lastSyncedTime(1), 700);
+    // Opened afresh, only the file's rows count.
+    j->close();
+    const auto again = journal();
+    EXPECT_EQ(again->lastSyncedTime(1), 700);
+    EXPECT_EQ(again->lastSyncedTime(4), std::nullopt);
+}
+
 TEST_F(CloudDatabaseTest, RecordingAnActionStoresTimeIdsAndQueuesItsChange) {
     const auto j = journal();
     record(*j);

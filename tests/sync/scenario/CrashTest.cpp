@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 using scenario::documentText;
 using scenario::markAt;
@@ -67,6 +68,21 @@ const CrashCase kCrashCases[] = {
      [](scenario::Harness&, const scenario::Tree& cloud) {
          EXPECT_TRUE(cloud.contains("Drills/Shooting.drl"));
          EXPECT_FALSE(cloud.contains("Drills/Finishing.drl"));
+     }},
+    // Changed on both sides: the text left out is kept beside the document before either is replaced, and the
+    // restarted session finds that copy instead of making a second one.
+    {"BothChangedCopyWritten", "conflict-copy-written",
+     [](scenario::Harness& h) {
+         h.writeBehind("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2));
+         h.editB("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 3));
+     },
+     [](scenario::Harness&, const scenario::Tree& cloud) {
+         const auto here = markAt(cloud, "Drills/Finishing.drl");
+         const auto kept = markAt(cloud, "Drills/Finishing (conflicted copy).drl");
+         ASSERT_TRUE(here && kept) << scenario::describe(cloud);
+         EXPECT_EQ(std::set<int>({here->second, kept->second}), std::set<int>({2, 3})) << scenario::describe(cloud);
+         for (const auto& [path, item] : cloud)
+             EXPECT_EQ(path.find("(conflicted copy) ("), std::string::npos) << scenario::describe(cloud);
      }},
     {"CloudRenameMovedLocally", "local-move-written",
      [](scenario::Harness& h) { h.renameB("Drills/Warm-ups/Rondo.drl", "Rondo 2.drl"); },

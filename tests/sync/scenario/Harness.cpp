@@ -327,11 +327,22 @@ void Harness::writeBehind(const std::string& path, const std::string& text) {
 }
 
 bool Harness::editBehind(const std::string& path, const std::function<std::string()>& text) {
+    return editBehind(path, std::function<std::string(const std::string&)>([&](const std::string&) { return text(); }));
+}
+
+bool Harness::editBehind(const std::string& path, const std::function<std::string(const std::string& before)>& text) {
     std::lock_guard still(behind_);
     const fs::path file = library() + "/" + path;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC);
+    const int fd = ::open(file.c_str(), O_RDWR);
     if (fd == -1) return false;
-    writeOpen(fd, text(), simulated_ != nullptr);
+    std::string before;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) before.append(buffer, std::size_t(n));
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+        ::close(fd);
+        return false;
+    }
+    writeOpen(fd, text(before), simulated_ != nullptr);
     return true;
 }
 

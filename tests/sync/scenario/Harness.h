@@ -111,6 +111,8 @@ public:
     // The same edit made in place: the file is opened first, and the text, asked for only then, follows it wherever
     // A's engine moves it meanwhile. False (nothing written) when the file no longer stands at `path`.
     bool editBehind(const std::string& path, const std::function<std::string()>& text);
+    // The same, `text` given what the opened file held.
+    bool editBehind(const std::string& path, const std::function<std::string(const std::string& before)>& text);
     void removeBehind(const std::string& path);
     // A store of the library without an engine (the product while its engines are stopped).
     std::shared_ptr<utils::FileSystemInterface> bareStore(const std::string& root);

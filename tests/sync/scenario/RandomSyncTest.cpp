@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -216,6 +217,17 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // In 1606620657 (throttled) A deleted a folder B had renamed meanwhile: its removal was refused, the folder stood
 // again here under its old name waiting for its download, and the cloud's rename gave the folder a second row at the
 // new name beside it.
+// In 2721086722 and 2916280867 B edited a session and renamed it while A, not yet in step, edited it: the move here
+// kept A's edit over the rename and B's edit was lost, or A's next edit was weighed as if B had only moved it. In
+// 1204389766 and 1745543856 A edited a document B had edited and renamed it before a session: the rename sent A's
+// text over B's, which was kept nowhere. In 703533483 the harness was at fault: B deleted the version it had saved
+// last, and the check for lost versions took that for a loss. In 3032650878 (with the fetch throttle) A's edit went
+// up, its answer lost, and A edited again: A's own text in the cloud was kept as a copy of an edit B never made. In
+// 3957454955 (with the fetch throttle) B edited and renamed a drill A then edited: B's text was kept beside A's edit
+// under the old name, and kept again under the new one once the rename came down. In 79476554 A edited a session
+// and, around that edit's upload, renamed it, made a new one of its old name and edited the renamed one again: the
+// text the upload sent was not recorded as in step (it was read from the file at the answer, which no longer held
+// it), and the rename's session kept A's own uploaded text beside the session as a change B never made.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -229,7 +241,8 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  613709763, 82678753, 829362571, 2553753973, 1780810506,
                                  3709282313, 604592694, 1709118710, 442598556, 1478377413, 1545092583,
                                  4217570947, 2707357671, 2923313421, 2362316721, 4163083375, 1725101846,
-                                 12065681, 1606620657};
+                                 12065681, 1606620657, 2721086722, 2916280867, 1204389766, 1745543856,
+                                 703533483, 3032650878, 3957454955, 79476554};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
@@ -264,10 +277,14 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // decided and never ran, the session failing first; the next session, deciding the folder again, took it for one on
 // both sides and marked its row in step with no folder here. In 2986868342 (throttled) A made a folder B had made
 // too, and A's session listed B's drill in it but not yet B's folder: the drill came down into A's folder, not in the
-// cloud yet, and went with it to the copy name once the service's two folders were parted.
+// cloud yet, and went with it to the copy name once the service's two folders were parted. In 3570266839 and
+// 1473610934 A edited a document B had edited after its session had decided to take B's text, before it went through
+// its journal rows: the edit went up over B's text, which was kept nowhere. In 891882576 (with the fetch throttle) B deleted a session and made a new
+// one of its name, both listed in one reply: A's copy, unchanged since it came down and waiting for its removal, was
+// kept beside the new session as if A had edited it.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
-                                           2224601944, 3049759347, 2986868342};
+                                           2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
@@ -304,6 +321,7 @@ struct Oracle {
     struct Event {
         int step;
         bool onA;
+        int version = 0;   // of a deletion: the version the deleting device held
     };
     std::set<std::string> written;                        // every content written
     std::map<std::string, std::vector<Event>> writes, deletes;
@@ -312,20 +330,43 @@ struct Oracle {
     std::map<std::string, std::pair<int, int>> movedA, movedB;
     std::set<std::string> joined;                         // identities the two devices put on one path
     std::map<std::string, int> versions;
+    // The version each version was written over (0: a new document), by identity: what the writing device held.
+    std::map<std::string, std::map<int, int>> parents;
     int identities = 0;
 
-    std::string write(int step, bool onA, const std::string& identity, const std::string& path) {
+    std::string write(int step, bool onA, const std::string& identity, const std::string& path, int over = 0) {
         const int version = ++versions[identity];
         const std::string text = documentText(path, identity, version);
         written.insert(withoutSessionName(text));
         writes[identity].push_back({step, onA});
         (onA ? lastA : lastB)[identity] = version;
+        parents[identity][version] = over;
         return text;
+    }
+    // Whether a later version was written over `version`, directly or through others.
+    bool editedOver(const std::string& identity, int version) const {
+        const auto it = parents.find(identity);
+        if (it == parents.end()) return false;
+        for (const auto& [v, parent] : it->second) {
+            if (v != version && descends(identity, v, version)) return true;
+        }
+        return false;
+    }
+    bool descends(const std::string& identity, int version, int ancestor) const {
+        const auto it = parents.find(identity);
+        if (it == parents.end()) return false;
+        for (int v = version; v > 0;) {
+            const auto p = it->second.find(v);
+            if (p == it->second.end()) return false;
+            v = p->second;
+            if (v == ancestor) return true;
+        }
+        return false;
     }
     void deleted(int step, bool onA, const Tree& view, const std::string& path) {
         for (const auto& [p, item] : view) {
             if (p != path && !p.starts_with(path + "/")) continue;
-            if (const auto mark = documentMark(item.bytes)) deletes[mark->first].push_back({step, onA});
+            if (const auto mark = documentMark(item.bytes)) deletes[mark->first].push_back({step, onA, mark->second});
         }
     }
     void moved(int step, bool onA, const Tree& view, const std::string& path) {
@@ -693,16 +734,25 @@ void RandomSync::apply(int index, const Step& step) {
         if (!mark) break;
         // A's editor saves the document it holds, held against the engine's moves: one of them may have taken it
         // away since the view was read, and a save to the empty path is a new document, no edit of that one.
+        // The edit is made over the version the device holds as it writes: the store's save under its lock, the
+        // edit on disk over what the opened file holds.
+        int over = mark->second;
         std::optional<utils::StoreBatch> still;
         if (step.onA && step.op == Op::EditDocument) {
             still.emplace(storeA(scenario::rootOf(item)));
             if (overtaken(item, "")) break;
+            if (const auto held = scenario::markAt(localTree(), item); held && held->first == mark->first)
+                over = held->second;
         }
         // Edited in place on disk: the open file follows the engine's moves, and one that took it away before the
         // open leaves nothing to edit (written at the empty path, it would be a new document).
-        const auto write = [&] { return oracle_.write(index, step.onA, mark->first, item); };
+        const auto write = [&] { return oracle_.write(index, step.onA, mark->first, item, over); };
         if (step.op == Op::EditOnDisk) {
-            if (!editBehind(item, write)) {
+            const auto writeOver = [&](const std::string& before) {
+                if (const auto held = documentMark(before); held && held->first == mark->first) over = held->second;
+                return write();
+            };
+            if (!editBehind(item, writeOver)) {
                 done += " (refused: changed meanwhile by A's engine)";
                 break;
             }
@@ -838,6 +888,7 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
     expectConverged();
     const Tree final = localTree();
     std::map<std::string, std::vector<std::string>> where;
+    std::map<std::string, std::map<int, std::vector<std::string>>> held;   // paths by identity and version
     for (const auto& [path, item] : final) {
         if (item.folder) continue;
         const auto mark = documentMark(item.bytes);
@@ -847,23 +898,57 @@ void RandomSync::runSeed(unsigned seed, int stepCount) {
         }
         where[mark->first].push_back(path);
         const int version = mark->second;
+        held[mark->first][version].push_back(path);
+        // A version no later one was written over is a text one device saved last (a kept copy holds such a one).
         EXPECT_TRUE(version == oracle_.lastA[mark->first] || version == oracle_.lastB[mark->first] ||
-                    oracle_.renamedOverDeletion(mark->first, version))
-            << path << " holds version " << version << ", which is neither device's last write";
+                    !oracle_.editedOver(mark->first, version) || oracle_.renamedOverDeletion(mark->first, version))
+            << path << " holds version " << version << ", which is neither device's last write nor one no edit was"
+            << " made over";
     }
-    for (const auto& [identity, paths] : where) {
-        if (paths.size() > 1 && !oracle_.joined.contains(identity)) ADD_FAILURE() << identity << " exists twice: " << paths[0] << ", " << paths[1];
+    // One document at two paths is a text twice; two texts of it, neither written over the other, are the two sides
+    // of a change made on both (one kept as a copy).
+    for (const auto& [identity, versions] : held) {
+        if (oracle_.joined.contains(identity)) continue;
+        for (const auto& [version, paths] : versions) {
+            if (paths.size() > 1) ADD_FAILURE() << identity << " exists twice: " << paths[0] << ", " << paths[1];
+            for (const auto& [other, otherPaths] : versions) {
+                if (other != version && oracle_.descends(identity, other, version))
+                    ADD_FAILURE() << identity << " exists twice: " << paths[0] << " holds version " << version
+                                  << ", which " << otherPaths[0] << " (version " << other << ") was written over";
+            }
+        }
     }
     // A document may be gone only when some delete came after every write of the other device.
-    for (const auto& [identity, writes] : oracle_.writes) {
-        if (where.contains(identity) || oracle_.joined.contains(identity)) continue;
+    const auto deletionJustified = [&](const std::string& identity, const std::vector<Oracle::Event>& writes) {
         bool justified = false;
         for (const auto& d : oracle_.deletes[identity]) {
             bool afterOthers = true;
             for (const auto& w : writes) afterOthers = afterOthers && (w.onA == d.onA || w.step < d.step);
             justified = justified || afterOthers;
         }
-        EXPECT_TRUE(justified) << identity << " is gone though the other device wrote it after every delete";
+        return justified;
+    };
+    for (const auto& [identity, writes] : oracle_.writes) {
+        if (where.contains(identity) || oracle_.joined.contains(identity)) continue;
+        EXPECT_TRUE(deletionJustified(identity, writes))
+            << identity << " is gone though the other device wrote it after every delete";
+    }
+    // Nothing a device saved is lost: its last saved version of each document, unless a later edit was made over it,
+    // is in the library, under its name or as a kept copy (both sides agree, checked above), or the document went
+    // with a deletion as above.
+    for (const auto& [identity, writes] : oracle_.writes) {
+        if (oracle_.joined.contains(identity) || deletionJustified(identity, writes)) continue;
+        for (const auto* last : {&oracle_.lastA, &oracle_.lastB}) {
+            const auto it = last->find(identity);
+            if (it == last->end() || oracle_.editedOver(identity, it->second)) continue;
+            // A device deleted that very version once it held it: gone by a coach's own choice.
+            const auto& deletes = oracle_.deletes[identity];
+            if (std::any_of(deletes.begin(), deletes.end(), [&](const auto& d) { return d.version == it->second; }))
+                continue;
+            const bool kept = held.contains(identity) && held[identity].contains(it->second);
+            EXPECT_TRUE(kept) << identity << ": " << (last == &oracle_.lastA ? "A" : "B") << "'s last saved version "
+                              << it->second << " is nowhere in the library";
+        }
     }
     EXPECT_EQ(outsideLibrary(), outside) << "something outside the library changed";
     // A replay shows what the seed did also when it passed, to compare with the run that failed.

@@ -1,0 +1,213 @@
+#include "sync/scenario/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+
+using scenario::documentText;
+using scenario::Harness;
+using scenario::markAt;
+using scenario::Tree;
+
+namespace {
+
+// ---- a document changed on both devices since they were last in step: the later text stands at its path, the
+// other is kept beside it as a new document, on both devices and in the cloud
+
+struct Document {
+    std::string path, copy, name, identity;
+};
+
+const Document kDrill{"Drills/Finishing.drl", "Drills/Finishing (conflicted copy).drl", "Finishing.drl", "finishing"};
+const Document kSession{"Sessions/Monday.ses", "Sessions/Monday (conflicted copy).ses", "Monday.ses", "monday"};
+
+// How the two edits meet. B is the other device, A this one; `winner` and `kept` are the versions expected at the
+// document's path and in its kept copy (0: no copy).
+struct Meeting {
+    const char* name;
+    std::function<void(Harness&, const Document&)> act;
+    int winner;
+    int kept;
+};
+
+void PrintTo(const Meeting& m, std::ostream* os) { *os << m.name; }
+
+std::string text(const Document& d, int version) { return documentText(d.name, d.identity, version); }
+
+// Every request to the service fails, as while the network is cut.
+void cutTheNetwork(Harness& h) {
+    h.fault({{"action", "dropBeforeStatus"}, {"path", "^/api/|GetServerTime"}, {"times", -1}});
+}
+
+// A's session decides to take B's edit, and A saves (through the store, or on disk behind its back) before the
+// session goes through its journal rows.
+std::function<void(Harness&, const Document&)> savedHereOnceTheOtherDevicesTextIsDecided(bool onDisk) {
+    return [onDisk](Harness& h, const Document& d) {
+        h.stopA();
+        Harness::PausedAtStep pause(scenario::rootOf(d.path), "updateCloudActionsByDatabase");
+        h.editB(d.path, text(d, 2));
+        h.advanceClock(2);
+        h.kick();
+        ASSERT_TRUE(h.waitFor([&] { return pause.reached(); }));
+        if (onDisk) h.writeBehind(d.path, text(d, 3));
+        else ASSERT_TRUE(h.saveA(d.path, text(d, 3)));
+        pause.go();
+        h.settle();
+        h.stopA();   // before the hook goes
+    };
+}
+
+const Meeting kMeetings[] = {
+    // An outage: A saves offline, then B's text, edited before A's but sent once the network came back, reaches the
+    // cloud first. The cloud's time is the later one: B's text takes the path, A's newer edit is kept beside it.
+    {"EditedHereOfflineThenTheOtherDevicesTextArrives",
+     [](Harness& h, const Document& d) {
+         cutTheNetwork(h);
+         ASSERT_TRUE(h.saveA(d.path, text(d, 2)));
+         ASSERT_TRUE(h.runSessions(1));
+         h.advanceClock(5);
+         h.editB(d.path, text(d, 3));
+         h.clearFaults();
+     },
+     3, 2},
+    // B's edit waits in the cloud while A saves later: A's text goes up over it, B's is kept.
+    {"EditedThereThenSavedHere",
+     [](Harness& h, const Document& d) {
+         Harness::SessionsHeld held(h);
+         h.editB(d.path, text(d, 2));
+         h.advanceClock(2);
+         ASSERT_TRUE(h.saveA(d.path, text(d, 3)));
+     },
+     3, 2},
+    // The same with A's edit on disk, behind the store's back.
+    {"EditedThereThenOnDiskHere",
+     [](Harness& h, const Document& d) {
+         Harness::SessionsHeld held(h);
+         h.editB(d.path, text(d, 2));
+         h.advanceClock(2);
+         h.writeBehind(d.path, text(d, 3));
+     },
+     3, 2},
+    // Both in the same second: neither text is the later; A's stays, B's is kept.
+    {"BothInOneSecond",
+     [](Harness& h, const Document& d) {
+         Harness::SessionsHeld held(h);
+         h.editB(d.path, text(d, 2));
+         ASSERT_TRUE(h.saveA(d.path, text(d, 3)));
+     },
+     3, 2},
+    // B's text waits for its download here (which failed) when A edits on disk: A's later edit goes up, B's is kept.
+    {"EditedOnDiskHereWhileTheOtherDevicesTextWaitsForItsDownload",
+     [](Harness& h, const Document& d) {
+         h.fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+                  {"path", scenario::target::DOWNLOAD}, {"times", -1}});
+         h.editB(d.path, text(d, 2));
+         ASSERT_TRUE(h.runSessions(2));
+         h.advanceClock(2);
+         {
+             Harness::SessionsHeld held(h);
+             h.clearFaults();
+             h.writeBehind(d.path, text(d, 3));
+         }
+     },
+     3, 2},
+    // A's save lands after its session decided to take B's text: it goes up, and B's text is kept beside it.
+    {"SavedHereOnceTheOtherDevicesTextIsDecided",
+     savedHereOnceTheOtherDevicesTextIsDecided(false), 3, 2},
+    {"EditedOnDiskHereOnceTheOtherDevicesTextIsDecided",
+     savedHereOnceTheOtherDevicesTextIsDecided(true), 3, 2},
+    // B removes the document and makes a new one of its name while A, unchanged since the sync, waits for both: the
+    // text A holds is the removed one as it was in step, no edit of A's to keep.
+    {"RemovedAndMadeAgainThere",
+     [](Harness& h, const Document& d) {
+         Harness::SessionsHeld held(h);
+         h.deleteB(d.path);
+         h.advanceClock(2);
+         h.createDocumentB(d.path, text(d, 2));
+     },
+     2, 0},
+    // One side at a time is no conflict, also when A's own upload is listed again after A saved once more.
+    {"EditedHereAroundItsOwnUploadThenThere",
+     [](Harness& h, const Document& d) {
+         ASSERT_TRUE(h.saveA(d.path, text(d, 2)));
+         ASSERT_TRUE(h.runSessions(2));
+         ASSERT_TRUE(h.saveA(d.path, text(d, 3)));
+         h.settle();
+         h.editB(d.path, text(d, 4));
+     },
+     4, 0},
+};
+
+class BothChanged : public Harness, public ::testing::WithParamInterface<std::tuple<Meeting, bool>> {};
+
+TEST_P(BothChanged, BothTextsSurvive) {
+    const auto& [meeting, drill] = GetParam();
+    const Document& d = drill ? kDrill : kSession;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    advancePast(std::int64_t(serviceNow()));
+    meeting.act(*this, d);
+    if (HasFatalFailure()) return;
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, d.path), std::make_pair(d.identity, meeting.winner))
+            << scenario::describe(tree) << "fssp.log of the settle:\n" << lastSettleLog();
+        if (meeting.kept == 0) {
+            EXPECT_FALSE(tree.contains(d.copy)) << scenario::describe(tree);
+        } else {
+            EXPECT_EQ(markAt(tree, d.copy), std::make_pair(d.identity, meeting.kept)) << scenario::describe(tree);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meetings, BothChanged, ::testing::Combine(::testing::ValuesIn(kMeetings), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Drill" : "Session");
+                         });
+
+// The same when this device renames the document before its session: the rename sends A's text, and the other
+// device's text it would replace is kept beside the document first.
+class BothChangedThenRenamedHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BothChangedThenRenamedHere, BothTextsSurvive) {
+    const Document& d = GetParam() ? kDrill : kSession;
+    const std::string extension = d.path.substr(d.path.rfind('.'));
+    const std::string root = scenario::rootOf(d.path);
+    const std::string renamed = root + "/Renamed" + extension;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    advancePast(std::int64_t(serviceNow()));
+    {
+        SessionsHeld held(*this);
+        editB(d.path, text(d, 2));
+        advanceClock(2);
+        ASSERT_TRUE(saveA(d.path, text(d, 3)));
+        ASSERT_TRUE(renameA(d.path, "Renamed" + extension));
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, 3))
+            << scenario::describe(tree) << "fssp.log of the settle:\n" << lastSettleLog();
+        int kept = 0;
+        for (const auto& [path, item] : tree) {
+            if (path.find("(conflicted copy)") == std::string::npos) continue;
+            ++kept;
+            EXPECT_EQ(scenario::documentMark(item.bytes), std::make_pair(d.identity, 2)) << path;
+        }
+        EXPECT_EQ(kept, 1) << scenario::describe(tree);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
+
+} // namespace
