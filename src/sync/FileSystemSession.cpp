@@ -124,6 +124,8 @@ void FileSystem::queuePhase() {
     const auto plan = planPhase();
     _moves.setLocalMovePhase(
         std::any_of(plan.begin(), plan.end(), [](const auto& a) { return a.operation == "moveLocalQueue"; }));
+    _moves.setCloudMovePhase(
+        std::any_of(plan.begin(), plan.end(), [](const auto& a) { return a.operation == "moveQueue"; }));
     enqueuePlan(plan);
 }
 

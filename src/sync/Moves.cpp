@@ -10,6 +10,7 @@ void Moves::sessionReset() {
     _movesMissing = _movesBack = _downloadLocalMoves = 0;
     _cyclicMoves.clear();
     _localMovePhase = false;
+    _cloudMovePhase = false;
 }
 
 bool Moves::workLeft() const {
@@ -60,6 +61,7 @@ std::string Moves::cloudPathOfLocalFolder(const std::string& local) const {
 bool Moves::cloudMovesFirst() const {
     if (_moveActions.empty()) return false;
     if (_localMovesStalled) return true;
+    if (_cloudMovesStalled && !_moveLocalItems.empty()) return false;
     // A move landing in a folder the cloud moved waits for that folder's local move, unless the cloud can never make
     // it: that local move can never be made either, and the cloud move phase undoes the move made here.
     const bool landsInFolderMovedThere = std::any_of(_moveActions.begin(), _moveActions.end(), [&](const auto& move) {

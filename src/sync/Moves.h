@@ -109,8 +109,15 @@ public:
     bool cloudMovesFirst() const;
     // This session runs the local move phase.
     void setLocalMovePhase(bool planned) { _localMovePhase = planned; }
-    // At the session's end: a local move phase that got nowhere lets the cloud moves go first in the next session.
-    void sessionEnded(bool stuck) { _localMovesStalled = stuck && _localMovePhase; }
+    // At the session's end: a local move phase that got nowhere lets the cloud moves go first in the next session,
+    // and a cloud move phase that got nowhere (a move waiting for a folder the cloud lost) lets the local moves go
+    // first: the phase that stood still would otherwise run again and again, with the other one never reached.
+    void sessionEnded(bool stuck) {
+        _localMovesStalled = stuck && _localMovePhase;
+        _cloudMovesStalled = stuck && _cloudMovePhase;
+    }
+    // This session runs the cloud move phase.
+    void setCloudMovePhase(bool planned) { _cloudMovePhase = planned; }
 
 private:
     LocalMoves _moveLocalItems;
@@ -123,6 +130,8 @@ private:
     std::set<std::int64_t> _cyclicMoves;                    // cloud ids
     bool _localMovePhase = false;
     bool _localMovesStalled = false;
+    bool _cloudMovePhase = false;
+    bool _cloudMovesStalled = false;
 };
 
 } // namespace moves

@@ -99,6 +99,41 @@ TEST(Moves, CloudMovesWaitForTheLocalMoveOfTheFolderTheyLandIn) {
     }
 }
 
+TEST(Moves, APhaseThatGotNowhereLetsTheOtherGoFirst) {
+    struct Case {
+        const char* name;
+        bool cloudPhase;  // the last session ran the cloud moves, else the local moves
+        bool stalled;     // and got nowhere
+        std::vector<Local> local;
+        bool cloudFirst;
+    };
+    // A document moved into a folder the cloud lost waits for it, while the cloud's rename waits behind it.
+    const std::vector<Cloud> cloud = {{"s.ses", "F1/s.ses", 5, false}};
+    const Case cases[] = {
+        {"cloud moves that got somewhere", true, false, {{"F3/F1", "F3/F2", 8}}, true},
+        {"cloud moves that got nowhere", true, true, {{"F3/F1", "F3/F2", 8}}, false},
+        {"cloud moves that got nowhere, no local move", true, true, {}, true},
+        {"local moves that got nowhere", false, true, {{"F3/F1", "F3/F2", 8}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Moves moves;
+        moves.setCloudMovePhase(c.cloudPhase);
+        moves.setLocalMovePhase(!c.cloudPhase);
+        moves.sessionEnded(c.stalled);
+        moves.sessionReset();
+        plan(moves, c.local, cloud);
+        EXPECT_EQ(moves.cloudMovesFirst(), c.cloudFirst);
+        // Two phases in a row that got nowhere alternate, so neither waits for good behind the other.
+        moves.setCloudMovePhase(moves.cloudMovesFirst());
+        moves.setLocalMovePhase(!moves.cloudMovesFirst());
+        moves.sessionEnded(true);
+        moves.sessionReset();
+        plan(moves, c.local, cloud);
+        if (!c.local.empty()) EXPECT_EQ(moves.cloudMovesFirst(), !c.cloudFirst);
+    }
+}
+
 TEST(Moves, AFolderIsFoundInTheCloudThroughTheLongestMoveAboveIt) {
     Moves moves;
     // The cloud moved A to B and A/C to D; this device moved E to F/E, not sent yet; G/x.drl is no folder.
