@@ -216,6 +216,7 @@ public:
             const auto path = db_.getFileByCloudId(c->folder, c->cloudId, true);
             if (path && (c->folder ? store_.doesFolderExist(*path) : store_.doesFileExist(*path))) continue;
             if (leaveADocumentOrAFolderInAMoveMadeHere(*c)) continue;
+            if (leaveAFolderWhereAnItemTheCloudMovedAwayStillStands(*c)) continue;
             if (leaveAFolderMovedHereThenDeletedAtTheCloudsPlace(*c, path)) continue;
             if (theRowOfAFolderDeletedHereCouldNotFollowTheCloudsMove(*c, path)) continue;
             db_.addCloudAction2(c->filePath, true, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, std::nullopt,
@@ -231,6 +232,19 @@ public:
     // for that move, as the decision has it.
     bool leaveADocumentOrAFolderInAMoveMadeHere(const IncrementalCloudItem& c) {
         return !c.folder || fs_.isMoved(c.filePath, true);
+    }
+
+    // A new cloud folder at the place of an item the cloud moved away in the same reply, whose local move has not
+    // run yet: its row would replace that item's row, and the item here, with what was made in it, would be joined
+    // to the new folder while the moved one came down empty. The folder waits for the follow-up, after the move.
+    bool leaveAFolderWhereAnItemTheCloudMovedAwayStillStands(const IncrementalCloudItem& c) {
+        const auto& moves = fs_._moves.moveLocalItems();
+        return std::any_of(moves.begin(), moves.end(), [&](const LocalMoveCloudItemPtr& move) {
+            return move && move->cloudId != c.cloudId &&
+                   (move->localFilePath == c.filePath ||
+                    (move->folder && c.filePath.size() > move->localFilePath.size() &&
+                     c.filePath.starts_with(move->localFilePath) && c.filePath[move->localFilePath.size()] == '/'));
+        });
     }
 
     // Renamed or moved here, then deleted, before the cloud saw either, and still where the cloud held it: its row

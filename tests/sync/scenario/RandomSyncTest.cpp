@@ -284,10 +284,13 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // 1473610934 A edited a document B had edited after its session had decided to take B's text, before it went through
 // its journal rows: the edit went up over B's text, which was kept nowhere. In 891882576 (with the fetch throttle) B deleted a session and made a new
 // one of its name, both listed in one reply: A's copy, unchanged since it came down and waiting for its removal, was
-// kept beside the new session as if A had edited it.
+// kept beside the new session as if A had edited it. In 425274908 (throttled) B renamed a folder and made a new one
+// of its old name while A made a folder in its copy: the new cloud folder's row replaced the renamed one's before the
+// local rename ran, and A's folder was joined to the new one while the renamed folder came down empty beside it.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
-                                           2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576};
+                                           2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576,
+                                           425274908};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

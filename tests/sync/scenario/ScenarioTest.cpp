@@ -1997,6 +1997,39 @@ TEST_P(MovedIntoAFolderDeletedAndReplacedHere, TheDeletedFolderComesBackWithIt) 
 INSTANTIATE_TEST_SUITE_P(Sessions, MovedIntoAFolderDeletedAndReplacedHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "EditedHere" : "Unchanged"); });
 
+// ---- a folder renamed by the other device, which then made a new one of the old name
+
+// A made a folder inside its copy of the folder before a session saw either change: the folder made here goes up
+// into the renamed folder, where the cloud holds it, and comes along with the rename. The new cloud folder of the
+// old name comes down empty beside it; joined to the folder here before the rename ran, it took what A made in the
+// old one while the renamed folder came down empty, and the cloud and this device kept the made folder apart.
+TEST_F(Harness, AFolderRenamedThereAndReplacedByANewOneTakesWhatWasMadeInItHere) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA("Sessions/F1"));
+    settle();
+    expectConverged();
+    const std::int64_t renamed = cloudIdOf("Sessions/F1");
+    std::int64_t made = -1;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        renameB("Sessions/F1", "F3");
+        made = createFolderB("Sessions/F1");
+        ASSERT_TRUE(createFolderA("Sessions/F1/F3"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    const Tree local = localTree();
+    EXPECT_TRUE(local.contains("Sessions/F3/F3")) << scenario::describe(local) << fssp();
+    EXPECT_FALSE(local.contains("Sessions/F1/F3")) << scenario::describe(local);
+    EXPECT_TRUE(local.contains("Sessions/F1")) << scenario::describe(local);
+    EXPECT_EQ(cloudIdOf("Sessions/F3"), renamed);
+    EXPECT_EQ(cloudIdOf("Sessions/F1"), made);
+}
+
 // ---- a folder deleted here that stands again, renamed here before a session saw it standing
 
 // The other device edited a drill in a folder deleted here: the drill comes down, the cloud refuses the folder's
