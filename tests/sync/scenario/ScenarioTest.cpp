@@ -2429,6 +2429,48 @@ TEST_P(RenamedBackWhileItsRenameIsSent, TheNameHereStands) {
 INSTANTIATE_TEST_SUITE_P(Drills, RenamedBackWhileItsRenameIsSent, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "OntoADeletedOne" : "Alone"); });
 
+// ---- a drill renamed here while the answer to its upload is on its way
+
+// The cloud took the text under the first name; the rename here is the later change and goes up after it. Also
+// with a new drill saved at the first name meanwhile, which is a drill of its own and goes up beside it. A new drill
+// and an edit of one in step alike.
+struct RenamedWhileUploaded {
+    const char* name;
+    bool edit, newAtOldName;
+};
+const RenamedWhileUploaded kRenamedWhileUploaded[] = {
+    {"NewAlone", false, false},
+    {"NewAndANewOneAtItsName", false, true},
+    {"EditAlone", true, false},
+    {"EditAndANewOneAtItsName", true, true},
+};
+class RenamedWhileItsUploadIsAnswered : public Harness, public ::testing::WithParamInterface<RenamedWhileUploaded> {};
+
+TEST_P(RenamedWhileItsUploadIsAnswered, TheNewNameStands) {
+    const auto& p = GetParam();
+    const std::string path = p.edit ? "Drills/Finishing.drl" : "Drills/b.drl";
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    hold("upload", p.edit ? scenario::target::DRILL_BY_ID : scenario::target::NEW_UPLOAD, true);
+    ASSERT_TRUE(saveA(path, documentText("b.drl", "bee", 2)));
+    ASSERT_TRUE(waitHeld("upload"));
+    ASSERT_TRUE(renameA(path, "c.drl"));
+    if (p.newAtOldName) ASSERT_TRUE(saveA(path, documentText("b.drl", "other", 1)));
+    release("upload");
+    settle();
+    expectConverged();
+    const Tree cloud = cloudTree();
+    EXPECT_EQ(markAt(cloud, "Drills/c.drl"), mark("bee", 2)) << scenario::describe(cloud) << lastSettleLog();
+    if (p.newAtOldName)
+        EXPECT_EQ(markAt(cloud, path), mark("other", 1)) << scenario::describe(cloud);
+    else
+        EXPECT_FALSE(cloud.contains(path)) << scenario::describe(cloud);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drills, RenamedWhileItsUploadIsAnswered, ::testing::ValuesIn(kRenamedWhileUploaded),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- a drill deleted here while the other device renamed it onto the name of one renamed so here
 
 // The rename there is the later change, so the deleted drill stands again; this device's rename went up first and
