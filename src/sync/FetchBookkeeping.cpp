@@ -51,8 +51,9 @@ void Bookkeeping::startReply(CloudDatabase& db) {
     // A follow-up may spare that reply: the downloads it left waiting then stay for the session's end to check, as
     // a rename here may still take one's row while this session runs.
     if (!_lastFetchDecided) _downloadsDecided.clear();
-    _replyDocumentChanges.clear();
-    _documentChangesWeighed.clear();
+    // Kept for a follow-up that spares the reply: an edit saved meanwhile is still weighed against its changes.
+    _sparedDocumentChanges = std::exchange(_replyDocumentChanges, {});
+    _sparedChangesWeighed = std::exchange(_documentChangesWeighed, {});
     _foldersFromOtherRoot = false;
     _fetchedAfresh.clear();
     _sessionServerTime.reset();
@@ -154,6 +155,10 @@ bool Bookkeeping::spares(List list) {
     }
     if (marker(list) != _previousServerTimestamp || !_followUpSession || !_lastFetchDecided) return false;
     keepEarlier(_sessionServerTime, _lastFetchServerTime);
+    if (list != List::Folders) {
+        _replyDocumentChanges = _sparedDocumentChanges;
+        _documentChangesWeighed = _sparedChangesWeighed;
+    }
     return true;
 }
 

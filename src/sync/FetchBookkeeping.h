@@ -175,6 +175,9 @@ private:
     std::map<std::int64_t, std::vector<std::tuple<std::int64_t, std::string, int>>> _replyDocumentChanges;
     // Documents whose change in this reply was weighed against the copy here (by cloud id).
     std::set<std::int64_t> _documentChangesWeighed;
+    // The last reply's, for a follow-up that spares it.
+    std::map<std::int64_t, std::vector<std::tuple<std::int64_t, std::string, int>>> _sparedDocumentChanges;
+    std::set<std::int64_t> _sparedChangesWeighed;
     // The fetch across sessions: whether this session was asked for by its predecessor, whether the previous fetch
     // decided every change it received, and the server time its changes are complete up to. A reply handled before
     // is asked for again unless both hold.

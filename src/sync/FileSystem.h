@@ -434,6 +434,10 @@ private:
     // sent, or an item on disk that its last sync did not leave as it is. The fetch throttle never skips for one: an
     // upload decided without the cloud's changes could put an older text over a newer one.
     bool localChangesToSend();
+    // Whether a document in the cloud was edited here since its last sync (its row, or its file on disk): a follow-up
+    // asks the service afresh instead of sparing the last reply, whose changes may be older than the other device's
+    // latest text, which the upload would replace unweighed.
+    bool editsOfCloudDocumentsToSend();
     // After a reset of the journal: a document here without a row whose text is that of a document the cloud holds
     // elsewhere, new here, is that document. It leaves the scan (no upload as a new one) and its copy goes once the
     // cloud's comes down at the cloud's place; a folder without a row that held only such documents goes with them.

@@ -1338,6 +1338,7 @@ bool matches(const FileSystem::MoveEntry& entry, const std::string& path, bool f
 void FileSystem::getIncrementalCloudUpdates() {
     const std::string root = _fileSystem->get_cloudParentFolder();
     auto& fetchRecord = fetch::Bookkeeping::fetchRecord(root);
+    if (_fetch.followUpSession() && editsOfCloudDocumentsToSend()) _fetch.askAgain();
     _fetch.startReply(*_database);
     // A failed session asks again at once; a follow-up never waits for the throttle.
     if (failedSessionsInARow() > 0) fetchRecord.reset();
@@ -1511,6 +1512,22 @@ bool FileSystem::keepTextNotTakenBeside(const std::string& path, std::int64_t cl
     }
     const auto held = readText(path);
     return !held || !worthKeeping(cloudId, *text, *held, true) || keepTextBeside(path, *text);
+}
+
+bool FileSystem::editsOfCloudDocumentsToSend() {
+    std::unordered_map<std::string, std::int64_t> synced;
+    for (const auto& row : database()->getFiles()) {
+        if (row.folder || row.cloudId == -1) continue;
+        if (row.action == CLOUD_ACTION_LOCAL_UPDATED) return true;
+        if (isSyncedAction(row.action)) synced.emplace(row.filePath, row.cloudTimestamp.value_or(-1));
+    }
+    for (const auto& [path, cloud] : synced) {
+        const std::int64_t exact = quietNanos(path);
+        if (exact != -1 && !(FileSystemNativeExtensions::isWholeSecond(exact) &&
+                             FileSystemNativeExtensions::secondsOf(exact) == cloud))
+            return true;
+    }
+    return false;
 }
 
 bool FileSystem::localChangesToSend() {
