@@ -61,6 +61,46 @@ std::function<void(Harness&, const Document&)> savedHereOnceTheOtherDevicesTextI
     };
 }
 
+// A's session takes B's removal of another document of the root first, a phase of its own, and the follow-up that
+// does the rest spares that session's reply. B's edit is in that reply and A saves once the follow-up has begun
+// (`inTheReply`), or B edits after the reply and A saves before the follow-up.
+std::function<void(Harness&, const Document&)> savedAroundAFollowUpThatSparesTheReply(bool inTheReply) {
+    return [inTheReply](Harness& h, const Document& d) {
+        const std::string root = scenario::rootOf(d.path);
+        const std::string otherName = "Other" + d.path.substr(d.path.rfind('.'));
+        const std::string other = root + "/" + otherName;
+        h.createDocumentB(other, documentText(otherName, "other", 1));
+        h.settle();
+        h.advanceClock(2);
+        std::optional<Harness::FlagKeptAtSessionEnd> keep;
+        keep.emplace(h, root, "remove local items: 1");
+        {
+            Harness::SessionsHeld held(h);
+            h.deleteB(other);
+            if (inTheReply) h.editB(d.path, text(d, 2));
+            h.advanceClock(2);
+        }
+        h.kick();
+        ASSERT_TRUE(keep->waitKept());
+        {
+            Harness::SessionsHeld held(h, std::adopt_lock);
+            if (!inTheReply) {
+                h.editB(d.path, text(d, 2));
+                h.advanceClock(2);
+                ASSERT_TRUE(h.saveA(d.path, text(d, 3)));
+                return;
+            }
+        }
+        Harness::PausedAtStep pause(root, "updateCloudActionsByDatabase");
+        h.kick();
+        ASSERT_TRUE(h.waitFor([&] { return pause.reached(); }));
+        ASSERT_TRUE(h.saveA(d.path, text(d, 3)));
+        pause.go();
+        h.settle();
+        h.stopA();   // before the hooks go
+    };
+}
+
 const Meeting kMeetings[] = {
     // An outage: A saves offline, then B's text, edited before A's but sent once the network came back, reaches the
     // cloud first. The cloud's time is the later one: B's text takes the path, A's newer edit is kept beside it.
@@ -120,6 +160,10 @@ const Meeting kMeetings[] = {
      savedHereOnceTheOtherDevicesTextIsDecided(false), 3, 2},
     {"EditedOnDiskHereOnceTheOtherDevicesTextIsDecided",
      savedHereOnceTheOtherDevicesTextIsDecided(true), 3, 2},
+    // The same when the download waits for a follow-up that spares the reply, and an edit sent in such a follow-up
+    // over a text of B's that reply did not hold.
+    {"SavedHereOnceTheOtherDevicesTextWaitsForTheFollowUp", savedAroundAFollowUpThatSparesTheReply(true), 3, 2},
+    {"SavedHereBeforeAFollowUpThatWouldSpareTheReply", savedAroundAFollowUpThatSparesTheReply(false), 3, 2},
     // B removes the document and makes a new one of its name while A, unchanged since the sync, waits for both: the
     // text A holds is the removed one as it was in step, no edit of A's to keep.
     {"RemovedAndMadeAgainThere",
