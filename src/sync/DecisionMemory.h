@@ -68,6 +68,14 @@ public:
         return it != _sentTexts.end() && it->second.contains(digest);
     }
 
+    // ---- the copies kept beside documents in this run, by the digest of the text each was given: a text kept once
+    // is not kept again beside the document, which may have moved away from its copy since
+    void keptAs(std::string digest, std::string copy) { _keptCopies[std::move(digest)].insert(std::move(copy)); }
+    std::set<std::string> copiesKeptOf(const std::string& digest) const {
+        const auto it = _keptCopies.find(digest);
+        return it == _keptCopies.end() ? std::set<std::string>{} : it->second;
+    }
+
     // ---- uploads of new documents that got no usable answer: fetches look for a copy the cloud may have made of
     // one, until a fetch that began after it has decided all its changes
     // `text` is what it sent from `path`, when that could be read; a rename onto a deletion's place has none.
@@ -95,6 +103,7 @@ private:
     EditKeeper _keeper;
     std::map<std::int64_t, std::string> _syncedTexts;
     std::map<std::int64_t, std::set<std::string>> _sentTexts;
+    std::map<std::string, std::set<std::string>> _keptCopies;
     bool _uploadUnanswered = false;
     std::map<std::string, std::string> _unansweredTexts;   // by the path it was sent from
 };

@@ -559,10 +559,12 @@ private:
     bool worthKeeping(std::int64_t cloudId, const std::string& lost, const std::string& kept, bool fromCloud) const;
     // Keeps `text` as a new document beside the one at `path`: "<name> (conflicted copy)" with its extension, then
     // "<name> (conflicted copy) (1)" and on, the first free of a file and a journal row. A document of one of those
-    // names holding that very text already is that copy (the change decided again, or a session cut short). Written
-    // as any save, durably, and journalled as a new document to go up, before either text is replaced. False when
-    // it could not be written.
+    // names holding that very text already is that copy (the change decided again, or a session cut short), in any
+    // folder (the document moved away from it since). Written as any save, durably, and journalled as a new document
+    // to go up, before either text is replaced. False when it could not be written.
     bool keepTextBeside(const std::string& path, const std::string& text);
+    // Whether a document "<copyBase>[ (n)]<extension>" in any folder holds the text of that digest.
+    bool keptElsewhere(const std::string& copyBase, const std::string& extension, const std::string& digest);
     // An edit here goes up over the cloud's text of `cloudTime`: when the cloud changed since the two were last in
     // step, its text is fetched and kept beside the document first. False when it could not be fetched or kept.
     bool keepCloudTextBeside(const std::string& path, std::int64_t cloudId, std::int64_t cloudTime);

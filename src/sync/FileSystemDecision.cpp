@@ -1469,6 +1469,7 @@ bool FileSystem::keepTextBeside(const std::string& path, const std::string& text
     }
     const std::string digest = textDigest(text);
     StoreBatch batch(*_fileSystem);
+    if (keptElsewhere(base + " (conflicted copy)", extension, digest)) return true;
     for (int n = 0; n <= 1000; ++n) {
         const std::string copyName =
             base + " (conflicted copy)" + (n == 0 ? std::string() : " (" + std::to_string(n) + ")") + extension;
@@ -1480,12 +1481,36 @@ bool FileSystem::keepTextBeside(const std::string& path, const std::string& text
         }
         if (_database->getLastCloudActionAction2(copy, true)) continue;
         const bool kept = _fileSystem->saveXML(copy, text);
+        if (kept) _decided.keptAs(digest, copy);
         if (kept) VELLORA_CRASH_POINT("conflict-copy-written");
         _log("CV2: CHANGED ON BOTH SIDES, KEPT BESIDE " + path + ": ", copy, kept, "");
         if (kept) _database->dispatchDownload(copy);
         return kept;
     }
     _log("CV2: CHANGED ON BOTH SIDES, no free name: ", path, false, "");
+    return false;
+}
+
+// A copy of that text kept before, in any folder: one written in this run that still holds it, or one the journal
+// knows under the copy's name (a run before this one wrote it). The document moved away from its copy since (the
+// coach moved it while its session decided, or the other device did): the text is in the library already.
+bool FileSystem::keptElsewhere(const std::string& copyBase, const std::string& extension, const std::string& digest) {
+    const auto holdsIt = [&](const std::string& copy) {
+        if (!_fileSystem->doesFileExist(copy)) return false;
+        const auto held = readText(copy);
+        return held && textDigest(*held) == digest;
+    };
+    for (const auto& copy : _decided.copiesKeptOf(digest)) {
+        if (holdsIt(copy)) return true;
+    }
+    const auto isCopyName = [&](const std::string& name) {
+        if (!name.ends_with(extension) || !name.starts_with(copyBase)) return false;
+        const std::string rest = name.substr(copyBase.size(), name.size() - copyBase.size() - extension.size());
+        return rest.empty() || (rest.starts_with(" (") && rest.ends_with(")"));
+    };
+    for (const auto& row : _database->getFiles(true)) {
+        if (!row.folder && isCopyName(getItemName(row.filePath)) && holdsIt(row.filePath)) return true;
+    }
     return false;
 }
 

@@ -255,3 +255,45 @@ INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedHere, ::testing::Bool(
                          [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
 
 } // namespace
+
+// A's session keeps B's text beside the drill, and A moves the drill into a folder before the session goes through
+// its files: the copy stays where it was written, and the cloud's later time of that move brings no second copy of
+// B's text beside the drill in its new folder.
+class BothChangedThenMovedHereWhileDecided : public Harness {};
+
+TEST_F(BothChangedThenMovedHereWhileDecided, KeepsTheOtherTextOnce) {
+    const Document& d = kDrill;
+    const std::string moved = "Drills/Warm-ups/" + d.name;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    advancePast(std::int64_t(serviceNow()));
+    {
+        SessionsHeld held(*this);
+        editB(d.path, text(d, 2));
+        advanceClock(2);
+        ASSERT_TRUE(saveA(d.path, text(d, 3)));
+    }
+    {
+        PausedAtStep pause("Drills", "updateCloudActionsByFileSystem");
+        kick();
+        ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+        ASSERT_TRUE(moveA(d.path, "Drills/Warm-ups"));
+        pause.go();
+        settle();
+        stopA();   // before the hook goes
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, moved), std::make_pair(d.identity, 3))
+            << scenario::describe(tree) << "fssp.log of the settle:\n" << lastSettleLog();
+        int kept = 0;
+        for (const auto& [path, item] : tree) {
+            if (path.find("(conflicted copy)") == std::string::npos) continue;
+            ++kept;
+            EXPECT_EQ(scenario::documentMark(item.bytes), std::make_pair(d.identity, 2)) << path;
+        }
+        EXPECT_EQ(kept, 1) << scenario::describe(tree) << fssp();
+    }
+}

@@ -290,10 +290,13 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // kept beside the new session as if A had edited it. In 425274908 (throttled) B renamed a folder and made a new one
 // of its old name while A made a folder in its copy: the new cloud folder's row replaced the renamed one's before the
 // local rename ran, and A's folder was joined to the new one while the renamed folder came down empty beside it.
+// In 325971728 (throttled) A's session kept B's text of a drill beside it and A moved the drill into a folder before
+// the session went through its files: the next session took the cloud's time of that move for a newer text and kept
+// B's text a second time, beside the drill in its new folder.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
                                            2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576,
-                                           425274908};
+                                           425274908, 325971728};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
