@@ -181,10 +181,14 @@ public:
 
     // A document edited here since the cloud last changed its text keeps the edit (see editedSinceTheCloudText).
     // The cloud's text changed too since the two were last in step: it is kept beside the edit first; when it cannot
-    // be fetched, the move keeps the time of that sync and the next session weighs both texts.
+    // be fetched, the move keeps the time of that sync and the next session weighs both texts. A reply that shows no
+    // change of the text in place tells nothing of it: its first change, at another path, may have sent a text, or
+    // come after an edit the reply does not reach, so the text is looked at up to that change's time.
     void moveItHereAsTheCloudDid(const IncrementalCloudItem& c, const std::string& path) {
         bool keepsEdit = !c.folder && editedSinceTheCloudText(c, path);
-        if (keepsEdit && !fs_.keepCloudTextBeside(path, c.cloudId, cloudTextTime(c, path))) keepsEdit = false;
+        const std::int64_t textTime = cloudTextTime(c, path);
+        if (keepsEdit && !fs_.keepCloudTextBeside(path, c.cloudId, textTime == -1 ? c.firstTimestamp : textTime))
+            keepsEdit = false;
         fs_._moves.addLocalMove(std::make_shared<LocalMoveCloudItem>(
             LocalMoveCloudItem{c.cloudTimestamp, c.timestamp, path, c.folder, c.filePath, c.cloudId, keepsEdit}));
     }
