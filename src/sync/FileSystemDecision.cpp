@@ -143,8 +143,8 @@ public:
     explicit Decision(FileSystem& engine) : fs_(engine), db_(*engine.database()), store_(*engine._fileSystem) {}
 
     // ---- Items the cloud moved: the journal knows them under another path. The rules in their order for each change.
-    // True when a folder moved onto the name of another one that stays there in the cloud was parted from it: the
-    // changes wait for a follow-up session.
+    // True when a folder moved onto the name of another one that stays there in the cloud was parted from it, or
+    // the session ended (see moveItHereAsTheCloudDid): the changes wait for a follow-up session.
     bool findCloudMoves(const Changes& changes) {
         bool parted = false;
         for (const auto& c : changes) {
@@ -160,7 +160,7 @@ public:
                     continue;
                 }
             }
-            moveItHereAsTheCloudDid(*c, *path);
+            if (!moveItHereAsTheCloudDid(*c, *path)) return true;
         }
         return parted;
     }
@@ -181,12 +181,24 @@ public:
 
     // A document edited here since the cloud last changed its text keeps the edit (see editedSinceTheCloudText).
     // The cloud's text changed too since the two were last in step: it is kept beside the edit first; when it cannot
-    // be fetched, the move keeps the time of that sync and the next session weighs both texts.
-    void moveItHereAsTheCloudDid(const IncrementalCloudItem& c, const std::string& path) {
+    // be fetched, the move keeps the time of that sync and the next session weighs both texts. A reply that shows no
+    // change of the text in place tells nothing of it: its first change, at another path, may have sent a text, or
+    // come after an edit the reply does not reach, so the text is looked at up to that change's time. Weighed by
+    // times, a rename's older text would win over the edit: when it cannot be fetched, the session ends and the
+    // reply is decided again in the next one (false).
+    bool moveItHereAsTheCloudDid(const IncrementalCloudItem& c, const std::string& path) {
         bool keepsEdit = !c.folder && editedSinceTheCloudText(c, path);
-        if (keepsEdit && !fs_.keepCloudTextBeside(path, c.cloudId, cloudTextTime(c, path))) keepsEdit = false;
+        const std::int64_t textTime = cloudTextTime(c, path);
+        if (keepsEdit && !fs_.keepCloudTextBeside(path, c.cloudId, textTime == -1 ? c.firstTimestamp : textTime)) {
+            if (textTime == -1) {
+                fs_.endSession(false);
+                return false;
+            }
+            keepsEdit = false;
+        }
         fs_._moves.addLocalMove(std::make_shared<LocalMoveCloudItem>(
             LocalMoveCloudItem{c.cloudTimestamp, c.timestamp, path, c.folder, c.filePath, c.cloudId, keepsEdit}));
+        return true;
     }
 
     // When the cloud last changed the text of a document it moved, as far as the reply tells (-1: not in it).

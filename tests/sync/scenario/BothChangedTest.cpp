@@ -216,12 +216,13 @@ INSTANTIATE_TEST_SUITE_P(Meetings, BothChanged, ::testing::Combine(::testing::Va
                                     (std::get<1>(info.param) ? "Drill" : "Session");
                          });
 
-// The same when this device renames the document before its session: the rename sends A's text, and the other
-// device's text it would replace is kept beside the document first.
-class BothChangedThenRenamedHere : public Harness, public ::testing::WithParamInterface<bool> {};
+// The same when this device renames the document before its session, after its save or before it: the rename sends
+// A's text, and the other device's text it would replace is kept beside the document first.
+class BothChangedThenRenamedHere : public Harness, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(BothChangedThenRenamedHere, BothTextsSurvive) {
-    const Document& d = GetParam() ? kDrill : kSession;
+    const auto& [drill, savedFirst] = GetParam();
+    const Document& d = drill ? kDrill : kSession;
     const std::string extension = d.path.substr(d.path.rfind('.'));
     const std::string root = scenario::rootOf(d.path);
     const std::string renamed = root + "/Renamed" + extension;
@@ -229,17 +230,31 @@ TEST_P(BothChangedThenRenamedHere, BothTextsSurvive) {
     syncedLibrary();
     if (HasFatalFailure()) return;
     advancePast(std::int64_t(serviceNow()));
+    // A fetch after the sync's second: the reply lists B's edit alone.
+    advanceClock(2);
+    ASSERT_TRUE(runSessions(2));
+    advanceClock(2);
     {
         SessionsHeld held(*this);
         editB(d.path, text(d, 2));
         advanceClock(2);
-        ASSERT_TRUE(saveA(d.path, text(d, 3)));
-        ASSERT_TRUE(renameA(d.path, "Renamed" + extension));
+        if (savedFirst) {
+            ASSERT_TRUE(saveA(d.path, text(d, 3)));
+            ASSERT_TRUE(renameA(d.path, "Renamed" + extension));
+        } else {
+            // The first fetch of B's text fails: the session that follows the cloud's path keeps it all the same.
+            fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+                   {"path", scenario::target::DOWNLOAD}, {"times", 1}});
+            ASSERT_TRUE(renameA(d.path, "Renamed" + extension));
+            ASSERT_TRUE(saveA(renamed, text(d, 3)));
+        }
     }
     settle();
     expectConverged();
     for (const Tree& tree : {localTree(), cloudTree()}) {
-        EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, 3))
+        // Renamed first, the document may stand at the cloud's path again: A's text is there.
+        const auto at = savedFirst || tree.contains(renamed) ? markAt(tree, renamed) : markAt(tree, d.path);
+        EXPECT_EQ(at, std::make_pair(d.identity, 3))
             << scenario::describe(tree) << "fssp.log of the settle:\n" << lastSettleLog();
         int kept = 0;
         for (const auto& [path, item] : tree) {
@@ -251,8 +266,11 @@ TEST_P(BothChangedThenRenamedHere, BothTextsSurvive) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedHere, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
+INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedHere, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Drill" : "Session") +
+                                    (std::get<1>(info.param) ? "SavedThenRenamed" : "RenamedThenSaved");
+                         });
 
 } // namespace
 
