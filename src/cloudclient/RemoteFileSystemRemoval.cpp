@@ -205,7 +205,8 @@ bool RemoteFileSystem::deleteEntry(const RemovalEntry& entry, const char* operat
              if (!row) {
                  log(std::string(operation) + "(): removeCloudAction(): failed: no filename found for cloud id: " +
                      entry.filePath);
-             } else if (!_cloudDatabase->removeCloudAction2(row->filePath, folder, true)) {
+             } else if (!(folder ? _cloudDatabase->removeRemovedCloudFolderActions2(row->filePath, true)
+                                 : _cloudDatabase->removeCloudAction2(row->filePath, folder, true))) {
                  log(std::string(operation) + "(): removeCloudAction(): failed: " + row->filePath);
              }
              done = true;

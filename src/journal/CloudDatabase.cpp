@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <ctime>
@@ -961,6 +962,42 @@ bool CloudDatabase::moveCloudFolderSubItemsAction2(const std::string& previousPa
         }
     }
     queue(Change::CHANGE, newPath, -1);
+    return true;
+}
+
+bool CloudDatabase::removeRemovedCloudFolderActions2(const std::string& folderPath, bool batch) {
+    {
+        Locks locks(*this, batch);
+        try {
+            std::vector<CloudActionRecord> records;
+            {
+                Statement st(*this, sql::UNDER);
+                st.bind(1, folderPath);
+                while (st.step()) records.push_back(st.record());
+            }
+            std::vector<std::string> kept;
+            const auto within = [&](const std::string& path) {
+                return std::any_of(kept.begin(), kept.end(), [&](const std::string& k) {
+                    return path == k || (path.size() > k.size() && path.starts_with(k) && path[k.size()] == '/');
+                });
+            };
+            Savepoint savepoint(*this);
+            Statement(*this, sql::DELETE_PATH).bind(1, folderPath).run();
+            for (const CloudActionRecord& r : records) {   // by path: a folder before what lies in it
+                if (within(r.filePath)) continue;
+                if (r.cloudId != -1 && (r.filePathMovedFrom || r.filePathMovedFromOrigin)) {
+                    kept.push_back(r.filePath);
+                    continue;
+                }
+                Statement(*this, sql::DELETE_PATH).bind(1, r.filePath).run();
+            }
+            savepoint.commit();
+        } catch (const std::exception& e) {
+            fail("removeRemovedCloudFolderActions2", e, true);
+            return false;
+        }
+    }
+    queue(Change::REMOVE, folderPath, -1);
     return true;
 }
 

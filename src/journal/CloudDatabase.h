@@ -215,6 +215,10 @@ public:
     }
     bool moveCloudFolderSubItemsAction2(const std::string& previousPath, const std::string& newPath, bool batch = false);
     bool removeCloudAction2(const std::string& filePath, bool folder, bool batch = false);
+    // The rows of a folder the cloud removed: its own and those below it, except a row with a cloud id and move marks
+    // with what lies below it: an item moved in here whose move the cloud has not seen, which the cloud still holds
+    // at its old place and which waits for a removal of its own there.
+    bool removeRemovedCloudFolderActions2(const std::string& folderPath, bool batch = false);
     template <class Item> bool removeCloudAction(const Item& item, bool batch = false) {
         return removeCloudAction2(item.filePath, static_cast<bool>(item.folder), batch);
     }

@@ -29,6 +29,9 @@ public:
     bool removeCloudAction2(const std::string& path, bool folder, bool batched = false) override {
         return journal_->removeCloudAction2(path, folder, batched);
     }
+    bool removeRemovedCloudFolderActions2(const std::string& path, bool batched = false) override {
+        return journal_->removeRemovedCloudFolderActions2(path, batched);
+    }
     bool setCloudActionMovedFromOrigin2(const std::string& path, const std::optional<std::string>& movedFrom,
                                         const std::optional<std::string>& origin, bool batched = false) override {
         return journal_->setCloudActionMovedFromOrigin2(path, movedFrom, origin, batched);

@@ -43,6 +43,10 @@ public:
     virtual bool moveCloudFolderSubItemsAction2(const std::string& oldPath, const std::string& newPath,
                                                 bool batched = false) = 0;
     virtual bool removeCloudAction2(const std::string& path, bool folder, bool batched = false) = 0;
+    // The rows of a folder the cloud removed; an item moved in here whose move the cloud has not seen keeps its own.
+    virtual bool removeRemovedCloudFolderActions2(const std::string& path, bool batched = false) {
+        return removeCloudAction2(path, true, batched);
+    }
     virtual bool setCloudActionMovedFromOrigin2(const std::string& path, const std::optional<std::string>& movedFrom,
                                                 const std::optional<std::string>& origin, bool batched = false) = 0;
     virtual std::optional<std::string> getFileByCloudId(bool folder, std::int64_t cloudId, bool batched = false) = 0;

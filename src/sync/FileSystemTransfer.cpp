@@ -489,9 +489,11 @@ void FileSystem::standAgainAfterARefusedRemoval(const Entry& entry, const std::s
             return;
         const std::int64_t time = rows.back().timestamp.value_or(-1);
         // The rows below move along only while nothing stands here at the deleted path: a folder that came back
-        // there (a download into it) keeps the rows that name what it holds.
+        // there (a download into it) keeps the rows that name what it holds. A folder at the cloud's place with no
+        // row of its own is where the downloads from the cloud's folder landed: it is that folder.
         const bool free = cloudPath != journalPath && !db.hasFile(cloudPath, folder, true) &&
-                          !db.hasFile(cloudPath, !folder, true) && !_fileSystem->doesItemExist(cloudPath) &&
+                          !db.hasFile(cloudPath, !folder, true) &&
+                          (folder || !_fileSystem->doesItemExist(cloudPath)) &&
                           !_fileSystem->doesItemExist(journalPath);
         if (free) {
             stands = (!folder || db.moveCloudFolderSubItemsAction2(journalPath, cloudPath, true)) &&
