@@ -177,6 +177,14 @@ void Bookkeeping::relistLostDownloads(CloudDatabase& db) {
 
 bool Bookkeeping::downloadsDecidedKnown(CloudDatabase& db) const {
     for (const auto& [folder, id] : _downloadsDecided) {
+        // Edited here before its download was written: the next fetch lists the cloud's change again, so that the
+        // edit is weighed against it before it goes up (the edit may have been held for want of the cloud's text).
+        if (!folder &&
+            db.getLastCloudActionByCloudId(false, id) == utils::FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED) {
+            FileSystem::_log("CV2: A DOCUMENT WAITING FOR ITS DOWNLOAD WAS EDITED HERE: the next fetch lists it again",
+                             std::nullopt, true, ", cloud id: " + std::to_string(id));
+            return false;
+        }
         if (db.getFileByCloudId(folder, id)) continue;
         FileSystem::_log(folder ? "CV2: A FOLDER WAITING FOR ITS DOWNLOAD LOST ITS ROW: the next fetch lists it again"
                                 : "CV2: A DOCUMENT WAITING FOR ITS DOWNLOAD LOST ITS ROW: the next fetch lists it again",

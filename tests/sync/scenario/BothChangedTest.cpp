@@ -45,8 +45,9 @@ void cutTheNetwork(Harness& h) {
 
 // A's session decides to take B's edit, and A saves (through the store, or on disk behind its back) before the
 // session goes through its journal rows.
-std::function<void(Harness&, const Document&)> savedHereOnceTheOtherDevicesTextIsDecided(bool onDisk) {
-    return [onDisk](Harness& h, const Document& d) {
+std::function<void(Harness&, const Document&)> savedHereOnceTheOtherDevicesTextIsDecided(bool onDisk,
+                                                                                         bool textFetchFails = false) {
+    return [onDisk, textFetchFails](Harness& h, const Document& d) {
         h.stopA();
         Harness::PausedAtStep pause(scenario::rootOf(d.path), "updateCloudActionsByDatabase");
         h.editB(d.path, text(d, 2));
@@ -55,6 +56,9 @@ std::function<void(Harness&, const Document&)> savedHereOnceTheOtherDevicesTextI
         ASSERT_TRUE(h.waitFor([&] { return pause.reached(); }));
         if (onDisk) h.writeBehind(d.path, text(d, 3));
         else ASSERT_TRUE(h.saveA(d.path, text(d, 3)));
+        if (textFetchFails)
+            h.fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+                     {"path", scenario::target::DOWNLOAD}, {"times", 1}});
         pause.go();
         h.settle();
         h.stopA();   // before the hook goes
@@ -160,6 +164,9 @@ const Meeting kMeetings[] = {
      savedHereOnceTheOtherDevicesTextIsDecided(false), 3, 2},
     {"EditedOnDiskHereOnceTheOtherDevicesTextIsDecided",
      savedHereOnceTheOtherDevicesTextIsDecided(true), 3, 2},
+    // The same when B's text cannot be fetched to be kept: the edit waits, and the next session weighs it again.
+    {"SavedHereOnceTheOtherDevicesTextIsDecidedAndCannotBeFetched",
+     savedHereOnceTheOtherDevicesTextIsDecided(false, true), 3, 2},
     // The same when the download waits for a follow-up that spares the reply, and an edit sent in such a follow-up
     // over a text of B's that reply did not hold.
     {"SavedHereOnceTheOtherDevicesTextWaitsForTheFollowUp", savedAroundAFollowUpThatSparesTheReply(true), 3, 2},
