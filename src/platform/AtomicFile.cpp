@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -58,6 +59,20 @@ public:
 private:
     std::optional<std::multiset<std::string>::iterator> name_;
 };
+
+// Whether a writer, of this process or another, holds the file open: an editor that saves in place writes through
+// that open file, and its bytes would go with the file once it is replaced. The kernel refuses a read lease exactly
+// then. Where leases cannot be had (a file system without them, a file of another owner) nothing is known: false.
+bool openForWriting(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    // A writer opening the file in the moment the lease is held breaks it with this signal, ignored by default
+    // (SIGIO would end the process); the lease goes with the descriptor at once.
+    ::fcntl(fd, F_SETSIG, SIGURG);
+    const bool held = ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 && errno == EAGAIN;
+    ::close(fd);
+    return held;
+}
 
 IoResult failure(const std::string& path, const char* what, int err) {
     return {false, std::string(what) + " " + path + ": " + std::strerror(err)};
@@ -250,8 +265,9 @@ IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const 
             err = errno;
         }
     }
-    if (swapped && !options.stillWanted(tmp)) {
-        // Saved since the first look: the saved file goes back over the new one.
+    // Asked first whether a writer still holds it, then for its time: a writer done before that look left its time.
+    if (swapped && (openForWriting(tmp) || !options.stillWanted(tmp))) {
+        // Saved since the first look, or being saved: the saved file goes back over the new one.
         if (::rename(tmp.c_str(), target.c_str()) == 0) return {false, "Changed while it was written: " + path};
         // The temporary now holds the save: it stays, the only copy of those bytes.
         return failure(path, "Cannot put back a save into", errno);

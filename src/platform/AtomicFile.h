@@ -20,7 +20,8 @@ struct AtomicWriteOptions {
     // Asked once the temporary is written and flushed, with the target's path, just before the replacement: false
     // leaves the target as it is (a writer that does not wait for the file's lock may have saved it meanwhile). With
     // it the replacement swaps the two files, and the file replaced is asked about once more where the swap put it
-    // (a save that landed between the first look and the swap): false puts it back.
+    // (a save that landed between the first look and the swap): false puts it back, as does a writer still holding
+    // it open (an editor saving in place would write into the file replaced).
     std::function<bool(const std::string& at)> stillWanted = nullptr;
     // Told each step of the write as it ends (the AtomicStep names below); tests end a process there.
     std::function<void(const char* step)> onStep = nullptr;

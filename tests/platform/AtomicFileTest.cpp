@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -97,13 +98,17 @@ TEST_F(AtomicFile, FailedWriteLeavesTargetAndNoTemporary) {
 
 // An editor that saves the target while the new text is being written, without waiting for its lock: asked before
 // the replacement, the writer leaves the editor's bytes in place; a save landing just after that look is found on the
-// file replaced, and put back.
+// file replaced, and put back. So is a file an editor that saves in place holds open, and saves only once the write
+// is over: its bytes go into the file it opened.
 TEST_F(AtomicFile, ASaveWhileTheTextIsWrittenStandsWhenTheWriterNoLongerWantsTheRename) {
     const auto target = dir_ / "doc.drl";
     const struct {
         const char* label;
-        bool savedBeforeTheLook, savedAfterTheLook;
-    } cases[] = {{"still wanted", false, false}, {"saved meanwhile", true, false}, {"saved just after the look", false, true}};
+        bool savedBeforeTheLook, savedAfterTheLook, heldOpen;
+    } cases[] = {{"still wanted", false, false, false},
+                 {"saved meanwhile", true, false, false},
+                 {"saved just after the look", false, true, false},
+                 {"held open and saved after the write", false, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(platform::writeFileAtomic(target, "synced\n"));
@@ -116,10 +121,16 @@ TEST_F(AtomicFile, ASaveWhileTheTextIsWrittenStandsWhenTheWriterNoLongerWantsThe
             if (asked == 1 && c.savedAfterTheLook) save();
             return unchanged;
         };
-        const bool wanted = !c.savedBeforeTheLook && !c.savedAfterTheLook;
+        const int editor = c.heldOpen ? ::open(target.c_str(), O_WRONLY) : -1;
+        const bool wanted = !c.savedBeforeTheLook && !c.savedAfterTheLook && !c.heldOpen;
         const auto result = platform::writeFileAtomic(target, "downloaded\n", options);
+        if (editor != -1) {
+            EXPECT_EQ(::ftruncate(editor, 0), 0);
+            EXPECT_EQ(::write(editor, "edited\n", 7), 7);
+            ::close(editor);
+        }
         EXPECT_EQ(bool(result), wanted) << result.error;
-        EXPECT_EQ(asked, c.savedBeforeTheLook ? 1 : 2);
+        EXPECT_EQ(asked, c.savedBeforeTheLook || c.heldOpen ? 1 : 2);
         EXPECT_EQ(read(target), wanted ? "downloaded\n" : "edited\n");
         EXPECT_EQ(entries(), std::vector<std::string>{"doc.drl"});
     }

@@ -159,6 +159,20 @@ const Meeting kMeetings[] = {
          }
      },
      3, 2},
+    // A's editor opened the file to save in place before the session that takes B's text, and saves after it: the
+    // download leaves the file held open where it is, and A's later edit goes up with B's text kept beside it.
+    {"EditedOnDiskHereThroughAFileOpenBeforeTheDownload",
+     [](Harness& h, const Document& d) {
+         h.editB(d.path, text(d, 2));
+         h.advanceClock(2);
+         auto editor = h.openBehind(d.path);
+         ASSERT_TRUE(editor);
+         ASSERT_TRUE(h.runSessions(2));
+         h.advanceClock(2);
+         Harness::SessionsHeld held(h);
+         ASSERT_TRUE(editor->save(text(d, 3)));
+     },
+     3, 2},
     // A's save lands after its session decided to take B's text: it goes up, and B's text is kept beside it.
     {"SavedHereOnceTheOtherDevicesTextIsDecided",
      savedHereOnceTheOtherDevicesTextIsDecided(false), 3, 2},

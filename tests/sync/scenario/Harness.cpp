@@ -346,6 +346,24 @@ bool Harness::editBehind(const std::string& path, const std::function<std::strin
     return true;
 }
 
+std::optional<Harness::OpenBehind> Harness::openBehind(const std::string& path) {
+    std::lock_guard still(behind_);
+    const int fd = ::open((library() + "/" + path).c_str(), O_RDWR);
+    if (fd == -1) return std::nullopt;
+    return OpenBehind(*this, fd);
+}
+
+bool Harness::OpenBehind::save(const std::string& text) {
+    std::lock_guard still(harness_->behind_);
+    if (fd_ == -1 || ::ftruncate(fd_, 0) != 0) return false;
+    writeOpen(std::exchange(fd_, -1), text, harness_->simulated_ != nullptr);
+    return true;
+}
+
+Harness::OpenBehind::~OpenBehind() {
+    if (fd_ != -1) ::close(fd_);
+}
+
 void Harness::removeBehind(const std::string& path) {
     std::lock_guard still(behind_);
     removedBehind_ = true;

@@ -20,6 +20,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -113,6 +114,22 @@ public:
     bool editBehind(const std::string& path, const std::function<std::string()>& text);
     // The same, `text` given what the opened file held.
     bool editBehind(const std::string& path, const std::function<std::string(const std::string& before)>& text);
+    // A file opened for writing behind the store's back and held open, as an editor that saves in place holds it:
+    // its save goes through the open file, whichever file that is by then. None when nothing stands at `path`.
+    class OpenBehind {
+    public:
+        OpenBehind(Harness& harness, int fd) : harness_(&harness), fd_(fd) {}
+        OpenBehind(OpenBehind&& other) noexcept : harness_(other.harness_), fd_(std::exchange(other.fd_, -1)) {}
+        OpenBehind& operator=(OpenBehind&&) = delete;
+        ~OpenBehind();
+        // The whole text, with the clock's time, and the file closed. False when it could not be written.
+        bool save(const std::string& text);
+
+    private:
+        Harness* harness_;
+        int fd_;
+    };
+    std::optional<OpenBehind> openBehind(const std::string& path);
     void removeBehind(const std::string& path);
     // A store of the library without an engine (the product while its engines are stopped).
     std::shared_ptr<utils::FileSystemInterface> bareStore(const std::string& root);

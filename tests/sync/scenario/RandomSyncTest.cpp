@@ -146,7 +146,8 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // In 3773177730 B made a folder in one A renamed: its row stayed at the old path, made while a drill moved or while
 // the session deciding it ran.
 // In 2304705060 A edited a session on disk while its engine wrote the cloud's text over it: the download had checked
-// the file before it wrote, and its rename took the edit away.
+// the file before it wrote, and its rename took the edit away. On a busy machine the edit opened the file before the
+// download replaced it and wrote after the download's last look at it: its bytes went into the file replaced.
 // In 1320334011 B renamed a folder onto the name of one A had just made, and A deleted the folder: its row stayed at
 // the old name while A's new folder went up as a second one of that name.
 // In 1943173602 A renamed a drill back while the rename was on its way: the cloud's answer cleared the row's move
