@@ -170,8 +170,9 @@ public:
     static std::optional<double> retryDue();
     // The worker's failures in a row that armed a retry (0 after a clean session).
     int failedSessionsInARow() const { return _backoff.failures(); }
-    // A step the cloud refused (a removal or a move) resolves in the next session: the step that ended two sessions
-    // in a row all the same, as its "REFUSED: " log line names it; "" while none did. Any thread.
+    // A step the cloud refused (a folder's removal or a move) resolves in the next session: the step that ended two
+    // sessions in a row all the same, as its "REFUSED: " log line names it; "" while none did. A document's removal
+    // the service refused is tried again as it was until the service takes it. Any thread.
     std::string refusedTwice() const {
         std::lock_guard lock(_refusalsMutex);
         return _refusedTwice;

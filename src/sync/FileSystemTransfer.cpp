@@ -451,11 +451,16 @@ void FileSystem::cloudRemoved(const Entry& entry, const std::string& journalPath
     logCloudItem("REMOVE", journalPath, success, entry.get());
     if (!success) {
         if (const auto refusal = _fileSystem->lastCloudRemovalRefusal()) {
-            refused("REMOVE " + journalPath);
             // A folder refused for what it holds stands again to bring that down. A document refused on its own
             // keeps its deletion for the next session: standing again, it would bring back the cloud's older text
-            // of a drill deleted here.
-            if (entry->folder) standAgainAfterARefusedRemoval(entry, journalPath, *refusal);
+            // of a drill deleted here. That retry is no refused step left standing, however often the service
+            // says no to it.
+            if (entry->folder) {
+                refused("REMOVE " + journalPath);
+                standAgainAfterARefusedRemoval(entry, journalPath, *refusal);
+            } else {
+                _log("REMOVAL REFUSED: kept deleted here, tried again in the next session:", journalPath, false, "");
+            }
         }
         endSession(false);
         return;

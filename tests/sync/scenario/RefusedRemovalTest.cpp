@@ -102,3 +102,33 @@ INSTANTIATE_TEST_SUITE_P(Drills, RefusedRemoval, ::testing::ValuesIn(kRefusedCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// ---- a drill deleted here whose removal the service refuses in its own form, twice in a row
+
+// The deletion is kept and tried again until the service takes it: bringing the drill back as the cloud's would
+// undo the coach's deletion with whatever older text the cloud holds. Its retry meets the second refusal.
+class RefusedDrillRemoval : public Harness {};
+
+TEST_F(RefusedDrillRemoval, TheDeletionIsTriedAgainUntilTheServiceTakesIt) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    const scenario::FaultKind& kind = scenario::faultKinds()[9];
+    ASSERT_STREQ(kind.name, "SuccessFalse");
+    scenario::Json spec = kind.spec;
+    spec["path"] = scenario::target::DRILL_BY_ID;
+    spec["methods"] = {"DELETE"};
+    spec["times"] = 2;
+    fault(spec);
+    clearRequests();
+    ASSERT_TRUE(deleteA("Drills/Finishing.drl"));
+    settle();
+    expectConverged();
+    EXPECT_EQ(countRequests("DELETE", scenario::target::DRILL_BY_ID), 3);
+    for (const Tree& tree : {localTree(), cloudTree()})
+        EXPECT_FALSE(tree.contains("Drills/Finishing.drl")) << scenario::describe(tree);
+}
+
+} // namespace
