@@ -36,6 +36,7 @@ void keepEarlier(std::optional<Date>& time, const std::optional<Date>& other) {
 } // namespace
 
 void Bookkeeping::sessionReset() {
+    _throttleSkipped = false;
     _previousServerTimestamp.reset();
     _allChangesDecided = false;
     _sessionServerTime.reset();

@@ -51,6 +51,10 @@ public:
     // left is known here no more or the session is no follow-up, and the downloads it left are kept only while it
     // may be spared.
     void startReply(CloudDatabase& db);
+    // The throttle skipped the fetch: nothing was to be sent when it looked. A change made here after that look must
+    // not go up weighed against the cached listings, which may not hold the other device's latest text.
+    void throttleSkipped() { _throttleSkipped = true; }
+    bool skippedByThrottle() const { return _throttleSkipped; }
     // Once the throttle let it through: a full comparison when one is due.
     void compareFullyIfDue() { _comparingFully = _fullComparisonDue.load(); }
     bool comparingFully() const { return _comparingFully; }
@@ -182,6 +186,7 @@ private:
     // decided every change it received, and the server time its changes are complete up to. A reply handled before
     // is asked for again unless both hold.
     bool _followUpSession = false;
+    bool _throttleSkipped = false;
     bool _lastFetchDecided = false;
     std::optional<Date> _lastFetchServerTime;
     // A full comparison asks for every change since the start, to find cloud items the journal lost track of (a

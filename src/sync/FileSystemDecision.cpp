@@ -1359,6 +1359,7 @@ void FileSystem::getIncrementalCloudUpdates() {
         if (age >= 0 && age < timing().fetchThrottle * 1000) {
             if (!localChangesToSend()) {
                 trace(at(), "getIncrementalCloudUpdates(): skip");
+                _fetch.throttleSkipped();
                 return;
             }
             trace(at(), "getIncrementalCloudUpdates(): changes here to send: fetching first");

@@ -121,6 +121,19 @@ void FileSystem::queuePhase() {
         _loop.enqueue([this] { endSession(false); });
         return;
     }
+    // The throttle skipped the fetch, and the coach changed something since: sent now, a rename's text or a removal
+    // would be weighed against cached listings that may miss the other device's latest edit. Nothing goes up; the
+    // next session fetches first.
+    if (_fetch.skippedByThrottle() &&
+        (!_moves.moveActions().empty() || !_queues.uploads().empty() || !_queues.cloudRemovals().empty())) {
+        _log("CV2: CHANGED HERE SINCE THE FETCH WAS SKIPPED: fetching first", std::nullopt, true, "");
+        _fetch.askAgain();
+        _loop.enqueue([this] {
+            askForSession(_fileSystem->get_cloudParentFolder());
+            endSession(true);
+        });
+        return;
+    }
     const auto plan = planPhase();
     _moves.setLocalMovePhase(
         std::any_of(plan.begin(), plan.end(), [](const auto& a) { return a.operation == "moveLocalQueue"; }));

@@ -103,4 +103,61 @@ TEST_F(Harness, ASessionWithNothingToSendSkipsTheFetchWithinTheThrottle) {
     expectConverged();
 }
 
+// ---- a change made here while a session within the throttle runs, after it skipped the fetch
+
+// The other device made a document, whose first download here failed: the retry found it by listing the root, and that
+// listing stays cached. The other device then edits it, and this device's next session, within the throttle, finds
+// nothing to send and skips the fetch; the coach renames the document meanwhile. Sent now, the rename would be weighed
+// against the cached listing, which holds the older text, and send it over the edit: the newer one must stay.
+struct ChangeAfterTheSkip {
+    const char* name;
+    const char* path;
+    const char* newName;
+};
+
+void PrintTo(const ChangeAfterTheSkip& c, std::ostream* os) { *os << c.name; }
+
+class ChangeAfterTheSkippedFetch : public Harness, public ::testing::WithParamInterface<ChangeAfterTheSkip> {};
+
+TEST_P(ChangeAfterTheSkippedFetch, KeepsTheOtherDevicesEdit) {
+    const auto& c = GetParam();
+    const std::string path = c.path, root = scenario::rootOf(path);
+    const std::string name = path.substr(path.rfind('/') + 1);
+    useSimulatedClock();
+    keepFetchThrottle();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+           {"path", scenario::target::DOWNLOAD}, {"times", 1}});
+    createDocumentB(path, documentText(name, "cones", 1));
+    settle();
+    ASSERT_EQ(markAt(localTree(), path), mark("cones", 1));
+    {
+        SessionsHeld held(*this);
+        letTimePass(2, true);
+        editB(path, documentText(name, "cones", 2));
+        letTimePass(2, true);
+    }
+    const std::string now = root + "/" + c.newName;
+    {
+        PausedAtStep pause(root, "updateCloudActionsByDatabase");
+        kick();
+        ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+        ASSERT_TRUE(renameA(path, c.newName));
+        pause.go();
+        settle();
+    }
+    expectConverged();
+    EXPECT_EQ(markAt(cloudTree(), now), mark("cones", 2)) << scenario::describe(cloudTree());
+    EXPECT_EQ(markAt(localTree(), now), mark("cones", 2)) << scenario::describe(localTree());
+}
+
+const ChangeAfterTheSkip kChangesAfterTheSkip[] = {
+    {"DrillRenamed", "Drills/Cones.drl", "Gates.drl"},
+    {"SessionRenamed", "Sessions/Cones.ses", "Gates.ses"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeAfterTheSkippedFetch, ::testing::ValuesIn(kChangesAfterTheSkip),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 } // namespace
