@@ -439,6 +439,9 @@ private:
     // asks the service afresh instead of sparing the last reply, whose changes may be older than the other device's
     // latest text, which the upload would replace unweighed.
     bool editsOfCloudDocumentsToSend();
+    // A document its last sync left carries the cloud's time to the nanosecond, as the journal's reconciliation tells
+    // an edit on disk: false for one that still does (or is gone).
+    bool changedSinceItsSync(const std::string& path, std::int64_t cloudTimestamp) const;
     // After a reset of the journal: a document here without a row whose text is that of a document the cloud holds
     // elsewhere, new here, is that document. It leaves the scan (no upload as a new one) and its copy goes once the
     // cloud's comes down at the cloud's place; a folder without a row that held only such documents goes with them.

@@ -1560,12 +1560,15 @@ bool FileSystem::editsOfCloudDocumentsToSend() {
         if (isSyncedAction(row.action)) synced.emplace(row.filePath, row.cloudTimestamp.value_or(-1));
     }
     for (const auto& [path, cloud] : synced) {
-        const std::int64_t exact = quietNanos(path);
-        if (exact != -1 && !(FileSystemNativeExtensions::isWholeSecond(exact) &&
-                             FileSystemNativeExtensions::secondsOf(exact) == cloud))
-            return true;
+        if (changedSinceItsSync(path, cloud)) return true;
     }
     return false;
+}
+
+bool FileSystem::changedSinceItsSync(const std::string& path, std::int64_t cloudTimestamp) const {
+    const std::int64_t exact = quietNanos(path);
+    return exact != -1 && !(FileSystemNativeExtensions::isWholeSecond(exact) &&
+                            FileSystemNativeExtensions::secondsOf(exact) == cloudTimestamp);
 }
 
 bool FileSystem::localChangesToSend() {
@@ -1584,12 +1587,7 @@ bool FileSystem::localChangesToSend() {
         const auto row = rows.find(path);
         if (row == rows.end() || row->second.folder != item->folder) return true;
         if (item->folder) continue;
-        // A document its last sync left carries the cloud's time to the nanosecond, as the journal's reconciliation
-        // tells an edit on disk.
-        const std::int64_t exact = quietNanos(path);
-        if (exact != -1 && !(FileSystemNativeExtensions::isWholeSecond(exact) &&
-                             FileSystemNativeExtensions::secondsOf(exact) == row->second.cloudTimestamp.value_or(-1)))
-            return true;
+        if (changedSinceItsSync(path, row->second.cloudTimestamp.value_or(-1))) return true;
     }
     return false;
 }

@@ -237,6 +237,17 @@ INSTANTIATE_TEST_SUITE_P(Meetings, BothChanged, ::testing::Combine(::testing::Va
                                     (std::get<1>(info.param) ? "Drill" : "Session");
                          });
 
+// Exactly one kept copy in the tree, wherever it stands, holding that version of the document.
+void expectOneKeptCopy(const Tree& tree, const Document& d, int version, const std::string& log = {}) {
+    int kept = 0;
+    for (const auto& [path, item] : tree) {
+        if (path.find("(conflicted copy)") == std::string::npos) continue;
+        ++kept;
+        EXPECT_EQ(scenario::documentMark(item.bytes), std::make_pair(d.identity, version)) << path;
+    }
+    EXPECT_EQ(kept, 1) << scenario::describe(tree) << log;
+}
+
 // The same when this device renames the document before its session, after its save or before it: the rename sends
 // A's text, and the other device's text it would replace is kept beside the document first.
 class BothChangedThenRenamedHere : public Harness, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
@@ -277,13 +288,7 @@ TEST_P(BothChangedThenRenamedHere, BothTextsSurvive) {
         const auto at = savedFirst || tree.contains(renamed) ? markAt(tree, renamed) : markAt(tree, d.path);
         EXPECT_EQ(at, std::make_pair(d.identity, 3))
             << scenario::describe(tree) << "fssp.log of the settle:\n" << lastSettleLog();
-        int kept = 0;
-        for (const auto& [path, item] : tree) {
-            if (path.find("(conflicted copy)") == std::string::npos) continue;
-            ++kept;
-            EXPECT_EQ(scenario::documentMark(item.bytes), std::make_pair(d.identity, 2)) << path;
-        }
-        EXPECT_EQ(kept, 1) << scenario::describe(tree);
+        expectOneKeptCopy(tree, d, 2);
     }
 }
 
@@ -327,12 +332,6 @@ TEST_F(BothChangedThenMovedHereWhileDecided, KeepsTheOtherTextOnce) {
     for (const Tree& tree : {localTree(), cloudTree()}) {
         EXPECT_EQ(markAt(tree, moved), std::make_pair(d.identity, 3))
             << scenario::describe(tree) << "fssp.log of the settle:\n" << lastSettleLog();
-        int kept = 0;
-        for (const auto& [path, item] : tree) {
-            if (path.find("(conflicted copy)") == std::string::npos) continue;
-            ++kept;
-            EXPECT_EQ(scenario::documentMark(item.bytes), std::make_pair(d.identity, 2)) << path;
-        }
-        EXPECT_EQ(kept, 1) << scenario::describe(tree) << fssp();
+        expectOneKeptCopy(tree, d, 2, fssp());
     }
 }
