@@ -268,7 +268,11 @@ IoResult writeFileAtomic(const std::string& path, std::string_view bytes, const 
     // Asked first whether a writer still holds it, then for its time: a writer done before that look left its time.
     if (swapped && (openForWriting(tmp) || !options.stillWanted(tmp))) {
         // Saved since the first look, or being saved: the saved file goes back over the new one.
-        if (::rename(tmp.c_str(), target.c_str()) == 0) return {false, "Changed while it was written: " + path};
+        // Flushed as well: a power cut must not bring back the swap, which leaves the save under the temporary name.
+        if (::rename(tmp.c_str(), target.c_str()) == 0) {
+            if (options.fsync) syncFolder(target.parent_path().string());
+            return {false, "Changed while it was written: " + path};
+        }
         // The temporary now holds the save: it stays, the only copy of those bytes.
         return failure(path, "Cannot put back a save into", errno);
     }

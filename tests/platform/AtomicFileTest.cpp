@@ -123,7 +123,12 @@ TEST_F(AtomicFile, ASaveWhileTheTextIsWrittenStandsWhenTheWriterNoLongerWantsThe
         };
         const int editor = c.heldOpen ? ::open(target.c_str(), O_WRONLY) : -1;
         const bool wanted = !c.savedBeforeTheLook && !c.savedAfterTheLook && !c.heldOpen;
+        // The folder is flushed once a file was swapped in, also when the save went back over it.
+        int folderSyncs = 0;
+        platform::setFolderSyncHook([&](const std::string&) { ++folderSyncs; });
         const auto result = platform::writeFileAtomic(target, "downloaded\n", options);
+        platform::setFolderSyncHook(nullptr);
+        EXPECT_EQ(folderSyncs > 0, !c.savedBeforeTheLook);
         if (editor != -1) {
             EXPECT_EQ(::ftruncate(editor, 0), 0);
             EXPECT_EQ(::write(editor, "edited\n", 7), 7);
