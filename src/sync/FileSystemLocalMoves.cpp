@@ -20,6 +20,20 @@ void FileSystem::moveLocalQueue(int index) {
         const auto journalPath = database()->getFileByCloudId(item->folder, item->cloudId, true);
         if (!journalPath) return;
         item->localFilePath = *journalPath;
+        // Into a cloud folder at the very place this folder holds here (one made there that it was renamed onto): no
+        // folder goes inside itself. It steps aside under a temporary name, keeping its sync time; the follow-up
+        // session, deciding the reply again, brings the cloud's folder down at the place left and moves it in there.
+        if (item->folder && item->filePath.starts_with(*journalPath + "/")) {
+            MoveHash hash;
+            const std::string aside = createMoveHash(hash, *journalPath);
+            const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath, true);
+            const bool away = _fileSystem->cloudLocalRenameAndMoveItem(
+                *journalPath, aside, true, item->cloudId, synced != -1 ? synced : item->cloudTimestamp, false);
+            if (away) database()->dispatchRemove(*journalPath);
+            _log("CV2: MOVE LOCAL QUEUE: into a folder at its own place here, aside first", *journalPath, away,
+                 " -> " + aside);
+            return;
+        }
         // The cloud's time of a moved document may also cover an edit made there before the move: the document
         // keeps the time it was last synced at, so the next fetch sees the cloud's newer time and downloads it.
         std::int64_t stamp = item->cloudTimestamp;

@@ -2393,6 +2393,56 @@ TEST_P(FolderRenamedOntoANewOneHere, TheyAreOneFolder) {
 INSTANTIATE_TEST_SUITE_P(Sessions, FolderRenamedOntoANewOneHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "WithAMove" : "Alone"); });
 
+// ---- a folder renamed here onto the name of a new folder the other device moved it into
+
+// The other device makes a folder and moves this device's folder into it; before this device hears of either, the
+// coach renames the folder onto the new folder's name. The rename goes up first and the cloud nests the folder in
+// the new one of its own name: here it must step aside before the cloud's folder can come down at its place, and
+// then go into it with what it holds.
+struct RenamedOntoItsNewParent {
+    const char* name;
+    const char* root;
+    const char* document;   // inside the folder; none: an empty folder
+};
+
+void PrintTo(const RenamedOntoItsNewParent& c, std::ostream* os) { *os << c.name; }
+
+class FolderRenamedOntoItsNewParent : public Harness, public ::testing::WithParamInterface<RenamedOntoItsNewParent> {};
+
+TEST_P(FolderRenamedOntoItsNewParent, GoesIntoTheCloudsFolderWithWhatItHolds) {
+    const auto& c = GetParam();
+    const std::string root = c.root, folder = root + "/F1";
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA(folder));
+    if (c.document) ASSERT_TRUE(saveA(folder + "/" + c.document, documentText(c.document, "inside", 1)));
+    settle();
+    expectConverged();
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        createFolderB(root + "/F3");
+        moveB(folder, root + "/F3");
+        ASSERT_TRUE(renameA(folder, "F3"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    const Tree cloud = cloudTree();
+    EXPECT_TRUE(cloud.contains(root + "/F3/F3")) << scenario::describe(cloud);
+    if (c.document)
+        EXPECT_EQ(markAt(cloud, root + "/F3/F3/" + c.document), mark("inside", 1)) << scenario::describe(cloud);
+}
+
+const RenamedOntoItsNewParent kRenamedOntoItsNewParent[] = {
+    {"EmptySessionsFolder", "Sessions", nullptr},
+    {"DrillsFolderWithADrill", "Drills", "Cones.drl"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderRenamedOntoItsNewParent, ::testing::ValuesIn(kRenamedOntoItsNewParent),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // ---- a drill renamed back here while its rename is on its way to the cloud
 
 // The cloud takes the rename; the drill is back at its old name here, which must go up too (its journal row keeps the
