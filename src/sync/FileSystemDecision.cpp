@@ -1160,6 +1160,11 @@ private:
         if (neverInStep_.contains(c.cloudId)) return true;
         if (here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
             return fs_.savedSinceDownloadDecided(here.path, c.cloudId, true);
+        // In step only at this device's own move, which sent no text, and saved here before the move went up: the
+        // cloud's text of the move's time may be another device's edit that the reply lists before it.
+        if (here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN && !here.stamped &&
+            c.firstTimestamp < here.synced)
+            return true;
         if (isSyncedAction(here.action)) return w.listed > here.synced || (w.cloudWins() && !here.stamped);
         // A removal the cloud asked for waits: a file still stamped holds the removed document's text as it was last
         // in step here, no save of this device's.

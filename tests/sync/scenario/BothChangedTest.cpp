@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -296,6 +297,76 @@ INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedHere, ::testing::Combi
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param) ? "Drill" : "Session") +
                                     (std::get<1>(info.param) ? "SavedThenRenamed" : "RenamedThenSaved");
+                         });
+
+// The same when this device edits the document on disk and moves it into a folder: the move goes up first and sends
+// no text, and the session after it must still weigh the other device's edit, listed at the place the document left
+// here. The move lands before the session or while it starts (its look at the library is older than the move). Without
+// the other device's edit, the move's time is no text of another device: nothing is kept beside the edit.
+struct MoveHere {
+    const char* name;
+    bool whileItStarts;
+    bool editedThere;
+};
+
+void PrintTo(const MoveHere& m, std::ostream* os) { *os << m.name; }
+
+class BothChangedThenMovedHere : public Harness, public ::testing::WithParamInterface<std::tuple<MoveHere, bool>> {};
+
+TEST_P(BothChangedThenMovedHere, BothTextsSurvive) {
+    const auto& [move, drill] = GetParam();
+    const Document& d = drill ? kDrill : kSession;
+    const std::string root = scenario::rootOf(d.path);
+    const std::string folder = root + "/Week";
+    const std::string moved = folder + "/" + d.name;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA(folder));
+    settle();
+    advancePast(std::int64_t(serviceNow()));
+    advanceClock(2);
+    {
+        SessionsHeld held(*this);
+        if (move.editedThere) editB(d.path, text(d, 2));
+        advanceClock(60);
+        writeBehind(d.path, text(d, 3));
+        advanceClock(60);
+        if (!move.whileItStarts) ASSERT_TRUE(moveA(d.path, folder));
+    }
+    if (move.whileItStarts) {
+        PausedAtStep pause(root, "getIncrementalCloudUpdates");
+        kick();
+        ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+        ASSERT_TRUE(moveA(d.path, folder));
+        pause.go();
+        settle();
+        stopA();   // before the hook goes
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, moved), std::make_pair(d.identity, 3))
+            << scenario::describe(tree) << "fssp.log:\n" << fssp();
+        if (move.editedThere) expectOneKeptCopy(tree, d, 2, fssp());
+        else
+            EXPECT_TRUE(std::none_of(tree.begin(), tree.end(), [](const auto& item) {
+                return item.first.find("(conflicted copy)") != std::string::npos;
+            })) << scenario::describe(tree);
+    }
+}
+
+const MoveHere kMovesHere[] = {
+    {"MovedBeforeItsSession", false, true},
+    {"MovedWhileItsSessionStarts", true, true},
+    {"MovedWhileItsSessionStartsNotEditedThere", true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moves, BothChangedThenMovedHere,
+                         ::testing::Combine(::testing::ValuesIn(kMovesHere), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Drill" : "Session");
                          });
 
 } // namespace
