@@ -15,7 +15,10 @@ namespace utils::decide {
 class Memory {
 public:
     // ---- a session: at its start nothing is left for a follow-up
-    void sessionReset() { _namePairs = _foldersBehind = 0; }
+    void sessionReset() {
+        _namePairs = _foldersBehind = 0;
+        std::erase_if(_keptForDownloads, [](const auto& kept) { return kept.second.dropped; });
+    }
     // Two cloud items of one name were parted, or one waits for the removal of another deleted here at its path.
     void namePairLeft() { ++_namePairs; }
     // A change waits for a folder list that knows its folder.
@@ -76,6 +79,19 @@ public:
         return it == _keptCopies.end() ? std::set<std::string>{} : it->second;
     }
 
+    // ---- copies of this device's text kept for a download of the cloud's text that would replace it, by the copy's
+    // path: until that download is written the document itself still holds the copy's text, so the copy waits to
+    // go up, and a save over the document before then was made over that text, which needs no copy any more
+    struct KeptForDownload {
+        std::int64_t cloudId;   // the document's
+        std::string digest;     // of the text kept
+        bool dropped = false;   // removed again: its row, read before, is passed over
+    };
+    void keptForDownload(std::string copy, std::int64_t cloudId, std::string digest) {
+        _keptForDownloads.insert_or_assign(std::move(copy), KeptForDownload{cloudId, std::move(digest)});
+    }
+    std::map<std::string, KeptForDownload>& keptForDownloads() { return _keptForDownloads; }
+
     // ---- uploads of new documents that got no usable answer: fetches look for a copy the cloud may have made of
     // one, until a fetch that began after it has decided all its changes
     // `text` is what it sent from `path`, when that could be read; a rename onto a deletion's place has none.
@@ -104,6 +120,7 @@ private:
     std::map<std::int64_t, std::string> _syncedTexts;
     std::map<std::int64_t, std::set<std::string>> _sentTexts;
     std::map<std::string, std::set<std::string>> _keptCopies;
+    std::map<std::string, KeptForDownload> _keptForDownloads;
     bool _uploadUnanswered = false;
     std::map<std::string, std::string> _unansweredTexts;   // by the path it was sent from
 };

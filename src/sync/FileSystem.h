@@ -575,6 +575,14 @@ private:
     // A save here goes up over the cloud's text this device decided to take and never wrote: that text is fetched
     // and kept beside the document first. False when it could not be fetched or kept.
     bool keepTextNotTakenBeside(const std::string& path, std::int64_t cloudId);
+    // The cloud's text of the document `cloudId` takes its place: the copies just kept of `text`, the one it holds,
+    // wait for that download (see copyWaitsForItsDownload).
+    void keptForTheDownload(const std::string& text, std::int64_t cloudId);
+    // Whether the row of the copy at `copy` waits before it goes up: a copy kept for a download still waiting, or
+    // one removed again in this session.
+    bool copyWaitsForItsDownload(const std::string& copy);
+    // Saved here while the download of `cloudId` waited: the copies kept for it go again (see the definition).
+    void dropCopiesKeptForTheDownload(std::int64_t cloudId);
     // A download decided now over the document at an item path may replace exactly the bytes it holds now: their
     // digest goes into the journal under the document's cloud id.
     void keepDownloadDigest(const std::string& path, std::int64_t cloudId, bool batch);

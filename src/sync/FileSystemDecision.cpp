@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -1111,6 +1113,9 @@ private:
     Ruling keepBothTextsWhenChangedOnBothSides(const IncrementalCloudItem& c, const Here& here, bool rowMadeNow,
                                                const Weighing& w, StoreBatch& batch, bool& cloudTextKept) {
         if (!changedOnBothSides(c, here, rowMadeNow, w)) return kNextRule;
+        if (here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED &&
+            fs_.savedSinceDownloadDecided(here.path, c.cloudId, true))
+            fs_.dropCopiesKeptForTheDownload(c.cloudId);
         const auto fetched = cloudTexts_.find({c.cloudId, c.cloudTimestamp});
         if (fetched == cloudTexts_.end()) {
             batch.release();
@@ -1142,6 +1147,7 @@ private:
             fs_.endSession(false);
             return kWait;
         }
+        if (cloudWins) fs_.keptForTheDownload(lost, c.cloudId);
         cloudTextKept = !cloudWins;
         return kNextRule;
     }
@@ -1507,6 +1513,55 @@ bool FileSystem::keepTextBeside(const std::string& path, const std::string& text
     }
     _log("CV2: CHANGED ON BOTH SIDES, no free name: ", path, false, "");
     return false;
+}
+
+void FileSystem::keptForTheDownload(const std::string& text, std::int64_t cloudId) {
+    const std::string digest = textDigest(text);
+    for (const auto& copy : _decided.copiesKeptOf(digest)) {
+        if (_database->getLastCloudActionAction2(copy, true) == CLOUD_ACTION_LOCAL_UPDATED &&
+            _database->getLastCloudActionCloudId2(copy, true) == -1)
+            _decided.keptForDownload(copy, cloudId, digest);
+    }
+}
+
+// Until the cloud's text is written in its place, the document holds the text of the copy: sent now, the copy
+// would go up beside a text the coach may still edit over.
+bool FileSystem::copyWaitsForItsDownload(const std::string& copy) {
+    auto& kept = _decided.keptForDownloads();
+    const auto it = kept.find(copy);
+    if (it == kept.end()) return false;
+    if (it->second.dropped) return true;
+    const auto document = _database->getFileByCloudId(false, it->second.cloudId);
+    if (document && _fileSystem->doesFileExist(*document) &&
+        _database->getLastCloudActionAction2(*document) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) {
+        _fileSystem->set_needsSync(true);
+        return true;
+    }
+    kept.erase(it);
+    return false;
+}
+
+// The save was made over the very text kept beside the document for the download that never came: the document
+// holds what the coach made of it, and the copy would keep a text edited over. Only a copy nobody else has goes
+// (it waited for that download, so it never went up), and only while it holds exactly that text.
+void FileSystem::dropCopiesKeptForTheDownload(std::int64_t cloudId) {
+    const auto decidedOver = _database->getTextDigest(cloudId, true);
+    for (auto& [copy, kept] : _decided.keptForDownloads()) {
+        if (kept.cloudId != cloudId || kept.dropped || kept.digest != decidedOver) continue;
+        StoreBatch batch(*_fileSystem);
+        if (_database->getLastCloudActionAction2(copy, true) != CLOUD_ACTION_LOCAL_UPDATED ||
+            _database->getLastCloudActionCloudId2(copy, true) != -1)
+            continue;
+        const auto stillKept = [digest = kept.digest](const std::string& full) {
+            std::ifstream in(full, std::ios::binary);
+            const std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            return in.is_open() && !in.bad() && textDigest(held) == digest;
+        };
+        if (!_fileSystem->doesFileExist(copy) || !_fileSystem->removeCloudLocal(copy, stillKept)) continue;
+        kept.dropped = true;
+        _log("CV2: SAVED OVER THE TEXT KEPT FOR A DOWNLOAD NOT TAKEN, the copy went: ", copy, true, "");
+        _database->dispatchRemove(copy);
+    }
 }
 
 // A copy of that text kept before, in any folder: one written in this run that still holds it, or one the journal

@@ -225,6 +225,7 @@ private:
         if (!item) return;   // not in the tree: nothing to send
         if (holdTheEditWhileACloudChangeOfItWaits(row)) return;
         if (holdTheEditUntilTheCloudTextDecidedForItIsKept(row)) return;
+        if (fs_.copyWaitsForItsDownload(row.filePath)) return;
         sendTheEditUp(row, item);
     }
 
@@ -296,6 +297,7 @@ private:
         const bool keep = savedSince || (!FileSystemNativeExtensions::isWholeSecond(exact) &&
                                          fs_._fetch.toServerTime(FileSystemNativeExtensions::secondsOf(exact)) >= cloud);
         if (!keep) return false;
+        if (savedSince) fs_.dropCopiesKeptForTheDownload(row.cloudId);
         // The cloud's text the download waits for is not here: the save goes up once that text is kept beside it.
         if (!fs_.keepTextNotTakenBeside(item->filePath, row.cloudId)) {
             store().set_needsSync(true);

@@ -356,6 +356,7 @@ bool FileSystem::writeDownload(const Entry& entry, const std::string& text) {
                               entry->cloudTimestamp))) {
         // Changed here since the scan: a local edit now, whose time is the local clock's. Left as a pending download,
         // the next session would take that time for a cloud time and weigh it wrongly against a skewed service.
+        if (!appeared && savedSince) dropCopiesKeptForTheDownload(entry->cloudId);
         if (!appeared && entry->timestamp != -1 && now != -1 &&
             (savedSince || FileSystemNativeExtensions::secondsOf(now) != entry->timestamp)) {
             database()->addCloudAction3(entry->filePath, false, CloudAction::CLOUD_ACTION_LOCAL_UPDATED, -1,

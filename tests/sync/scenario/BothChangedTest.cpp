@@ -106,6 +106,45 @@ std::function<void(Harness&, const Document&)> savedAroundAFollowUpThatSparesThe
     };
 }
 
+// A saved first and B's later text won, A's kept beside it; B's text does not come down in `failedSessions`
+// sessions, and A edits on disk again over the text the document still holds.
+std::function<void(Harness&, const Document&)> editedAgainHereWhileTheOtherDevicesTextCannotComeDown(
+    int failedSessions) {
+    return [failedSessions](Harness& h, const Document& d) {
+        const std::string failed = "DOWNLOAD " + d.name + ": FAIL";
+        const auto downloadsFailed = [&] {
+            const std::string log = h.fssp();
+            int n = 0;
+            for (auto at = log.find(failed); at != std::string::npos; at = log.find(failed, at + 1)) ++n;
+            return n;
+        };
+        h.stopA();
+        Harness::PausedAtStep pause(scenario::rootOf(d.path), "updateCloudActionsByDatabase");
+        {
+            Harness::SessionsHeld held(h);
+            ASSERT_TRUE(h.saveA(d.path, text(d, 2)));
+            h.advanceClock(2);
+            h.editB(d.path, text(d, 3));
+            h.advanceClock(2);
+        }
+        h.kick();
+        ASSERT_TRUE(h.waitFor([&] { return pause.reached(); }));
+        h.fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+                 {"path", scenario::target::DOWNLOAD}, {"times", -1}});
+        pause.go();
+        ASSERT_TRUE(h.waitFor([&] { return downloadsFailed() >= 1; }));
+        while (downloadsFailed() < failedSessions) ASSERT_TRUE(h.runSessions(1));
+        {
+            Harness::SessionsHeld held(h);
+            h.clearFaults();
+            h.advanceClock(2);
+            h.writeBehind(d.path, text(d, 4));
+        }
+        h.settle();
+        h.stopA();   // before the hook goes
+    };
+}
+
 const Meeting kMeetings[] = {
     // An outage: A saves offline, then B's text, edited before A's but sent once the network came back, reaches the
     // cloud first. The cloud's time is the later one: B's text takes the path, A's newer edit is kept beside it.
@@ -160,6 +199,12 @@ const Meeting kMeetings[] = {
          }
      },
      3, 2},
+    // A's own text it edited over is no copy any more: B's later text is kept beside A's last edit, also when a
+    // session meanwhile retried the download (the copy waits for it before it goes up).
+    {"EditedAgainHereWhileTheOtherDevicesTextCannotComeDown",
+     editedAgainHereWhileTheOtherDevicesTextCannotComeDown(1), 4, 3},
+    {"EditedAgainHereWhileTheOtherDevicesTextStillCannotComeDown",
+     editedAgainHereWhileTheOtherDevicesTextCannotComeDown(2), 4, 3},
     // A's editor opened the file to save in place before the session that takes B's text, and saves after it: the
     // download leaves the file held open where it is, and A's later edit goes up with B's text kept beside it.
     {"EditedOnDiskHereThroughAFileOpenBeforeTheDownload",

@@ -315,10 +315,13 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // In 2775804108 (it fails only throttled) A edited a session whose download of B's text a session had decided, and
 // B's text could not be fetched to be kept beside the edit: the edit waited, the session stored its server time, and
 // the next one, never listing B's change again, sent the edit over B's text.
+// In 1376795441 (throttled) A's session kept A's text of a session beside it to take B's later text, whose download
+// failed; A edited the session still holding its own text, and the next session kept B's text beside that edit too:
+// the first copy held A's text it had edited over.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
                                            2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576,
-                                           425274908, 325971728, 2775804108};
+                                           425274908, 325971728, 2775804108, 1376795441};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
