@@ -255,6 +255,9 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     auto cloudItem = getCloudItem(origin);
     // A listing that failed has ended the session: the cloud's text is unknown, and the rename waits for the next one.
     if (_loop.cancelled()) return false;
+    // Another item at the old name (the other device renamed this one and made a new one there) says nothing of this
+    // document's text: it is looked for by its cloud id like one gone from there.
+    if (cloudItem && (cloudItem->folder || cloudItem->cloudId != action->cloudId)) cloudItem = nullptr;
     // The other device may have renamed the document meanwhile (even to the name given here): the cloud then lists it,
     // with its newer text, under another path, and only its cloud id finds it.
     if (!cloudItem) {
@@ -282,7 +285,6 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     if (!cloudItem) {
         if (const auto place = _fetch.replyPlace(action->cloudId); place && !lookAt(*place)) return false;
     }
-    if (cloudItem && (cloudItem->folder || cloudItem->cloudId != action->cloudId)) return true;
     const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath);
     // A row waiting for a download holds the cloud's time, not that of the copy here: the file's own stamp tells.
     const auto rowAction = database()->getLastCloudActionAction2(*journalPath);

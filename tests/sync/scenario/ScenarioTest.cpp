@@ -2648,6 +2648,64 @@ TEST_P(RenamedOnBothAfterAnEditHere, TheLaterTextStands) {
 INSTANTIATE_TEST_SUITE_P(Drills, RenamedOnBothAfterAnEditHere, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "TheOtherDeviceEditsAfterIt" : "OnlyRenamedThere"; });
 
+// B renames a document, edits it and makes a new one under its old name; A renames its unchanged copy to the same
+// name, before its session fetches (`afterTheFetch` false) or while that session decides, after the fetch, which then
+// missed B's changes. The rename sends A's text: the cloud's listing of the old name shows B's new document there, not
+// this one, and B's edit must still be looked for where the cloud now holds it, or A's older text replaces it.
+class RenamedOnBothOverANewOneThere : public Harness, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(RenamedOnBothOverANewOneThere, TheOtherDevicesEditStands) {
+    const auto& [drill, afterTheFetch] = GetParam();
+    const std::string root = drill ? "Drills" : "Sessions", extension = drill ? ".drl" : ".ses";
+    const std::string oldName = "Finishing" + extension, newName = "Shooting" + extension;
+    const std::string oldPath = root + "/" + oldName, newPath = root + "/" + newName;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    if (!drill) {
+        ASSERT_TRUE(saveA(oldPath, documentText(oldName, "finishing", 1)));
+        settle();
+    }
+    stopA();
+    const auto otherDevice = [&] {
+        renameB(oldPath, newName);
+        advanceClock(1);
+        editB(newPath, documentText(newName, "finishing", 2));
+        advanceClock(1);
+        createDocumentB(oldPath, documentText(oldName, "new", 1));
+        advanceClock(1);
+    };
+    std::optional<PausedAtStep> pause;
+    if (afterTheFetch) pause.emplace(root, "updateCloudActionsByDatabase");
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        if (!afterTheFetch) otherDevice();
+        ASSERT_TRUE(renameA(oldPath, newName));
+        advanceClock(1);
+    }
+    kick();
+    if (pause) {
+        ASSERT_TRUE(waitFor([&] { return pause->reached(); }));
+        otherDevice();
+        pause->go();
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, newPath), mark("finishing", 2))
+            << scenario::describe(tree) << "fssp.log of the settle:\n" << lastSettleLog();
+        EXPECT_EQ(markAt(tree, oldPath), mark("new", 1)) << scenario::describe(tree);
+    }
+    stopA();   // before the hook goes
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, RenamedOnBothOverANewOneThere,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()), [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Drill" : "Session") +
+                                    (std::get<1>(info.param) ? "AfterTheFetch" : "BeforeTheFetch");
+                         });
+
 // B makes a drill in a folder while A saves one there; A's first session fails at the folder's listing, the drill to
 // come down waiting in the journal. In the next session, after its fetch, A renames its drill onto the name of B's:
 // the rename takes the row of B's drill, which must still come down, not be forgotten here while the cloud keeps it.
