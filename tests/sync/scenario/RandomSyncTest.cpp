@@ -321,10 +321,12 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // In 1376795441 (throttled) A's session kept A's text of a session beside it to take B's later text, whose download
 // failed; A edited the session still holding its own text, and the next session kept B's text beside that edit too:
 // the first copy held A's text it had edited over.
+// In 3742267392 (throttled) B edited a session while A moved it into a folder and edited it on disk: the move went up
+// first and left the row in step at the move's time, and B's edit, listed before the move, was lost under A's.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
                                            2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576,
-                                           425274908, 325971728, 2775804108, 1376795441};
+                                           425274908, 325971728, 2775804108, 1376795441, 3742267392};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
