@@ -1041,6 +1041,28 @@ Case renamedOntoANameBMadeAfterTheFetch(const char* name, const std::string& roo
             }};
 }
 
+// The same, with a new document made on disk at the new name after the deletion: B's document and A's new one meet
+// at that name, and the deleted one still leaves the cloud from its old name instead of its deletion's row being
+// taken by B's and the deleted one staying in the cloud, unknown here. Both texts stay.
+Case renamedOntoANameBMadeThenDeletedAndMadeAgain(const char* name, const std::string& root, const char* file,
+                                                  const char* newName) {
+    return {name, [=](Harness& h) {
+                h.stopA();
+                h.createDocumentB(root + "/" + newName, documentText(newName, "made-on-b", 1));
+                ASSERT_TRUE(h.bareStore(root)->renameItem(file, newName));
+                ASSERT_TRUE(h.bareStore(root)->deleteItem(newName));
+                h.writeBehind(root + "/" + newName, documentText(newName, "made-again-on-a", 1));
+                h.settle();
+                const Tree local = h.localTree(), cloud = h.cloudTree();
+                EXPECT_FALSE(cloud.contains(root + "/" + file)) << scenario::describe(cloud) << h.lastSettleLog();
+                std::map<std::pair<std::string, int>, int> marks;
+                for (const auto& [at, item] : local)
+                    if (const auto m = markAt(local, at)) ++marks[*m];
+                EXPECT_EQ(marks[mark("made-on-b", 1)], 1) << scenario::describe(local);
+                EXPECT_EQ(marks[mark("made-again-on-a", 1)], 1) << scenario::describe(local);
+            }};
+}
+
 // The same with a folder and what it holds: B makes an empty folder while A renames one onto its name and deletes
 // it. B's comes down, and the deleted one leaves the cloud with its drill, instead of B's folder's row taking the
 // deletion's place and the deleted folder staying in the cloud, unknown here.
@@ -1100,6 +1122,10 @@ const Case kNamePairs[] = {
                                      "Openers.drl", true),
     renamedOntoANameBMadeThenDeleted("SessionRenamedOntoANameBMadeThenDeletedOnceTheRenameWent", "Sessions",
                                      "Monday.ses", "Friday.ses", true),
+    renamedOntoANameBMadeThenDeletedAndMadeAgain("DrillRenamedOntoANameBMadeThenDeletedAndMadeAgain", "Drills",
+                                                 "Finishing.drl", "Openers.drl"),
+    renamedOntoANameBMadeThenDeletedAndMadeAgain("SessionRenamedOntoANameBMadeThenDeletedAndMadeAgain", "Sessions",
+                                                 "Monday.ses", "Friday.ses"),
     renamedOntoANameBMadeAfterTheFetch("DrillRenamedOntoANameBMadeAfterTheFetch", "Drills", "Finishing.drl",
                                        "finishing", "Openers.drl"),
     renamedOntoANameBMadeAfterTheFetch("SessionRenamedOntoANameBMadeAfterTheFetch", "Sessions", "Monday.ses",
