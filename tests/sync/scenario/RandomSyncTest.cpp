@@ -248,7 +248,8 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // edit, and sent A's older text over it.
 // In 1223113709 B made a drill at the name A renamed another one to, after A's session had fetched and before it
 // sent the rename: the cloud took the rename and held both under one name, and once A replaced the renamed drill
-// with a new one, its upload went over B's drill's text, lost, and the deleted one came back.
+// with a new one, its upload went over B's drill's text. In other timings A deleted the renamed drill and made a new
+// one at its name before the rename went: B's drill took the deletion's row, and the deleted one stayed in the cloud.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
