@@ -152,6 +152,29 @@ void FileSystem::moveQueue(int index) {
         endSession(false);
         return;
     }
+    // Another document, one this session does not move away, stands at the new path in the cloud (made or moved there
+    // by the other device since this one last looked): the cloud would take the move and hold both under one name.
+    // The pair is parted first, as the fetch parts one (the later item takes a copy name, in the cloud and here), and
+    // the move waits for the follow-up. Documents wait for the moves, so a move that only waited would wait for good.
+    if (!action->folder) {
+        const auto other = anotherDocumentStandsThereInTheCloud(*action);
+        // A listing that failed has ended the session.
+        if (_loop.cancelled()) return;
+        if (other) {
+            _log("CV2: MOVE CLOUD QUEUE: ANOTHER DOCUMENT STANDS THERE IN THE CLOUD", destination, false, "");
+            IncrementalCloudItem there;
+            there.filePath = destination;
+            there.cloudId = other->cloudId;
+            there.cloudTimestamp = other->cloudTimestamp;
+            there.timestamp = other->cloudTimestamp;
+            const NamePair parted = partNamePair(there, {});
+            if (parted == NamePair::FAILED || _loop.cancelled()) return;
+            if (parted == NamePair::PARTED) {
+                _moves.moveMissing();
+                return;
+            }
+        }
+    }
     using Completion = void (FileSystem::*)(const CloudMoveActionPtr&, const P&, const P&, const P&, bool);
     const auto completion = [this, action](Completion member) {
         return [this, action, member](const RemoteFileSystem::MoveResult& r) {
@@ -195,6 +218,18 @@ void FileSystem::moveQueue(int index) {
     }
     // A completion that failed has ended the session already.
     if (!sent && !_loop.cancelled()) endSession(false);
+}
+
+FileSystemItemDataPtr FileSystem::anotherDocumentStandsThereInTheCloud(const CloudMoveAction& move) {
+    const auto there = getCloudItem(move.filePath);
+    if (!there || there->folder || there->cloudId == -1 || there->cloudId == move.cloudId) return nullptr;
+    // Known here, it is this device's to part from (deleted here, its removal goes up; or a pair already decided).
+    if (database()->getLastCloudActionByCloudId(false, there->cloudId)) return nullptr;
+    const auto& moves = _moves.moveActions();
+    const bool movedAway = std::any_of(moves.begin(), moves.end(), [&](const auto& other) {
+        return other && !other->folder && other->cloudId == there->cloudId;
+    });
+    return movedAway ? nullptr : there;
 }
 
 void FileSystem::moveQueueEnd() { notice("Cloud: Finished moving"); }

@@ -478,6 +478,9 @@ private:
         // Unknown here, at a path the journal links to another cloud item still there: the later of the two takes a
         // copy name, and the rest of the reply waits for a follow-up session (see partNamePair).
         if (!known && fs_.partNamePair(c, changes) != FileSystem::NamePair::NONE) return false;
+        // A new document here on the path of one renamed here and deleted before the cloud saw either: that row is
+        // the deleted one's, whose cloud id it must keep, and its removal goes up from where the cloud holds it.
+        if (!known && !c.folder) sendADeletionAtItsPathBackToItsOrigin(c);
         // On both sides.
         if (c.folder) {
             folderOnBothSides(c, known, here);

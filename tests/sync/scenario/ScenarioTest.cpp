@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -954,21 +955,25 @@ Case sessionDeletedOnBAndAnotherRenamedToItsName(const char* name, bool editedOn
 // B makes a document while A (engines stopped) renames another one onto its name and deletes it: B's comes down, and
 // the deleted one, which the cloud still holds under its old name, leaves the cloud. A's deletion waits at the new
 // name, its move marks naming the old one: B's row would replace it and the deleted one stay in the cloud for good,
-// so the deletion goes back to the old name first, from where its removal goes up. `renameSent`: the session that
-// sends the rename leaves B's change for the next one, and A deletes the document before that one decides it: the
-// cloud holds both under the new name, and the deletion's row is there. The deleted one still leaves it: its removal
-// goes up first, and B's comes down in a follow-up session.
+// so the deletion goes back to the old name first, from where its removal goes up. `renameSent`: B makes its
+// document while A's rename is on its way, past A's look at the name, and A deletes the renamed one before the next
+// session decides B's: the cloud holds both under the new name, and the deletion's row is there. The deleted one
+// still leaves it: its removal goes up first, and B's comes down in a follow-up session.
 Case renamedOntoANameBMadeThenDeleted(const char* name, const std::string& root, const char* file, const char* newName,
                                       bool renameSent = false) {
     return {name, [=](Harness& h) {
                 h.stopA();
-                const auto idB = h.createDocumentB(root + "/" + newName, documentText(newName, "made-on-b", 1));
+                const auto makeOnB = [&] {
+                    return h.createDocumentB(root + "/" + newName, documentText(newName, "made-on-b", 1));
+                };
+                auto idB = renameSent ? -1 : makeOnB();
                 ASSERT_TRUE(h.bareStore(root)->renameItem(file, newName));
                 if (renameSent) {
                     const bool drills = root == "Drills";
-                    h.hold("rename", drills ? "^/api/drills/\\d+$" : "^/api/session/\\d+$", true);
+                    h.hold("rename", drills ? "^/api/drills/\\d+$" : "^/api/session/\\d+$", false);
                     h.kick();
                     ASSERT_TRUE(h.waitHeld("rename"));
+                    idB = makeOnB();
                     h.hold("fetch", drills ? scenario::target::DRILL_CHANGES : scenario::target::SESSION_CHANGES, false);
                     h.release("rename");
                     ASSERT_TRUE(h.waitHeld("fetch"));
@@ -982,6 +987,79 @@ Case renamedOntoANameBMadeThenDeleted(const char* name, const std::string& root,
                 EXPECT_FALSE(cloud.contains(root + "/" + file)) << scenario::describe(cloud) << h.lastSettleLog();
                 EXPECT_EQ(markAt(h.localTree(), root + "/" + newName), mark("made-on-b", 1));
                 EXPECT_EQ(cloud.contains(root + "/" + newName) ? cloud.at(root + "/" + newName).cloudId : -1, idB);
+            }};
+}
+
+// B makes a document at the name A renames another one to, after A's session has fetched the changes and before it
+// sends the rename: the cloud would take the rename and hold both under one name. Each survives, in the cloud and
+// here, under a name of its own, and A's renamed one keeps its cloud id. `replaced`: as that session ends, A deletes
+// the renamed one and makes a new document of that name on disk: B's text is not overwritten by it, the deleted one
+// does not come back, and the new one and B's stand once each.
+Case renamedOntoANameBMadeAfterTheFetch(const char* name, const std::string& root, const char* file,
+                                        const char* identity, const char* newName, bool replaced = false) {
+    return {name, [=](Harness& h) {
+                const std::string path = root + "/" + newName;
+                if (replaced) h.useSimulatedClock();
+                const auto idA = h.cloudIdOf(root + "/" + file);
+                Harness::FlagKeptAtSessionEnd keep(h, root, "CV2: MOVE CLOUD QUEUE");
+                Harness::PausedAtStep pause(root, "moveQueue");
+                ASSERT_TRUE(h.renameA(root + "/" + file, newName));
+                h.kick();
+                ASSERT_TRUE(h.waitFor([&] { return pause.reached(); }));
+                const auto idB = h.createDocumentB(path, documentText(newName, "made-on-b", 1));
+                pause.go();
+                ASSERT_TRUE(keep.waitKept());
+                {
+                    Harness::SessionsHeld held(h, std::adopt_lock);
+                    if (replaced) {
+                        ASSERT_TRUE(h.deleteA(path));
+                        h.advanceClock(2);
+                        h.writeBehind(path, documentText(newName, "made-again-on-a", 1));
+                        h.advanceClock(1);
+                    }
+                }
+                h.settle();
+                h.stopA();   // before the hooks go
+                const Tree local = h.localTree(), cloud = h.cloudTree();
+                std::map<std::int64_t, std::string> cloudNames;
+                std::map<std::pair<std::string, int>, int> marks;
+                for (const auto& [at, item] : cloud) cloudNames[item.cloudId] = at;
+                for (const auto& [at, item] : local)
+                    if (at.starts_with(root + "/"))
+                        if (const auto m = markAt(local, at)) ++marks[*m];
+                ASSERT_TRUE(cloudNames.contains(idB)) << scenario::describe(cloud) << h.lastSettleLog();
+                EXPECT_EQ(markAt(local, cloudNames[idB]), mark("made-on-b", 1)) << scenario::describe(local);
+                EXPECT_EQ(marks[mark("made-on-b", 1)], 1) << scenario::describe(local);
+                if (replaced) {
+                    EXPECT_EQ(marks[mark(identity, 1)], 0) << scenario::describe(local);
+                    EXPECT_EQ(marks[mark("made-again-on-a", 1)], 1) << scenario::describe(local);
+                } else {
+                    ASSERT_TRUE(cloudNames.contains(idA)) << scenario::describe(cloud) << h.lastSettleLog();
+                    EXPECT_NE(cloudNames[idA], root + "/" + file) << scenario::describe(cloud);
+                    EXPECT_EQ(markAt(local, cloudNames[idA]), mark(identity, 1)) << scenario::describe(local);
+                }
+            }};
+}
+
+// The same, with a new document made on disk at the new name after the deletion: B's document and A's new one meet
+// at that name, and the deleted one still leaves the cloud from its old name instead of its deletion's row being
+// taken by B's and the deleted one staying in the cloud, unknown here. Both texts stay.
+Case renamedOntoANameBMadeThenDeletedAndMadeAgain(const char* name, const std::string& root, const char* file,
+                                                  const char* newName) {
+    return {name, [=](Harness& h) {
+                h.stopA();
+                h.createDocumentB(root + "/" + newName, documentText(newName, "made-on-b", 1));
+                ASSERT_TRUE(h.bareStore(root)->renameItem(file, newName));
+                ASSERT_TRUE(h.bareStore(root)->deleteItem(newName));
+                h.writeBehind(root + "/" + newName, documentText(newName, "made-again-on-a", 1));
+                h.settle();
+                const Tree local = h.localTree(), cloud = h.cloudTree();
+                EXPECT_FALSE(cloud.contains(root + "/" + file)) << scenario::describe(cloud) << h.lastSettleLog();
+                std::map<std::pair<std::string, int>, int> marks;
+                for (const auto& [at, item] : local)
+                    if (const auto m = markAt(local, at)) ++marks[*m];
+                EXPECT_EQ(marks[mark("made-on-b", 1)], 1) << scenario::describe(local);
+                EXPECT_EQ(marks[mark("made-again-on-a", 1)], 1) << scenario::describe(local);
             }};
 }
 
@@ -1044,6 +1122,18 @@ const Case kNamePairs[] = {
                                      "Openers.drl", true),
     renamedOntoANameBMadeThenDeleted("SessionRenamedOntoANameBMadeThenDeletedOnceTheRenameWent", "Sessions",
                                      "Monday.ses", "Friday.ses", true),
+    renamedOntoANameBMadeThenDeletedAndMadeAgain("DrillRenamedOntoANameBMadeThenDeletedAndMadeAgain", "Drills",
+                                                 "Finishing.drl", "Openers.drl"),
+    renamedOntoANameBMadeThenDeletedAndMadeAgain("SessionRenamedOntoANameBMadeThenDeletedAndMadeAgain", "Sessions",
+                                                 "Monday.ses", "Friday.ses"),
+    renamedOntoANameBMadeAfterTheFetch("DrillRenamedOntoANameBMadeAfterTheFetch", "Drills", "Finishing.drl",
+                                       "finishing", "Openers.drl"),
+    renamedOntoANameBMadeAfterTheFetch("SessionRenamedOntoANameBMadeAfterTheFetch", "Sessions", "Monday.ses",
+                                       "monday", "Friday.ses"),
+    renamedOntoANameBMadeAfterTheFetch("DrillRenamedOntoANameBMadeAfterTheFetchThenReplaced", "Drills",
+                                       "Finishing.drl", "finishing", "Openers.drl", true),
+    renamedOntoANameBMadeAfterTheFetch("SessionRenamedOntoANameBMadeAfterTheFetchThenReplaced", "Sessions",
+                                       "Monday.ses", "monday", "Friday.ses", true),
     folderRenamedOntoANameBMadeThenDeleted("FolderRenamedOntoANameBMadeThenDeleted"),
     {"FolderMadeOnBWhereASyncedOne", [](Harness& h) {
          const auto idA = h.cloudIdOf("Drills/Warm-ups");
