@@ -348,6 +348,17 @@ INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedHere, ::testing::Combi
 // no text, and the session after it must still weigh the other device's edit, listed at the place the document left
 // here. The move lands before the session or while it starts (its look at the library is older than the move). Without
 // the other device's edit, the move's time is no text of another device: nothing is kept beside the edit.
+// Starts A's sessions, moves `path` on A into `folder` once `pause` holds one at its step, lets it go on and settles;
+// A stops before the pause's hook goes.
+void moveWhilePaused(Harness& h, Harness::PausedAtStep& pause, const std::string& path, const std::string& folder) {
+    h.kick();
+    ASSERT_TRUE(h.waitFor([&] { return pause.reached(); }));
+    ASSERT_TRUE(h.moveA(path, folder));
+    pause.go();
+    h.settle();
+    h.stopA();
+}
+
 struct MoveHere {
     const char* name;
     bool whileItStarts;
@@ -381,12 +392,8 @@ TEST_P(BothChangedThenMovedHere, BothTextsSurvive) {
     }
     if (move.whileItStarts) {
         PausedAtStep pause(root, "getIncrementalCloudUpdates");
-        kick();
-        ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
-        ASSERT_TRUE(moveA(d.path, folder));
-        pause.go();
-        settle();
-        stopA();   // before the hook goes
+        moveWhilePaused(*this, pause, d.path, folder);
+        if (HasFatalFailure()) return;
     }
     settle();
     expectConverged();
@@ -436,12 +443,8 @@ TEST_F(BothChangedThenMovedHereWhileDecided, KeepsTheOtherTextOnce) {
     }
     {
         PausedAtStep pause("Drills", "updateCloudActionsByFileSystem");
-        kick();
-        ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
-        ASSERT_TRUE(moveA(d.path, "Drills/Warm-ups"));
-        pause.go();
-        settle();
-        stopA();   // before the hook goes
+        moveWhilePaused(*this, pause, d.path, "Drills/Warm-ups");
+        if (HasFatalFailure()) return;
     }
     settle();
     expectConverged();

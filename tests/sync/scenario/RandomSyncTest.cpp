@@ -259,6 +259,8 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // sent the rename: the cloud took the rename and held both under one name, and once A replaced the renamed drill
 // with a new one, its upload went over B's drill's text. In other timings A deleted the renamed drill and made a new
 // one at its name before the rename went: B's drill took the deletion's row, and the deleted one stayed in the cloud.
+// In 2400010182 (it fails only throttled) A moved a drill into a folder and edited it on disk while B edited it and
+// moved it back: the move left the row in step at its own time and B's edit, listed before it, was lost under A's.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -275,7 +277,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  12065681, 1606620657, 2721086722, 2916280867, 1204389766, 1745543856,
                                  703533483, 3032650878, 3957454955, 79476554, 3545309684, 3068175124, 3638384402,
                                  552398347, 2613845202, 100476050, 1785957522, 491439080, 3937278386, 2957166547,
-                                 1223113709};
+                                 1223113709, 2400010182};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
@@ -328,10 +330,13 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // the first copy held A's text it had edited over.
 // In 3742267392 (throttled) B edited a session while A moved it into a folder and edited it on disk: the move went up
 // first and left the row in step at the move's time, and B's edit, listed before the move, was lost under A's.
+// 1003854696 (throttled) is the same with the session edited on disk and moved before the session's fetch. In
+// 2245934615 (throttled) the cloud moved a folder into a new one of the name A had renamed it onto, and A hung.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
                                            2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576,
-                                           425274908, 325971728, 2775804108, 1376795441, 3742267392};
+                                           425274908, 325971728, 2775804108, 1376795441, 3742267392,
+                                           1003854696, 2245934615};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
