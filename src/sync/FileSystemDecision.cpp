@@ -1226,10 +1226,15 @@ private:
     // Every change the reply lists since the journal's time moved it, the last one back to where the journal has it
     // (renamed there and back): the cloud's text is the one that time stands for, or, saved here since (the row
     // holds the save's own time), older than the save.
+    // A row marked to go up over a file still stamped with the row's time holds no save (renamed here and back),
+    // and its path may already be the one the cloud's move gave it: a first change after that sync, listed
+    // elsewhere, may have changed the text there before the move.
     static bool onlyMovedThereAndBackSinceTheSync(const IncrementalCloudItem& c, const Here& here) {
         const bool saved = here.action == CLOUD_ACTION_LOCAL_UPDATED;
-        return c.textTimestamp == -1 && !c.firstPath.empty() && here.path == c.filePath &&
-               (c.firstPath != here.path || (!saved && here.synced != -1 && c.firstTimestamp <= here.synced));
+        if (c.textTimestamp != -1 || c.firstPath.empty() || here.path != c.filePath) return false;
+        if (saved && here.stamped && here.seconds == here.synced)
+            return c.firstPath != here.path && c.firstTimestamp <= here.synced;
+        return c.firstPath != here.path || (!saved && here.synced != -1 && c.firstTimestamp <= here.synced);
     }
 
     // A folder's move lists every document in it again at the move's time (this device's own move too). A

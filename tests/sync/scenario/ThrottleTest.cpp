@@ -161,3 +161,38 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangeAfterTheSkippedFetch, ::testing::ValuesI
                          [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
+
+namespace {
+
+// ---- renamed here and back while the other device edited it and renamed it to that name
+
+// The other device edits a session and renames it; the coach here renames the copy to that same name and back before
+// a session runs, which leaves its row marked to go up over a file unchanged since the sync. The other device's
+// rename comes down first, and the edit, listed at the old name, must then come down too: no older text over it and
+// no copy kept beside it.
+TEST_F(Harness, AnEditRenamedThereComesDownOverACopyRenamedThereAndBackHere) {
+    const std::string path = "Sessions/Plans/Tuesday.ses", now = "Sessions/Plans/Wednesday.ses";
+    useSimulatedClock();
+    keepFetchThrottle();
+    ASSERT_TRUE(saveA(path, documentText("Tuesday.ses", "tuesday", 1)));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        letTimePass(2, true);
+        editB(path, documentText("Tuesday.ses", "tuesday", 2));
+        letTimePass(2, true);
+        renameB(path, "Wednesday.ses");
+        ASSERT_TRUE(renameA(path, "Wednesday.ses"));
+        ASSERT_TRUE(renameA(now, "Tuesday.ses"));
+        letTimePass(700, true);
+    }
+    settle();
+    expectConverged();
+    EXPECT_EQ(markAt(localTree(), now), mark("tuesday", 2)) << scenario::describe(localTree()) << fssp();
+    EXPECT_EQ(markAt(cloudTree(), now), mark("tuesday", 2)) << scenario::describe(cloudTree());
+    EXPECT_EQ(count(scenario::describe(localTree()), "conflicted copy"), 0) << scenario::describe(localTree());
+}
+
+} // namespace
