@@ -156,6 +156,7 @@ PreparedTable& preparedTable() {
 class PreparedFile {
 public:
     ~PreparedFile() {
+        bool unused = false;
         {
             std::lock_guard lock(preparedTable().lock);
             const auto [from, to] = preparedTable().byTarget.equal_range(target);
@@ -164,12 +165,31 @@ public:
                 preparedTable().byTarget.erase(it);
                 break;
             }
-            if (taken) return;
+            unused = !taken;
         }
-        if (!tmp.empty()) ::unlink(tmp.c_str());
+        if (unused) removeTemporary();
+        if (folder >= 0) ::close(folder);
+    }
+    // Whether the temporary still stands at its path: a folder above it may have moved since.
+    bool atItsPath() const {
+        struct stat st {};
+        return ::lstat(tmp.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+    }
+    // Removed through its folder, which it moved with: a folder above it may have been moved or renamed since it was
+    // made, and its old path would miss it.
+    void removeTemporary() const {
+        if (folder < 0) return;
+        const std::string name = fs::path(tmp).filename().string();
+        struct stat st {};
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == dev && st.st_ino == ino)
+            ::unlinkat(folder, name.c_str(), 0);
     }
     std::string target;
     std::string tmp;
+    // Its folder, held open, and the file's identity in it.
+    int folder = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
     std::string bytes;
     mode_t mode = 0;
     std::optional<std::chrono::system_clock::time_point> mtime;
@@ -187,7 +207,7 @@ std::optional<std::string> takePrepared(const fs::path& target, std::string_view
     const auto [from, to] = preparedTable().byTarget.equal_range(target.lexically_normal().string());
     for (auto it = from; it != to; ++it) {
         PreparedFile& file = *it->second;
-        if (file.bytes != bytes || file.mode != mode || file.mtime != options.mtime) continue;
+        if (file.bytes != bytes || file.mode != mode || file.mtime != options.mtime || !file.atItsPath()) continue;
         file.taken = true;
         noted.adopt(file.tmp);
         std::string tmp = file.tmp;
@@ -208,15 +228,29 @@ std::shared_ptr<PreparedFile> prepareFileAtomic(const std::string& path, std::st
     auto file = std::make_shared<PreparedFile>();
     std::string tmp = temporaryTemplate(target);
     const int suffixLength = static_cast<int>(tmp.size() - tmp.rfind('.'));
+    file->folder = ::open(fs::path(tmp).parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (file->folder < 0) return nullptr;
     const int fd = file->noted.create(tmp, suffixLength);
     if (fd < 0) return nullptr;
     AtomicWriteOptions filling = options;
     filling.onStep = nullptr;
     const bool filled = !fillTemporary(fd, bytes, *mode, filling);
-    if (::close(fd) != 0 || !filled) {
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    if (::close(fd) != 0 || !filled || !known) {
         ::unlink(tmp.c_str());
         return nullptr;
     }
+    // Made in the folder held, not one moved there in the meantime.
+    struct stat there {};
+    const std::string name = fs::path(tmp).filename().string();
+    if (::fstatat(file->folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 || there.st_dev != st.st_dev ||
+        there.st_ino != st.st_ino) {
+        ::unlink(tmp.c_str());
+        return nullptr;
+    }
+    file->dev = st.st_dev;
+    file->ino = st.st_ino;
     file->target = target.lexically_normal().string();
     file->tmp = std::move(tmp);
     file->bytes = std::string(bytes);

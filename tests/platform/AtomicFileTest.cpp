@@ -279,3 +279,21 @@ TEST_F(AtomicFile, APreparedTemporaryIsTakenOnlyByItsOwnWriteAndRemovedWhenLetGo
     fs::create_directories(dir_ / "f.drl");
     EXPECT_FALSE(platform::prepareFileAtomic(dir_ / "f.drl", "x"));
 }
+
+// A prepared temporary whose folder moves goes with it: no write at the old path takes it, and letting it go removes
+// it where it now stands.
+TEST_F(AtomicFile, APreparedTemporaryWhoseFolderMovedIsRemovedWhereItWent) {
+    fs::create_directories(dir_ / "a" / "b");
+    auto prepared = platform::prepareFileAtomic((dir_ / "a" / "b" / "d.drl").string(), "<dril/>");
+    ASSERT_TRUE(prepared);
+    fs::create_directories(dir_ / "c");
+    fs::rename(dir_ / "a" / "b", dir_ / "c" / "b");
+    fs::create_directories(dir_ / "a" / "b");
+    ASSERT_TRUE(platform::writeFileAtomic((dir_ / "a" / "b" / "d.drl").string(), "<dril/>"));
+    EXPECT_EQ(read(dir_ / "a" / "b" / "d.drl"), "<dril/>");
+    prepared.reset();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+        if (entry.is_regular_file()) left.push_back(fs::relative(entry.path(), dir_).string());
+    EXPECT_EQ(left, std::vector<std::string>{"a/b/d.drl"});
+}

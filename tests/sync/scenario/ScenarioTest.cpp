@@ -1,4 +1,5 @@
 #include "documents/FileSystemItemData.h"
+#include "platform/AtomicFile.h"
 #include "support/FileSystemProbe.h"
 #include "utils/SafePath.h"
 
@@ -3533,5 +3534,38 @@ INSTANTIATE_TEST_SUITE_P(Documents, EditedAfterARenameInAFolderRenamedHere, ::te
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Documents, EditedAndMovedOutOfAFolderRenamedAfter, ::testing::ValuesIn(kRenamedInARenamedFolder),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a document fetched ahead of its turn, its folder moved here before that turn
+
+// The next download's text waits in a temporary beside its document until its turn; the coach moves the folder
+// meanwhile, and the temporary goes with it. The turn is held back for the move, and the temporary must still go,
+// wherever it went: left, it stands beside the document as a second copy.
+TEST_F(Harness, ATemporaryFetchedAheadGoesAlsoWhenItsFolderMovedBeforeItsTurn) {
+    useSimulatedClock();
+    ASSERT_TRUE(createFolderA("Sessions/F1"));
+    ASSERT_TRUE(createFolderA("Sessions/F2"));
+    settle();
+    createDocumentB("Sessions/F2/a.ses", documentText("a.ses", "a", 1));
+    createDocumentB("Sessions/F2/t.ses", documentText("t.ses", "t", 1));
+    const auto temporaries = [this] {
+        std::string found;
+        namespace fs = std::filesystem;
+        for (auto it = fs::recursive_directory_iterator(library()); it != fs::recursive_directory_iterator(); ++it)
+            if (platform::atomicTemporaryTarget(it->path().filename().string())) found += it->path().string() + " ";
+        return found;
+    };
+    {
+        PausedAtStep pause("Sessions", "downloadQueue", 2);
+        kick();
+        ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+        ASSERT_TRUE(waitFor([&] { return !temporaries().empty(); })) << "nothing was fetched ahead";
+        ASSERT_TRUE(moveA("Sessions/F2", "Sessions/F1"));
+        pause.go();
+        settle();
+    }
+    EXPECT_EQ(temporaries(), "");
+    expectConverged();
+    EXPECT_EQ(markAt(localTree(), "Sessions/F1/F2/t.ses"), std::make_pair(std::string("t"), 1));
+}
 
 } // namespace
