@@ -60,20 +60,6 @@ private:
     std::optional<std::multiset<std::string>::iterator> name_;
 };
 
-// Whether a writer, of this process or another, holds the file open: an editor that saves in place writes through
-// that open file, and its bytes would go with the file once it is replaced. The kernel refuses a read lease exactly
-// then. Where leases cannot be had (a file system without them, a file of another owner) nothing is known: false.
-bool openForWriting(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
-    // A writer opening the file in the moment the lease is held breaks it with this signal, ignored by default
-    // (SIGIO would end the process); the lease goes with the descriptor at once.
-    ::fcntl(fd, F_SETSIG, SIGURG);
-    const bool held = ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 && errno == EAGAIN;
-    ::close(fd);
-    return held;
-}
-
 IoResult failure(const std::string& path, const char* what, int err) {
     return {false, std::string(what) + " " + path + ": " + std::strerror(err)};
 }
@@ -152,6 +138,18 @@ PreparedTable& preparedTable() {
 }
 
 } // namespace
+
+// The kernel refuses a read lease exactly while a writer holds the file open.
+bool openForWriting(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    // A writer opening the file in the moment the lease is held breaks it with this signal, ignored by default
+    // (SIGIO would end the process); the lease goes with the descriptor at once.
+    ::fcntl(fd, F_SETSIG, SIGURG);
+    const bool held = ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 && errno == EAGAIN;
+    ::close(fd);
+    return held;
+}
 
 class PreparedFile {
 public:

@@ -51,6 +51,11 @@ class PreparedFile;
 std::shared_ptr<PreparedFile> prepareFileAtomic(const std::string& path, std::string_view bytes,
                                                 const AtomicWriteOptions& options = {});
 
+// Whether a writer, of this process or another, holds the file open: an editor that saves in place writes through
+// that open file, and its bytes would go with the file once it is replaced or removed. Programs that only read it do
+// not count. Where that cannot be known (a file system without leases, a file of another owner): false.
+bool openForWriting(const std::string& path);
+
 // Flushes a folder's entries (what was made, renamed or removed in it) to the disk, so that a power cut keeps them.
 // False when it could not be flushed; durability is then only weaker.
 bool syncFolder(const std::string& folder);

@@ -1,6 +1,7 @@
 #include "sync/FileSystem.h"
 
 #include "documents/FileSystemNativeExtensions.h"
+#include "platform/AtomicFile.h"
 #include "utils/Trace.h"
 
 #include <algorithm>
@@ -125,10 +126,36 @@ void FileSystem::removeLocalQueue(int index) {
                 FileSystemNativeExtensions::getModificationNanosQuiet(full) == entry->modifiedNanos) &&
                (!digest || (in.is_open() && !in.bad() && textDigest(held) == *digest));
     };
+    // Documents a writer holds open (an editor saving in place would write into a file removed): they stay with
+    // their rows and folders, and a later session decides again, over the save or with the file closed unchanged.
+    std::vector<std::string> heldOpen;
+    const auto holdsHeldOpen = [&](const std::string& folder) {
+        return std::any_of(heldOpen.begin(), heldOpen.end(),
+                           [&](const std::string& held) { return held.starts_with(folder + "/"); });
+    };
     const auto remove = [&](const std::string& path, bool folder) {
-        if (_fileSystem->removeCloudLocal(path, folder || path != entry->filePath ? FileSystemInterface::RemovalCheck{}
-                                                                                   : asDecided)) {
+        if (folder && holdsHeldOpen(path)) {
+            _log("removeLocalQueue(): holds a document open for writing: left for a later session", path, false, "");
+            return;
+        }
+        // Asked once the document is aside, so a writer that opened it before cannot slip past the look.
+        bool held = false;
+        const auto notHeld = [&](const std::string& full) {
+            held = platform::openForWriting(full);
+            return !held;
+        };
+        FileSystemInterface::RemovalCheck check;
+        if (path == entry->filePath && !folder)
+            check = [&](const std::string& full) { return notHeld(full) && asDecided(full); };
+        else if (!folder)
+            check = notHeld;
+        if (_fileSystem->removeCloudLocal(path, check)) {
             journal->dispatchRemove(path);
+            return;
+        }
+        if (held) {
+            _log("removeLocalQueue(): open for writing: left for a later session", path, false, "");
+            heldOpen.push_back(path);
             return;
         }
         // Deleted here as well since the session's scan listed it: gone on both sides, so its row goes too. Recorded

@@ -421,6 +421,71 @@ INSTANTIATE_TEST_SUITE_P(Moves, BothChangedThenMovedHere,
                                     (std::get<1>(info.param) ? "Drill" : "Session");
                          });
 
+// B deletes an item while A's editor holds a document in it open to save in place, from before A's session on: the
+// session leaves the document (and its folder) where it is. Saved through the open file, A's edit stands again on
+// both sides; closed unsaved, the removal goes through. Nothing else changes either way.
+struct HeldOpen {
+    const char* name;
+    std::string deleted;   // by B
+    const Document* held;  // open on A
+};
+
+const Document kRondo{"Drills/Warm-ups/Rondo.drl", "", "Rondo.drl", "rondo"};
+const HeldOpen kHeldOpen[] = {
+    {"Drill", kDrill.path, &kDrill},
+    {"Session", kSession.path, &kSession},
+    {"DrillInAFolder", "Drills/Warm-ups", &kRondo},
+};
+
+void PrintTo(const HeldOpen& h, std::ostream* os) { *os << h.name; }
+
+class DeletedThereWhileHeldOpenHere : public Harness,
+                                      public ::testing::WithParamInterface<std::tuple<HeldOpen, bool>> {};
+
+TEST_P(DeletedThereWhileHeldOpenHere, TheSaveStandsAndAnUnsavedCloseLetsItGo) {
+    const auto& [c, saved] = GetParam();
+    const Document& d = *c.held;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    advancePast(std::int64_t(serviceNow()));
+    deleteB(c.deleted);
+    advanceClock(2);
+    auto editor = openBehind(d.path);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(runSessions(2));
+    advanceClock(2);
+    {
+        SessionsHeld held(*this);
+        EXPECT_TRUE(localTree().contains(d.path)) << "removed under its writer";
+        if (saved) ASSERT_TRUE(editor->save(text(d, 3)));
+        editor.reset();
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        if (saved) {
+            EXPECT_EQ(markAt(tree, d.path), std::make_pair(d.identity, 3))
+                << scenario::describe(tree) << "fssp.log:\n" << fssp();
+        } else {
+            EXPECT_FALSE(tree.contains(c.deleted)) << scenario::describe(tree) << "fssp.log:\n" << fssp();
+        }
+        for (const Document* other : {&kDrill, &kSession, &kRondo}) {
+            if (other != &d) EXPECT_EQ(markAt(tree, other->path), std::make_pair(other->identity, 1)) << other->path;
+        }
+        EXPECT_TRUE(std::none_of(tree.begin(), tree.end(), [](const auto& item) {
+            return item.first.find("(conflicted copy)") != std::string::npos;
+        })) << scenario::describe(tree);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, DeletedThereWhileHeldOpenHere,
+                         ::testing::Combine(::testing::ValuesIn(kHeldOpen), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Saved" : "ClosedUnsaved");
+                         });
+
 } // namespace
 
 // A's session keeps B's text beside the drill, and A moves the drill into a folder before the session goes through
