@@ -335,11 +335,13 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // first and left the row in step at the move's time, and B's edit, listed before the move, was lost under A's.
 // 1003854696 (throttled) is the same with the session edited on disk and moved before the session's fetch. In
 // 2245934615 (throttled) the cloud moved a folder into a new one of the name A had renamed it onto, and A hung.
+// In 2741092286 (throttled) a cloud folder came down into a folder of A's own, which then stepped aside for the
+// cloud's folder of its name: the row of what had come down stayed at the old path, naming nothing here.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
                                            2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576,
                                            425274908, 325971728, 2775804108, 1376795441, 3742267392,
-                                           1003854696, 2245934615};
+                                           1003854696, 2245934615, 2741092286};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
