@@ -563,7 +563,9 @@ bool StandardFileSystem::moveItemTo(const std::string& itemPath, const std::stri
         const bool isDir = StoreDisk::isDirectory(oldFull);
         const std::string oldPath = itemPathOf(oldFull), newPath = itemPathOf(newFull);
         const auto row = _cloudDatabase->lastRow(itemPath, true);
-        const auto pending = row ? notePendingMove(oldPath, newPath, isDir) : std::nullopt;
+        // A folder of its own here may hold cloud items (one the cloud's came down into): their rows go with it.
+        const bool rowsBelow = !row && isDir && _cloudDatabase->holdsBelow(oldPath, true);
+        const auto pending = row || rowsBelow ? notePendingMove(oldPath, newPath, isDir) : std::nullopt;
         try {
             FileLock file({oldFull, newFull});
             StoreDisk::renameNoReplace(oldFull, newFull);
@@ -572,10 +574,12 @@ bool StandardFileSystem::moveItemTo(const std::string& itemPath, const std::stri
             throw;
         }
         VELLORA_CRASH_POINT("item-moved-on-disk");
-        if (row)
+        if (row || rowsBelow)
             _cloudDatabase->together(
                 [&] {
-                    journalMove(oldPath, newPath, isDir, *row, "moveItem", itemPath);
+                    if (row) journalMove(oldPath, newPath, isDir, *row, "moveItem", itemPath);
+                    else if (!_cloudDatabase->moveCloudFolderSubItemsAction2(oldPath, newPath, true))
+                        log("moveItem(): moveCloudFolderSubItemsAction2(): failed: " + oldPath);
                     dropPendingMove(pending);
                 },
                 true);
@@ -634,6 +638,8 @@ void StandardFileSystem::finishMovesCutShort() {
                 [&] {
                     if (row && renamed) journalRename(move.from, move.to, move.folder, *row, session);
                     else if (row) journalMove(move.from, move.to, move.folder, *row, "moveItem", move.from);
+                    else if (move.folder && !_cloudDatabase->moveCloudFolderSubItemsAction2(move.from, move.to, true))
+                        log("moveItem(): moveCloudFolderSubItemsAction2(): failed: " + move.from);
                     dropPendingMove(move.id);
                 },
                 true);

@@ -2,6 +2,7 @@
 #include "support/FileSystemProbe.h"
 
 #include "journal/CloudDatabaseEvent.h"
+#include "sync/Invariants.h"
 
 #include <gtest/gtest.h>
 
@@ -520,6 +521,25 @@ TEST_F(SyncPhases, LocalMovesNeverReplaceWhatStandsThere) {
     EXPECT_EQ(read("Drills/Shelf/MOVED_12.5_0_Vest.drl"), "unrelated");
     EXPECT_EQ(drills->database()->getFileByCloudId(false, vest), "Shelf/Vest.drl");
     EXPECT_FALSE(exists("Drills/Shelf/Nothing.drl"));
+}
+
+// A folder of this device's own stands where the cloud's folder arrives, and a cloud folder came down into it: the
+// rows of what it holds go aside with it, and none is left naming a folder that is no longer here.
+TEST_F(SyncPhases, AFolderMovedAsideTakesTheRowsOfWhatCameDownIntoIt) {
+    const auto d = root(drills);
+    const auto mats = cloudFolder("Mats", d), cones = cloudFolder("Cones", d);
+    synced(drills, "Mats", true, mats);
+    std::filesystem::create_directories(library() + "/Drills/Shelf");
+    synced(drills, "Shelf/Cones", true, cones);
+    ASSERT_FALSE(row(drills, "Shelf"));
+    probe(drills).moves.setMoveLocalItems({std::make_shared<utils::LocalMoveCloudItem>(
+        utils::LocalMoveCloudItem{1700000000, 5, "stale", true, "Shelf", mats})});
+    onWorker([&] { drills->moveLocalQueue(0); });
+    EXPECT_EQ(drills->database()->getFileByCloudId(true, mats), "Shelf");
+    EXPECT_TRUE(exists("Drills/MOVED_12.5_0_Shelf/Cones"));
+    EXPECT_EQ(drills->database()->getFileByCloudId(true, cones), "MOVED_12.5_0_Shelf/Cones");
+    EXPECT_EQ(utils::invariants::rowsNameItemsHere(drills->database()->getFiles(), library() + "/Drills"),
+              std::vector<std::string>{});
 }
 
 // Two drills whose names the cloud swapped: three renames through a temporary name, nothing moved away.
