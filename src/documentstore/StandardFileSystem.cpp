@@ -768,11 +768,11 @@ bool StandardFileSystem::saveXML(const std::string& itemPath, const std::string&
         JournalBatch batch(_cloudDatabase.get(), false);
         const auto row = _cloudDatabase->lastRow(path, true);
         const std::int64_t id = cloudId != -1 ? cloudId : row ? row->cloudId : -1;
-        // Moved here into another folder, the move not sent yet: the edit's upload carries the name but not the
-        // folder, so the row keeps its move marks and the move goes first. Without them the cloud keeps the document
-        // where it was, and the next listing takes it back there, or gives its row to another one of this name.
+        // Moved or renamed here, the move not sent yet: the row keeps its move marks and the move goes first. The
+        // edit's upload carries no folder, and without the marks a listing of the other device's edit at the cloud's
+        // path reads as the cloud's own move and takes the document back there, undoing the coach's.
         const bool moveUnsent = row && id != -1 && row->cloudId == id && row->filePathMovedFromOrigin &&
-                                parentOf(*row->filePathMovedFromOrigin) != parentOf(path);
+                                *row->filePathMovedFromOrigin != path;
         if (!_cloudDatabase->addCloudAction2(path, false, StoreJournal::LOCAL_UPDATED, std::nullopt, -1, id, true))
             log("saveXML(): addCloudAction(): failed: " + path);
         else if (moveUnsent && !_cloudDatabase->setCloudActionMovedFromOrigin2(path, row->filePathMovedFrom,

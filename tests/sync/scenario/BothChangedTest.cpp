@@ -330,9 +330,8 @@ TEST_P(BothChangedThenRenamedHere, BothTextsSurvive) {
     settle();
     expectConverged();
     for (const Tree& tree : {localTree(), cloudTree()}) {
-        // Renamed first, the document may stand at the cloud's path again: A's text is there.
-        const auto at = savedFirst || tree.contains(renamed) ? markAt(tree, renamed) : markAt(tree, d.path);
-        EXPECT_EQ(at, std::make_pair(d.identity, 3))
+        // The coach's rename stands, with A's text.
+        EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, 3))
             << scenario::describe(tree) << "fssp.log of the settle:\n" << lastSettleLog();
         expectOneKeptCopy(tree, d, 2);
     }
