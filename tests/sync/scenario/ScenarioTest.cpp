@@ -1078,7 +1078,12 @@ Case renamedEditedThenDeletedAndMadeAgain(const char* name, const std::string& r
                 h.kick();
                 ASSERT_TRUE(h.waitHeld("upload"));
                 h.hold("fetch", drills ? scenario::target::DRILL_CHANGES : scenario::target::SESSION_CHANGES, false);
+                const std::size_t before = h.fssp().size();
                 h.release("upload");
+                // A kick while the upload's session runs would be taken by it: the next one is asked for after.
+                ASSERT_TRUE(h.waitFor([&] {
+                    return h.fssp().find("] SESSION END " + h.library() + "/" + root, before) != std::string::npos;
+                }));
                 h.kick();
                 ASSERT_TRUE(h.waitHeld("fetch"));
                 ASSERT_TRUE(h.renameA(first, newName));
