@@ -480,7 +480,7 @@ private:
         if (!known && fs_.partNamePair(c, changes) != FileSystem::NamePair::NONE) return false;
         // A new document here on the path of one renamed here and deleted before the cloud saw either: that row is
         // the deleted one's, whose cloud id it must keep, and its removal goes up from where the cloud holds it.
-        if (!known && !c.folder) sendADeletionAtItsPathBackToItsOrigin(c);
+        if (!known && !c.folder) sendADeletionAtItsPathBackToItsOrigin(c, &changes);
         // On both sides.
         if (c.folder) {
             folderOnBothSides(c, known, here);
@@ -607,7 +607,7 @@ private:
         // The rest looks under the store's lock, which the rule that rules gives up before its log line.
         StoreBatch batch(store_);
         if (const Ruling r = decideAgainWhenItsPathChangedMeanwhile(c, batch)) return *r;
-        sendADeletionAtItsPathBackToItsOrigin(c);
+        sendADeletionAtItsPathBackToItsOrigin(c, &changes);
         if (const Ruling r = waitForTheRemovalOfAnotherDocumentDeletedAtItsPath(c, changes, batch)) return *r;
         addItsRowAndDownloadIt(c, batch);
         logCloudOnly(c);
@@ -662,13 +662,19 @@ private:
     // An item of its kind renamed or moved here onto its path, then deleted, before the cloud saw either: the new
     // item's row would replace that deletion and the deleted one stay in the cloud for good, so the deletion (a
     // folder's with the rows below it) goes back to the origin its move marks name, from where its removal goes up.
-    // Rules nothing.
-    void sendADeletionAtItsPathBackToItsOrigin(const IncrementalCloudItem& c) {
+    // A document edited here after its rename keeps no marks (the edit's upload would carry the name): the place
+    // where this reply lists it is that origin. Rules nothing.
+    void sendADeletionAtItsPathBackToItsOrigin(const IncrementalCloudItem& c, const Changes* changes = nullptr) {
         StoreBatch batch(store_);
         const auto rows = db_.getCloudActions2(c.filePath, true);
         if (rows.empty()) return;
         const CloudActionRecord& row = rows.back();
-        const auto& origin = row.filePathMovedFromOrigin;
+        std::optional<std::string> origin = row.filePathMovedFromOrigin;
+        if (!origin && changes && !row.folder && row.action == CLOUD_ACTION_LOCAL_DELETED && row.cloudId != -1) {
+            for (const auto& other : *changes)
+                if (!other->folder && other->cloudId == row.cloudId && other->action != Kind::DELETED)
+                    origin = other->filePath;
+        }
         if (row.folder != c.folder || row.action != CLOUD_ACTION_LOCAL_DELETED || row.cloudId == -1 ||
             row.cloudId == c.cloudId || !origin || *origin == c.filePath || db_.hasFile(*origin, row.folder, true))
             return;

@@ -1064,6 +1064,46 @@ Case renamedOntoANameBMadeThenDeletedAndMadeAgain(const char* name, const std::s
             }};
 }
 
+// Uploaded, then renamed here, edited and deleted before the next session, a new document made at its first name,
+// while B makes one at the name it took: the deleted one still leaves the cloud, instead of B's taking the
+// deletion's row and the new one here going up beside the deleted one under one name.
+Case renamedEditedThenDeletedAndMadeAgain(const char* name, const std::string& root, const char* file,
+                                          const char* newName) {
+    return {name, [=](Harness& h) {
+                const std::string first = root + "/" + file, second = root + "/" + newName;
+                ASSERT_TRUE(h.saveA(first, documentText(file, "first-on-a", 1)));
+                // All of it before the next session's fetch, which lists the upload with B's document.
+                const bool drills = root == "Drills";
+                h.hold("upload", scenario::target::NEW_UPLOAD, true);
+                h.kick();
+                ASSERT_TRUE(h.waitHeld("upload"));
+                h.hold("fetch", drills ? scenario::target::DRILL_CHANGES : scenario::target::SESSION_CHANGES, false);
+                const std::size_t before = h.fssp().size();
+                h.release("upload");
+                // A kick while the upload's session runs would be taken by it: the next one is asked for after.
+                ASSERT_TRUE(h.waitFor([&] {
+                    return h.fssp().find("] SESSION END " + h.library() + "/" + root, before) != std::string::npos;
+                }));
+                h.kick();
+                ASSERT_TRUE(h.waitHeld("fetch"));
+                ASSERT_TRUE(h.renameA(first, newName));
+                ASSERT_TRUE(h.saveA(second, documentText(newName, "first-on-a", 2)));
+                h.createDocumentB(second, documentText(newName, "made-on-b", 1));
+                ASSERT_TRUE(h.deleteA(second));
+                h.writeBehind(first, documentText(file, "made-again-on-a", 1));
+                h.release("fetch");
+                h.settle();
+                h.expectConverged();
+                const Tree local = h.localTree();
+                std::map<std::pair<std::string, int>, int> marks;
+                for (const auto& [at, item] : local)
+                    if (const auto m = markAt(local, at)) ++marks[*m];
+                EXPECT_EQ(marks[mark("made-on-b", 1)], 1) << scenario::describe(local);
+                EXPECT_EQ(marks[mark("made-again-on-a", 1)], 1) << scenario::describe(local);
+                EXPECT_EQ(marks[mark("first-on-a", 1)] + marks[mark("first-on-a", 2)], 0) << scenario::describe(local);
+            }};
+}
+
 // The same with a folder and what it holds: B makes an empty folder while A renames one onto its name and deletes
 // it. B's comes down, and the deleted one leaves the cloud with its drill, instead of B's folder's row taking the
 // deletion's place and the deleted folder staying in the cloud, unknown here.
@@ -1127,6 +1167,8 @@ const Case kNamePairs[] = {
                                                  "Finishing.drl", "Openers.drl"),
     renamedOntoANameBMadeThenDeletedAndMadeAgain("SessionRenamedOntoANameBMadeThenDeletedAndMadeAgain", "Sessions",
                                                  "Monday.ses", "Friday.ses"),
+    renamedEditedThenDeletedAndMadeAgain("DrillRenamedEditedThenDeletedAndMadeAgain", "Drills", "Passing.drl",
+                                         "Crossing.drl"),
     renamedOntoANameBMadeAfterTheFetch("DrillRenamedOntoANameBMadeAfterTheFetch", "Drills", "Finishing.drl",
                                        "finishing", "Openers.drl"),
     renamedOntoANameBMadeAfterTheFetch("SessionRenamedOntoANameBMadeAfterTheFetch", "Sessions", "Monday.ses",
