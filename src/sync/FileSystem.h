@@ -296,6 +296,8 @@ public:
     std::int64_t quietNanos(const std::string& path) const;
     // The text of the document at an item path; nothing when it cannot be read.
     std::optional<std::string> readText(const std::string& path) const;
+    // The same by the file's full path (a file the store has moved aside, for instance).
+    static std::optional<std::string> readFile(const std::string& full);
     // The digest of a document's text, as the journal keeps it (SHA-256, hexadecimal).
     static std::string textDigest(const std::string& text);
     // A notice in the current dialog's notice row (text passed without a text key), through the handler.

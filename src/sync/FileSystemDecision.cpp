@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -1567,9 +1565,8 @@ void FileSystem::dropCopiesKeptForTheDownload(std::int64_t cloudId) {
             _database->getLastCloudActionCloudId2(copy, true) != -1)
             continue;
         const auto stillKept = [digest = kept.digest](const std::string& full) {
-            std::ifstream in(full, std::ios::binary);
-            const std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            return in.is_open() && !in.bad() && textDigest(held) == digest;
+            const auto held = readFile(full);
+            return held && textDigest(*held) == digest;
         };
         if (!_fileSystem->doesFileExist(copy) || !_fileSystem->removeCloudLocal(copy, stillKept)) continue;
         kept.dropped = true;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <iterator>
 
 namespace utils {
@@ -120,11 +119,12 @@ void FileSystem::removeLocalQueue(int index) {
     // What the removal takes of a document: the bytes the decision saw, also in the moment it goes.
     const auto asDecided = [&](const std::string& full) {
         const auto digest = journal->getTextDigest(entry->cloudId, true);
-        std::ifstream in(full, std::ios::binary);
-        const std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        return (entry->modifiedNanos == -1 ||
-                FileSystemNativeExtensions::getModificationNanosQuiet(full) == entry->modifiedNanos) &&
-               (!digest || (in.is_open() && !in.bad() && textDigest(held) == *digest));
+        if (entry->modifiedNanos != -1 &&
+            FileSystemNativeExtensions::getModificationNanosQuiet(full) != entry->modifiedNanos)
+            return false;
+        if (!digest) return true;
+        const auto held = readFile(full);
+        return held && textDigest(*held) == *digest;
     };
     // Documents a writer holds open (an editor saving in place would write into a file removed): they stay with
     // their rows and folders, and a later session decides again, over the save or with the file closed unchanged.

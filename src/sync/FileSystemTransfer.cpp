@@ -276,8 +276,11 @@ void FileSystem::sessionDownloaded(const Entry& entry, const std::optional<std::
 
 std::optional<std::string> FileSystem::readText(const std::string& path) const {
     const auto full = SafePath::join(_fileSystem->get_baseFolder(), path);
-    if (!full) return std::nullopt;
-    std::ifstream in(*full, std::ios::binary);
+    return full ? readFile(*full) : std::nullopt;
+}
+
+std::optional<std::string> FileSystem::readFile(const std::string& full) {
+    std::ifstream in(full, std::ios::binary);
     std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.is_open() || in.bad()) return std::nullopt;
     return held;
