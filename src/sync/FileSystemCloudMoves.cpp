@@ -307,18 +307,24 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
         if (item && !item->folder && item->cloudId == action->cloudId) cloudItem = item;
         return true;
     };
-    // A folder move this session sent before took the document along: the cloud holds it under the folder's new
-    // place, which may not be listed yet.
-    for (const auto& move : _moves.moveActions()) {
-        if (cloudItem) break;
-        const auto& from = move->filePathMovedFromOrigin;
-        if (!move->folder || !from || !origin.starts_with(*from + "/")) continue;
-        if (!lookAt(move->filePath + origin.substr(from->size()))) return false;
-    }
+    // A folder move this session sent before took the document along from `path`: the cloud holds it under the
+    // folder's new place, which may not be listed yet.
+    const auto lookThroughFolderMoves = [&](const std::string& path) {
+        for (const auto& move : _moves.moveActions()) {
+            if (cloudItem) break;
+            const auto& from = move->filePathMovedFromOrigin;
+            if (!move->folder || !from || !path.starts_with(*from + "/")) continue;
+            if (!lookAt(move->filePath + path.substr(from->size()))) return false;
+        }
+        return true;
+    };
+    if (!lookThroughFolderMoves(origin)) return false;
     // The other device moved it into a folder this session has not listed: the reply's latest change of it says
-    // where the cloud holds it.
+    // where the cloud holds it, or where a folder move this session sent took it from there.
     if (!cloudItem) {
-        if (const auto place = _fetch.replyPlace(action->cloudId); place && !lookAt(*place)) return false;
+        if (const auto place = _fetch.replyPlace(action->cloudId);
+            place && (!lookAt(*place) || !lookThroughFolderMoves(*place)))
+            return false;
     }
     const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath);
     // A row waiting for a download holds the cloud's time, not that of the copy here: the file's own stamp tells.

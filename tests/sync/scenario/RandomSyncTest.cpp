@@ -267,6 +267,9 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // In 735305829 A renamed a drill just uploaded, edited and deleted it, and made a new one at its first name while B
 // made one at the name it took: the edit had dropped the rename's marks, B's drill took the deletion's row, and A's
 // new drill went up beside the deleted one under one name.
+// In 1584323935 (it fails only throttled) B edited a session and moved its folder into another, and A renamed the
+// session and then the moved folder: the session's rename, sent after the folder's, looked for the cloud's copy where
+// the reply left it, in the folder's old place, found none and sent A's older text over B's edit.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -283,7 +286,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  12065681, 1606620657, 2721086722, 2916280867, 1204389766, 1745543856,
                                  703533483, 3032650878, 3957454955, 79476554, 3545309684, 3068175124, 3638384402,
                                  552398347, 2613845202, 100476050, 1785957522, 491439080, 3937278386, 2957166547,
-                                 1223113709, 2400010182, 1058216175, 735305829};
+                                 1223113709, 2400010182, 1058216175, 735305829, 1584323935};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename

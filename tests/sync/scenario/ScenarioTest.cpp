@@ -1890,6 +1890,53 @@ TEST_P(RenamedAfterTheOtherDeviceMovedItIntoAFolder, TheOtherDevicesEditStands) 
 INSTANTIATE_TEST_SUITE_P(Documents, RenamedAfterTheOtherDeviceMovedItIntoAFolder, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
 
+// The other device edits a document in a folder and moves the folder into another; A renames the document before it
+// hears of either. The session that hears of them moves the folder here and ends, and A renames the folder before
+// the next one, which sends the folder's rename first and then the document's: the rename still finds the cloud's
+// copy, which the folder's rename took along from where the reply left it, and brings the edit down before it sends
+// the text.
+class RenamedThenItsMovedFolderRenamed : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RenamedThenItsMovedFolderRenamed, TheOtherDevicesEditStands) {
+    const bool drill = GetParam();
+    const std::string root = drill ? "Drills" : "Sessions", name = drill ? "Finishing" : "Monday";
+    const std::string ext = drill ? ".drl" : ".ses", identity = drill ? "finishing" : "monday";
+    useSimulatedClock();
+    ASSERT_TRUE(createFolderA(root + "/Box"));
+    ASSERT_TRUE(createFolderA(root + "/Shelf"));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(moveA(root + "/" + name + ext, root + "/Box"));
+    settle();
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        editB(root + "/Box/" + name + ext, documentText(name + ext, identity, 2));
+        advanceClock(1);
+        moveB(root + "/Box", root + "/Shelf");
+        advanceClock(1);
+        ASSERT_TRUE(renameA(root + "/Box/" + name + ext, "Renamed" + ext));
+        advanceClock(3);
+    }
+    FlagKeptAtSessionEnd keep(*this, root, "CV2: MOVE LOCAL QUEUE");
+    kick();
+    ASSERT_TRUE(keep.waitKept()) << fssp();
+    {
+        SessionsHeld held(*this, std::adopt_lock);
+        ASSERT_TRUE(renameA(root + "/Shelf/Box", "Crate")) << scenario::describe(localTree());
+        advanceClock(1);
+    }
+    settle();
+    expectConverged();
+    stopA();   // before the hook goes
+    for (const Tree& tree : {localTree(), cloudTree()})
+        EXPECT_EQ(markAt(tree, root + "/Shelf/Crate/Renamed" + ext), mark(identity.c_str(), 2))
+            << scenario::describe(tree) << "fssp.log of the settle:\n" << lastSettleLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, RenamedThenItsMovedFolderRenamed, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
+
 // ---- a folder moved into one the other device deleted, which then takes the moved folder's name
 
 // Standing again here for what was moved into it, the deleted folder is new to the cloud, which still knows the moved
