@@ -329,6 +329,7 @@ void CloudDatabase::openConnection() {
 
 void CloudDatabase::closeConnection() {
     syncedTimes_.clear();
+    syncedTextUnknown_.clear();
     syncedTimesRead_ = false;
     for (auto& [text, stmt] : statements_) sqlite3_finalize(stmt);
     statements_.clear();
@@ -841,7 +842,10 @@ void CloudDatabase::readSyncedTimes() {
             const std::int64_t id = st.cloudId(2);
             const auto time = readInteger(st.text(5));
             if (st.flag(1) || id == -1 || !time) continue;
-            if (isSyncedAction(action)) syncedTimes_[id] = *time;
+            if (isSyncedAction(action)) {
+                syncedTimes_[id] = *time;
+                if (action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN) syncedTextUnknown_.insert(id);
+            }
             // A download waiting: last in step before the cloud's change it waits for.
             else if (action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) syncedTimes_.emplace(id, *time - 1);
         }
@@ -859,6 +863,13 @@ std::optional<std::int64_t> CloudDatabase::lastSyncedTime(std::int64_t cloudId, 
     const auto it = syncedTimes_.find(cloudId);
     if (it == syncedTimes_.end()) return std::nullopt;
     return it->second;
+}
+
+bool CloudDatabase::lastSyncTextUnknown(std::int64_t cloudId, bool batch) {
+    if (cloudId == -1) return false;
+    Locks locks(*this, batch);
+    readSyncedTimes();
+    return syncedTextUnknown_.contains(cloudId);
 }
 
 bool CloudDatabase::addCloudAction2(const std::string& filePath, bool folder, FileSystemCloudAction action,
@@ -894,7 +905,11 @@ bool CloudDatabase::addCloudAction2(const std::string& filePath, bool folder, Fi
             if (folder && cloudId != -1) insert.bind(4, cloudId); else insert.bindNull(4);
             insert.bind(5, cloudActionToString(action)).bind(6, movedFrom).bind(7, origin).bind(8, stored).run();
             savepoint.commit();
-            if (!folder && cloudId != -1 && isSyncedAction(action)) syncedTimes_[cloudId] = stored;
+            if (!folder && cloudId != -1 && isSyncedAction(action)) {
+                syncedTimes_[cloudId] = stored;
+                if (action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_UNKNOWN) syncedTextUnknown_.insert(cloudId);
+                else syncedTextUnknown_.erase(cloudId);
+            }
         } catch (const std::exception& e) {
             fail("addCloudAction2", e, true);
             return false;

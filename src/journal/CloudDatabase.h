@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,6 +180,8 @@ public:
     // held when this process first wrote it and from every synced row written since; nothing for a document whose
     // synced row was replaced before.
     std::optional<std::int64_t> lastSyncedTime(std::int64_t cloudId, bool batch = false);
+    // That sync was only this device's move of the document, which sent no text: what the cloud held then is unknown.
+    bool lastSyncTextUnknown(std::int64_t cloudId, bool batch = false);
 
     // A move or rename under way: noted before the item moves on disk, dropped in the commit of its rows
     // (together), so that a start after a kill finds what was cut short. Nothing when it could not be noted.
@@ -263,6 +266,7 @@ private:
     std::atomic<bool> readOnly_{false};
     std::atomic<std::uint64_t> errors_{0};
     std::map<std::int64_t, std::int64_t> syncedTimes_;   // by cloud id, under the statement lock
+    std::set<std::int64_t> syncedTextUnknown_;           // of those, the ones in step only at a move of their own
     bool syncedTimesRead_ = false;
 };
 

@@ -1184,6 +1184,9 @@ private:
         if (here.action == CLOUD_ACTION_CLOUD_DELETED && here.stamped) return false;
         const auto inStep = fs_.lastInStep(c.cloudId, here.path, here.action, true);
         if (!inStep) return w.cloudWins();
+        // Saved here after this device's own move, which sent no text and left the row in step at the move's time:
+        // a change the reply lists from before that move may be another device's edit this copy never held.
+        if (c.firstTimestamp < *inStep && db_.lastSyncTextUnknown(c.cloudId, true)) return true;
         return (w.listed > *inStep || w.cloudWins()) && !(here.stamped && here.seconds == *inStep);
     }
 

@@ -420,6 +420,50 @@ INSTANTIATE_TEST_SUITE_P(Moves, BothChangedThenMovedHere,
                                     (std::get<1>(info.param) ? "Drill" : "Session");
                          });
 
+// B edits a document A then moves into a folder, not yet knowing of the edit: the move goes up and sends no text,
+// and A saves the moved document once that session has ended, before the next one weighs B's edit. The row is in step
+// only at the move's time, and B's edit, listed before the move, is kept beside A's save.
+class BothChangedThenSavedAfterTheMoveHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BothChangedThenSavedAfterTheMoveHere, BothTextsSurvive) {
+    const Document& d = GetParam() ? kDrill : kSession;
+    const std::string root = scenario::rootOf(d.path);
+    const std::string folder = root + "/Week";
+    const std::string moved = folder + "/" + d.name;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA(folder));
+    settle();
+    advancePast(std::int64_t(serviceNow()));
+    advanceClock(2);
+    std::optional<FlagKeptAtSessionEnd> keep;
+    keep.emplace(*this, root, "MOVE CLOUD QUEUE");
+    {
+        SessionsHeld held(*this);
+        editB(d.path, text(d, 2));
+        advanceClock(2);
+        ASSERT_TRUE(moveA(d.path, folder));
+    }
+    ASSERT_TRUE(keep->waitKept()) << fssp();
+    {
+        SessionsHeld held(*this, std::adopt_lock);
+        ASSERT_TRUE(saveA(moved, text(d, 3)));
+    }
+    settle();
+    stopA();   // before the hook goes
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, moved), std::make_pair(d.identity, 3))
+            << scenario::describe(tree) << "fssp.log:\n" << fssp();
+        expectOneKeptCopy(tree, d, 2, fssp());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenSavedAfterTheMoveHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
+
 // B deletes an item while A's editor holds a document in it open to save in place, from before A's session on: the
 // session leaves the document (and its folder) where it is. Saved through the open file, A's edit stands again on
 // both sides; closed unsaved, the removal goes through. Nothing else changes either way.
