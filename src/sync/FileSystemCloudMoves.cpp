@@ -365,10 +365,18 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     const std::int64_t keptOver = rowAction == FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED
                                       ? _decided.editKeptOverTime(action->cloudId)
                                       : -1;
+    // The reply names the document where the cloud held it: under a folder's old name where this session moved the
+    // folder, so an edit there is no move of the document.
+    std::string listedAt = origin;
+    for (auto move = _moves.moveActions().rbegin(); move != _moves.moveActions().rend(); ++move) {
+        if (!*move || !(*move)->folder || !(*move)->filePathMovedFromOrigin) continue;
+        if (listedAt.starts_with((*move)->filePath + "/"))
+            listedAt = *(*move)->filePathMovedFromOrigin + listedAt.substr((*move)->filePath.size());
+    }
     if (!unchanged && !awaitingDownload && !textUnknown && cloudItem &&
-        (_fetch.onlyMovedInTheReply(action->cloudId, origin, synced, weighed) ||
+        (_fetch.onlyMovedInTheReply(action->cloudId, listedAt, synced, weighed) ||
          (keptOver != -1 && keptOver < synced &&
-          _fetch.onlyMovedInTheReply(action->cloudId, origin, keptOver, weighed))))
+          _fetch.onlyMovedInTheReply(action->cloudId, listedAt, keptOver, weighed))))
         return true;
     // Edited here and kept over the cloud's change of this very time by an earlier session (the other device renamed
     // it, the session that followed the rename here ended before the edit went up): that change is no newer text.

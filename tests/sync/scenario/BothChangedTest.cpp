@@ -464,6 +464,47 @@ TEST_P(BothChangedThenSavedAfterTheMoveHere, BothTextsSurvive) {
 INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenSavedAfterTheMoveHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
 
+// This device edits a document on disk, the other device edits it later, and this device then renames its folder and
+// the document in it, all before its session: the reply lists the other device's edit under the folder's old name,
+// which is no move of the document, and the rename must not send the older text over it. The later text stands, the
+// edit here kept beside it.
+class BothChangedThenFolderAndDocumentRenamedHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BothChangedThenFolderAndDocumentRenamedHere, BothTextsSurvive) {
+    const Document& d = GetParam() ? kDrill : kSession;
+    const std::string extension = d.path.substr(d.path.rfind('.'));
+    const std::string root = scenario::rootOf(d.path);
+    const std::string inFolder = root + "/Week/" + d.name;
+    const std::string renamed = root + "/Month/Renamed" + extension;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA(root + "/Week"));
+    ASSERT_TRUE(moveA(d.path, root + "/Week"));
+    settle();
+    advancePast(std::int64_t(serviceNow()));
+    advanceClock(2);
+    {
+        SessionsHeld held(*this);
+        writeBehind(inFolder, text(d, 2));
+        advanceClock(2);
+        editB(inFolder, text(d, 3));
+        advanceClock(2);
+        ASSERT_TRUE(renameA(root + "/Week", "Month"));
+        ASSERT_TRUE(renameA(root + "/Month/" + d.name, "Renamed" + extension));
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, 3)) << scenario::describe(tree) << "fssp.log:\n"
+                                                                         << fssp();
+        expectOneKeptCopy(tree, d, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenFolderAndDocumentRenamedHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
+
 // B deletes an item while A's editor holds a document in it open to save in place, from before A's session on: the
 // session leaves the document (and its folder) where it is. Saved through the open file, A's edit stands again on
 // both sides; closed unsaved, the removal goes through. Nothing else changes either way.
