@@ -65,6 +65,12 @@ void Bookkeeping::removalAnswered(bool folder, std::int64_t cloudId) {
     _removalsAnswered[{folder, cloudId}] = SyncClock::get().now();
 }
 
+bool Bookkeeping::removalAwaitsList(bool folder) {
+    std::lock_guard lock(_removalsMutex);
+    return std::any_of(_removalsAnswered.begin(), _removalsAnswered.end(),
+                       [folder](const auto& answered) { return answered.first.first == folder; });
+}
+
 bool Bookkeeping::checkRemovalsAnswered(const std::vector<std::shared_ptr<IncrementalCloudItem>>& received) {
     std::lock_guard lock(_removalsMutex);
     bool due = false;

@@ -63,6 +63,8 @@ public:
     // A removal the service answered as made: the next change list fetched afresh for its kind must show the
     // deletion. Any thread.
     void removalAnswered(bool folder, std::int64_t cloudId);
+    // Such a removal still waits for a list of its kind fetched afresh. Any thread.
+    bool removalAwaitsList(bool folder);
     // The reply asked the service afresh for this list (not spared, not the other root's kept folders), listing
     // the changes from `from` (server time) on.
     void fetchedAfresh(List list, const Date& from) { _fetchedAfresh[list] = from; }

@@ -126,8 +126,10 @@ public:
         const Bookkeeping::FolderCache own = Bookkeeping::cacheOf(root_);
         const Bookkeeping::FolderCache others = Bookkeeping::cacheOf(other);
         std::unique_lock lock(Bookkeeping::cacheMutex());
-        // What the other root kept for this one starts at this root's stored time: a full comparison asks itself.
-        if (book_.previousServerTimestamp() == own.timestamp && !book_.comparingFully()) {
+        // What the other root kept for this one starts at this root's stored time: a full comparison asks itself, and
+        // so does a fetch that must show a folder removal the service answered, which only a list asked afresh tells.
+        if (book_.previousServerTimestamp() == own.timestamp && !book_.comparingFully() &&
+            !book_.removalAwaitsList(true)) {
             book_.tookOtherRootsFolders();
             std::vector<Json> items = std::move(own.items);
             // Changes made since the other root's fetch are in no reply yet: its next fetch brings them for both.

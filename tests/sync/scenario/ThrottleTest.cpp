@@ -195,4 +195,36 @@ TEST_F(Harness, AnEditRenamedThereComesDownOverACopyRenamedThereAndBackHere) {
     EXPECT_EQ(count(scenario::describe(localTree()), "conflicted copy"), 0) << scenario::describe(localTree());
 }
 
+// ---- a folder removal the service answers as made but does not make, while the drills root lists the folders
+
+// The sessions root's fetches within the throttle are skipped, and the first after it takes the folder changes the
+// drills root's fetch kept for it, which never named the removal. Such a list from the other root must not stand
+// for one asked afresh: the sessions root asks itself, finds the folder still in the cloud and brings it back.
+TEST_F(Harness, AFolderRemovalNeverMadeIsFoundAgainWhenTheDrillsRootListsTheFolders) {
+    useSimulatedClock();
+    keepFetchThrottle();
+    kickInOrder();
+    ASSERT_TRUE(createFolderA("Sessions/Week 1"));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    fault({{"action", "reply"}, {"status", 200}, {"body", R"({"Success":true})"},
+           {"contentType", "application/json; charset=utf-8"}, {"path", scenario::target::LISTING},
+           {"methods", {"DELETE"}}});
+    // A session of the drills root alone takes what the last fetch kept for it, so the next one asks afresh.
+    ASSERT_TRUE(saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2)));
+    ASSERT_TRUE(waitFor([] { return utils::FileSystem::enginesIdle(); }));
+    {
+        SessionsHeld held(*this);
+        ASSERT_TRUE(deleteA("Sessions/Week 1"));
+    }
+    settle();
+    clearFaults();
+    settle();
+    settle();
+    EXPECT_EQ(countRequests("DELETE", scenario::target::LISTING), 1);
+    EXPECT_TRUE(cloudTree().contains("Sessions/Week 1"));
+    EXPECT_TRUE(localTree().contains("Sessions/Week 1")) << "fssp.log:\n" << lastSettleLog();
+    expectConverged();
+}
+
 } // namespace
