@@ -366,7 +366,21 @@ struct MoveHere {
 
 void PrintTo(const MoveHere& m, std::ostream* os) { *os << m.name; }
 
-class BothChangedThenMovedHere : public Harness, public ::testing::WithParamInterface<std::tuple<MoveHere, bool>> {};
+// A synced library with an empty folder beside the document, the clock past the service's last change.
+class MovesIntoAFolderHere : public Harness {
+protected:
+    void syncedWithAFolder(const std::string& folder) {
+        useSimulatedClock();
+        syncedLibrary();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(createFolderA(folder));
+        settle();
+        advancePast(std::int64_t(serviceNow()));
+        advanceClock(2);
+    }
+};
+
+class BothChangedThenMovedHere : public MovesIntoAFolderHere, public ::testing::WithParamInterface<std::tuple<MoveHere, bool>> {};
 
 TEST_P(BothChangedThenMovedHere, BothTextsSurvive) {
     const auto& [move, drill] = GetParam();
@@ -374,13 +388,8 @@ TEST_P(BothChangedThenMovedHere, BothTextsSurvive) {
     const std::string root = scenario::rootOf(d.path);
     const std::string folder = root + "/Week";
     const std::string moved = folder + "/" + d.name;
-    useSimulatedClock();
-    syncedLibrary();
+    syncedWithAFolder(folder);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(createFolderA(folder));
-    settle();
-    advancePast(std::int64_t(serviceNow()));
-    advanceClock(2);
     {
         SessionsHeld held(*this);
         if (move.editedThere) editB(d.path, text(d, 2));
@@ -423,20 +432,15 @@ INSTANTIATE_TEST_SUITE_P(Moves, BothChangedThenMovedHere,
 // B edits a document A then moves into a folder, not yet knowing of the edit: the move goes up and sends no text,
 // and A saves the moved document once that session has ended, before the next one weighs B's edit. The row is in step
 // only at the move's time, and B's edit, listed before the move, is kept beside A's save.
-class BothChangedThenSavedAfterTheMoveHere : public Harness, public ::testing::WithParamInterface<bool> {};
+class BothChangedThenSavedAfterTheMoveHere : public MovesIntoAFolderHere, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(BothChangedThenSavedAfterTheMoveHere, BothTextsSurvive) {
     const Document& d = GetParam() ? kDrill : kSession;
     const std::string root = scenario::rootOf(d.path);
     const std::string folder = root + "/Week";
     const std::string moved = folder + "/" + d.name;
-    useSimulatedClock();
-    syncedLibrary();
+    syncedWithAFolder(folder);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(createFolderA(folder));
-    settle();
-    advancePast(std::int64_t(serviceNow()));
-    advanceClock(2);
     std::optional<FlagKeptAtSessionEnd> keep;
     keep.emplace(*this, root, "MOVE CLOUD QUEUE");
     {
