@@ -349,6 +349,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // cloud's folder of its name: the row of what had come down stayed at the old path, naming nothing here.
 // In 4258195079 B edited a session A then moved into a folder, and A saved it after the move went up: the save
 // replaced the row left in step at the move's time, and B's edit, listed before the move, was lost under A's.
+// 3370377523 (throttled) is the same with a drill A edited on disk after its move.
 // In 2619085750 B edited a session A had edited on disk, and A renamed its folder and then the session: the reply
 // listed B's edit under the folder's old name, the rename took that for a move of the session and sent A's older
 // text over B's edit.
@@ -360,7 +361,8 @@ constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 33
                                            2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576,
                                            425274908, 325971728, 2775804108, 1376795441, 3742267392,
                                            1003854696, 2245934615, 4105123782, 2741092286,
-                                           2751387959, 4258195079, 2619085750, 2357492812};
+                                           2751387959, 4258195079, 2619085750, 2357492812,
+                                           3370377523};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
