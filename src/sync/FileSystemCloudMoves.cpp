@@ -337,9 +337,13 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     const std::int64_t cloud = cloudItem ? cloudItem->cloudTimestamp : synced;
     const std::int64_t exact = quietNanos(*journalPath);
     // An edit here waiting to go up holds its own time: the rename takes it, over a cloud's text kept beside it.
+    // Saved after this device's own move, which sent no text and left the row in step only at the move's time, the
+    // copy here may never have held the cloud's text (another device's edit from before the move): it is weighed by
+    // its text, not its time.
     if (cloud <= synced && !awaitingDownload && !textUnknown && exact != -1 &&
         rowAction == FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED)
-        return keepCloudTextBeside(*journalPath, action->cloudId, cloud);
+        return database()->lastSyncTextUnknown(action->cloudId) ? keepTextNotTakenBeside(*journalPath, action->cloudId)
+                                                                : keepCloudTextBeside(*journalPath, action->cloudId, cloud);
     if ((cloud <= synced && !awaitingDownload && !textUnknown) || exact == -1) return true;
     // The time the cloud's text is weighed at.
     std::int64_t weighed = cloud;

@@ -468,6 +468,51 @@ TEST_P(BothChangedThenSavedAfterTheMoveHere, BothTextsSurvive) {
 INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenSavedAfterTheMoveHere, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
 
+// The same, with A renaming the moved document before the save: the next session's rename sends A's text, and B's
+// edit, which this copy never held, is kept beside it first.
+class BothChangedThenRenamedAndSavedAfterTheMoveHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BothChangedThenRenamedAndSavedAfterTheMoveHere, BothTextsSurvive) {
+    const Document& d = GetParam() ? kDrill : kSession;
+    const std::string root = scenario::rootOf(d.path);
+    const std::string folder = root + "/Week";
+    const std::string extension = d.name.substr(d.name.rfind('.'));
+    const std::string renamed = folder + "/Renamed" + extension;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA(folder));
+    settle();
+    advancePast(std::int64_t(serviceNow()));
+    advanceClock(2);
+    std::optional<FlagKeptAtSessionEnd> keep;
+    keep.emplace(*this, root, "MOVE CLOUD QUEUE");
+    {
+        SessionsHeld held(*this);
+        editB(d.path, text(d, 2));
+        advanceClock(2);
+        ASSERT_TRUE(moveA(d.path, folder));
+    }
+    ASSERT_TRUE(keep->waitKept()) << fssp();
+    {
+        SessionsHeld held(*this, std::adopt_lock);
+        ASSERT_TRUE(renameA(folder + "/" + d.name, "Renamed" + extension));
+        ASSERT_TRUE(saveA(renamed, text(d, 3)));
+    }
+    settle();
+    stopA();   // before the hook goes
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, 3))
+            << scenario::describe(tree) << "fssp.log:\n" << fssp();
+        expectOneKeptCopy(tree, d, 2, fssp());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedAndSavedAfterTheMoveHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
+
 // This device edits a document on disk, the other device edits it later, and this device then renames its folder and
 // the document in it, all before its session: the reply lists the other device's edit under the folder's old name,
 // which is no move of the document, and the rename must not send the older text over it. The later text stands, the
