@@ -55,6 +55,7 @@ public:
     // ---- the text of each document (by cloud id) at its last sync seen in this run, as a digest: what an edit here
     // and the cloud's change were made over. A text that is still that one is no change to keep.
     void syncedText(std::int64_t cloudId, std::optional<std::string> digest) {
+        cloudTextInStep(cloudId);
         if (digest) _syncedTexts[cloudId] = std::move(*digest);
         else _syncedTexts.erase(cloudId);
     }
@@ -91,6 +92,12 @@ public:
         _keptForDownloads.insert_or_assign(std::move(copy), KeptForDownload{cloudId, std::move(digest)});
     }
     std::map<std::string, KeptForDownload>& keptForDownloads() { return _keptForDownloads; }
+    // The document is in step with a text of the cloud's now (the download came, or its edit went up): a save over
+    // it since is no save over the kept text, whose copies no longer wait.
+    void cloudTextInStep(std::int64_t cloudId) {
+        std::erase_if(_keptForDownloads,
+                      [cloudId](const auto& kept) { return kept.second.cloudId == cloudId && !kept.second.dropped; });
+    }
 
     // ---- uploads of new documents that got no usable answer: fetches look for a copy the cloud may have made of
     // one, until a fetch that began after it has decided all its changes

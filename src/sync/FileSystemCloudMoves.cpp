@@ -411,6 +411,7 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
                       ((!row.filePathMovedFrom && !row.filePathMovedFromOrigin) ||
                        database()->setCloudActionMovedFromOrigin2(*journalPath, row.filePathMovedFrom,
                                                                   row.filePathMovedFromOrigin, true));
+            _decided.cloudTextInStep(action->cloudId);
         }
     }
     logCloudItem("DOWNLOAD BEFORE RENAME", *journalPath, written, cloudItem.get());

@@ -1120,8 +1120,11 @@ private:
     Ruling keepBothTextsWhenChangedOnBothSides(const IncrementalCloudItem& c, const Here& here, bool rowMadeNow,
                                                const Weighing& w, StoreBatch& batch, bool& cloudTextKept) {
         if (!changedOnBothSides(c, here, rowMadeNow, w)) return kNextRule;
-        if (here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED &&
-            fs_.savedSinceDownloadDecided(here.path, c.cloudId, true))
+        // Saved over the text kept for the download still to come (an editor's save journals its edit over the
+        // download's row): that copy goes before the cloud's text is kept beside the save.
+        if ((here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED &&
+             fs_.savedSinceDownloadDecided(here.path, c.cloudId, true)) ||
+            here.action == CLOUD_ACTION_LOCAL_UPDATED)
             fs_.dropCopiesKeptForTheDownload(c.cloudId);
         const auto fetched = cloudTexts_.find({c.cloudId, c.cloudTimestamp});
         if (fetched == cloudTexts_.end()) {
@@ -1547,10 +1550,18 @@ bool FileSystem::copyWaitsForItsDownload(const std::string& copy) {
     if (it == kept.end()) return false;
     if (it->second.dropped) return true;
     const auto document = _database->getFileByCloudId(false, it->second.cloudId);
-    if (document && _fileSystem->doesFileExist(*document) &&
-        _database->getLastCloudActionAction2(*document) == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) {
+    const auto action = document && _fileSystem->doesFileExist(*document)
+                            ? _database->getLastCloudActionAction2(*document)
+                            : std::nullopt;
+    if (action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED) {
         _fileSystem->set_needsSync(true);
         return true;
+    }
+    // Saved in the editor before the download came: the save journals its edit over the waiting download's row,
+    // made over the very text of the copy.
+    if (action == CLOUD_ACTION_LOCAL_UPDATED) {
+        dropCopiesKeptForTheDownload(it->second.cloudId);
+        if (it->second.dropped) return true;
     }
     kept.erase(it);
     return false;

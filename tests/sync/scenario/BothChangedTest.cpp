@@ -107,10 +107,11 @@ std::function<void(Harness&, const Document&)> savedAroundAFollowUpThatSparesThe
 }
 
 // A saved first and B's later text won, A's kept beside it; B's text does not come down in `failedSessions`
-// sessions, and A edits on disk again over the text the document still holds.
+// sessions, and A edits again over the text the document still holds: on disk, or in its editor, whose save
+// journals the edit over the waiting download.
 std::function<void(Harness&, const Document&)> editedAgainHereWhileTheOtherDevicesTextCannotComeDown(
-    int failedSessions) {
-    return [failedSessions](Harness& h, const Document& d) {
+    int failedSessions, bool inTheEditor = false) {
+    return [failedSessions, inTheEditor](Harness& h, const Document& d) {
         const std::string failed = "DOWNLOAD " + d.name + ": FAIL";
         const auto downloadsFailed = [&] {
             const std::string log = h.fssp();
@@ -138,7 +139,8 @@ std::function<void(Harness&, const Document&)> editedAgainHereWhileTheOtherDevic
             Harness::SessionsHeld held(h);
             h.clearFaults();
             h.advanceClock(2);
-            h.writeBehind(d.path, text(d, 4));
+            if (inTheEditor) ASSERT_TRUE(h.saveA(d.path, text(d, 4)));
+            else h.writeBehind(d.path, text(d, 4));
         }
         h.settle();
         h.stopA();   // before the hook goes
@@ -205,6 +207,8 @@ const Meeting kMeetings[] = {
      editedAgainHereWhileTheOtherDevicesTextCannotComeDown(1), 4, 3},
     {"EditedAgainHereWhileTheOtherDevicesTextStillCannotComeDown",
      editedAgainHereWhileTheOtherDevicesTextCannotComeDown(2), 4, 3},
+    {"EditedAgainInTheEditorWhileTheOtherDevicesTextCannotComeDown",
+     editedAgainHereWhileTheOtherDevicesTextCannotComeDown(1, true), 4, 3},
     // A's editor opened the file to save in place before the session that takes B's text, and saves after it: the
     // download leaves the file held open where it is, and A's later edit goes up with B's text kept beside it.
     {"EditedOnDiskHereThroughAFileOpenBeforeTheDownload",
