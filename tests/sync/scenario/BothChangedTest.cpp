@@ -436,13 +436,18 @@ INSTANTIATE_TEST_SUITE_P(Moves, BothChangedThenMovedHere,
 // B edits a document A then moves into a folder, not yet knowing of the edit: the move goes up and sends no text,
 // and A saves the moved document once that session has ended, before the next one weighs B's edit. The row is in step
 // only at the move's time, and B's edit, listed before the move, is kept beside A's save.
-class BothChangedThenSavedAfterTheMoveHere : public MovesIntoAFolderHere, public ::testing::WithParamInterface<bool> {};
+class BothChangedThenSavedAfterTheMoveHere : public MovesIntoAFolderHere,
+                                             public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
+// With A renaming the moved document before the save, the next session's rename sends A's text, and B's edit, which
+// this copy never held, is kept beside it first.
 TEST_P(BothChangedThenSavedAfterTheMoveHere, BothTextsSurvive) {
-    const Document& d = GetParam() ? kDrill : kSession;
+    const auto& [renamedFirst, drill] = GetParam();
+    const Document& d = drill ? kDrill : kSession;
     const std::string root = scenario::rootOf(d.path);
     const std::string folder = root + "/Week";
-    const std::string moved = folder + "/" + d.name;
+    const std::string extension = d.name.substr(d.name.rfind('.'));
+    const std::string saved = folder + "/" + (renamedFirst ? "Renamed" + extension : d.name);
     syncedWithAFolder(folder);
     if (HasFatalFailure()) return;
     std::optional<FlagKeptAtSessionEnd> keep;
@@ -456,66 +461,25 @@ TEST_P(BothChangedThenSavedAfterTheMoveHere, BothTextsSurvive) {
     ASSERT_TRUE(keep->waitKept()) << fssp();
     {
         SessionsHeld held(*this, std::adopt_lock);
-        ASSERT_TRUE(saveA(moved, text(d, 3)));
+        if (renamedFirst) ASSERT_TRUE(renameA(folder + "/" + d.name, "Renamed" + extension));
+        ASSERT_TRUE(saveA(saved, text(d, 3)));
     }
     settle();
     stopA();   // before the hook goes
     settle();
     expectConverged();
     for (const Tree& tree : {localTree(), cloudTree()}) {
-        EXPECT_EQ(markAt(tree, moved), std::make_pair(d.identity, 3))
+        EXPECT_EQ(markAt(tree, saved), std::make_pair(d.identity, 3))
             << scenario::describe(tree) << "fssp.log:\n" << fssp();
         expectOneKeptCopy(tree, d, 2, fssp());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenSavedAfterTheMoveHere, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
-
-// The same, with A renaming the moved document before the save: the next session's rename sends A's text, and B's
-// edit, which this copy never held, is kept beside it first.
-class BothChangedThenRenamedAndSavedAfterTheMoveHere : public Harness, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(BothChangedThenRenamedAndSavedAfterTheMoveHere, BothTextsSurvive) {
-    const Document& d = GetParam() ? kDrill : kSession;
-    const std::string root = scenario::rootOf(d.path);
-    const std::string folder = root + "/Week";
-    const std::string extension = d.name.substr(d.name.rfind('.'));
-    const std::string renamed = folder + "/Renamed" + extension;
-    useSimulatedClock();
-    syncedLibrary();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(createFolderA(folder));
-    settle();
-    advancePast(std::int64_t(serviceNow()));
-    advanceClock(2);
-    std::optional<FlagKeptAtSessionEnd> keep;
-    keep.emplace(*this, root, "MOVE CLOUD QUEUE");
-    {
-        SessionsHeld held(*this);
-        editB(d.path, text(d, 2));
-        advanceClock(2);
-        ASSERT_TRUE(moveA(d.path, folder));
-    }
-    ASSERT_TRUE(keep->waitKept()) << fssp();
-    {
-        SessionsHeld held(*this, std::adopt_lock);
-        ASSERT_TRUE(renameA(folder + "/" + d.name, "Renamed" + extension));
-        ASSERT_TRUE(saveA(renamed, text(d, 3)));
-    }
-    settle();
-    stopA();   // before the hook goes
-    settle();
-    expectConverged();
-    for (const Tree& tree : {localTree(), cloudTree()}) {
-        EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, 3))
-            << scenario::describe(tree) << "fssp.log:\n" << fssp();
-        expectOneKeptCopy(tree, d, 2, fssp());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedAndSavedAfterTheMoveHere, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
+INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenSavedAfterTheMoveHere,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()), [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "RenamedFirst" : "") +
+                                    (std::get<1>(info.param) ? "Drill" : "Session");
+                         });
 
 // This device edits a document on disk, the other device edits it later, and this device then renames its folder and
 // the document in it, all before its session: the reply lists the other device's edit under the folder's old name,
