@@ -241,6 +241,14 @@ bool RemoteFileSystem::sendMove(const Move& move, const std::function<std::share
                  log(std::string(move.name) + "(): the reply is malformed: " + move.newPath);
                  return moveFailed(false, callback);
              }
+             // A document's rename is the update that sends its text, answered with the cloud's new time as an
+             // upload's is: a success without it shows neither stored, so it goes again as an upload does. Taken as
+             // made, the next listing of the document at its old name would take it back there.
+             if (move.document() && move.rename() &&
+                 !integer(member(member(reply, "Data"), "LastModifiedDateUnix"))) {
+                 log(std::string(move.name) + "(): no cloud time in the reply: " + move.newPath);
+                 return moveFailed(false, callback);
+             }
              // A bare success says nothing of a folder's move: the service's listing tells whether it was made. Not
              // made, or not known, it stays pending and goes again, as a move without an answer does.
              if (move.kind == Kind::FOLDER && bareSuccess(reply)) {

@@ -188,6 +188,58 @@ const BareMove kBareMoves[] = {{"NotMade", false}, {"Made", true}};
 INSTANTIATE_TEST_SUITE_P(Replies, FolderMoveAnsweredBare, ::testing::ValuesIn(kBareMoves),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// A document's rename sends its text as an update does, and a bare {"Success":true} shows neither stored. Taken as
+// made, the next listing of the document's last upload at its old name took it back there, undoing the coach's
+// rename (and, in some timings, keeping that upload's text, edited over here since, beside it).
+struct BareRename {
+    const char* name;
+    bool served;
+    bool editedOnDisk;   // edited behind the store's back before the rename, no session between
+};
+
+void PrintTo(const BareRename& r, std::ostream* os) { *os << r.name; }
+
+class DocumentRenameAnsweredBare : public Harness, public ::testing::WithParamInterface<BareRename> {};
+
+TEST_P(DocumentRenameAnsweredBare, TheRenameStandsWithTheLatestTextAndNoCopy) {
+    useSimulatedClock();
+    kickInOrder();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    // Saved and sent in a session that fetched before it sent: the cloud's next listing shows this upload.
+    advanceClock(2);
+    ASSERT_TRUE(saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2)));
+    ASSERT_TRUE(runSessions(1));
+    ASSERT_EQ(markAt(cloudTree(), "Drills/Finishing.drl"), std::make_pair(std::string("finishing"), 2));
+    int version = 2;
+    if (GetParam().editedOnDisk) {
+        advanceClock(2);
+        writeBehind("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", ++version));
+    }
+    Json spec = scenario::faultKinds()[7].spec;   // NoData: {"Success":true}
+    ASSERT_EQ(std::string(scenario::faultKinds()[7].name), "NoData");
+    spec["path"] = scenario::target::DRILL_BY_ID;
+    spec["methods"] = {"PUT"};
+    spec["served"] = GetParam().served;
+    fault(spec);
+    advanceClock(2);
+    ASSERT_TRUE(renameA("Drills/Finishing.drl", "Shooting.drl"));
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_FALSE(tree.contains("Drills/Finishing.drl")) << scenario::describe(tree);
+        EXPECT_FALSE(tree.contains("Drills/Shooting (conflicted copy).drl")) << scenario::describe(tree);
+        EXPECT_EQ(markAt(tree, "Drills/Shooting.drl"), std::make_pair(std::string("finishing"), version))
+            << scenario::describe(tree);
+    }
+}
+
+const BareRename kBareRenames[] = {
+    {"NotMade", false, false}, {"NotMadeAfterAnEditOnDisk", false, true}, {"MadeAfterAnEditOnDisk", true, true}};
+
+INSTANTIATE_TEST_SUITE_P(Replies, DocumentRenameAnsweredBare, ::testing::ValuesIn(kBareRenames),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 } // namespace
 
 namespace {
