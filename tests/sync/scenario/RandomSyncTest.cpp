@@ -273,6 +273,7 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // In 1845031354 (it fails only throttled, now and then) A edited a drill on disk and renamed it, and the rename was
 // answered by a bare success the service never acted on: taken as made, the next listing of the drill at its old name
 // took it back there and kept the cloud's older text, edited over here, beside it.
+// 4152770926 (throttled) is the same with a drill made on disk, renamed and edited on disk.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -289,7 +290,8 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  12065681, 1606620657, 2721086722, 2916280867, 1204389766, 1745543856,
                                  703533483, 3032650878, 3957454955, 79476554, 3545309684, 3068175124, 3638384402,
                                  552398347, 2613845202, 100476050, 1785957522, 491439080, 3937278386, 2957166547,
-                                 1223113709, 2400010182, 1058216175, 735305829, 1584323935, 1845031354};
+                                 1223113709, 2400010182, 1058216175, 735305829, 1584323935, 1845031354,
+                                 4152770926};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename
