@@ -497,7 +497,7 @@ private:
                                         const RemoteFileSystem::RemovalRefusal& refusal);
     bool uploadRecorded(const Entry& entry, bool created);
     std::optional<std::string> movedAwayDuringUpload(const std::string& path);
-    void adoptUnansweredUpload(const Entry& entry);
+    void adoptUnansweredUpload(const Entry& entry, const std::optional<std::string>& sent);
     void downloadFolder(const Entry& entry);
     bool writeDownload(const Entry& entry, const std::string& text);
     void downloaded(const Entry& entry);

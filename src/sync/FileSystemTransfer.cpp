@@ -95,7 +95,7 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
             _transfer.uploadFailed();
             if (created) {
                 if (!entry->folder) _decided.uploadUnanswered(entry->filePath, readText(entry->filePath));
-                adoptUnansweredUpload(entry);
+                adoptUnansweredUpload(entry, sent);
             } else if (!entry->folder && sent) {
                 _decided.sentWithoutAnswer(entry->cloudId, *sent);
             }
@@ -114,8 +114,9 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
 
 // A new item's upload that got no usable answer may still have been made. When the cloud folder now holds an item
 // of its name that no row knows, the row takes that id: a rename or move here before the next session then moves
-// that item instead of leaving it behind as a second copy. The next session compares the two as for any linked item.
-void FileSystem::adoptUnansweredUpload(const Entry& entry) {
+// that item instead of leaving it behind as a second copy. The next session compares the two as for any linked item;
+// the text the upload sent is this device's own, which an edit here since was made over: no copy of it is kept.
+void FileSystem::adoptUnansweredUpload(const Entry& entry, const std::optional<std::string>& sent) {
     const auto listed = listCloudFolderNow(getPathToItem(entry->filePath));
     if (!listed) return;
     for (const auto& item : *listed) {
@@ -127,6 +128,7 @@ void FileSystem::adoptUnansweredUpload(const Entry& entry) {
             database()->getFileByCloudId(item->folder, item->cloudId, true))
             return;
         database()->setFileCloudId(entry->filePath, entry->folder, item->cloudId, true);
+        if (!entry->folder && sent) _decided.sentWithoutAnswer(item->cloudId, *sent);
         logCloudItem("UPLOAD WITHOUT ANSWER FOUND IN THE CLOUD", entry->filePath, true, item.get());
         return;
     }

@@ -2701,6 +2701,43 @@ TEST_P(RenamedWhileItsUploadIsAnswered, TheNewNameStands) {
 INSTANTIATE_TEST_SUITE_P(Drills, RenamedWhileItsUploadIsAnswered, ::testing::ValuesIn(kRenamedWhileUploaded),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A new drill's upload the service made but whose answer was lost: the drill of its name found in the cloud then
+// holds this device's own text. Edited here before that copy came down, the edit goes up over it, and no copy of
+// the first text, which the edit was made over, is kept beside it.
+TEST_F(Harness, ANewDrillEditedBeforeItsUnansweredUploadCameDownKeepsNoCopyOfItsFirstText) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    // Made on disk a while before it goes up: the cloud's copy is later than the file.
+    {
+        SessionsHeld held(*this);
+        writeBehind("Drills/c.drl", documentText("c.drl", "cee", 1));
+        advanceClock(5);
+    }
+    fault({{"action", "dropAfterStatus"}, {"path", "^/api/drills\\?"}});
+    std::size_t from = fssp().size();
+    kick();
+    ASSERT_TRUE(waitFor([&] { return sessionEnded(fssp().substr(from), "Drills", false); }));
+    ASSERT_NE(fssp().find("UPLOAD WITHOUT ANSWER FOUND IN THE CLOUD c.drl", from), std::string::npos) << fssp();
+    // The next session fetches the cloud's copy to weigh it, decides to bring it down, and cannot.
+    fault({{"action", "delay"}, {"ms", 0}, {"path", scenario::target::DOWNLOAD}});
+    fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+           {"path", scenario::target::DOWNLOAD}});
+    from = fssp().size();
+    kick();
+    ASSERT_TRUE(waitFor([&] { return sessionEnded(fssp().substr(from), "Drills", false); }));
+    advanceClock(1);
+    writeBehind("Drills/c.drl", documentText("c.drl", "cee", 2));
+    advanceClock(1);
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, "Drills/c.drl"), mark("cee", 2)) << scenario::describe(tree) << lastSettleLog();
+        for (const auto& [path, item] : tree)
+            if (path != "Drills/c.drl") EXPECT_NE(markAt(tree, path), mark("cee", 1)) << scenario::describe(tree);
+    }
+}
+
 // ---- a drill deleted here while the other device renamed it onto the name of one renamed so here
 
 // The rename there is the later change, so the deleted drill stands again; this device's rename went up first and
