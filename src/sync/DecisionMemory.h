@@ -108,6 +108,8 @@ public:
     }
     void uploadUnanswered() { _uploadUnanswered = true; }
     bool lookingForUnanswered() const { return _uploadUnanswered; }
+    // Whether a text that could be read went up unanswered from that path.
+    bool sentUnansweredFrom(const std::string& path) const { return _unansweredTexts.contains(path); }
     // Whether exactly that text went up unanswered from that path.
     bool sentUnanswered(const std::string& path, const std::string& text) const {
         const auto sent = _unansweredTexts.find(path);

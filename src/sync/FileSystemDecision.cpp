@@ -711,6 +711,7 @@ private:
     // ---- A change only in the cloud: an item changed there and deleted here. The later of the two stands; the
     // rules in their order, the first that rules decides. False when the rest of the reply waits for a follow-up.
     bool changedThereDeletedHere(const IncrementalCloudItem& c, const Changes& changes) {
+        if (const Ruling r = keepTheDeletionOfThisDevicesOwnUnansweredUpload(c)) return *r;
         if (const Ruling r = waitWhenANewDocumentAtItsCloudPathCannotStepAside(c, changes)) return *r;
         // The rest looks under the store's lock.
         StoreBatch batch(store_);
@@ -727,6 +728,28 @@ private:
         batch.release();
         logCloudOnly(c);
         return true;
+    }
+
+    // A new document whose upload got no answer, linked to the copy the cloud made of it, then deleted here: that
+    // copy is listed later than the deletion's time (the row's, a file time here), yet holding to the byte what the
+    // lost upload sent from its place it is no change made there. The deletion stands and the copy is removed;
+    // brought back, it came down over what was deleted, edits made since included. Its text is fetched before the
+    // lock; when it cannot be, the session ends.
+    Ruling keepTheDeletionOfThisDevicesOwnUnansweredUpload(const IncrementalCloudItem& c) {
+        if (c.folder || !fs_._decided.sentUnansweredFrom(c.filePath)) return kNextRule;
+        std::optional<std::string> text;
+        const auto take = [&text](const std::optional<std::string>& t) { text = t; };
+        if (c.filePath.ends_with(".drl")) store_.getCloudDrillXMLBlocked2(c.filePath, c.cloudId, take);
+        else store_.getCloudSessionXMLBlocked2(c.filePath, c.cloudId, take);
+        if (!text) {
+            FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: DELETED HERE, CLOUD TEXT NOT FETCHED: ", c.filePath,
+                                     false, &c);
+            fs_.endSession(false);
+            return kWait;
+        }
+        if (!fs_._decided.sentUnanswered(c.filePath, *text)) return kNextRule;
+        FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: OWN UNANSWERED UPLOAD, DELETED HERE: ", c.filePath, true, &c);
+        return kDecided;
     }
 
     // Coming back onto the path of a document here not in the cloud yet (an edit kept over the other device's

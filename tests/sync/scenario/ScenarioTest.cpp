@@ -3694,4 +3694,38 @@ TEST_F(Harness, ATemporaryFetchedAheadGoesAlsoWhenItsFolderMovedBeforeItsTurn) {
     EXPECT_EQ(markAt(localTree(), "Sessions/F1/F2/t.ses"), std::make_pair(std::string("t"), 1));
 }
 
+// A new drill whose upload got no answer, which the session then found in the cloud and linked, is edited on disk and
+// deleted here before the next session. The cloud's copy, listed later than the file's time, is this device's own
+// text and no change of the other device's that beats the deletion: it leaves the cloud. Taken for one, it came back
+// here with the text the deleted edit was made over.
+TEST_F(Harness, ANewDrillFoundInTheCloudAfterItsUploadGotNoAnswerThenDeletedLeavesTheCloud) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    auto& timing = utils::FileSystem::timing();
+    const auto retry = std::make_pair(timing.retryFirst, timing.retryMax);
+    timing.retryFirst = timing.retryMax = 600;   // nothing runs between the failed upload and the deletion
+    {
+        SessionsHeld held(*this);
+        writeBehind("Drills/Cone.drl", documentText("Cone.drl", "cone", 1));
+        advanceClock(5);   // the cloud makes it seconds after the file's time
+    }
+    fault({{"action", "dropAfterStatus"}, {"path", scenario::target::NEW_UPLOAD}});
+    const std::size_t from = fssp().size();
+    kick();
+    ASSERT_TRUE(waitFor([&] { return sessionEnded(fssp().substr(from), "Drills", false); }));
+    ASSERT_NE(fssp().find("UPLOAD WITHOUT ANSWER FOUND IN THE CLOUD", from), std::string::npos) << fssp().substr(from);
+    clearFaults();
+    {
+        SessionsHeld held(*this);
+        ASSERT_TRUE(editBehind("Drills/Cone.drl", [] { return documentText("Cone.drl", "cone", 2); }));
+        ASSERT_TRUE(deleteA("Drills/Cone.drl"));
+    }
+    std::tie(timing.retryFirst, timing.retryMax) = retry;
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()})
+        EXPECT_FALSE(tree.contains("Drills/Cone.drl")) << scenario::describe(tree) << lastSettleLog();
+}
+
 } // namespace
