@@ -525,6 +525,7 @@ private:
     bool closesACycle(const CloudMoveAction& move);
     FileSystemItemDataPtr anotherDocumentStandsThereInTheCloud(const CloudMoveAction& move);
     std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
+    bool takeInArrivals(const std::string& from, const std::string& path);
     std::vector<CloudActionRecord> downloadsWaitingBelow(const std::string& path);
     void keepWaitingDownloads(const std::vector<CloudActionRecord>& waiting, const std::string& path,
                               const std::string& away);

@@ -56,6 +56,7 @@ void FileSystem::moveLocalQueue(int index) {
             }
             // Only an item standing at the destination is worth moving away; any other failure would repeat.
             if (!_fileSystem->doesItemExist(item->filePath)) break;
+            if (attempt == 0 && item->folder && takeInArrivals(item->localFilePath, item->filePath)) continue;
             try {
                 const auto waiting = downloadsWaitingBelow(item->filePath);
                 const std::string away = moveAway(item->filePath, attempt, true, "alternative");
@@ -69,6 +70,40 @@ void FileSystem::moveLocalQueue(int index) {
     }
     // Looking the destination up may list a cloud folder: never while the store waits on this step.
     if (moved) dispatchParentsUpload(getCloudItem(item->filePath));
+}
+
+// A folder standing at `path` without a row of its own was made here for cloud items that came down below the
+// cloud's folder moving there from `from` before that move: they go into it first, so they arrive with it rather
+// than stepping aside with what stood there (under a temporary name the cloud never held them at). True when the
+// folder is then gone, leaving the place free. Called with the store's batch lock held.
+bool FileSystem::takeInArrivals(const std::string& from, const std::string& path) {
+    if (!_fileSystem->doesFolderExist(path) || !database()->getCloudActions2(path, true).empty()) return false;
+    const std::string prefix = path + "/";
+    bool tookAny = false;
+    for (const auto& child : database()->getFilesFromFilePath(path, true)) {
+        if (child == path || child.find('/', prefix.size()) != std::string::npos) continue;
+        const auto rows = database()->getCloudActions2(child, true);
+        if (rows.empty()) continue;
+        const auto& row = rows.back();
+        const std::string into = from + "/" + child.substr(prefix.size());
+        if (row.cloudId == -1 ||
+            row.action != FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED ||
+            row.filePathMovedFrom || row.filePathMovedFromOrigin || !_fileSystem->doesItemExist(child) ||
+            _fileSystem->doesItemExist(into))
+            continue;
+        const bool taken = _fileSystem->cloudLocalRenameAndMoveItem(child, into, row.folder, row.cloudId,
+                                                                    row.timestamp.value_or(-1), false);
+        if (taken) database()->dispatchRemove(child);
+        tookAny = tookAny || taken;
+        _log("CV2: MOVE LOCAL QUEUE: came down for the folder arriving, goes into it first", child, taken,
+             " -> " + into);
+    }
+    // Only a folder left empty by that, the journal knowing nothing at or below it, goes (an empty one of the coach's
+    // own made since the listing stays theirs); anything else steps aside as it stands.
+    if (!tookAny || !database()->getFilesFromFilePath(path, true).empty() || !_fileSystem->removeCloudLocal(path))
+        return false;
+    database()->dispatchRemove(path);
+    return true;
 }
 
 // The rows below a path of cloud items decided to come down and not here yet: they name the cloud's place, which

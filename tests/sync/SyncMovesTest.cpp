@@ -542,6 +542,36 @@ TEST_F(SyncPhases, AFolderMovedAsideTakesTheRowsOfWhatCameDownIntoIt) {
               std::vector<std::string>{});
 }
 
+// A folder made here only as the parent of a cloud folder that came down below the cloud's folder arriving at its
+// place: what came down goes in with the arriving folder, the place is left free and nothing steps aside under a
+// temporary name the cloud never held. A drill of this device's own in it keeps the folder, which steps aside alone.
+TEST_F(SyncPhases, WhatCameDownForAnArrivingFolderArrivesWithIt) {
+    for (const bool ownDrill : {false, true}) {
+        SCOPED_TRACE(ownDrill ? "with a drill of this device's own" : "holding only what came down");
+        const auto d = root(drills);
+        const std::string mat = ownDrill ? "Mats2" : "Mats", shelf = ownDrill ? "Shelf2" : "Shelf";
+        const auto mats = cloudFolder(mat, d), cones = cloudFolder("Cones", mats);
+        synced(drills, mat, true, mats);
+        synced(drills, shelf + "/Cones", true, cones);
+        ASSERT_TRUE(drills->database()->addCloudAction2(shelf + "/Cones", true,
+                                                        CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
+                                                        std::nullopt, 5, cones));
+        if (ownDrill) put("Drills/" + shelf + "/Own.drl", drill("own"));
+        ASSERT_FALSE(row(drills, shelf));
+        probe(drills).moves.setMoveLocalItems({std::make_shared<utils::LocalMoveCloudItem>(
+            utils::LocalMoveCloudItem{1700000000, 5, "stale", true, shelf, mats})});
+        onWorker([&] { drills->moveLocalQueue(0); });
+        EXPECT_EQ(drills->database()->getFileByCloudId(true, mats), shelf);
+        EXPECT_EQ(drills->database()->getFileByCloudId(true, cones), shelf + "/Cones");
+        EXPECT_TRUE(exists("Drills/" + shelf + "/Cones"));
+        EXPECT_FALSE(exists("Drills/" + mat));
+        EXPECT_EQ(exists("Drills/MOVED_12.5_0_" + shelf + "/Own.drl"), ownDrill);
+        EXPECT_EQ(exists("Drills/MOVED_12.5_0_" + shelf), ownDrill);
+        EXPECT_EQ(utils::invariants::rowsNameItemsHere(drills->database()->getFiles(), library() + "/Drills"),
+                  std::vector<std::string>{});
+    }
+}
+
 // Two drills whose names the cloud swapped: three renames through a temporary name, nothing moved away.
 TEST_F(SyncPhases, APlannedSwapNeedsNoMovedAwayName) {
     synced(drills, "A.drl", false, 1, drill("first"));
