@@ -72,12 +72,15 @@ void FileSystem::moveLocalQueue(int index) {
     if (moved) dispatchParentsUpload(getCloudItem(item->filePath));
 }
 
-// A folder standing at `path` without a row of its own was made here for cloud items that came down below the
-// cloud's folder moving there from `from` before that move: they go into it first, so they arrive with it rather
-// than stepping aside with what stood there (under a temporary name the cloud never held them at). True when the
-// folder is then gone, leaving the place free. Called with the store's batch lock held.
+// A folder standing at `path` that the cloud does not hold (made here for cloud items that came down below the
+// cloud's folder moving there from `from` before that move, or the coach's own not up yet) has no cloud items of
+// its own: those that came down into it belong to the arriving folder and go into it first, so they arrive with it
+// rather than stepping aside with what stood there (under a temporary name the cloud never held them at). True when
+// the folder is then gone, leaving the place free. Called with the store's batch lock held.
 bool FileSystem::takeInArrivals(const std::string& from, const std::string& path) {
-    if (!_fileSystem->doesFolderExist(path) || !database()->getCloudActions2(path, true).empty()) return false;
+    if (!_fileSystem->doesFolderExist(path)) return false;
+    const auto own = database()->getCloudActions2(path, true);
+    if (!own.empty() && own.back().cloudId != -1) return false;
     const std::string prefix = path + "/";
     bool tookAny = false;
     for (const auto& child : database()->getFilesFromFilePath(path, true)) {
@@ -100,7 +103,8 @@ bool FileSystem::takeInArrivals(const std::string& from, const std::string& path
     }
     // Only a folder left empty by that, the journal knowing nothing at or below it, goes (an empty one of the coach's
     // own made since the listing stays theirs); anything else steps aside as it stands.
-    if (!tookAny || !database()->getFilesFromFilePath(path, true).empty() || !_fileSystem->removeCloudLocal(path))
+    if (!tookAny || !own.empty() || !database()->getFilesFromFilePath(path, true).empty() ||
+        !_fileSystem->removeCloudLocal(path))
         return false;
     database()->dispatchRemove(path);
     return true;

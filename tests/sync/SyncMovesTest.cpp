@@ -542,22 +542,34 @@ TEST_F(SyncPhases, AFolderMovedAsideTakesTheRowsOfWhatCameDownIntoIt) {
               std::vector<std::string>{});
 }
 
-// A folder made here only as the parent of a cloud folder that came down below the cloud's folder arriving at its
-// place: what came down goes in with the arriving folder, the place is left free and nothing steps aside under a
-// temporary name the cloud never held. A drill of this device's own in it keeps the folder, which steps aside alone.
+// A folder the cloud does not hold at the place of the cloud's folder arriving there, into which a cloud folder
+// below the arriving one came down first: what came down goes in with the arriving folder and nothing of the cloud's
+// steps aside under a temporary name the cloud never held. A folder made only as that parent leaves the place free; a
+// drill of this device's own in it, or the folder being the coach's own, keeps it, and it steps aside on its own.
 TEST_F(SyncPhases, WhatCameDownForAnArrivingFolderArrivesWithIt) {
-    for (const bool ownDrill : {false, true}) {
-        SCOPED_TRACE(ownDrill ? "with a drill of this device's own" : "holding only what came down");
+    const struct {
+        const char* name;
+        bool ownDrill, ownFolder;
+    } cases[] = {{"holding only what came down", false, false},
+                 {"with a drill of this device's own", true, false},
+                 {"the coach's own folder, not up yet", false, true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const auto d = root(drills);
-        const std::string mat = ownDrill ? "Mats2" : "Mats", shelf = ownDrill ? "Shelf2" : "Shelf";
+        const std::string mat = "Mats" + std::to_string(n), shelf = "Shelf" + std::to_string(n++);
+        const bool stepsAside = c.ownDrill || c.ownFolder;
         const auto mats = cloudFolder(mat, d), cones = cloudFolder("Cones", mats);
         synced(drills, mat, true, mats);
         synced(drills, shelf + "/Cones", true, cones);
         ASSERT_TRUE(drills->database()->addCloudAction2(shelf + "/Cones", true,
                                                         CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
                                                         std::nullopt, 5, cones));
-        if (ownDrill) put("Drills/" + shelf + "/Own.drl", drill("own"));
-        ASSERT_FALSE(row(drills, shelf));
+        if (c.ownDrill) put("Drills/" + shelf + "/Own.drl", drill("own"));
+        if (c.ownFolder)
+            ASSERT_TRUE(drills->database()->addCloudAction2(shelf, true, CLOUD_ACTION_LOCAL_UPDATED, std::nullopt, 5, -1));
+        else
+            ASSERT_FALSE(row(drills, shelf));
         probe(drills).moves.setMoveLocalItems({std::make_shared<utils::LocalMoveCloudItem>(
             utils::LocalMoveCloudItem{1700000000, 5, "stale", true, shelf, mats})});
         onWorker([&] { drills->moveLocalQueue(0); });
@@ -565,8 +577,9 @@ TEST_F(SyncPhases, WhatCameDownForAnArrivingFolderArrivesWithIt) {
         EXPECT_EQ(drills->database()->getFileByCloudId(true, cones), shelf + "/Cones");
         EXPECT_TRUE(exists("Drills/" + shelf + "/Cones"));
         EXPECT_FALSE(exists("Drills/" + mat));
-        EXPECT_EQ(exists("Drills/MOVED_12.5_0_" + shelf + "/Own.drl"), ownDrill);
-        EXPECT_EQ(exists("Drills/MOVED_12.5_0_" + shelf), ownDrill);
+        EXPECT_EQ(exists("Drills/MOVED_12.5_0_" + shelf + "/Own.drl"), c.ownDrill);
+        EXPECT_EQ(exists("Drills/MOVED_12.5_0_" + shelf), stepsAside);
+        EXPECT_FALSE(exists("Drills/MOVED_12.5_0_" + shelf + "/Cones"));
         EXPECT_EQ(utils::invariants::rowsNameItemsHere(drills->database()->getFiles(), library() + "/Drills"),
                   std::vector<std::string>{});
     }
