@@ -5,10 +5,22 @@
 #include "utils/Trace.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <iterator>
 
 namespace utils {
+
+namespace {
+
+std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+bool isSessionPath(std::string path) {
+    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return path.ends_with(".ses");
+}
+
+} // namespace
 
 void FileSystem::moveLocalQueue(int index) {
     const auto& items = _moves.moveLocalItems();
@@ -41,6 +53,16 @@ void FileSystem::moveLocalQueue(int index) {
             const std::int64_t synced = database()->getLastCloudActionTimestamp2(*journalPath, true);
             if (synced != -1) stamp = synced;
         }
+        // Renamed here since the move was decided, before the rename went up: the move takes the session back to the
+        // cloud's name and drops the rename, but not the name the rename wrote into its text (keeping the file's
+        // time). That text goes up as an edit, as after a rename back here.
+        bool nameWrittenHere = false;
+        if (!item->folder && !item->keepsLocalEdit && isSessionPath(*journalPath) &&
+            nameOf(*journalPath) != nameOf(item->filePath)) {
+            const auto rows = database()->getCloudActions2(*journalPath, true);
+            nameWrittenHere = !rows.empty() && rows.back().filePathMovedFrom &&
+                              nameOf(*rows.back().filePathMovedFrom) != nameOf(*journalPath);
+        }
         for (int attempt = 0; attempt < 10; ++attempt) {
             moved = _fileSystem->cloudLocalRenameAndMoveItem(item->localFilePath, item->filePath, item->folder,
                                                              item->cloudId, stamp, false);
@@ -51,6 +73,9 @@ void FileSystem::moveLocalQueue(int index) {
                     database()->addCloudAction3(item->filePath, false,
                                                 FileSystemCloudAction::CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED,
                                                 item->cloudTimestamp, item->cloudId, true);
+                if (nameWrittenHere)
+                    database()->addCloudAction3(item->filePath, false, FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED,
+                                                stamp, item->cloudId, true);
                 database()->dispatchRemove(item->localFilePath);
                 break;
             }

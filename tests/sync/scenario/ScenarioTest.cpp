@@ -3074,6 +3074,49 @@ TEST_F(Harness, AFolderRenamedHereOntoTheNameOfOneWaitingToComeDownStillComesDow
     stopA();   // before the hook goes
 }
 
+// B renames the folder of a session; A renames the session after the session that brings B's rename down has decided
+// it, and the rename goes up no more (refused on its way, or left by the cloud's move). The local move puts the
+// session back at the cloud's name: the name A's rename wrote into the text, with the file's time kept, was then
+// neither sent nor replaced, and A kept a text the cloud never had while both counted as in step.
+class RenamedWhileTheCloudsMoveWaits : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RenamedWhileTheCloudsMoveWaits, SendsTheNameItsRenameWrote) {
+    const bool refused = GetParam();
+    useSimulatedClock();
+    ASSERT_TRUE(createFolderA("Sessions/F1"));
+    ASSERT_TRUE(saveA("Sessions/F1/t.ses", documentText("t.ses", "t", 1)));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+    stopA();
+    PausedAtStep pause("Sessions", "updateCloudActionsByFileSystem");
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        renameB("Sessions/F1", "F2");
+        advanceClock(1);
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+    ASSERT_TRUE(renameA("Sessions/F1/t.ses", "s.ses"));
+    if (refused) {
+        scenario::Json spec = scenario::faultKinds()[6].spec;
+        ASSERT_STREQ(scenario::faultKinds()[6].name, "NotJson");
+        spec["path"] = scenario::target::FOLDER_MOVE;
+        fault(spec);
+    }
+    pause.go();
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_FALSE(tree.contains("Sessions/F2/s.ses")) << scenario::describe(tree);
+        EXPECT_EQ(markAt(tree, "Sessions/F2/t.ses"), mark("t", 1)) << scenario::describe(tree);
+    }
+    stopA();   // before the hook goes
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RenamedWhileTheCloudsMoveWaits, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "RefusedOnItsWay" : "LeftByTheMove"; });
 // B renames a folder and makes a folder in it; A makes a folder of the new name. The rename comes down onto A's
 // folder, which steps aside first: it took with it the row of B's new folder, waiting below that name for its
 // download, and the next session, finding neither that folder here nor a cloud folder at the row's new place,
