@@ -101,19 +101,20 @@ public:
 
     // ---- uploads of new documents that got no usable answer: fetches look for a copy the cloud may have made of
     // one, until a fetch that began after it has decided all its changes
-    // `text` is what it sent from `path`, when that could be read; a rename onto a deletion's place has none.
-    void uploadUnanswered(const std::string& path, std::optional<std::string> text) {
+    // `digest` is that of what it sent from `path`, when that could be read; a rename onto a deletion's place has
+    // none.
+    void uploadUnanswered(const std::string& path, std::optional<std::string> digest) {
         _uploadUnanswered = true;
-        if (text) _unansweredTexts[path] = std::move(*text);
+        if (digest) _unansweredTexts[path] = std::move(*digest);
     }
     void uploadUnanswered() { _uploadUnanswered = true; }
     bool lookingForUnanswered() const { return _uploadUnanswered; }
     // Whether a text that could be read went up unanswered from that path.
     bool sentUnansweredFrom(const std::string& path) const { return _unansweredTexts.contains(path); }
-    // Whether exactly that text went up unanswered from that path.
-    bool sentUnanswered(const std::string& path, const std::string& text) const {
+    // Whether the text of that digest went up unanswered from that path.
+    bool sentUnanswered(const std::string& path, const std::string& digest) const {
         const auto sent = _unansweredTexts.find(path);
-        return sent != _unansweredTexts.end() && sent->second == text;
+        return sent != _unansweredTexts.end() && sent->second == digest;
     }
     // A fetch that began after them decided all its changes: what the cloud made of them is known.
     void unansweredLookedFor() {

@@ -584,7 +584,7 @@ private:
                 renamed.push_back(path);
         }
         if (renamed.size() == 1 && link(renamed.front())) return Own::LINKED;
-        if (waiting.size() == 1 && fs_._decided.sentUnanswered(c.filePath, *text) && link(waiting.front()))
+        if (waiting.size() == 1 && fs_._decided.sentUnanswered(c.filePath, digest) && link(waiting.front()))
             return Own::LINKED;
         return Own::NOT_OURS;
     }
@@ -747,7 +747,7 @@ private:
             fs_.endSession(false);
             return kWait;
         }
-        if (!fs_._decided.sentUnanswered(c.filePath, *text)) return kNextRule;
+        if (!fs_._decided.sentUnanswered(c.filePath, FileSystem::textDigest(*text))) return kNextRule;
         FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: OWN UNANSWERED UPLOAD, DELETED HERE: ", c.filePath, true, &c);
         return kDecided;
     }
@@ -1173,7 +1173,7 @@ private:
         const std::string& lost = cloudWins ? *held : cloud;
         // Nothing is lost when the text left out is this device's own upload whose answer was lost.
         if (!fs_.worthKeeping(c.cloudId, lost, cloudWins ? cloud : *held, !cloudWins) ||
-            fs_._decided.sentUnanswered(c.filePath, cloud))
+            fs_._decided.sentUnanswered(c.filePath, FileSystem::textDigest(cloud)))
             return kNextRule;
         if (!fs_.keepTextBeside(here.path, lost)) {
             batch.release();

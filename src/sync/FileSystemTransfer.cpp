@@ -94,7 +94,8 @@ void FileSystem::uploadDone(const Entry& entry, bool success, std::int64_t cloud
         if (!_transfer.uploadCheckRefused()) {
             _transfer.uploadFailed();
             if (created) {
-                if (!entry->folder) _decided.uploadUnanswered(entry->filePath, readText(entry->filePath));
+                // What went up, not what the file holds now: an edit here may have come before the failure did.
+                if (!entry->folder) _decided.uploadUnanswered(entry->filePath, sent);
                 adoptUnansweredUpload(entry, sent);
             } else if (!entry->folder && sent) {
                 _decided.sentWithoutAnswer(entry->cloudId, *sent);

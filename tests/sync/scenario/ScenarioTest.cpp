@@ -1288,35 +1288,58 @@ Case uploadAnswerLostThenRenamed(const char* name, bool listingFails, bool edite
             }};
 }
 
+// A new document made at `path` goes up; the service makes it and its answer is lost once `meanwhile` has acted,
+// the copy not found in the cloud's folder at once either. Returns when that session has ended.
+void loseTheAnswerOfANewUpload(Harness& h, const std::string& path, const std::function<void()>& meanwhile) {
+    const bool drill = path.ends_with(".drl");
+    h.fault({{"action", "hold"}, {"name", "upload"}, {"path", drill ? "^/api/drills\\?" : "^/api/session\\?"},
+             {"after", true}, {"then", "dropAfterStatus"}});
+    h.fault({{"action", "dropBeforeStatus"}, {"path", scenario::target::LISTING}});
+    const std::size_t before = h.fssp().size();
+    h.writeBehind(path, documentText(path.substr(path.rfind('/') + 1), "cone", 1));
+    h.kick();
+    ASSERT_TRUE(h.waitHeld("upload"));
+    meanwhile();
+    h.release("upload");
+    ASSERT_TRUE(h.waitFor([&] { return h.sessionEnded(h.fssp().substr(before), drill ? "Drills" : "Sessions", false); }));
+}
+
 // The same, the coach renaming it while the upload is under way (the service has made it, its answer is then lost):
 // the text the lost upload sent can no longer be read from where it was sent. A session's rename writes its new name
 // into its text, so that no document here held the cloud copy's bytes, and the copy came down as a second session.
 Case uploadAnswerLostRenamedMeanwhile(const char* name, const char* from, const char* to) {
     return {name, [from, to](Harness& h) {
-                const bool drill = std::string(from).ends_with(".drl");
                 auto& timing = utils::FileSystem::timing();
                 const auto retry = std::make_pair(timing.retryFirst, timing.retryMax);
                 timing.retryFirst = timing.retryMax = 600;   // the next session is the one the rename asks for
-                const std::string upload = drill ? "^/api/drills\\?" : "^/api/session\\?";
-                const std::string root = drill ? "Drills" : "Sessions";
-                const std::string item = std::string(from).substr(std::string(from).rfind('/') + 1);
-                h.fault({{"action", "hold"}, {"name", "upload"}, {"path", upload}, {"after", true},
-                         {"then", "dropAfterStatus"}});
-                h.fault({{"action", "dropBeforeStatus"}, {"path", scenario::target::LISTING}});
-                const std::size_t before = h.fssp().size();
-                h.writeBehind(from, documentText(item, "cone", 1));
-                h.kick();
-                ASSERT_TRUE(h.waitHeld("upload"));
-                ASSERT_TRUE(h.renameA(from, to));
-                h.release("upload");
-                ASSERT_TRUE(h.waitFor([&] { return h.sessionEnded(h.fssp().substr(before), root, false); }));
+                loseTheAnswerOfANewUpload(h, from, [&] { ASSERT_TRUE(h.renameA(from, to)); });
                 std::tie(timing.retryFirst, timing.retryMax) = retry;
+                if (::testing::Test::HasFatalFailure()) return;
                 h.clearFaults();
                 h.settle();
                 const std::string renamed = std::string(from).substr(0, std::string(from).rfind('/') + 1) + to;
                 for (const Tree& tree : {h.cloudTree(), h.localTree()}) {
                     EXPECT_FALSE(tree.contains(from)) << scenario::describe(tree) << h.lastSettleLog();
                     EXPECT_EQ(markAt(tree, renamed), mark("cone", 1)) << scenario::describe(tree);
+                }
+            }};
+}
+
+// The same, the coach editing it while the upload is under way: the failure comes after the edit, yet the cloud's
+// copy holds what went up, this device's own text the edit was made over. It is no change made there: the edit goes
+// up over it, and no copy of it is kept.
+Case uploadAnswerLostEditedMeanwhile(const char* name, const char* path) {
+    return {name, [path](Harness& h) {
+                const std::string item = std::string(path).substr(std::string(path).rfind('/') + 1);
+                loseTheAnswerOfANewUpload(h, path, [&] { h.writeBehind(path, documentText(item, "cone", 2)); });
+                if (::testing::Test::HasFatalFailure()) return;
+                h.clearFaults();
+                h.settle();
+                h.expectConverged();
+                for (const Tree& tree : {h.cloudTree(), h.localTree()}) {
+                    EXPECT_EQ(markAt(tree, path), mark("cone", 2)) << scenario::describe(tree) << h.lastSettleLog();
+                    for (const auto& [at, entry] : tree)
+                        if (at != path) EXPECT_NE(markAt(tree, at), mark("cone", 1)) << scenario::describe(tree);
                 }
             }};
 }
@@ -1383,6 +1406,8 @@ const Case kInterrupted[] = {
     uploadAnswerLostThenRenamed("UploadDroppedAfterTheServiceHandledItThenRenamedAndEditedListingFailing", true, true),
     uploadAnswerLostRenamedMeanwhile("NewDrillRenamedWhileItsAnswerIsLostListingFailing", "Drills/Cone.drl", "Gates.drl"),
     uploadAnswerLostRenamedMeanwhile("NewSessionRenamedWhileItsAnswerIsLostListingFailing", "Sessions/t.ses", "s.ses"),
+    uploadAnswerLostEditedMeanwhile("NewDrillEditedWhileItsAnswerIsLostListingFailing", "Drills/Cone.drl"),
+    uploadAnswerLostEditedMeanwhile("NewSessionEditedWhileItsAnswerIsLostListingFailing", "Sessions/t.ses"),
     // A new drill is renamed, while its upload is under way, onto the name of a drill deleted here whose removal
     // waits: the deletion keeps its row at the name the new drill left, and the upload's answer finds no row there.
     // The cloud's copy is the renamed drill's, not a second drill beside it.
