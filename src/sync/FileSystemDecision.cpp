@@ -555,10 +555,7 @@ private:
                 waiting.push_back(row.filePath);
         }
         if (waiting.empty()) return Own::NOT_OURS;
-        std::optional<std::string> text;
-        const auto take = [&text](const std::optional<std::string>& t) { text = t; };
-        if (c.filePath.ends_with(".drl")) store_.getCloudDrillXMLBlocked2(c.filePath, c.cloudId, take);
-        else store_.getCloudSessionXMLBlocked2(c.filePath, c.cloudId, take);
+        std::optional<std::string> text = cloudText(c);
         if (!text) return Own::FAILED;
         const auto link = [&](const std::string& path) {
             StoreBatch batch(store_);
@@ -730,6 +727,15 @@ private:
         return true;
     }
 
+    // The cloud's text of a document it lists, fetched now; none when it cannot be.
+    std::optional<std::string> cloudText(const IncrementalCloudItem& c) {
+        std::optional<std::string> text;
+        const auto take = [&text](const std::optional<std::string>& t) { text = t; };
+        if (c.filePath.ends_with(".drl")) store_.getCloudDrillXMLBlocked2(c.filePath, c.cloudId, take);
+        else store_.getCloudSessionXMLBlocked2(c.filePath, c.cloudId, take);
+        return text;
+    }
+
     // A new document whose upload got no answer, linked to the copy the cloud made of it, then deleted here: that
     // copy is listed later than the deletion's time (the row's, a file time here), yet holding to the byte what the
     // lost upload sent from its place it is no change made there. The deletion stands and the copy is removed;
@@ -737,10 +743,7 @@ private:
     // lock; when it cannot be, the session ends.
     Ruling keepTheDeletionOfThisDevicesOwnUnansweredUpload(const IncrementalCloudItem& c) {
         if (c.folder || !fs_._decided.sentUnansweredFrom(c.filePath)) return kNextRule;
-        std::optional<std::string> text;
-        const auto take = [&text](const std::optional<std::string>& t) { text = t; };
-        if (c.filePath.ends_with(".drl")) store_.getCloudDrillXMLBlocked2(c.filePath, c.cloudId, take);
-        else store_.getCloudSessionXMLBlocked2(c.filePath, c.cloudId, take);
+        std::optional<std::string> text = cloudText(c);
         if (!text) {
             FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: DELETED HERE, CLOUD TEXT NOT FETCHED: ", c.filePath,
                                      false, &c);
@@ -1152,10 +1155,7 @@ private:
         const auto fetched = cloudTexts_.find({c.cloudId, c.cloudTimestamp});
         if (fetched == cloudTexts_.end()) {
             batch.release();
-            std::optional<std::string> text;
-            const auto take = [&text](const std::optional<std::string>& t) { text = t; };
-            if (c.filePath.ends_with(".drl")) store_.getCloudDrillXMLBlocked2(c.filePath, c.cloudId, take);
-            else store_.getCloudSessionXMLBlocked2(c.filePath, c.cloudId, take);
+            std::optional<std::string> text = cloudText(c);
             if (!text) {
                 FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CHANGED ON BOTH SIDES, CLOUD TEXT NOT FETCHED: ",
                                          c.filePath, false, &c);

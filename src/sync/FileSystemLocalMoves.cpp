@@ -5,22 +5,10 @@
 #include "utils/Trace.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <iterator>
 
 namespace utils {
-
-namespace {
-
-std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-bool isSessionPath(std::string path) {
-    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return path.ends_with(".ses");
-}
-
-} // namespace
 
 void FileSystem::moveLocalQueue(int index) {
     const auto& items = _moves.moveLocalItems();
@@ -57,11 +45,11 @@ void FileSystem::moveLocalQueue(int index) {
         // cloud's name and drops the rename, but not the name the rename wrote into its text (keeping the file's
         // time). That text goes up as an edit, as after a rename back here.
         bool nameWrittenHere = false;
-        if (!item->folder && !item->keepsLocalEdit && isSessionPath(*journalPath) &&
-            nameOf(*journalPath) != nameOf(item->filePath)) {
+        if (!item->folder && !item->keepsLocalEdit && journalPath->ends_with(".ses") &&
+            getItemName(*journalPath) != getItemName(item->filePath)) {
             const auto rows = database()->getCloudActions2(*journalPath, true);
             nameWrittenHere = !rows.empty() && rows.back().filePathMovedFrom &&
-                              nameOf(*rows.back().filePathMovedFrom) != nameOf(*journalPath);
+                              getItemName(*rows.back().filePathMovedFrom) != getItemName(*journalPath);
         }
         for (int attempt = 0; attempt < 10; ++attempt) {
             moved = _fileSystem->cloudLocalRenameAndMoveItem(item->localFilePath, item->filePath, item->folder,
