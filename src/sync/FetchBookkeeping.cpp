@@ -236,6 +236,22 @@ bool Bookkeeping::onlyMovedInTheReply(std::int64_t cloudId, const std::string& o
     return last != -1 && last == cloud;
 }
 
+std::int64_t Bookkeeping::lastTextChangeInTheReply(std::int64_t cloudId, const std::string& origin,
+                                                   std::int64_t synced, std::int64_t cloud) const {
+    const auto it = _replyDocumentChanges.find(cloudId);
+    if (it == _replyDocumentChanges.end()) return -1;
+    std::string at = origin;
+    std::int64_t last = -1, edited = -1;
+    for (const auto& [time, path, action] : it->second) {
+        if (time <= synced) continue;
+        if (action != IncrementalCloudItemInternalAction::MODIFIED) return -1;
+        if (path == at) edited = time;
+        at = path;
+        last = time;
+    }
+    return last != -1 && last == cloud ? edited : -1;
+}
+
 std::int64_t Bookkeeping::latestReplyChange(std::int64_t cloudId) const {
     const auto it = _replyDocumentChanges.find(cloudId);
     if (it == _replyDocumentChanges.end() || it->second.empty()) return -1;

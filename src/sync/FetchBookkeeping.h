@@ -125,6 +125,10 @@ public:
     // step.
     bool onlyMovedInTheReply(std::int64_t cloudId, const std::string& origin, std::int64_t synced,
                              std::int64_t cloud) const;
+    // The same where changes of its text come before those moves: the time of the latest of them (one that left it
+    // where it was), or -1 when the changes since `synced` are no such list.
+    std::int64_t lastTextChangeInTheReply(std::int64_t cloudId, const std::string& origin, std::int64_t synced,
+                                          std::int64_t cloud) const;
     // The time of the reply's latest change of the document (-1 when none).
     std::int64_t latestReplyChange(std::int64_t cloudId) const;
     // The reply's latest change of the document after `synced` and before `cloud` (-1 when none).

@@ -364,11 +364,14 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     if (!unchanged && _fetch.toServerTime(seconds) >= weighed)
         return keepCloudTextBeside(*journalPath, action->cloudId, weighed);
     // Edited here, while the other device only renamed or moved it since: the cloud's later time is no newer text.
-    // An edit's row holds the edit's own time, and a rename there before the edit, not made here yet, moved it from
-    // where this device last had it in step: the moves are read from that time too, the one the edit was kept over.
-    const std::int64_t keptOver = rowAction == FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED
-                                      ? _decided.editKeptOverTime(action->cloudId)
-                                      : -1;
+    // An edit's row holds the edit's own time, no time it was in step: the other device's edit from before it, never
+    // seen here, is read too, from when this device last had the document in step (unknown, nothing counts as only
+    // moved). A rename there before the edit, not made here yet, moved it from where this device last had it in
+    // step: the moves are read from the time the edit was kept over too.
+    const bool editedHere = rowAction == FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED;
+    const std::optional<std::int64_t> movesFrom =
+        editedHere ? lastInStep(action->cloudId, *journalPath, rowAction) : std::optional<std::int64_t>(synced);
+    const std::int64_t keptOver = editedHere ? _decided.editKeptOverTime(action->cloudId) : -1;
     // The reply names the document where the cloud held it: under a folder's old name where this session moved the
     // folder, so an edit there is no move of the document.
     std::string listedAt = origin;
@@ -378,7 +381,7 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
             listedAt = *(*move)->filePathMovedFromOrigin + listedAt.substr((*move)->filePath.size());
     }
     if (!unchanged && !awaitingDownload && !textUnknown && cloudItem &&
-        (_fetch.onlyMovedInTheReply(action->cloudId, listedAt, synced, weighed) ||
+        ((movesFrom && _fetch.onlyMovedInTheReply(action->cloudId, listedAt, *movesFrom, weighed)) ||
          (keptOver != -1 && keptOver < synced &&
           _fetch.onlyMovedInTheReply(action->cloudId, listedAt, keptOver, weighed))))
         return true;
@@ -386,6 +389,13 @@ bool FileSystem::takeNewerCloudText(const CloudMoveActionPtr& action, const std:
     // it, the session that followed the rename here ended before the edit went up): that change is no newer text.
     if (!unchanged && rowAction == FileSystemCloudAction::CLOUD_ACTION_LOCAL_UPDATED) {
         if (_decided.editKeptOver(action->cloudId, weighed)) return true;
+    }
+    // Edited here after the other device's last edit, which only its moves followed: the rename takes this text, the
+    // cloud's kept beside it.
+    if (!unchanged && !awaitingDownload && !textUnknown && cloudItem && movesFrom) {
+        const std::int64_t edited = _fetch.lastTextChangeInTheReply(action->cloudId, listedAt, *movesFrom, weighed);
+        if (edited != -1 && _fetch.toServerTime(seconds) >= edited)
+            return keepCloudTextBeside(*journalPath, action->cloudId, weighed);
     }
 
     std::optional<std::string> text;

@@ -347,6 +347,46 @@ INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedHere, ::testing::Combi
                                     (std::get<1>(info.param) ? "SavedThenRenamed" : "RenamedThenSaved");
                          });
 
+// The same when the other device's edit is the older and it then renames the document away and back, and this device
+// edits it on disk and renames it before a session: the other device's later changes only move it, but its edit came
+// after the two were last in step and never reached the copy here, which the rename sends. Both texts stay: the later,
+// this device's, at the new name, the other device's beside it.
+class BothChangedThenRenamedThereAndBackAndHere : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BothChangedThenRenamedThereAndBackAndHere, BothTextsSurvive) {
+    const Document& d = GetParam() ? kDrill : kSession;
+    const std::string extension = d.path.substr(d.path.rfind('.'));
+    const std::string root = scenario::rootOf(d.path);
+    const std::string renamed = root + "/Renamed" + extension;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        letTimePass(2, true);
+        editB(d.path, text(d, 2));
+        letTimePass(2, true);
+        writeBehind(d.path, text(d, 3));
+        letTimePass(2, true);
+        renameB(d.path, "Away" + extension);
+        letTimePass(2, true);
+        renameB(root + "/Away" + extension, d.name);
+        letTimePass(2, true);
+        ASSERT_TRUE(renameA(d.path, "Renamed" + extension));
+        letTimePass(2, true);
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, 3))
+            << scenario::describe(tree) << "fssp.log of the settle:\n" << lastSettleLog();
+        expectOneKeptCopy(tree, d, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedThereAndBackAndHere, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
+
 // The same when this device edits the document on disk and moves it into a folder: the move goes up first and sends
 // no text, and the session after it must still weigh the other device's edit, listed at the place the document left
 // here. The move lands before the session or while it starts (its look at the library is older than the move). Without
