@@ -19,6 +19,20 @@ void FileSystem::moveLocalQueue(int index) {
         StoreBatch batch(*_fileSystem);
         const auto journalPath = database()->getFileByCloudId(item->folder, item->cloudId, true);
         if (!journalPath) return;
+        // Gone here since the move was decided (the coach deleted it, or its folder): nothing is left to move. A
+        // deletion the decisions already put at the cloud's place carries the cloud's time of a text never kept here
+        // (taken as moved, a synced row stood there for nothing): it goes, and the next session decides the cloud's
+        // document afresh. Any other row stays for the next session as it is.
+        if (!_fileSystem->doesItemExist(*journalPath)) {
+            const bool forgotten =
+                !item->folder && *journalPath == item->filePath &&
+                database()->getLastCloudActionAction2(*journalPath, true) ==
+                    FileSystemCloudAction::CLOUD_ACTION_LOCAL_DELETED &&
+                database()->removeCloudAction2(*journalPath, false, true);
+            _log("CV2: MOVE LOCAL QUEUE: gone here since the move was decided", *journalPath, forgotten,
+                 forgotten ? ", its deletion's row forgotten" : "");
+            return;
+        }
         item->localFilePath = *journalPath;
         // Into a cloud folder at the very place this folder holds here (one made there that it was renamed onto): no
         // folder goes inside itself. It steps aside under a temporary name, keeping its sync time; the follow-up

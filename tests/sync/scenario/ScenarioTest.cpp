@@ -3142,6 +3142,41 @@ TEST_P(RenamedWhileTheCloudsMoveWaits, SendsTheNameItsRenameWrote) {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RenamedWhileTheCloudsMoveWaits, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "RefusedOnItsWay" : "LeftByTheMove"; });
+
+// B edits a session A edited too and renames its folder; A deletes the folder while the session that brings the
+// rename down fetches B's text to keep beside A's edit, after it listed the folder here. The decisions put the
+// session's deletion at the cloud's place with B's time, and the local move, finding its row already there, took the
+// session as moved: a synced row stood for nothing here, and B's text, never kept here, only came back by that.
+// A's own edit went with the folder the coach deleted; B's text stays, once, in the folder's new place.
+TEST_F(Harness, AFolderDeletedHereWhileTheCloudsRenameOfItComesDownKeepsTheCloudsText) {
+    useSimulatedClock();
+    ASSERT_TRUE(createFolderA("Sessions/F1"));
+    ASSERT_TRUE(saveA("Sessions/F1/t.ses", documentText("t.ses", "t", 1)));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        ASSERT_TRUE(saveA("Sessions/F1/t.ses", documentText("t.ses", "t", 2)));
+        editB("Sessions/F1/t.ses", documentText("t.ses", "b", 2));
+        renameB("Sessions/F1", "F2");
+        advanceClock(1);
+        hold("text", scenario::target::DOWNLOAD, true);
+    }
+    kick();
+    ASSERT_TRUE(waitHeld("text"));
+    ASSERT_TRUE(deleteA("Sessions/F1"));
+    dropHold("text");
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, "Sessions/F2/t.ses"), mark("b", 2)) << scenario::describe(tree);
+        EXPECT_EQ(std::count_if(tree.begin(), tree.end(), [](const auto& e) { return !e.second.folder; }), 1)
+            << scenario::describe(tree);
+    }
+}
+
 // B renames a folder and makes a folder in it; A makes a folder of the new name. The rename comes down onto A's
 // folder, which steps aside first: it took with it the row of B's new folder, waiting below that name for its
 // download, and the next session, finding neither that folder here nor a cloud folder at the row's new place,
