@@ -565,11 +565,13 @@ private:
     // that text nor the one of the document's last sync seen here, which both were made over, nor, the cloud's
     // (`fromCloud`), a text this device sent itself in an upload whose answer was lost.
     bool worthKeeping(std::int64_t cloudId, const std::string& lost, const std::string& kept, bool fromCloud) const;
+    // Whether `text` reads as the document `path` names (a drill or a session; any other file as it is).
+    static bool readsAsDocument(const std::string& path, const std::string& text);
     // Keeps `text` as a new document beside the one at `path`: "<name> (conflicted copy)" with its extension, then
     // "<name> (conflicted copy) (1)" and on, the first free of a file and a journal row. A document of one of those
     // names holding that very text already is that copy (the change decided again, or a session cut short), in any
     // folder (the document moved away from it since). Written as any save, durably, and journalled as a new document
-    // to go up, before either text is replaced. False when it could not be written.
+    // to go up, before either text is replaced. False when it could not be written, or reads as no document.
     bool keepTextBeside(const std::string& path, const std::string& text);
     // Whether a document "<copyBase>[ (n)]<extension>" in any folder holds the text of that digest.
     bool keptElsewhere(const std::string& copyBase, const std::string& extension, const std::string& digest);

@@ -1520,6 +1520,10 @@ bool FileSystem::worthKeeping(std::int64_t cloudId, const std::string& lost, con
 }
 
 bool FileSystem::keepTextBeside(const std::string& path, const std::string& text) {
+    if (!readsAsDocument(path, text)) {
+        _log("CV2: CHANGED ON BOTH SIDES, NOT A WHOLE DOCUMENT, KEPT NOWHERE YET: ", path, false, "");
+        return false;
+    }
     const std::string folder = getPathToItem(path);
     const std::string name = getItemName(path);
     const auto dot = name.rfind('.');

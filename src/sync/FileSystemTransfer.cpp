@@ -1,5 +1,6 @@
 #include "sync/FileSystem.h"
 #include "utils/CrashPoint.h"
+#include "documents/DrillValidator.h"
 #include "documents/FileSystemNativeExtensions.h"
 #include "utils/SafePath.h"
 #include "cloudclient/RemoteFileSystem.h"
@@ -287,6 +288,18 @@ std::optional<std::string> FileSystem::readFile(const std::string& full) {
     std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.is_open() || in.bad()) return std::nullopt;
     return held;
+}
+
+// A text caught half written (another program saving the file in place) reads as no document: kept, it could never
+// go up, and its upload would fail in every session.
+bool FileSystem::readsAsDocument(const std::string& path, const std::string& text) {
+    try {
+        if (endsWithCaseless(path, ".drl")) DrillValidator::validateDrill(text);
+        else if (endsWithCaseless(path, ".ses")) DrillValidator::validateSession(text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool FileSystem::sameContent(const std::string& path, const std::string& text) const {

@@ -245,6 +245,24 @@ const Meeting kMeetings[] = {
          h.createDocumentB(d.path, text(d, 2));
      },
      2, 0},
+    // Another program saving A's file in place has cut it to nothing when the session weighs B's later text: what it
+    // reads then is no text of A's to keep, and the copy made of it could never go up. A's whole text, written once
+    // the session is over, is the later one and stands; B's is kept beside it.
+    {"CaughtHalfWrittenOnDiskHereWhenTheOtherDevicesLaterTextComes",
+     [](Harness& h, const Document& d) {
+         {
+             Harness::SessionsHeld held(h);
+             h.writeBehind(d.path, "");
+             h.advanceClock(2);
+             h.editB(d.path, text(d, 2));
+             h.advanceClock(2);
+         }
+         ASSERT_TRUE(h.runSessions(2));
+         h.advanceClock(2);
+         Harness::SessionsHeld held(h);
+         h.writeBehind(d.path, text(d, 3));
+     },
+     3, 2},
     // One side at a time is no conflict, also when A's own upload is listed again after A saved once more.
     {"EditedHereAroundItsOwnUploadThenThere",
      [](Harness& h, const Document& d) {
