@@ -1361,8 +1361,12 @@ private:
     FileSystemCloudAction record(const std::string& path, FileSystemCloudAction action, std::int64_t timestamp,
                                  const IncrementalCloudItem& c) {
         db_.addCloudAction3(path, c.folder, action, timestamp, c.cloudId, true);
-        // What the download may replace: the bytes here now, not a save made after this decision.
-        if (action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED && !c.folder) fs_.keepDownloadDigest(path, c.cloudId, true);
+        // What the download may replace: the bytes here now, not a save made after this decision. Noted as decided
+        // now, not once every change is: a save landing in between still has the next fetch list the change again.
+        if (action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED && !c.folder) {
+            fs_.keepDownloadDigest(path, c.cloudId, true);
+            fs_._fetch.downloadDecided(false, c.cloudId);
+        }
         return action;
     }
 
@@ -1493,6 +1497,7 @@ void FileSystem::getIncrementalCloudUpdates() {
     } else {
         _fetch.setAllChangesDecided(decision.decideAll(changes));
     }
+    stepReached("changesDecided");
     for (const auto& c : changes) {
         if (!c || c->action == Kind::DELETED) continue;
         if (const auto path = database()->getFileByCloudId(c->folder, c->cloudId);

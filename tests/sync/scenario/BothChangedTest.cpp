@@ -46,21 +46,28 @@ void cutTheNetwork(Harness& h) {
 
 // A's session decides to take B's edit, and A saves (through the store, or on disk behind its back) before the
 // session goes through its journal rows.
-std::function<void(Harness&, const Document&)> savedHereOnceTheOtherDevicesTextIsDecided(bool onDisk,
-                                                                                         bool textFetchFails = false) {
-    return [onDisk, textFetchFails](Harness& h, const Document& d) {
+// `textFetches` of B's text fail once A saved: one, or every one (-1) until that session is over. The save lands
+// as the session goes through its journal rows, or as the fetch has just decided its changes (`step`).
+std::function<void(Harness&, const Document&)> savedHereOnceTheOtherDevicesTextIsDecided(
+    bool onDisk, int textFetches = 0, const char* step = "updateCloudActionsByDatabase") {
+    return [onDisk, textFetches, step](Harness& h, const Document& d) {
         h.stopA();
-        Harness::PausedAtStep pause(scenario::rootOf(d.path), "updateCloudActionsByDatabase");
+        Harness::PausedAtStep pause(scenario::rootOf(d.path), step);
         h.editB(d.path, text(d, 2));
         h.advanceClock(2);
         h.kick();
         ASSERT_TRUE(h.waitFor([&] { return pause.reached(); }));
         if (onDisk) h.writeBehind(d.path, text(d, 3));
         else ASSERT_TRUE(h.saveA(d.path, text(d, 3)));
-        if (textFetchFails)
+        if (textFetches != 0)
             h.fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
-                     {"path", scenario::target::DOWNLOAD}, {"times", 1}});
+                     {"path", scenario::target::DOWNLOAD}, {"times", textFetches}});
+        const std::size_t mark = h.fssp().size();
         pause.go();
+        if (textFetches == -1) {
+            ASSERT_TRUE(h.waitFor([&] { return h.fssp().find("] SESSION END", mark) != std::string::npos; }));
+            h.clearFaults();
+        }
         h.settle();
         h.stopA();   // before the hook goes
     };
@@ -230,7 +237,12 @@ const Meeting kMeetings[] = {
      savedHereOnceTheOtherDevicesTextIsDecided(true), 3, 2},
     // The same when B's text cannot be fetched to be kept: the edit waits, and the next session weighs it again.
     {"SavedHereOnceTheOtherDevicesTextIsDecidedAndCannotBeFetched",
-     savedHereOnceTheOtherDevicesTextIsDecided(false, true), 3, 2},
+     savedHereOnceTheOtherDevicesTextIsDecided(false, 1), 3, 2},
+    // The same when no fetch of B's text succeeds for the rest of that session: the next one still weighs the edit.
+    {"SavedHereOnceTheOtherDevicesTextIsDecidedAndCannotBeFetchedThatSession",
+     savedHereOnceTheOtherDevicesTextIsDecided(false, -1), 3, 2},
+    {"SavedHereAsTheFetchDecidesTheOtherDevicesTextThatCannotBeFetchedThatSession",
+     savedHereOnceTheOtherDevicesTextIsDecided(false, -1, "changesDecided"), 3, 2},
     // The same when the download waits for a follow-up that spares the reply, and an edit sent in such a follow-up
     // over a text of B's that reply did not hold.
     {"SavedHereOnceTheOtherDevicesTextWaitsForTheFollowUp", savedAroundAFollowUpThatSparesTheReply(true), 3, 2},
