@@ -1630,8 +1630,10 @@ bool FileSystem::keptElsewhere(const std::string& copyBase, const std::string& e
         const auto held = readText(copy);
         return held && textDigest(*held) == digest;
     };
+    // A copy this run kept of the text still stands: edited since, the coach worked over that text, which needs no
+    // second copy.
     for (const auto& copy : _decided.copiesKeptOf(digest)) {
-        if (holdsIt(copy)) return true;
+        if (_fileSystem->doesFileExist(copy)) return true;
     }
     const auto isCopyName = [&](const std::string& name) {
         if (!name.ends_with(extension) || !name.starts_with(copyBase)) return false;

@@ -328,6 +328,45 @@ void expectOneKeptCopy(const Tree& tree, const Document& d, int version, const s
     EXPECT_EQ(kept, 1) << scenario::describe(tree) << log;
 }
 
+// B edits and then renames the document, and B's text is kept beside A's later save. A edits that copy on disk while
+// the session that kept it still goes on: the session's look before the save goes up, from the rename's later time,
+// found no copy holding B's text, and B's text, kept once and edited over, was kept a second time.
+class KeptCopyEditedAsItsSessionGoesOn : public Harness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KeptCopyEditedAsItsSessionGoesOn, IsNotKeptAgain) {
+    const Document& d = GetParam() ? kDrill : kSession;
+    const std::string extension = d.path.substr(d.path.rfind('.'));
+    const std::string renamed = scenario::rootOf(d.path) + "/Renamed" + extension;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    advancePast(std::int64_t(serviceNow()));
+    stopA();
+    Harness::PausedAtStep pause(scenario::rootOf(d.path), "changesDecided");
+    {
+        SessionsHeld held(*this);
+        editB(d.path, text(d, 2));
+        advanceClock(2);
+        renameB(d.path, "Renamed" + extension);
+        advanceClock(2);
+        ASSERT_TRUE(saveA(d.path, text(d, 3)));
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+    writeBehind(d.copy, text(d, 4));
+    pause.go();
+    settle();
+    stopA();   // before the hook goes
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, 3)) << scenario::describe(tree);
+        expectOneKeptCopy(tree, d, 4, lastSettleLog());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meetings, KeptCopyEditedAsItsSessionGoesOn, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
+
 // The same when this device renames the document before its session, after its save or before it: the rename sends
 // A's text, and the other device's text it would replace is kept beside the document first.
 class BothChangedThenRenamedHere : public Harness, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};

@@ -636,6 +636,9 @@ private:
             held_.clear();
         }
         void reach(const std::string& root, const std::string& step) {
+            // A step that scenario tests pause at, added after the replayable seeds in CI were found: counted, it
+            // would move where each of them pauses.
+            if (step == "changesDecided") return;
             std::unique_lock lock(mutex_);
             if (count_ == 0 || root != root_ || --count_ != 0) return;
             held_ = step;
