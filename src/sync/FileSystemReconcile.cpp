@@ -224,6 +224,7 @@ private:
         FileSystem::log(DB + "CLOUD_ACTION_LOCAL_UPDATED: ", row.filePath, item != nullptr, item.get());
         if (!item) return;   // not in the tree: nothing to send
         if (holdTheEditWhileACloudChangeOfItWaits(row)) return;
+        if (holdANewDocumentWhileTheCloudMayHoldALostUpload(row)) return;
         if (holdTheEditUntilTheCloudTextDecidedForItIsKept(row)) return;
         if (fs_.copyWaitsForItsDownload(row.filePath)) return;
         sendTheEditUp(row, item);
@@ -251,6 +252,19 @@ private:
         if (!fs_._fetch.cloudChangeUnweighed(row)) return false;
         FileSystem::_log(DB + "A CLOUD CHANGE OF IT WAITS: the edit goes up once it is weighed", row.filePath, true,
                          "");
+        store().set_needsSync(true);
+        return true;
+    }
+
+    // A new document's upload got no answer, and this session's fetch left changes for a follow-up: one of them
+    // may be the cloud's copy of that upload, which only the decisions link. Sent now, the document would go up a
+    // second time; it goes up once a fetch has decided them all.
+    bool holdANewDocumentWhileTheCloudMayHoldALostUpload(const CloudFileRecord& row) {
+        if (row.folder || row.cloudId != -1 || !fs_._decided.lookingForUnanswered() ||
+            fs_._fetch.allChangesDecided())
+            return false;
+        FileSystem::_log(DB + "AN UNANSWERED UPLOAD MAY STAND IN THE CLOUD: the new document goes up once it is looked for",
+                         row.filePath, true, "");
         store().set_needsSync(true);
         return true;
     }

@@ -2763,6 +2763,43 @@ TEST_F(Harness, ANewDrillEditedBeforeItsUnansweredUploadCameDownKeepsNoCopyOfIts
     }
 }
 
+// A new drill's upload the service made but whose answer was lost, beside a new folder of a name the other device
+// made too: the next session's fetch parts the two folders and leaves the rest of its changes for a follow-up. The
+// drill waits for the fetch that links it to the cloud's copy instead of going up a second time beside it.
+TEST_F(Harness, ANewDrillWhoseUploadLostItsAnswerGoesUpOnceWhenTheNextFetchLeavesAFollowUp) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        ASSERT_TRUE(createFolderA("Drills/F1"));
+        writeBehind("Drills/b.drl", documentText("b.drl", "bee", 1));
+        advanceClock(5);
+    }
+    fault({{"action", "truncate"}, {"path", scenario::target::NEW_UPLOAD}});
+    // Nothing found when the lost answer comes back: the cloud's copy is first seen in the next fetch.
+    fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+           {"path", scenario::target::LISTING}});
+    // The other device's folder comes after this session's fetch, before this device's goes up.
+    hold("folder", "^/api/fs$", false);
+    const std::size_t from = fssp().size();
+    kick();
+    ASSERT_TRUE(waitHeld("folder"));
+    createFolderB("Drills/F1");
+    release("folder");
+    ASSERT_TRUE(waitFor([&] { return sessionEnded(fssp().substr(from), "Drills", false); }));
+    ASSERT_EQ(fssp().find("UPLOAD WITHOUT ANSWER FOUND IN THE CLOUD", from), std::string::npos) << fssp();
+    clearFaults();
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        int copies = 0;
+        for (const auto& [path, item] : tree) copies += markAt(tree, path) == mark("bee", 1);
+        EXPECT_EQ(copies, 1) << scenario::describe(tree) << lastSettleLog();
+        EXPECT_EQ(markAt(tree, "Drills/b.drl"), mark("bee", 1)) << scenario::describe(tree);
+    }
+}
+
 // ---- a drill deleted here while the other device renamed it onto the name of one renamed so here
 
 // The rename there is the later change, so the deleted drill stands again; this device's rename went up first and
