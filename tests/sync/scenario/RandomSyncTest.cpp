@@ -387,6 +387,9 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // In 873243293 B renamed a session's folder and A deleted the folder, with its own edit of the session, while its
 // session fetched B's text to keep beside the edit: the local move found the deletion's row at the cloud's place and
 // took the session as moved there, leaving a synced row for nothing here.
+// In 3711410306 B edited a session A then moved into a folder, whose move went up and stamped A's copy later than
+// B's edit; A renamed it and back, which marked A's text, still the one last in step, to go up: B's text was kept
+// beside it and A's older text sent over it.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
                                            2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576,
@@ -394,7 +397,7 @@ constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 33
                                            1003854696, 2245934615, 4105123782, 2741092286,
                                            2751387959, 4258195079, 2619085750, 2357492812,
                                            3370377523, 282995728, 4134639561, 2639669435, 985024222,
-                                           3487773036, 3946378137, 873243293};
+                                           3487773036, 3946378137, 873243293, 3711410306};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {
