@@ -1000,7 +1000,7 @@ private:
             }
             recorded = record(here.path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, c.cloudTimestamp, c);
         } else {
-            const Weighing w = weigh(c, here, changes);
+            Weighing w = weigh(c, here, changes);
             bool cloudTextKept = false;
             if (const Ruling r = keepBothTextsWhenChangedOnBothSides(c, here, recorded.has_value(), w, batch,
                                                                      cloudTextKept))
@@ -1119,11 +1119,13 @@ private:
         bool editKept;             // the edit here stands whatever the times say
         bool saved;                // the row holds an edit here waiting to go up
         bool movedBack;            // see onlyMovedThereAndBackSinceTheSync
+        // The text here is still the one last in step, the cloud's is not (see keepBothTextsWhenChangedOnBothSides).
+        bool onlyTheCloudChangedIt = false;
         // The cloud's text time without that: the reply's first change, which may have changed the text before the
         // moves, is no move for certain.
         std::int64_t listed;
         // The cloud's text takes the document's place.
-        bool cloudWins() const { return file < text && !editKept; }
+        bool cloudWins() const { return onlyTheCloudChangedIt || (file < text && !editKept); }
     };
 
     Weighing weigh(const IncrementalCloudItem& c, const Here& here, const Changes& changes) const {
@@ -1144,7 +1146,7 @@ private:
     // again with it at hand; two texts alike need no copy. Rules nothing, unless the fetch or the copy failed: the
     // session then ends before anything replaces either text. `rowMadeNow`: the document had no row of its own.
     Ruling keepBothTextsWhenChangedOnBothSides(const IncrementalCloudItem& c, const Here& here, bool rowMadeNow,
-                                               const Weighing& w, StoreBatch& batch, bool& cloudTextKept) {
+                                               Weighing& w, StoreBatch& batch, bool& cloudTextKept) {
         if (!changedOnBothSides(c, here, rowMadeNow, w)) return kNextRule;
         // Saved over the text kept for the download still to come (an editor's save journals its edit over the
         // download's row): that copy goes before the cloud's text is kept beside the save.
@@ -1169,6 +1171,12 @@ private:
         const auto held = fs_.readText(here.path);
         if (!held) return kNextRule;
         const std::string& cloud = fetched->second;
+        // The text here is still the one last in step, whatever its row and file time say (a session renamed here
+        // and back has its name written into it again, and its row marks an edit): nothing of this device's own is
+        // in it, and the cloud's changed text takes its place, with no copy of the older text beside it.
+        const auto synced = fs_._decided.syncedTextOf(c.cloudId);
+        if (synced && FileSystem::textDigest(*held) == *synced && FileSystem::textDigest(cloud) != *synced)
+            w.onlyTheCloudChangedIt = true;
         const bool cloudWins = w.cloudWins();
         const std::string& lost = cloudWins ? *held : cloud;
         // Nothing is lost when the text left out is this device's own upload whose answer was lost.
@@ -1226,6 +1234,7 @@ private:
         const bool saved = w.saved;
         const bool movedBack = w.movedBack;
         const std::int64_t text = w.text;
+        if (w.onlyTheCloudChangedIt) return record(here.path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED, cloud, c);
         if (text < file) {
             const auto recorded = record(here.path, CLOUD_ACTION_LOCAL_UPDATED, -1, c);
             // Weighed against the time of the sync the row held, which the edit's row no longer holds: when a

@@ -729,3 +729,46 @@ TEST_F(BothChangedThenMovedHereWhileDecided, KeepsTheOtherTextOnce) {
         expectOneKeptCopy(tree, d, 2, fssp());
     }
 }
+
+// B edits a session as A's session, which has not seen that edit, goes on to send A's move of it into a folder: the
+// move stamps A's copy with a time later than B's edit. A renames it and back, which writes its name into it again
+// and marks it to go up, over a text still exactly the one last in step: B's edit comes down in its place, with no
+// copy of either text beside it (B's would be kept and A's older text sent over it).
+TEST_F(Harness, AnEditThereComesDownOverASessionMovedThenRenamedHereAndBack) {
+    const std::string path = "Sessions/Tuesday.ses", moved = "Sessions/Plans/Tuesday.ses";
+    useSimulatedClock();
+    ASSERT_TRUE(saveA(path, documentText("Tuesday.ses", "tuesday", 1)));
+    ASSERT_TRUE(saveA("Sessions/Plans/Monday.ses", documentText("Monday.ses", "monday", 1)));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+    advancePast(std::int64_t(serviceNow()));
+    // Not stopped: what the engine remembers of this run (the text last in step) is what tells.
+    std::optional<PausedAtStep> pause;
+    std::optional<FlagKeptAtSessionEnd> kept;
+    {
+        SessionsHeld held(*this);
+        pause.emplace("Sessions", "changesDecided");
+        kept.emplace(*this, "Sessions", "MOVE SESSION");
+        ASSERT_TRUE(moveA(path, "Sessions/Plans"));
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] { return pause->reached(); }));
+    editB(path, documentText("Tuesday.ses", "tuesday", 2));
+    advanceClock(2);
+    pause->go();
+    ASSERT_TRUE(kept->waitKept());
+    {
+        SessionsHeld held(*this, std::adopt_lock);
+        ASSERT_TRUE(renameA(moved, "Wednesday.ses"));
+        ASSERT_TRUE(renameA("Sessions/Plans/Wednesday.ses", "Tuesday.ses"));
+        letTimePass(2, true);
+    }
+    settle();
+    stopA();   // before the hooks go
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, moved), std::make_pair(std::string("tuesday"), 2)) << scenario::describe(tree) << fssp();
+        EXPECT_EQ(scenario::describe(tree).find("conflicted copy"), std::string::npos) << scenario::describe(tree);
+    }
+}
