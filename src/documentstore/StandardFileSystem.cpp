@@ -455,9 +455,11 @@ bool StandardFileSystem::renameItem(const std::string& itemPath, const std::stri
         const bool isDir = StoreDisk::isDirectory(oldFull);
         const auto row = _cloudDatabase->lastRow(itemPath, true);
         if (!row) log("File not uploaded, skip rename on server, only locale rename");
+        // A folder not journalled yet may hold items that are (a drill saved in it): their rows go with it.
+        const bool rowsBelow = !row && isDir && _cloudDatabase->holdsBelow(itemPath, true);
         // Noted before anything changes on disk (the session's name included): a start after a kill finishes the
         // rename, and the item keeps its cloud identity.
-        const auto pending = row ? notePendingMove(itemPath, newItemPath, isDir) : std::nullopt;
+        const auto pending = row || rowsBelow ? notePendingMove(itemPath, newItemPath, isDir) : std::nullopt;
         bool nameWritten = false;
         try {
             nameWritten = StoreDisk::endsWith(StoreDisk::lower(itemPath), ".ses") &&
@@ -470,10 +472,12 @@ bool StandardFileSystem::renameItem(const std::string& itemPath, const std::stri
             throw;
         }
         VELLORA_CRASH_POINT("item-moved-on-disk");
-        if (row)
+        if (row || rowsBelow)
             _cloudDatabase->together(
                 [&] {
-                    journalRename(itemPath, newItemPath, isDir, *row, nameWritten);
+                    if (row) journalRename(itemPath, newItemPath, isDir, *row, nameWritten);
+                    else if (!_cloudDatabase->moveCloudFolderSubItemsAction2(itemPath, newItemPath, true))
+                        log("renameItem(): moveCloudFolderSubItemsAction2(): failed: " + itemPath);
                     dropPendingMove(pending);
                 },
                 true);

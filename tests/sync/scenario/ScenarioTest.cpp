@@ -2235,6 +2235,29 @@ TEST_F(Harness, AFolderRenamedThereAndReplacedByANewOneTakesWhatWasMadeInItHere)
     EXPECT_EQ(cloudIdOf("Sessions/F1"), made);
 }
 
+// ---- a folder made on disk, a drill saved into it and the folder renamed, all before a session saw the folder
+
+// The folder has no row yet, its new drill has one: the rename takes that row along, so none is left naming the old
+// place, and the drill goes up once, from the new one.
+TEST_F(Harness, AFolderMadeOnDiskAndRenamedHereTakesTheRowOfTheDrillSavedInIt) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        std::filesystem::create_directories(library() + "/Drills/F3");
+        ASSERT_TRUE(saveA("Drills/F3/a.drl", documentText("a.drl", "ay", 1)));
+        ASSERT_TRUE(renameA("Drills/F3", "F1"));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, "Drills/F1/a.drl"), mark("ay", 1)) << scenario::describe(tree);
+        EXPECT_FALSE(tree.contains("Drills/F3")) << scenario::describe(tree);
+    }
+}
+
 // ---- a folder deleted here that stands again, renamed here before a session saw it standing
 
 // The other device edited a drill in a folder deleted here: the drill comes down, the cloud refuses the folder's
