@@ -158,6 +158,7 @@ public:
     static bool isTrue(const platform::Json& value);
     static bool isSuccess(const platform::Json& reply) { return isTrue(platform::member(reply, "Success")); }
     static std::optional<std::int64_t> integer(const platform::Json& value);
+    static bool isListing(const platform::Json& data);
 
     // Requests of every cloud side in flight.
     static std::atomic<int> activeRequestsCount;

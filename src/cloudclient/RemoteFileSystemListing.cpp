@@ -21,11 +21,9 @@ bool RemoteFileSystem::listCloudFolderBlocked(const FileSystemItemDataPtr& folde
     return listWith(folder, callback, withReadyMade, true);
 }
 
-namespace {
-
 // A listing's data: an object whose lists are lists, with at least one of them. Anything else would read as an
 // empty folder, and an empty folder tells the engine that the items it expected there are gone.
-bool isListing(const platform::Json& data) {
+bool RemoteFileSystem::isListing(const platform::Json& data) {
     if (!data.is_object()) return false;
     bool any = false;
     for (const char* key : {"Folders", "Drills", "Sessions"}) {
@@ -36,8 +34,6 @@ bool isListing(const platform::Json& data) {
     }
     return any;
 }
-
-} // namespace
 
 bool RemoteFileSystem::listWith(const FileSystemItemDataPtr& folder, const ListCallback& callback, bool withReadyMade,
                                 bool blocking) {

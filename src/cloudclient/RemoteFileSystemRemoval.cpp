@@ -136,7 +136,9 @@ bool RemoteFileSystem::walkFolder(std::int64_t folderId, const std::string& path
     send([&] { return api::API::folders.getFolderContent.prepareAPIRequest("GET", std::to_string(folderId))->goBlocked(); },
          [&](const Json& reply) {
              const Json& data = member(reply, "Data");
-             if (!isSuccess(reply) || !data.is_object()) return Error::notifyCloudErrorOrReportMessage2(reply, here());
+             // Read as an empty folder, a reply without its lists would have the folder's DELETE take along what
+             // the other device put in it.
+             if (!isSuccess(reply) || !isListing(data)) return Error::notifyCloudErrorOrReportMessage2(reply, here());
              const auto each = [&](const char* key, auto&& take) {
                  const Json& list = member(data, key);
                  for (const auto& record : list.is_array() ? list : Json::array()) {

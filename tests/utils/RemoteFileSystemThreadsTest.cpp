@@ -563,6 +563,41 @@ TEST_F(RemoteFileSystemThreads, RemovalFailuresKeepWhatIsLeft) {
     }
 }
 
+// A listing answered without its lists would read as an empty folder, and the folder's DELETE take along what the
+// other device put in it: the removal fails and sends nothing more.
+TEST_F(RemoteFileSystemThreads, ARemovalWhoseListingHoldsNoListsRemovesNothing) {
+    fake().addAccount(kCoach, kPassword);
+    login(kCoach, kPassword);
+    auto rfs = ready();
+    const auto drills = folderId("Drills");
+    const char* const bodies[] = {
+        R"({"Success":true,"Data":{"Id":"seven","CurrentDateTimeUnix":"soon","LastModifiedDateUnix":"late"}})",
+        R"({"Success":true,"Data":{}})",
+        R"({"Success":true,"Data":{"Folders":[],"Drills":"none","Sessions":[]}})",
+    };
+    for (const char* body : bodies) {
+        const auto a = cloud({{"op", "createFolder"}, {"name", "A"}, {"parentId", drills}}).get<std::int64_t>();
+        const auto unknown = cloud({{"op", "createDocument"}, {"folderId", a}, {"name", "new.drl"}}).get<std::int64_t>();
+        journal->put("A", true, a, 100, std::nullopt, StoreJournal::LOCAL_DELETED);
+        fake().addFault({{"action", "reply"}, {"status", 200}, {"contentType", "application/json"}, {"body", body},
+                         {"path", "^/api/fs/" + std::to_string(a) + "$"}, {"methods", {"GET"}}});
+        fake().control("DELETE", "/requests");
+        std::optional<bool> done;
+        onWorker([&] {
+            return rfs->removeFromCloudBlocked("A", true, a, [&](const auto&, bool ok) { done = ok; });
+        });
+        EXPECT_EQ(done, std::optional(false)) << body;
+        EXPECT_EQ(targets(), std::vector<std::string>{"GET /api/fs/" + std::to_string(a)}) << body;
+        EXPECT_TRUE(row("A")) << body;
+        bool held = false;
+        for (const auto& item : cloud({{"op", "tree"}})) held = held || item["Id"] == unknown;
+        EXPECT_TRUE(held) << body;
+        cloud({{"op", "deleteFolder"}, {"id", a}});
+        journal->rows.clear();
+        fake().control("DELETE", "/faults");
+    }
+}
+
 TEST_F(RemoteFileSystemThreads, ListingFailuresEndWithNothing) {
     fake().addAccount(kCoach, kPassword);
     login(kCoach, kPassword);

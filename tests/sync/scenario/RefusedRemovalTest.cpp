@@ -132,3 +132,45 @@ TEST_F(RefusedDrillRemoval, TheDeletionIsTriedAgainUntilTheServiceTakesIt) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- a folder deleted here whose listing, as its removal looks in it, comes back without its lists
+
+// The other device puts a drill into the folder as A's session is about to remove it, and the listing that removal
+// asks for is a success whose data holds no lists. Read as an empty folder, it had the folder's DELETE take the
+// drill along, which neither device deleted; the removal fails instead, and the next one finds the drill.
+class RemovalListedWithoutLists : public Harness {};
+
+TEST_F(RemovalListedWithoutLists, KeepsTheDrillTheOtherDevicePutIntoTheFolder) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(createFolderA("Drills/Box"));
+    settle();
+    advanceClock(3);
+    PausedAtStep pause("Drills", "removeCloudQueue");
+    {
+        SessionsHeld held(*this);
+        ASSERT_TRUE(deleteA("Drills/Box"));
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+    ASSERT_GT(createDocumentB("Drills/Box/Cone.drl", documentText("Cone.drl", "cone", 1)), 0);
+    const scenario::FaultKind& kind = scenario::faultKinds()[8];
+    ASSERT_STREQ(kind.name, "WrongTypes");
+    scenario::Json spec = kind.spec;
+    spec["path"] = scenario::target::LISTING;
+    spec["methods"] = {"GET"};
+    fault(spec);
+    pause.go();
+    advanceClock(3);
+    settle();
+    clearFaults();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()})
+        EXPECT_TRUE(markAt(tree, "Drills/Box/Cone.drl") == std::make_pair(std::string("cone"), 1)) << scenario::describe(tree);
+    stopA();   // before the hook goes
+}
+
+} // namespace
