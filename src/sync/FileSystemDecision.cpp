@@ -1676,6 +1676,9 @@ bool FileSystem::keepTextNotTakenBeside(const std::string& path, std::int64_t cl
         _log("CV2: CHANGED ON BOTH SIDES, CLOUD TEXT NOT FETCHED: ", path, false, "");
         return false;
     }
+    // The file held that very text when the download was decided (this device's own upload whose answer was lost,
+    // come back later than the save): the save since was made over it, and nothing of the other side's is left out.
+    if (_database->getTextDigest(cloudId, false) == textDigest(*text)) return true;
     const auto held = readText(path);
     return !held || !worthKeeping(cloudId, *text, *held, true) || keepTextBeside(path, *text);
 }

@@ -389,6 +389,8 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // took the session as moved there, leaving a synced row for nothing here.
 // In 575199179 the upload of a drill A made on disk lost its answer beside A's new folder, which B made too; the next
 // fetch parted the two folders and left the drill's copy for a follow-up, and the drill went up a second time.
+// In 601158438 the upload of a drill A made on disk lost its answer; A edited the drill once the next session had
+// decided to take the cloud's copy, later than the save, and the copy of A's own first text was kept beside the edit.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
                                            2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576,
@@ -396,7 +398,7 @@ constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 33
                                            1003854696, 2245934615, 4105123782, 2741092286,
                                            2751387959, 4258195079, 2619085750, 2357492812,
                                            3370377523, 282995728, 4134639561, 2639669435, 985024222,
-                                           3487773036, 3946378137, 873243293, 575199179};
+                                           3487773036, 3946378137, 873243293, 575199179, 601158438};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -1289,14 +1289,17 @@ Case uploadAnswerLostThenRenamed(const char* name, bool listingFails, bool edite
 }
 
 // A new document made at `path` goes up; the service makes it and its answer is lost once `meanwhile` has acted,
-// the copy not found in the cloud's folder at once either. Returns when that session has ended.
-void loseTheAnswerOfANewUpload(Harness& h, const std::string& path, const std::function<void()>& meanwhile) {
+// the copy not found in the cloud's folder at once either. Returns when that session has ended. `later`: seconds of
+// the simulated clock between the save and the upload, which the cloud's copy then is later than.
+void loseTheAnswerOfANewUpload(Harness& h, const std::string& path, const std::function<void()>& meanwhile,
+                               double later = 0) {
     const bool drill = path.ends_with(".drl");
     h.fault({{"action", "hold"}, {"name", "upload"}, {"path", drill ? "^/api/drills\\?" : "^/api/session\\?"},
              {"after", true}, {"then", "dropAfterStatus"}});
     h.fault({{"action", "dropBeforeStatus"}, {"path", scenario::target::LISTING}});
     const std::size_t before = h.fssp().size();
     h.writeBehind(path, documentText(path.substr(path.rfind('/') + 1), "cone", 1));
+    if (later > 0) h.advanceClock(later);
     h.kick();
     ASSERT_TRUE(h.waitHeld("upload"));
     meanwhile();
@@ -1335,6 +1338,33 @@ Case uploadAnswerLostEditedMeanwhile(const char* name, const char* path) {
                 if (::testing::Test::HasFatalFailure()) return;
                 h.clearFaults();
                 h.settle();
+                h.expectConverged();
+                for (const Tree& tree : {h.cloudTree(), h.localTree()}) {
+                    EXPECT_EQ(markAt(tree, path), mark("cone", 2)) << scenario::describe(tree) << h.lastSettleLog();
+                    for (const auto& [at, entry] : tree)
+                        if (at != path) EXPECT_NE(markAt(tree, at), mark("cone", 1)) << scenario::describe(tree);
+                }
+            }};
+}
+
+// The same, the coach editing it once the next session has decided to take the cloud's copy, the same text as here
+// but later, before that download is made: the edit was made over the cloud's text, which is no text of the other
+// side's to keep beside it.
+Case uploadAnswerLostEditedBeforeItsCopyComesDown(const char* name, const char* path) {
+    return {name, [path](Harness& h) {
+                const std::string item = std::string(path).substr(std::string(path).rfind('/') + 1);
+                h.useSimulatedClock();
+                loseTheAnswerOfANewUpload(h, path, [] {}, 2);
+                if (::testing::Test::HasFatalFailure()) return;
+                h.clearFaults();
+                {
+                    Harness::PausedAtStep pause(scenario::rootOf(path), "updateCloudActionsByDatabase");
+                    h.kick();
+                    ASSERT_TRUE(h.waitFor([&] { return pause.reached(); }));
+                    h.writeBehind(path, documentText(item, "cone", 2));
+                    pause.go();
+                    h.settle();
+                }
                 h.expectConverged();
                 for (const Tree& tree : {h.cloudTree(), h.localTree()}) {
                     EXPECT_EQ(markAt(tree, path), mark("cone", 2)) << scenario::describe(tree) << h.lastSettleLog();
@@ -1408,6 +1438,8 @@ const Case kInterrupted[] = {
     uploadAnswerLostRenamedMeanwhile("NewSessionRenamedWhileItsAnswerIsLostListingFailing", "Sessions/t.ses", "s.ses"),
     uploadAnswerLostEditedMeanwhile("NewDrillEditedWhileItsAnswerIsLostListingFailing", "Drills/Cone.drl"),
     uploadAnswerLostEditedMeanwhile("NewSessionEditedWhileItsAnswerIsLostListingFailing", "Sessions/t.ses"),
+    uploadAnswerLostEditedBeforeItsCopyComesDown("NewDrillEditedBeforeTheCloudsCopyOfItComesDown", "Drills/Cone.drl"),
+    uploadAnswerLostEditedBeforeItsCopyComesDown("NewSessionEditedBeforeTheCloudsCopyOfItComesDown", "Sessions/t.ses"),
     // A new drill is renamed, while its upload is under way, onto the name of a drill deleted here whose removal
     // waits: the deletion keeps its row at the name the new drill left, and the upload's answer finds no row there.
     // The cloud's copy is the renamed drill's, not a second drill beside it.
