@@ -455,7 +455,10 @@ private:
     // A document moved here, then deleted here while the other device changed it: that change stands and comes
     // down to the moved place first; the move waits, as a rename sends the text, and goes in the next session.
     bool moveAwaitsDownload(bool folder, FileSystemCloudAction action, const std::string& path) const;
-    NamePair partNamePair(const IncrementalCloudItem& change, const std::vector<IncrementalCloudItemPtr>& reply);
+    // `movingHere`: the journal's row at the path is this device's move of another document into the folder, not
+    // sent yet, so the cloud lists that one elsewhere still.
+    NamePair partNamePair(const IncrementalCloudItem& change, const std::vector<IncrementalCloudItemPtr>& reply,
+                          bool movingHere = false);
     // Every item of a cloud folder as the service lists it now, two of one name included; null on failure.
     std::shared_ptr<FileSystemItemList> listCloudFolderNow(const std::string& path);
     // A document here not in the cloud yet, at the path a cloud document comes back to, takes the next free copy

@@ -167,7 +167,7 @@ void FileSystem::moveQueue(int index) {
             there.cloudId = other->cloudId;
             there.cloudTimestamp = other->cloudTimestamp;
             there.timestamp = other->cloudTimestamp;
-            const NamePair parted = partNamePair(there, {});
+            const NamePair parted = partNamePair(there, {}, moved);
             if (parted == NamePair::FAILED || _loop.cancelled()) return;
             if (parted == NamePair::PARTED) {
                 _moves.moveMissing();

@@ -74,7 +74,7 @@ bool FileSystem::moveNewDocumentAside(const std::string& path) {
 }
 
 FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change,
-                                              const std::vector<IncrementalCloudItemPtr>& reply) {
+                                              const std::vector<IncrementalCloudItemPtr>& reply, bool movingHere) {
     const std::string& path = change.filePath;
     std::int64_t linked = -1;
     {
@@ -113,8 +113,9 @@ FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change
         linkedThere = linkedThere || item->cloudId == linked;
         changeThere = changeThere || item->cloudId == change.cloudId;
     }
-    // The linked item is gone from there: the change takes the name as the decision's rules say.
-    if (!linkedThere && !linkedRenamedHere) return NamePair::NONE;
+    // The linked item is gone from there: the change takes the name as the decision's rules say. One on its way
+    // there from another folder is not listed in this one yet, and the cloud would take its move beside the change.
+    if (!linkedThere && !linkedRenamedHere && !movingHere) return NamePair::NONE;
     // The change is out of date: the next fetch brings the item's later change.
     if (!changeThere) {
         _decided.namePairLeft();
@@ -130,7 +131,9 @@ FileSystem::NamePair FileSystem::partNamePair(const IncrementalCloudItem& change
         _log("PART NAMES: no free name", path, false, "");
         return NamePair::NONE;
     }
-    const bool changeIsLater = change.cloudId > linked;
+    // No pair stands in the cloud yet while the move is on its way, so no other device parts it: the document
+    // already there takes the copy name whatever its id, and the one moved here keeps the name the coach gave it.
+    const bool changeIsLater = movingHere || change.cloudId > linked;
     bool refused = false;
     const auto renameInCloud = [&](std::int64_t id) {
         bool renamed = false;

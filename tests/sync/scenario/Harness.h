@@ -138,6 +138,8 @@ public:
     // ---- device B
     Json deviceB(Json op);
     Tree cloudTree();
+    // The paths two items held in the cloud at the last cloudTree().
+    const std::vector<std::string>& twiceInTheCloud() const { return duplicates_; }
     std::int64_t cloudIdOf(const std::string& path);
     std::int64_t createFolderB(const std::string& path);
     std::int64_t createDocumentB(const std::string& path, const std::string& text);

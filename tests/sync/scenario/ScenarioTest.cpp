@@ -995,23 +995,28 @@ Case renamedOntoANameBMadeThenDeleted(const char* name, const std::string& root,
 // sends the rename: the cloud would take the rename and hold both under one name. Each survives, in the cloud and
 // here, under a name of its own, and A's renamed one keeps its cloud id. `replaced`: as that session ends, A deletes
 // the renamed one and makes a new document of that name on disk: B's text is not overwritten by it, the deleted one
-// does not come back, and the new one and B's stand once each.
+// does not come back, and the new one and B's stand once each. A `newName` with a folder ("Cones/Finishing.drl") is
+// a move of the document into that folder, where B makes one of its name.
 Case renamedOntoANameBMadeAfterTheFetch(const char* name, const std::string& root, const char* file,
                                         const char* identity, const char* newName, bool replaced = false) {
     return {name, [=](Harness& h) {
                 const std::string path = root + "/" + newName;
+                const std::string folder = path.substr(0, path.rfind('/'));
                 if (replaced) h.useSimulatedClock();
                 const auto idA = h.cloudIdOf(root + "/" + file);
                 Harness::FlagKeptAtSessionEnd keep(h, root, "CV2: MOVE CLOUD QUEUE");
                 Harness::PausedAtStep pause(root, "moveQueue");
-                ASSERT_TRUE(h.renameA(root + "/" + file, newName));
+                ASSERT_TRUE(folder == root ? h.renameA(root + "/" + file, newName) : h.moveA(root + "/" + file, folder));
                 h.kick();
                 ASSERT_TRUE(h.waitFor([&] { return pause.reached(); }));
-                const auto idB = h.createDocumentB(path, documentText(newName, "made-on-b", 1));
+                const auto idB = h.createDocumentB(path, documentText(path.substr(folder.size() + 1), "made-on-b", 1));
                 pause.go();
                 ASSERT_TRUE(keep.waitKept());
                 {
                     Harness::SessionsHeld held(h, std::adopt_lock);
+                    // Parted before it went up: a pair the cloud holds is parted only once a fetch lists it.
+                    h.cloudTree();
+                    EXPECT_EQ(h.twiceInTheCloud(), std::vector<std::string>{});
                     if (replaced) {
                         ASSERT_TRUE(h.deleteA(path));
                         h.advanceClock(2);
@@ -1173,6 +1178,8 @@ const Case kNamePairs[] = {
                                        "finishing", "Openers.drl"),
     renamedOntoANameBMadeAfterTheFetch("SessionRenamedOntoANameBMadeAfterTheFetch", "Sessions", "Monday.ses",
                                        "monday", "Friday.ses"),
+    renamedOntoANameBMadeAfterTheFetch("DrillMovedOntoANameBMadeAfterTheFetch", "Drills", "Finishing.drl",
+                                       "finishing", "Cones/Finishing.drl"),
     renamedOntoANameBMadeAfterTheFetch("DrillRenamedOntoANameBMadeAfterTheFetchThenReplaced", "Drills",
                                        "Finishing.drl", "finishing", "Openers.drl", true),
     renamedOntoANameBMadeAfterTheFetch("SessionRenamedOntoANameBMadeAfterTheFetchThenReplaced", "Sessions",
