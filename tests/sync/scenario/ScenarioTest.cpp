@@ -1335,6 +1335,15 @@ Case uploadAnswerLostRenamedMeanwhile(const char* name, const char* from, const 
             }};
 }
 
+// The edit stands at the path on both sides, and the text it was made over nowhere.
+void expectTheEditAloneAt(Harness& h, const char* path) {
+    for (const Tree& tree : {h.cloudTree(), h.localTree()}) {
+        EXPECT_EQ(markAt(tree, path), mark("cone", 2)) << scenario::describe(tree) << h.lastSettleLog();
+        for (const auto& [at, entry] : tree)
+            if (at != path) EXPECT_NE(markAt(tree, at), mark("cone", 1)) << scenario::describe(tree);
+    }
+}
+
 // The same, the coach editing it while the upload is under way: the failure comes after the edit, yet the cloud's
 // copy holds what went up, this device's own text the edit was made over. It is no change made there: the edit goes
 // up over it, and no copy of it is kept.
@@ -1346,11 +1355,7 @@ Case uploadAnswerLostEditedMeanwhile(const char* name, const char* path) {
                 h.clearFaults();
                 h.settle();
                 h.expectConverged();
-                for (const Tree& tree : {h.cloudTree(), h.localTree()}) {
-                    EXPECT_EQ(markAt(tree, path), mark("cone", 2)) << scenario::describe(tree) << h.lastSettleLog();
-                    for (const auto& [at, entry] : tree)
-                        if (at != path) EXPECT_NE(markAt(tree, at), mark("cone", 1)) << scenario::describe(tree);
-                }
+                expectTheEditAloneAt(h, path);
             }};
 }
 
@@ -1373,11 +1378,7 @@ Case uploadAnswerLostEditedBeforeItsCopyComesDown(const char* name, const char* 
                     h.settle();
                 }
                 h.expectConverged();
-                for (const Tree& tree : {h.cloudTree(), h.localTree()}) {
-                    EXPECT_EQ(markAt(tree, path), mark("cone", 2)) << scenario::describe(tree) << h.lastSettleLog();
-                    for (const auto& [at, entry] : tree)
-                        if (at != path) EXPECT_NE(markAt(tree, at), mark("cone", 1)) << scenario::describe(tree);
-                }
+                expectTheEditAloneAt(h, path);
             }};
 }
 
