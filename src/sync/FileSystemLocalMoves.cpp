@@ -192,6 +192,16 @@ void FileSystem::removeLocalQueue(int index) {
         const auto held = readFile(full);
         return held && textDigest(*held) == *digest;
     };
+    // A document going with its folder, its own deletion in no reply yet: only as this device last had it in step,
+    // its file carrying that sync's time. A save since the session listed it, not journalled yet, stays (and the
+    // folders holding it), to go up as a new one.
+    const auto asLastHere = [&](const std::string& path, const std::string& full) {
+        if (!isSyncedAction(journal->getLastCloudActionAction2(path, true))) return true;
+        const std::int64_t exact = FileSystemNativeExtensions::getModificationNanosQuiet(full);
+        return exact == -1 ||
+               (FileSystemNativeExtensions::isWholeSecond(exact) &&
+                FileSystemNativeExtensions::secondsOf(exact) == journal->getLastCloudActionTimestamp2(path, true));
+    };
     // Documents a writer holds open (an editor saving in place would write into a file removed): they stay with
     // their rows and folders, and a later session decides again, over the save or with the file closed unchanged.
     std::vector<std::string> heldOpen;
@@ -214,7 +224,7 @@ void FileSystem::removeLocalQueue(int index) {
         if (path == entry->filePath && !folder)
             check = [&](const std::string& full) { return notHeld(full) && asDecided(full); };
         else if (!folder)
-            check = notHeld;
+            check = [&](const std::string& full) { return notHeld(full) && asLastHere(path, full); };
         if (_fileSystem->removeCloudLocal(path, check)) {
             journal->dispatchRemove(path);
             return;

@@ -616,6 +616,11 @@ protected:
     void journal(const std::string& path, bool folder, utils::FileSystemCloudAction action, std::int64_t id) {
         if (folder) std::filesystem::create_directories(library() + "/Drills/" + path);
         else put("Drills/" + path, drill(path));
+        // A drill in step carries its sync's time to the second, as a download or an upload leaves it.
+        if (!folder && utils::isSyncedAction(action))
+            std::filesystem::last_write_time(library() + "/Drills/" + path,
+                                             std::filesystem::file_time_type::clock::from_sys(
+                                                 std::chrono::sys_seconds(std::chrono::seconds(5))));
         ASSERT_TRUE(engine->database()->addCloudAction2(path, folder, action, std::nullopt, 5, id));
     }
     void removeLocally(bool folder, std::int64_t cloudId) {

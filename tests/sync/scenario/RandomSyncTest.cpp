@@ -394,6 +394,9 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // fetch parted the two folders and left the drill's copy for a follow-up, and the drill went up a second time.
 // In 601158438 the upload of a drill A made on disk lost its answer; A edited the drill once the next session had
 // decided to take the cloud's copy, later than the save, and the copy of A's own first text was kept beside the edit.
+// In 1880374655 B deleted a sessions folder and A edited a session in it on disk while the follow-up session that
+// listed the folder's deletion, but not yet the session's, removed the folder: the session went with it, A's edit
+// on neither device.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
                                            2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576,
@@ -401,7 +404,8 @@ constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 33
                                            1003854696, 2245934615, 4105123782, 2741092286,
                                            2751387959, 4258195079, 2619085750, 2357492812,
                                            3370377523, 282995728, 4134639561, 2639669435, 985024222,
-                                           3487773036, 3946378137, 873243293, 575199179, 601158438};
+                                           3487773036, 3946378137, 873243293, 575199179, 601158438,
+                                           1880374655};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -2030,6 +2030,64 @@ TEST_F(Harness, AFolderMovedIntoADeletedOneGivenItsNameGoesIntoIt) {
     stopA();   // before the hook goes
 }
 
+// ---- a document saved here while the session removes the folder the other device deleted
+
+// The session's reply lists the folder's deletion but not yet the document's own, as a follow-up that spares the
+// drills' reply sees it, so the document goes only with its folder. The save lands after the session listed the
+// library and decided the removal, before the store journals it: removed with the folder, the coach's text was on
+// neither device. It stays, with the folders above it, and goes up again as a new document.
+struct SavedInDeleted {
+    const char* name;
+    const char* document;   // in Drills/Warm-ups, which B deletes
+    const char* identity;
+};
+
+void PrintTo(const SavedInDeleted& c, std::ostream* os) { *os << c.name; }
+
+class SavedWhileItsFolderIsRemoved : public Harness, public ::testing::WithParamInterface<SavedInDeleted> {};
+
+TEST_P(SavedWhileItsFolderIsRemoved, IsKeptAndGoesUpAgain) {
+    const SavedInDeleted& c = GetParam();
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    const std::string document = c.document, name = document.substr(document.rfind('/') + 1);
+    if (!localTree().contains(document)) {
+        const std::string folder = document.substr(0, document.rfind('/'));
+        if (!localTree().contains(folder)) ASSERT_TRUE(createFolderA(folder));
+        ASSERT_TRUE(saveA(document, documentText(name.c_str(), c.identity, 1)));
+        settle();
+    }
+    stopA();
+    PausedAtStep pause("Drills", "removeLocalQueue");
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        deleteB("Drills/Warm-ups");
+        fault({{"action", "reply"}, {"status", 200}, {"body", R"({"Success":true,"Data":[]})"},
+               {"contentType", "application/json; charset=utf-8"}, {"path", scenario::target::DRILL_CHANGES}});
+        advanceClock(1);
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+    advanceClock(0.5);
+    ASSERT_TRUE(editBehind(document, [&] { return documentText(name.c_str(), c.identity, 2); }));
+    pause.go();
+    settle();
+    expectConverged();
+    stopA();   // before the hook goes
+    for (const Tree& tree : {localTree(), cloudTree()})
+        EXPECT_EQ(markAt(tree, document), mark(c.identity, 2)) << scenario::describe(tree);
+}
+
+const SavedInDeleted kSavedInDeleted[] = {
+    {"InTheFolder", "Drills/Warm-ups/Rondo.drl", "rondo"},
+    {"InAFolderInIt", "Drills/Warm-ups/Inner/Cone.drl", "cone"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, SavedWhileItsFolderIsRemoved, ::testing::ValuesIn(kSavedInDeleted),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- an item moved into a new folder, then that folder deleted, before the next session
 
 // The folder never reached the cloud, the item did: its deletion must still go up from where the cloud holds it,
