@@ -178,8 +178,26 @@ std::optional<std::string>& Bookkeeping::marker(List list) {
     return _previousReceivedSessionsServerTimestamp;
 }
 
-void Bookkeeping::relistLostDownloads(CloudDatabase& db) {
-    if (!downloadsDecidedKnown(db)) _allChangesDecided = _lastFetchDecided = false;
+void Bookkeeping::relistLostDownloads(CloudDatabase& db, const std::function<bool(const std::string&)>& onDisk) {
+    if (!downloadsDecidedKnown(db) || (onDisk && !downloadsMade(db, onDisk)))
+        _allChangesDecided = _lastFetchDecided = false;
+}
+
+bool Bookkeeping::downloadsMade(CloudDatabase& db, const std::function<bool(const std::string&)>& onDisk) const {
+    for (const auto& [folder, id] : _downloadsDecided) {
+        if (folder) continue;
+        // Deleted here after the session listed it, and brought back by the decisions: the walk of the rows met the
+        // listing's document, not on disk, and queued nothing. A stored time past the change would leave only the
+        // row to bring it down, and a document moved here onto its path takes that.
+        using enum utils::FileSystemCloudAction;
+        const auto path = db.getFileByCloudId(false, id);
+        if (!path || db.getLastCloudActionAction2(*path) != CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED || onDisk(*path))
+            continue;
+        FileSystem::_log("CV2: A DOCUMENT DECIDED TO COME DOWN DID NOT: the next fetch lists it again", *path, false,
+                         ", cloud id: " + std::to_string(id));
+        return false;
+    }
+    return true;
 }
 
 bool Bookkeeping::downloadsDecidedKnown(CloudDatabase& db) const {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -109,8 +110,9 @@ public:
     // A document or folder the fetch left waiting for its download.
     void downloadDecided(bool folder, std::int64_t cloudId) { _downloadsDecided.emplace(folder, cloudId); }
     // One the fetch left waiting for its download and known here no more (a rename here onto its path took its
-    // row): the next fetch lists it again, and this one's changes count as not all decided.
-    void relistLostDownloads(CloudDatabase& db);
+    // row), or a document whose download the session never made (`onDisk` finds nothing at its row, which still
+    // waits): the next fetch lists it again, and this one's changes count as not all decided.
+    void relistLostDownloads(CloudDatabase& db, const std::function<bool(const std::string&)>& onDisk = {});
     // Whatever session comes next asks for the changes again instead of sparing this session's reply.
     void askAgain() { _lastFetchDecided = false; }
 
@@ -166,6 +168,7 @@ public:
 
 private:
     bool downloadsDecidedKnown(CloudDatabase& db) const;
+    bool downloadsMade(CloudDatabase& db, const std::function<bool(const std::string&)>& onDisk) const;
     std::optional<std::string>& marker(List list);
 
     std::optional<std::string> _previousServerTimestamp;

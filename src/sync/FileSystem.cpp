@@ -483,8 +483,10 @@ void FileSystem::endSession(bool success) {
                     _loop.journalErrorsRose(_database->errorCount())))
         success = false;
     const bool failure = !success && !_loop.endsAsPlanned();
-    // A document the fetch left waiting for its download and no longer known here: the next session lists it again.
-    _fetch.relistLostDownloads(*_database);
+    // A document the fetch left waiting for its download, no longer known here or not come down: the next session
+    // lists it again.
+    _fetch.relistLostDownloads(*_database,
+                               [this](const std::string& path) { return _fileSystem->doesFileExist(path); });
     if (!success) {
         _loop.cancel();
         releaseIncrementalCloudUpdatesLock(2);

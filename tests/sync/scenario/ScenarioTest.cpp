@@ -2229,6 +2229,77 @@ TEST_P(RenamedOnBothDeletedHere, TheOtherDevicesRenameBringsItBack) {
 INSTANTIATE_TEST_SUITE_P(Documents, RenamedOnBothDeletedHere, ::testing::ValuesIn(kRenamedBack),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// ---- a document deleted here while a session that brings the other device's later edit of it runs
+
+// A deletes the document after its session listed the library and before the fetch: the fetch brings B's later
+// edit back over the deletion, while the listing still holds the document, so the download waits for another
+// session. Before that session A moves another document onto its name (`other`, in step or never up), which takes
+// the waiting row: B's edit must still come down (the next fetch lists it again) and stand on both sides once.
+struct DeletedWhileItsEditComes {
+    const char* label;
+    const char* path;
+    const char* identity;
+    const char* other;   // a document in step with the cloud, or (`otherNew`) one made here after the session
+    bool otherNew;
+};
+const DeletedWhileItsEditComes kDeletedWhileItsEditComes[] = {
+    {"DrillNewMovedOntoIt", "Drills/Finishing.drl", "finishing", "Drills/Cones/Finishing.drl", true},
+    {"SessionInStepRenamedOntoIt", "Sessions/Monday.ses", "monday", "Sessions/Friday.ses", false},
+};
+
+class DeletedWhileItsEditComesDown : public Harness,
+                                     public ::testing::WithParamInterface<DeletedWhileItsEditComes> {};
+
+TEST_P(DeletedWhileItsEditComesDown, TheEditStandsOnBothSides) {
+    const auto& p = GetParam();
+    const std::string path = p.path, root = path.substr(0, path.find('/'));
+    const std::string name = path.substr(path.rfind('/') + 1), other = p.other;
+    const std::string otherFolder = other.substr(0, other.rfind('/'));
+    const std::string otherName = other.substr(other.rfind('/') + 1);
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    if (otherFolder != root) ASSERT_TRUE(createFolderA(otherFolder));
+    if (!p.otherNew) ASSERT_TRUE(saveA(other, documentText(otherName, "other", 1)));
+    settle();
+    expectConverged();
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        editB(path, documentText(name, p.identity, 2));
+        advanceClock(3);
+    }
+    {
+        FlagKeptAtSessionEnd keep(*this, root, "CV2: DETERMINE ACTIONS: CLOUD ONLY");
+        PausedAtStep pause(root, "getIncrementalCloudUpdates");
+        kick();
+        ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+        ASSERT_TRUE(deleteA(path));
+        pause.go();
+        ASSERT_TRUE(keep.waitKept());
+        SessionsHeld held(*this, std::adopt_lock);
+        if (p.otherNew) ASSERT_TRUE(saveA(other, documentText(otherName, "other", 1)));
+        const std::string folder = path.substr(0, path.rfind('/'));
+        ASSERT_TRUE(otherFolder != folder ? moveA(other, folder) : renameA(other, name));
+        advanceClock(3);
+    }
+    settle();
+    expectConverged();
+    EXPECT_EQ(twiceInTheCloud(), std::vector<std::string>{});
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        const auto count = [&](const char* identity, int version) {
+            return std::count_if(tree.begin(), tree.end(), [&](const auto& item) {
+                return !item.second.folder && documentMark(item.second.bytes) == mark(identity, version);
+            });
+        };
+        EXPECT_EQ(count(p.identity, 2), 1) << scenario::describe(tree) << "fssp.log:\n" << fssp();
+        EXPECT_EQ(count("other", 1), 1) << scenario::describe(tree);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, DeletedWhileItsEditComesDown, ::testing::ValuesIn(kDeletedWhileItsEditComes),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // The same for a folder, with a drill in it or empty: it comes back on both sides, not only in the cloud.
 class FolderRenamedOnBothDeletedHere : public Harness, public ::testing::WithParamInterface<bool> {};
 
