@@ -545,9 +545,12 @@ void FileSystem::endSession(bool success) {
     } else {
         notice(std::string("Cloud: Finished sync with ") + (success ? "success" : "failure"), 1.0);
     }
-    if (!_sessionRefusal.empty() && _sessionRefusal == _lastSessionRefusal) {
+    {
         std::lock_guard lock(_refusalsMutex);
-        if (_refusedTwice.empty()) _refusedTwice = _sessionRefusal;
+        if (!_sessionRefusal.empty() && _sessionRefusal == _lastSessionRefusal && _sessionRefusal != _madeAgain &&
+            _refusedTwice.empty())
+            _refusedTwice = _sessionRefusal;
+        _madeAgain.clear();
     }
     _lastSessionRefusal = std::exchange(_sessionRefusal, {});
     _log("DATABASE FLUSH", _fileSystem->get_baseFolder(), success, "");

@@ -177,6 +177,12 @@ public:
         std::lock_guard lock(_refusalsMutex);
         return _refusedTwice;
     }
+    // Test seam: the coach made `step` again (a move the cloud refused, undone here) after the session that ended in
+    // its refusal: a refusal of it in the next session is of that new move, not the old one left over. Any thread.
+    void stepMadeAgainForTests(const std::string& step) {
+        std::lock_guard lock(_refusalsMutex);
+        _madeAgain = step;
+    }
 
     // ---- the synchronisation log "fssp.log": one whole line per call, any thread
     static void _log(const std::string& message, const std::optional<std::string>& path, bool success,
@@ -359,7 +365,7 @@ private:
     // The refused step this session ended in and the last session's (worker thread), and the one found twice.
     std::string _sessionRefusal, _lastSessionRefusal;
     mutable std::mutex _refusalsMutex;
-    std::string _refusedTwice;
+    std::string _refusedTwice, _madeAgain;
     // ---- worker internals
     enum class Wake { Work, Cancelled, CloudReady };
     Wake waitForWork(bool local);

@@ -268,12 +268,25 @@ bool Harness::saveA(const std::string& path, const std::string& text) {
 
 bool Harness::createFolderA(const std::string& path) { return storeA(rootOf(path)).createFolderItem(insideRoot(path)); }
 
+// A move the coach makes here is a step of its own: one the cloud refused and A undid, made again, is refused anew.
+void Harness::movedOnA(const std::string& path, const std::string& to) {
+    if (const auto engine = utils::FileSystem::engineOf(rootOf(path)))
+        engine->stepMadeAgainForTests("MOVE " + insideRoot(path) + " to " + to);
+}
+
 bool Harness::renameA(const std::string& path, const std::string& newName) {
-    return storeA(rootOf(path)).renameItem(insideRoot(path), newName);
+    const std::string inside = insideRoot(path);
+    const auto slash = inside.rfind('/');
+    if (!storeA(rootOf(path)).renameItem(inside, newName)) return false;
+    movedOnA(path, (slash == std::string::npos ? "" : inside.substr(0, slash + 1)) + newName);
+    return true;
 }
 
 bool Harness::moveA(const std::string& path, const std::string& folderPath) {
-    return storeA(rootOf(path)).moveItem(insideRoot(path), insideRoot(folderPath));
+    if (!storeA(rootOf(path)).moveItem(insideRoot(path), insideRoot(folderPath))) return false;
+    const std::string folder = insideRoot(folderPath), name = path.substr(path.rfind('/') + 1);
+    movedOnA(path, folder.empty() ? name : folder + "/" + name);
+    return true;
 }
 
 bool Harness::deleteA(const std::string& path) { return storeA(rootOf(path)).deleteItem(insideRoot(path)); }

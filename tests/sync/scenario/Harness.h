@@ -295,6 +295,8 @@ protected:
     void TearDown() override;
 
 private:
+    // Tells the engine of the root that A moved `path` (root and all) to `to` (inside the root).
+    void movedOnA(const std::string& path, const std::string& to);
     void signIn();
     void adoptParentSettings(const std::string& file);
     Json itemSpec(const std::string& path);

@@ -397,6 +397,9 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
 // In 1880374655 B deleted a sessions folder and A edited a session in it on disk while the follow-up session that
 // listed the folder's deletion, but not yet the session's, removed the folder: the session went with it, A's edit
 // on neither device.
+// In 4231614651 (throttled) the harness was at fault: the service refused A's rename of a drill, which A undid, and
+// A made the same rename before the next session, which the service refused again; the check took that new rename's
+// refusal for the first one left unresolved.
 constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 3357863554, 3636237836, 3443844957,
                                            2887407849, 975934640, 143456065, 1519534931, 778853583, 494765727,
                                            2224601944, 3049759347, 2986868342, 3570266839, 1473610934, 891882576,
@@ -405,7 +408,7 @@ constexpr unsigned kReplayableCiSeeds[] = {1274748488, 2351329959, 362306902, 33
                                            2751387959, 4258195079, 2619085750, 2357492812,
                                            3370377523, 282995728, 4134639561, 2639669435, 985024222,
                                            3487773036, 3946378137, 873243293, 575199179, 601158438,
-                                           1880374655};
+                                           1880374655, 4231614651};
 constexpr int kSteps = 18;
 
 TEST(RandomSyncPlan, CiSeedsPlanEveryOperationOnBothDevicesAndEveryFaultKind) {

@@ -174,3 +174,50 @@ TEST_F(RemovalListedWithoutLists, KeepsTheDrillTheOtherDevicePutIntoTheFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- a drill renamed here whose rename the service refuses in its own form, renamed again and refused again
+
+// The refusal undoes the rename here, and the coach makes the same rename before another session of the root: its
+// refusal in that session is of the new rename, which that session undoes too, no refused step left over. Both
+// refusals end with the drill at its old name and its text on both sides.
+class RefusedDrillRename : public Harness {};
+
+TEST_F(RefusedDrillRename, TheSameRenameMadeAgainIsUndoneAgain) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    const scenario::FaultKind& kind = scenario::faultKinds()[9];
+    ASSERT_STREQ(kind.name, "SuccessFalse");
+    scenario::Json spec = kind.spec;
+    spec["path"] = scenario::target::DRILL_BY_ID;
+    spec["methods"] = {"PUT"};
+    spec["times"] = 2;
+    fault(spec);
+    {
+        std::optional<FlagKeptAtSessionEnd> keep;
+        keep.emplace(*this, "Drills", "REFUSED: MOVE Finishing.drl to Cone.drl");
+        {
+            SessionsHeld held(*this);
+            ASSERT_TRUE(renameA("Drills/Finishing.drl", "Cone.drl"));
+        }
+        kick();
+        ASSERT_TRUE(keep->waitKept());
+        SessionsHeld held(*this, std::adopt_lock);
+        ASSERT_TRUE(localTree().contains("Drills/Finishing.drl")) << scenario::describe(localTree());
+        ASSERT_TRUE(renameA("Drills/Finishing.drl", "Cone.drl"));
+    }
+    advanceClock(3);
+    settle();
+    clearFaults();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_TRUE(markAt(tree, "Drills/Finishing.drl") == std::make_pair(std::string("finishing"), 1))
+            << scenario::describe(tree);
+        EXPECT_FALSE(tree.contains("Drills/Cone.drl")) << scenario::describe(tree);
+    }
+    stopA();   // before the hook goes
+}
+
+} // namespace
