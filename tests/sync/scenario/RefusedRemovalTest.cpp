@@ -29,6 +29,21 @@ struct RefusedCase {
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
+// A synced library on the simulated clock, whose service refuses in its own form the next two `method` requests on a
+// drill.
+void refuseTheNextTwoOnADrill(Harness& h, const char* method) {
+    h.useSimulatedClock();
+    h.syncedLibrary();
+    if (::testing::Test::HasFatalFailure()) return;
+    const scenario::FaultKind& kind = scenario::faultKinds()[9];
+    ASSERT_STREQ(kind.name, "SuccessFalse");
+    scenario::Json spec = kind.spec;
+    spec["path"] = scenario::target::DRILL_BY_ID;
+    spec["methods"] = {method};
+    spec["times"] = 2;
+    h.fault(spec);
+}
+
 const RefusedCase kRefusedCases[] = {
     // The removal of the folder in Box is answered by a page, not the service, and counts as done: its row goes
     // while the cloud keeps the folder. Box is renamed and deleted here before a session lists the cloud again, so
@@ -112,16 +127,8 @@ namespace {
 class RefusedDrillRemoval : public Harness {};
 
 TEST_F(RefusedDrillRemoval, TheDeletionIsTriedAgainUntilTheServiceTakesIt) {
-    useSimulatedClock();
-    syncedLibrary();
+    refuseTheNextTwoOnADrill(*this, "DELETE");
     if (HasFatalFailure()) return;
-    const scenario::FaultKind& kind = scenario::faultKinds()[9];
-    ASSERT_STREQ(kind.name, "SuccessFalse");
-    scenario::Json spec = kind.spec;
-    spec["path"] = scenario::target::DRILL_BY_ID;
-    spec["methods"] = {"DELETE"};
-    spec["times"] = 2;
-    fault(spec);
     clearRequests();
     ASSERT_TRUE(deleteA("Drills/Finishing.drl"));
     settle();
@@ -185,16 +192,8 @@ namespace {
 class RefusedDrillRename : public Harness {};
 
 TEST_F(RefusedDrillRename, TheSameRenameMadeAgainIsUndoneAgain) {
-    useSimulatedClock();
-    syncedLibrary();
+    refuseTheNextTwoOnADrill(*this, "PUT");
     if (HasFatalFailure()) return;
-    const scenario::FaultKind& kind = scenario::faultKinds()[9];
-    ASSERT_STREQ(kind.name, "SuccessFalse");
-    scenario::Json spec = kind.spec;
-    spec["path"] = scenario::target::DRILL_BY_ID;
-    spec["methods"] = {"PUT"};
-    spec["times"] = 2;
-    fault(spec);
     {
         std::optional<FlagKeptAtSessionEnd> keep;
         keep.emplace(*this, "Drills", "REFUSED: MOVE Finishing.drl to Cone.drl");
