@@ -50,6 +50,7 @@ public:
         bool succeeded = false;
         bool refused = false;
         std::optional<std::string> textSent;   // a document's rename sends its text, which the cloud then holds
+                                                // (or may hold, the rename unanswered)
     };
     using MoveCallback = std::function<void(const MoveResult&)>;
 
@@ -222,7 +223,7 @@ private:
     bool sendMove(const Move& move, const std::function<std::shared_ptr<api::APIRequest2>()>& start,
                   const MoveCallback& callback);
     void moveAccepted(const Move& move, const platform::Json& reply, const MoveCallback& callback);
-    void moveFailed(bool refused, const MoveCallback& callback);
+    void moveFailed(bool refused, const MoveCallback& callback, const std::optional<std::string>& sent = std::nullopt);
     std::optional<bool> folderListedAt(const Move& move);
     bool renameDocumentBlocked(Move move, std::int64_t parentFolderId, const MoveCallback& callback);
     bool moveItemBlocked(Move move, const MoveCallback& callback);

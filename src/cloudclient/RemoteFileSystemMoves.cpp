@@ -235,11 +235,11 @@ bool RemoteFileSystem::sendMove(const Move& move, const std::function<std::share
                  Error::notifyCloudErrorOrReportMessage2(reply, here());
                  // Only a reply of the service's own form that says no refuses the move; a page from something
                  // in between does not.
-                 return moveFailed(platform::member(reply, "Success").is_boolean(), callback);
+                 return moveFailed(platform::member(reply, "Success").is_boolean(), callback, move.text);
              }
              if (malformedSuccess(reply)) {
                  log(std::string(move.name) + "(): the reply is malformed: " + move.newPath);
-                 return moveFailed(false, callback);
+                 return moveFailed(false, callback, move.text);
              }
              // A document's rename is the update that sends its text, answered with the cloud's new time as an
              // upload's is: a success without it shows neither stored, so it goes again as an upload does. Taken as
@@ -247,7 +247,7 @@ bool RemoteFileSystem::sendMove(const Move& move, const std::function<std::share
              if (move.document() && move.rename() &&
                  !integer(member(member(reply, "Data"), "LastModifiedDateUnix"))) {
                  log(std::string(move.name) + "(): no cloud time in the reply: " + move.newPath);
-                 return moveFailed(false, callback);
+                 return moveFailed(false, callback, move.text);
              }
              // A bare success says nothing of a folder's move: the service's listing tells whether it was made. Not
              // made, or not known, it stays pending and goes again, as a move without an answer does.
@@ -256,23 +256,26 @@ bool RemoteFileSystem::sendMove(const Move& move, const std::function<std::share
                  if (listed != true) {
                      log(std::string(move.name) + "(): a bare success, and the folder is " +
                          (listed ? "not listed at " : "not known to be at ") + move.newPath);
-                     return moveFailed(false, callback);
+                     return moveFailed(false, callback, move.text);
                  }
              }
              moveAccepted(move, reply, callback);
          },
-         [this, callback](const Json& result, int status) {
+         [this, move, callback](const Json& result, int status) {
              Error::notifyCloudErrorOrReportMessage3(result, here());
              // A lapsed sign-in, a time-out or a busy service said nothing about the move itself.
              const bool refused = status >= 400 && status < 500 && status != 401 && status != 408 && status != 429;
-             moveFailed(refused, callback);
+             moveFailed(refused, callback, move.text);
          });
     return true;
 }
 
-void RemoteFileSystem::moveFailed(bool refused, const MoveCallback& callback) {
+void RemoteFileSystem::moveFailed(bool refused, const MoveCallback& callback, const std::optional<std::string>& sent) {
     resetCache();
-    callback(failure(refused));
+    auto result = failure(refused);
+    // Not refused, the service may have stored the text the rename sent.
+    if (!refused) result.textSent = sent;
+    callback(result);
 }
 
 void RemoteFileSystem::moveAccepted(const Move& move, const Json& reply, const MoveCallback& callback) {

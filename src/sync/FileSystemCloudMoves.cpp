@@ -187,6 +187,8 @@ void FileSystem::moveQueue(int index) {
             _moves.answered(r.refused);
             // The text the rename sent is in step: the cloud's next listing shows it at the rename's time.
             if (r.succeeded && r.textSent) _decided.syncedText(action->cloudId, textDigest(*r.textSent));
+            // Unanswered, the cloud may hold it all the same: this device's own text, no change made there.
+            else if (r.textSent) _decided.sentWithoutAnswer(action->cloudId, textDigest(*r.textSent));
             if (isDrill) drillRenamed(action, moved, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
             else sessionRenamed(action, moved, r.movedFromOrigin, r.movedFrom, r.filePath, r.succeeded);
         };

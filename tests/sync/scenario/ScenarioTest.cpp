@@ -1382,6 +1382,40 @@ Case uploadAnswerLostEditedBeforeItsCopyComesDown(const char* name, const char* 
             }};
 }
 
+// A document edited here and then renamed goes up in the rename, which sends its text: the service makes it, its
+// answer is lost, and the coach edits the document again meanwhile. The cloud's copy, later than the last sync, holds
+// this device's own text that the new edit was made over; it is no change of the other side's to keep beside it.
+Case renameAnswerLostEditedMeanwhile(const char* name, const char* from, const char* to, const char* byId) {
+    return {name, [=](Harness& h) {
+                const std::string dir = std::string(from).substr(0, std::string(from).rfind('/') + 1);
+                const std::string renamed = dir + to;
+                const std::string item = std::string(from).substr(dir.size());
+                h.useSimulatedClock();
+                h.writeBehind(from, documentText(item, "cone", 1));
+                h.settle();
+                h.advanceClock(2);
+                h.fault({{"action", "hold"}, {"name", "rename"}, {"path", byId}, {"after", true},
+                         {"then", "dropAfterStatus"}});
+                h.writeBehind(from, documentText(item, "cone", 2));
+                const std::size_t before = h.fssp().size();
+                ASSERT_TRUE(h.renameA(from, to));
+                ASSERT_TRUE(h.waitHeld("rename"));
+                h.advanceClock(2);
+                h.writeBehind(renamed, documentText(to, "cone", 3));
+                h.release("rename");
+                ASSERT_TRUE(h.waitFor([&] { return h.sessionEnded(h.fssp().substr(before), scenario::rootOf(from), false); }));
+                h.clearFaults();
+                h.settle();
+                h.expectConverged();
+                for (const Tree& tree : {h.cloudTree(), h.localTree()}) {
+                    EXPECT_FALSE(tree.contains(from)) << scenario::describe(tree) << h.lastSettleLog();
+                    EXPECT_EQ(markAt(tree, renamed), mark("cone", 3)) << scenario::describe(tree);
+                    for (const auto& [at, entry] : tree)
+                        if (at != renamed) EXPECT_NE(markAt(tree, at), mark("cone", 2)) << scenario::describe(tree);
+                }
+            }};
+}
+
 // A move or rename answered as done in a form the service never sends (a time that is no number) was perhaps never
 // made: it is sent again in a later session rather than taken as done, and the item keeps its cloud id.
 Case moveAnsweredMalformed(const char* name, const char* path, const char* method, const char* from, const char* to,
@@ -1446,6 +1480,10 @@ const Case kInterrupted[] = {
     uploadAnswerLostRenamedMeanwhile("NewSessionRenamedWhileItsAnswerIsLostListingFailing", "Sessions/t.ses", "s.ses"),
     uploadAnswerLostEditedMeanwhile("NewDrillEditedWhileItsAnswerIsLostListingFailing", "Drills/Cone.drl"),
     uploadAnswerLostEditedMeanwhile("NewSessionEditedWhileItsAnswerIsLostListingFailing", "Sessions/t.ses"),
+    renameAnswerLostEditedMeanwhile("DrillRenameEditedWhileItsAnswerIsLost", "Drills/Cone.drl", "Gates.drl",
+                                    scenario::target::DRILL_BY_ID),
+    renameAnswerLostEditedMeanwhile("SessionRenameEditedWhileItsAnswerIsLost", "Sessions/t.ses", "u.ses",
+                                    "^/api/session/\\d+"),
     uploadAnswerLostEditedBeforeItsCopyComesDown("NewDrillEditedBeforeTheCloudsCopyOfItComesDown", "Drills/Cone.drl"),
     uploadAnswerLostEditedBeforeItsCopyComesDown("NewSessionEditedBeforeTheCloudsCopyOfItComesDown", "Sessions/t.ses"),
     // A new drill is renamed, while its upload is under way, onto the name of a drill deleted here whose removal
