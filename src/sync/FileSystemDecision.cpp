@@ -1664,7 +1664,11 @@ bool FileSystem::keepCloudTextBeside(const std::string& path, std::int64_t cloud
     else _fileSystem->getCloudSessionXMLBlocked2(path, cloudId, take);
     if (!text) return false;
     const auto held = readText(path);
-    return !held || !worthKeeping(cloudId, *text, *held, true) || keepTextBeside(path, *text);
+    // Moved or deleted here while the text came: it is kept beside nothing yet, and counted as kept it would be
+    // weighed no more (a rename here since would send the edit over it); the next session weighs it where the copy
+    // now stands.
+    if (!held) return false;
+    return !worthKeeping(cloudId, *text, *held, true) || keepTextBeside(path, *text);
 }
 
 bool FileSystem::keepTextNotTakenBeside(const std::string& path, std::int64_t cloudId) {
