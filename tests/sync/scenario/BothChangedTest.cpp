@@ -367,6 +367,48 @@ TEST_P(KeptCopyEditedAsItsSessionGoesOn, IsNotKeptAgain) {
 INSTANTIATE_TEST_SUITE_P(Meetings, KeptCopyEditedAsItsSessionGoesOn, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
 
+// A's save lands once its session decided to take B's text, and A renames the document while that session fetches
+// B's text to keep it beside the save: the text came with nothing here to keep it beside, and the rename's session
+// must still weigh it. The rename stands with A's later text, B's kept beside it.
+class BothChangedThenRenamedHereWhileTheOtherDevicesTextComes : public Harness,
+                                                               public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BothChangedThenRenamedHereWhileTheOtherDevicesTextComes, BothTextsSurvive) {
+    const Document& d = GetParam() ? kDrill : kSession;
+    const std::string extension = d.path.substr(d.path.rfind('.'));
+    const std::string renamed = scenario::rootOf(d.path) + "/Renamed" + extension;
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    advancePast(std::int64_t(serviceNow()));
+    stopA();
+    {
+        PausedAtStep pause(scenario::rootOf(d.path), "updateCloudActionsByDatabase");
+        editB(d.path, text(d, 2));
+        advanceClock(2);
+        kick();
+        ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+        ASSERT_TRUE(saveA(d.path, text(d, 3)));
+        hold("text", scenario::target::DOWNLOAD, true);
+        pause.go();
+        ASSERT_TRUE(waitHeld("text"));
+        ASSERT_TRUE(renameA(d.path, "Renamed" + extension));
+        release("text");
+        settle();
+        stopA();   // before the hook goes
+    }
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, 3))
+            << scenario::describe(tree) << "fssp.log:\n" << fssp();
+        expectOneKeptCopy(tree, d, 2, fssp());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedHereWhileTheOtherDevicesTextComes, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Drill" : "Session"); });
+
 // The same when this device renames the document before its session, after its save or before it: the rename sends
 // A's text, and the other device's text it would replace is kept beside the document first.
 class BothChangedThenRenamedHere : public Harness, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
