@@ -328,20 +328,38 @@ void expectOneKeptCopy(const Tree& tree, const Document& d, int version, const s
     EXPECT_EQ(kept, 1) << scenario::describe(tree) << log;
 }
 
-// B edits and then renames the document, and B's text is kept beside A's later save. A edits that copy on disk while
-// the session that kept it still goes on: the session's look before the save goes up, from the rename's later time,
-// found no copy holding B's text, and B's text, kept once and edited over, was kept a second time.
-class KeptCopyEditedAsItsSessionGoesOn : public Harness, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(KeptCopyEditedAsItsSessionGoesOn, IsNotKeptAgain) {
+// A drill or a session (the parameter) of a library in step on the simulated clock, A stopped, to be renamed to
+// "Renamed" in its root.
+class RenamedDocument : public Harness, public ::testing::WithParamInterface<bool> {
+protected:
     const Document& d = GetParam() ? kDrill : kSession;
     const std::string extension = d.path.substr(d.path.rfind('.'));
     const std::string renamed = scenario::rootOf(d.path) + "/Renamed" + extension;
-    useSimulatedClock();
-    syncedLibrary();
+
+    void startInStep() {
+        useSimulatedClock();
+        syncedLibrary();
+        if (HasFatalFailure()) return;
+        advancePast(std::int64_t(serviceNow()));
+        stopA();
+    }
+    // On both sides: that version at the renamed path, and one kept copy holding the other.
+    void expectRenamedBesideOneCopy(int version, int copyVersion, const std::string& log) {
+        for (const Tree& tree : {localTree(), cloudTree()}) {
+            EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, version)) << scenario::describe(tree) << log;
+            expectOneKeptCopy(tree, d, copyVersion, log);
+        }
+    }
+};
+
+// B edits and then renames the document, and B's text is kept beside A's later save. A edits that copy on disk while
+// the session that kept it still goes on: the session's look before the save goes up, from the rename's later time,
+// found no copy holding B's text, and B's text, kept once and edited over, was kept a second time.
+class KeptCopyEditedAsItsSessionGoesOn : public RenamedDocument {};
+
+TEST_P(KeptCopyEditedAsItsSessionGoesOn, IsNotKeptAgain) {
+    startInStep();
     if (HasFatalFailure()) return;
-    advancePast(std::int64_t(serviceNow()));
-    stopA();
     Harness::PausedAtStep pause(scenario::rootOf(d.path), "changesDecided");
     {
         SessionsHeld held(*this);
@@ -358,10 +376,7 @@ TEST_P(KeptCopyEditedAsItsSessionGoesOn, IsNotKeptAgain) {
     settle();
     stopA();   // before the hook goes
     expectConverged();
-    for (const Tree& tree : {localTree(), cloudTree()}) {
-        EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, 3)) << scenario::describe(tree);
-        expectOneKeptCopy(tree, d, 4, lastSettleLog());
-    }
+    expectRenamedBesideOneCopy(3, 4, lastSettleLog());
 }
 
 INSTANTIATE_TEST_SUITE_P(Meetings, KeptCopyEditedAsItsSessionGoesOn, ::testing::Bool(),
@@ -370,18 +385,11 @@ INSTANTIATE_TEST_SUITE_P(Meetings, KeptCopyEditedAsItsSessionGoesOn, ::testing::
 // A's save lands once its session decided to take B's text, and A renames the document while that session fetches
 // B's text to keep it beside the save: the text came with nothing here to keep it beside, and the rename's session
 // must still weigh it. The rename stands with A's later text, B's kept beside it.
-class BothChangedThenRenamedHereWhileTheOtherDevicesTextComes : public Harness,
-                                                               public ::testing::WithParamInterface<bool> {};
+class BothChangedThenRenamedHereWhileTheOtherDevicesTextComes : public RenamedDocument {};
 
 TEST_P(BothChangedThenRenamedHereWhileTheOtherDevicesTextComes, BothTextsSurvive) {
-    const Document& d = GetParam() ? kDrill : kSession;
-    const std::string extension = d.path.substr(d.path.rfind('.'));
-    const std::string renamed = scenario::rootOf(d.path) + "/Renamed" + extension;
-    useSimulatedClock();
-    syncedLibrary();
+    startInStep();
     if (HasFatalFailure()) return;
-    advancePast(std::int64_t(serviceNow()));
-    stopA();
     {
         PausedAtStep pause(scenario::rootOf(d.path), "updateCloudActionsByDatabase");
         editB(d.path, text(d, 2));
@@ -399,11 +407,7 @@ TEST_P(BothChangedThenRenamedHereWhileTheOtherDevicesTextComes, BothTextsSurvive
     }
     settle();
     expectConverged();
-    for (const Tree& tree : {localTree(), cloudTree()}) {
-        EXPECT_EQ(markAt(tree, renamed), std::make_pair(d.identity, 3))
-            << scenario::describe(tree) << "fssp.log:\n" << fssp();
-        expectOneKeptCopy(tree, d, 2, fssp());
-    }
+    expectRenamedBesideOneCopy(3, 2, "fssp.log:\n" + fssp());
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, BothChangedThenRenamedHereWhileTheOtherDevicesTextComes, ::testing::Bool(),
