@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -818,3 +819,55 @@ TEST_F(Harness, AnEditThereComesDownOverASessionMovedThenRenamedHereAndBack) {
         EXPECT_EQ(scenario::describe(tree).find("conflicted copy"), std::string::npos) << scenario::describe(tree);
     }
 }
+
+// A makes a new drill while B makes one of the same name, and one fetch of B's text to keep beside A's fails. That
+// session ends before either text is kept: the next one still finds A's drill never in step with B's, and both texts
+// survive on both sides. A saves in its editor or on disk, at B's path or in a folder B renamed, under the folder's
+// old name (the session takes the rename first and brings A's drill to B's name).
+struct MadeOnBoth {
+    const char* name;
+    bool onDisk;
+    bool folderRenamed;
+};
+
+void PrintTo(const MadeOnBoth& m, std::ostream* os) { *os << m.name; }
+
+class MadeOnBothSidesWhileTheOtherDevicesTextCannotBeFetched : public Harness,
+                                                              public ::testing::WithParamInterface<MadeOnBoth> {};
+
+TEST_P(MadeOnBothSidesWhileTheOtherDevicesTextCannotBeFetched, BothTextsSurvive) {
+    const std::string folder = GetParam().folderRenamed ? "Drills/Cool-downs" : "Drills/Warm-ups";
+    const std::string here = "Drills/Warm-ups/Crossing.drl", mine = documentText("Crossing.drl", "made-here", 1);
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    advancePast(std::int64_t(serviceNow()));
+    {
+        SessionsHeld held(*this);
+        if (GetParam().folderRenamed) renameB("Drills/Warm-ups", "Cool-downs");
+        ASSERT_GT(createDocumentB(folder + "/Crossing.drl", documentText("Crossing.drl", "made-there", 1)), 0);
+        advanceClock(2);
+        if (GetParam().onDisk) writeBehind(here, mine);
+        else ASSERT_TRUE(saveA(here, mine));
+        fault({{"action", "reply"}, {"status", 500}, {"body", R"({"Message":"An error has occurred."})"},
+               {"path", scenario::target::DOWNLOAD}, {"times", 1}});
+    }
+    if (GetParam().onDisk) kick();
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        std::set<std::string> identities;
+        for (const auto& [path, item] : tree) {
+            const auto mark = scenario::documentMark(item.bytes);
+            if (mark && path.starts_with(folder + "/Crossing")) identities.insert(mark->first);
+        }
+        EXPECT_EQ(identities, (std::set<std::string>{"made-here", "made-there"}))
+            << scenario::describe(tree) << "fssp.log:\n" << fssp();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, MadeOnBothSidesWhileTheOtherDevicesTextCannotBeFetched,
+                         ::testing::Values(MadeOnBoth{"SavedAtOnePath", false, false},
+                                           MadeOnBoth{"SavedInAFolderRenamedThere", false, true},
+                                           MadeOnBoth{"WrittenOnDiskAtOnePath", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
