@@ -927,7 +927,9 @@ bool CloudDatabase::addCloudAction3(const std::string& filePath, bool folder, Fi
     // Held across the reads and both writes, so no other thread's statement lands inside the unit.
     std::lock_guard statementLock(mutex_);
     std::optional<std::string> movedFrom, origin;
-    if (const auto last = getLastCloudAction(filePath, {}, true); last && last->cloudId != -1) {
+    // A move needs the cloud's item: a row that goes without a cloud id (a document kept to go up as a new one)
+    // keeps no marks, or its move would be planned, and refused, in every session.
+    if (const auto last = getLastCloudAction(filePath, {}, true); last && last->cloudId != -1 && cloudId != -1) {
         movedFrom = getLastCloudActionMovedFrom2(filePath, true);
         origin = getLastCloudActionMovedFromOrigin2(filePath, true);
     }

@@ -4098,4 +4098,40 @@ TEST_F(Harness, ANewDrillFoundInTheCloudAfterItsUploadGotNoAnswerThenDeletedLeav
         EXPECT_FALSE(tree.contains("Drills/Cone.drl")) << scenario::describe(tree) << lastSettleLog();
 }
 
+// A edits a drill in a folder B deletes, and renames it while the session fetches the text of another drill changed
+// on both sides: the session decided that no move of A's waited, then found the drill's deletion at the new name.
+// The edit keeps the drill, to go up as a new one in its folder, which goes up again with it. Its row kept the
+// rename's marks without a cloud id: a move of nothing was planned and refused as stale in every session.
+TEST_F(Harness, ADrillRenamedHereWhileItsDeletionThereIsDecidedGoesUpAsANewOne) {
+    useSimulatedClock();
+    ASSERT_TRUE(createFolderA("Drills/F2"));
+    ASSERT_TRUE(saveA("Drills/F2/c.drl", documentText("c.drl", "c", 1)));
+    ASSERT_TRUE(saveA("Drills/d.drl", documentText("d.drl", "d", 1)));
+    settle();
+    expectConverged();
+    if (HasFatalFailure()) return;
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        editB("Drills/d.drl", documentText("d.drl", "d", 2));
+        advanceClock(1);
+        deleteB("Drills/F2");
+        advanceClock(1);
+        ASSERT_TRUE(saveA("Drills/d.drl", documentText("d.drl", "d", 3)));
+        ASSERT_TRUE(saveA("Drills/F2/c.drl", documentText("c.drl", "c", 2)));
+        advanceClock(1);
+    }
+    hold("download", scenario::target::DOWNLOAD, false);
+    kick();
+    ASSERT_TRUE(waitHeld("download")) << fssp();
+    ASSERT_TRUE(renameA("Drills/F2/c.drl", "a.drl"));
+    release("download");
+    settle();
+    expectConverged();
+    for (const Tree& tree : {localTree(), cloudTree()}) {
+        EXPECT_FALSE(tree.contains("Drills/F2/c.drl")) << scenario::describe(tree);
+        EXPECT_EQ(markAt(tree, "Drills/F2/a.drl"), mark("c", 2)) << scenario::describe(tree);
+    }
+}
+
 } // namespace
