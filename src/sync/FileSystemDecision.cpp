@@ -974,7 +974,7 @@ private:
         std::int64_t synced;                           // the row's time: of the last sync, or of a decision since
         std::optional<FileSystemCloudAction> action;   // the row's
         bool stamped;                                  // the file's time is this system's stamp, a server time
-        bool linkedNow = false;                        // its row had no cloud id and took this one
+        bool linkedNow = false;   // its row had no cloud id and takes this one (see linkTheRowTakingTheCloudId)
     };
 
     // ---- A document changed in the cloud that is here too. Last writer wins: a file this system stamped (a whole
@@ -991,6 +991,7 @@ private:
         std::optional<FileSystemCloudAction> recorded;
         const Here here = lookHere(c, recorded);
         if (unchangedHereSinceTheSync(here)) {
+            linkTheRowTakingTheCloudId(c, here);
             if (leaveItWhenTheCloudHoldsThatSync(c, here)) return true;
             if (takeTheCloudsTimeWhenOnlyAFolderMoveRelistedIt(c, here, changes)) {
                 batch.release();
@@ -1005,6 +1006,7 @@ private:
             if (const Ruling r = keepBothTextsWhenChangedOnBothSides(c, here, recorded.has_value(), w, batch,
                                                                      cloudTextKept))
                 return *r;
+            linkTheRowTakingTheCloudId(c, here);
             if (const auto action = theLaterTextWins(c, here, w)) recorded = action;
             // The edit stays here and goes up (also when the two are as old), over the cloud's text kept beside it:
             // that change, listed again, is weighed no more.
@@ -1067,7 +1069,7 @@ private:
             path = db_.getFileByMovedFrom(false, c.filePath, true).value_or(c.filePath);
             if (db_.hasFile(*path, false, true)) {
                 linkedNow = db_.getLastCloudActionCloudId2(*path, true) == -1;
-                db_.setFileCloudId(*path, false, c.cloudId, true);
+                if (!linkedNow) db_.setFileCloudId(*path, false, c.cloudId, true);
             } else {
                 recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, c.cloudTimestamp, c);
             }
@@ -1085,6 +1087,13 @@ private:
                        !(here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED &&
                          fs_.savedSinceDownloadDecided(*path, c.cloudId, true));
         return here;
+    }
+
+    // A row without a cloud id takes this one only once the decision stands (both texts kept, where both changed):
+    // linked in the journal before, a kill or a cut meanwhile has the next session take the text here for an edit
+    // over the cloud's.
+    void linkTheRowTakingTheCloudId(const IncrementalCloudItem& c, const Here& here) {
+        if (here.linkedNow) db_.setFileCloudId(here.path, false, c.cloudId, true);
     }
 
     // The file carries the stamp of the sync the row holds, and no save since is waiting to go up.
@@ -1179,6 +1188,7 @@ private:
                 fs_.endSession(false);
                 return kWait;
             }
+            if (neverInStep_.contains(c.cloudId)) VELLORA_CRASH_POINT("never-in-step-text-fetched");
             cloudTexts_[{c.cloudId, c.cloudTimestamp}] = std::move(*text);
             changedMeanwhile_ = true;   // looked at again under the lock
             return kDecided;
