@@ -974,7 +974,8 @@ private:
         std::int64_t synced;                           // the row's time: of the last sync, or of a decision since
         std::optional<FileSystemCloudAction> action;   // the row's
         bool stamped;                                  // the file's time is this system's stamp, a server time
-        bool linkedNow = false;   // its row had no cloud id and takes this one (see linkTheRowTakingTheCloudId)
+        bool linkedNow = false;   // its row had no cloud id and takes this one (see linkOrMakeTheRow)
+        bool madeNow = false;     // the file here has no row; one is made as if brought down (the same)
     };
 
     // ---- A document changed in the cloud that is here too. Last writer wins: a file this system stamped (a whole
@@ -991,7 +992,7 @@ private:
         std::optional<FileSystemCloudAction> recorded;
         const Here here = lookHere(c, recorded);
         if (unchangedHereSinceTheSync(here)) {
-            linkTheRowTakingTheCloudId(c, here);
+            linkOrMakeTheRow(c, here, recorded);
             if (leaveItWhenTheCloudHoldsThatSync(c, here)) return true;
             if (takeTheCloudsTimeWhenOnlyAFolderMoveRelistedIt(c, here, changes)) {
                 batch.release();
@@ -1003,10 +1004,10 @@ private:
         } else {
             Weighing w = weigh(c, here, changes);
             bool cloudTextKept = false;
-            if (const Ruling r = keepBothTextsWhenChangedOnBothSides(c, here, recorded.has_value(), w, batch,
-                                                                     cloudTextKept))
+            if (const Ruling r = keepBothTextsWhenChangedOnBothSides(c, here, recorded.has_value() || here.madeNow, w,
+                                                                     batch, cloudTextKept))
                 return *r;
-            linkTheRowTakingTheCloudId(c, here);
+            linkOrMakeTheRow(c, here, recorded);
             if (const auto action = theLaterTextWins(c, here, w)) recorded = action;
             // The edit stays here and goes up (also when the two are as old), over the cloud's text kept beside it:
             // that change, listed again, is weighed no more.
@@ -1061,15 +1062,18 @@ private:
     }
 
     // Its row: the one of its cloud id; else the row at its path (or the one moved here from it) takes the cloud id;
-    // else a row is made at its path, as if brought down (`recorded`).
+    // else a row is made at its path, as if brought down (`recorded`; once decided, see linkOrMakeTheRow, when a
+    // file is there).
     Here lookHere(const IncrementalCloudItem& c, std::optional<FileSystemCloudAction>& recorded) {
         auto path = db_.getFileByCloudId(false, c.cloudId, true);
-        bool linkedNow = false;
+        bool linkedNow = false, madeNow = false;
         if (!path) {
             path = db_.getFileByMovedFrom(false, c.filePath, true).value_or(c.filePath);
             if (db_.hasFile(*path, false, true)) {
                 linkedNow = db_.getLastCloudActionCloudId2(*path, true) == -1;
                 if (!linkedNow) db_.setFileCloudId(*path, false, c.cloudId, true);
+            } else if (fs_.quietNanos(*path) != -1) {
+                madeNow = true;
             } else {
                 recorded = record(*path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, c.cloudTimestamp, c);
             }
@@ -1077,10 +1081,12 @@ private:
         Here here;
         here.path = *path;
         here.linkedNow = linkedNow;
+        here.madeNow = madeNow;
         here.exact = fs_.quietNanos(*path);
         here.seconds = FileSystemNativeExtensions::secondsOf(here.exact);
-        here.synced = db_.getLastCloudActionTimestamp2(*path, true);
-        here.action = db_.getLastCloudActionAction2(*path, true);
+        here.synced = madeNow ? c.cloudTimestamp : db_.getLastCloudActionTimestamp2(*path, true);
+        here.action = madeNow ? std::optional(CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED)
+                              : db_.getLastCloudActionAction2(*path, true);
         // A whole second is this system's stamp, unless a download waits and the bytes are no longer those its
         // decision saw: then it is a save's time that happens to have no fraction.
         here.stamped = (here.seconds == -1 || FileSystemNativeExtensions::isWholeSecond(here.exact)) &&
@@ -1089,11 +1095,14 @@ private:
         return here;
     }
 
-    // A row without a cloud id takes this one only once the decision stands (both texts kept, where both changed):
-    // linked in the journal before, a kill or a cut meanwhile has the next session take the text here for an edit
-    // over the cloud's.
-    void linkTheRowTakingTheCloudId(const IncrementalCloudItem& c, const Here& here) {
+    // A row without a cloud id takes this one, and a file without a row gets one, only once the decision stands
+    // (both texts kept, where both changed): journaled before, a kill or a cut meanwhile has the next session take
+    // the text here for an edit over the cloud's.
+    void linkOrMakeTheRow(const IncrementalCloudItem& c, const Here& here,
+                          std::optional<FileSystemCloudAction>& recorded) {
         if (here.linkedNow) db_.setFileCloudId(here.path, false, c.cloudId, true);
+        if (here.madeNow)
+            recorded = record(here.path, CLOUD_ACTION_CLOUD_UPDATED_CLIENT_SYNCED_DOWNLOADED, c.cloudTimestamp, c);
     }
 
     // The file carries the stamp of the sync the row holds, and no save since is waiting to go up.

@@ -39,6 +39,13 @@ protected:
     }
 };
 
+void expectBothMadeTexts(scenario::Harness&, const scenario::Tree& cloud) {
+    std::set<std::string> made;
+    for (const auto& path : {"Drills/Warm-ups/Crossing.drl", "Drills/Warm-ups/Crossing (conflicted copy).drl"})
+        if (const auto mark = markAt(cloud, path)) made.insert(mark->first);
+    EXPECT_EQ(made, (std::set<std::string>{"made-here", "made-there"})) << scenario::describe(cloud);
+}
+
 const CrashCase kCrashCases[] = {
     {"NewDrillUploaded", "upload-accepted",
      [](scenario::Harness& h) { h.writeBehind("Drills/Cone.drl", documentText("Cone.drl", "cone", 1)); },
@@ -84,19 +91,21 @@ const CrashCase kCrashCases[] = {
          for (const auto& [path, item] : cloud)
              EXPECT_EQ(path.find("(conflicted copy) ("), std::string::npos) << scenario::describe(cloud);
      }},
-    // Made here while the other device made one of its name: the restart still finds the two never in step.
+    // Made here, saved or written on disk behind the store, while the other device made one of its name: the
+    // restart still finds the two never in step.
     {"MadeOnBothSidesTextFetched", "never-in-step-text-fetched",
      [](scenario::Harness& h) {
          h.createDocumentB("Drills/Warm-ups/Crossing.drl", documentText("Crossing.drl", "made-there", 1));
          ASSERT_TRUE(h.bareStore("Drills")->saveXML("Warm-ups/Crossing.drl",
                                                     documentText("Crossing.drl", "made-here", 1)));
      },
-     [](scenario::Harness&, const scenario::Tree& cloud) {
-         std::set<std::string> made;
-         for (const auto& path : {"Drills/Warm-ups/Crossing.drl", "Drills/Warm-ups/Crossing (conflicted copy).drl"})
-             if (const auto mark = markAt(cloud, path)) made.insert(mark->first);
-         EXPECT_EQ(made, (std::set<std::string>{"made-here", "made-there"})) << scenario::describe(cloud);
-     }},
+     expectBothMadeTexts},
+    {"WrittenOnBothSidesTextFetched", "never-in-step-text-fetched",
+     [](scenario::Harness& h) {
+         h.createDocumentB("Drills/Warm-ups/Crossing.drl", documentText("Crossing.drl", "made-there", 1));
+         h.writeBehind("Drills/Warm-ups/Crossing.drl", documentText("Crossing.drl", "made-here", 1));
+     },
+     expectBothMadeTexts},
     {"CloudRenameMovedLocally", "local-move-written",
      [](scenario::Harness& h) { h.renameB("Drills/Warm-ups/Rondo.drl", "Rondo 2.drl"); },
      [](scenario::Harness&, const scenario::Tree& cloud) {
