@@ -1026,20 +1026,6 @@ private:
         return true;
     }
 
-    // The session ends before either text of a document never in step is kept: the row this reply made or linked
-    // to the cloud's goes back to what it was, or the next session would take the text here for an edit over the
-    // cloud's and send it over that text.
-    void forgetTheRowMadeOrLinkedByThisReply(const IncrementalCloudItem& c) {
-        const auto made = neverInStep_.find(c.cloudId);
-        if (made == neverInStep_.end()) return;
-        StoreBatch batch(store_);
-        if (const auto path = db_.getFileByCloudId(false, c.cloudId, true)) {
-            if (made->second) db_.removeCloudAction2(*path, false, true);
-            else db_.setFileCloudId(*path, false, -1, true);
-        }
-        neverInStep_.erase(made);
-    }
-
     // Renamed or moved onto this path here since the first look: the row there is that document's, which must keep
     // its own cloud id.
     bool decideAgainWhenADocumentWasMovedOntoItsPathMeanwhile(const IncrementalCloudItem& c, StoreBatch& batch) {
@@ -1193,7 +1179,6 @@ private:
             if (!text) {
                 FileSystem::logCloudItem("CV2: DETERMINE ACTIONS: CHANGED ON BOTH SIDES, CLOUD TEXT NOT FETCHED: ",
                                          c.filePath, false, &c);
-                forgetTheRowMadeOrLinkedByThisReply(c);
                 fs_.endSession(false);
                 return kWait;
             }
@@ -1219,7 +1204,6 @@ private:
             return kNextRule;
         if (!fs_.keepTextBeside(here.path, lost)) {
             batch.release();
-            forgetTheRowMadeOrLinkedByThisReply(c);
             fs_.endSession(false);
             return kWait;
         }
@@ -1237,8 +1221,8 @@ private:
     // would replace the edit counts.
     bool changedOnBothSides(const IncrementalCloudItem& c, const Here& here, bool rowMadeNow, const Weighing& w) {
         if (here.exact == -1) return false;
-        // Remembered for the second look, which finds the row made or linked by the first.
-        if (rowMadeNow || here.linkedNow) neverInStep_.emplace(c.cloudId, rowMadeNow);
+        // Remembered for the second look, after the other text is fetched.
+        if (rowMadeNow || here.linkedNow) neverInStep_.insert(c.cloudId);
         if (neverInStep_.contains(c.cloudId)) return true;
         if (here.action == CLOUD_ACTION_CLOUD_UPDATED_CLIENT_NOTSYNCED)
             return fs_.savedSinceDownloadDecided(here.path, c.cloudId, true);
@@ -1421,8 +1405,7 @@ private:
     bool changedMeanwhile_ = false;   // the change met a path the coach changed since it was looked at
     // The cloud's texts of changes found changed on both sides (by cloud id and time), fetched for this reply.
     std::map<std::pair<std::int64_t, std::int64_t>, std::string> cloudTexts_;
-    // Documents whose row was made (true) or linked to the cloud's by this reply.
-    std::map<std::int64_t, bool> neverInStep_;
+    std::set<std::int64_t> neverInStep_;   // documents whose row this reply makes or links to the cloud's
     bool onlyItsRowAdded_ = false;   // the change only added its row (an item new from the cloud)
 };
 
