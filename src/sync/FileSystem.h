@@ -532,7 +532,7 @@ private:
     // Looks the cloud's folders up (a listing may end the session). Notes such moves in _moves.
     void findCyclicMoves();
     bool closesACycle(const CloudMoveAction& move);
-    FileSystemItemDataPtr anotherDocumentStandsThereInTheCloud(const CloudMoveAction& move);
+    FileSystemItemDataPtr anotherItemStandsThereInTheCloud(const CloudMoveAction& move);
     std::string moveAway(const std::string& path, int attempt, bool batched, const std::string& label);
     bool takeInArrivals(const std::string& from, const std::string& path);
     std::vector<CloudActionRecord> downloadsWaitingBelow(const std::string& path);

@@ -152,18 +152,20 @@ void FileSystem::moveQueue(int index) {
         endSession(false);
         return;
     }
-    // Another document, one this session does not move away, stands at the new path in the cloud (made or moved there
-    // by the other device since this one last looked): the cloud would take the move and hold both under one name.
-    // The pair is parted first, as the fetch parts one (the later item takes a copy name, in the cloud and here), and
-    // the move waits for the follow-up. Documents wait for the moves, so a move that only waited would wait for good.
-    if (!action->folder) {
-        const auto other = anotherDocumentStandsThereInTheCloud(*action);
+    // Another item of the same kind, one this session does not move away, stands at the new path in the cloud (made
+    // or moved there by the other device since this one last looked, or one whose removal the cloud refused before
+    // a folder here took its name): the cloud would take the move and hold both under one name. The pair is parted
+    // first, as the fetch parts one (the later item takes a copy name, in the cloud and here), and the move waits
+    // for the follow-up. Documents wait for the moves, so a move that only waited would wait for good.
+    {
+        const auto other = anotherItemStandsThereInTheCloud(*action);
         // A listing that failed has ended the session.
         if (_loop.cancelled()) return;
         if (other) {
-            _log("CV2: MOVE CLOUD QUEUE: ANOTHER DOCUMENT STANDS THERE IN THE CLOUD", destination, false, "");
+            _log("CV2: MOVE CLOUD QUEUE: ANOTHER ITEM STANDS THERE IN THE CLOUD", destination, false, "");
             IncrementalCloudItem there;
             there.filePath = destination;
+            there.folder = action->folder;
             there.cloudId = other->cloudId;
             there.cloudTimestamp = other->cloudTimestamp;
             there.timestamp = other->cloudTimestamp;
@@ -222,14 +224,15 @@ void FileSystem::moveQueue(int index) {
     if (!sent && !_loop.cancelled()) endSession(false);
 }
 
-FileSystemItemDataPtr FileSystem::anotherDocumentStandsThereInTheCloud(const CloudMoveAction& move) {
+FileSystemItemDataPtr FileSystem::anotherItemStandsThereInTheCloud(const CloudMoveAction& move) {
     const auto there = getCloudItem(move.filePath);
-    if (!there || there->folder || there->cloudId == -1 || there->cloudId == move.cloudId) return nullptr;
+    if (!there || there->folder != move.folder || there->cloudId == -1 || there->cloudId == move.cloudId)
+        return nullptr;
     // Known here, it is this device's to part from (deleted here, its removal goes up; or a pair already decided).
-    if (database()->getLastCloudActionByCloudId(false, there->cloudId)) return nullptr;
+    if (database()->getLastCloudActionByCloudId(move.folder, there->cloudId)) return nullptr;
     const auto& moves = _moves.moveActions();
     const bool movedAway = std::any_of(moves.begin(), moves.end(), [&](const auto& other) {
-        return other && !other->folder && other->cloudId == there->cloudId;
+        return other && other->folder == move.folder && other->cloudId == there->cloudId;
     });
     return movedAway ? nullptr : there;
 }

@@ -283,6 +283,9 @@ std::vector<Step> plan(unsigned seed, int steps) {
 // In 267009781 A moved a drill into a folder where the cloud held another of that name A knew no more (deleted here
 // while its download waited, its row gone, and no later listing named it): the move went up beside it, and the
 // cloud held both under one name.
+// In 2437746958 A deleted a folder whose removal the cloud refused, as B had renamed a session in it whose download
+// was lost, and renamed another folder onto its name before it came down again: the rename went up beside it, and
+// the cloud held two folders under one name.
 constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,         352,        198206489, 2926781892,
                                  1840349127, 1134105350, 3203938972, 1318006222, 585457784, 2941008453, 294142690,
                                  2580789291, 476355568, 1645276818, 116851548,  2428377867, 2859368594, 3134898967,
@@ -300,7 +303,7 @@ constexpr unsigned kCiSeeds[] = {3,          10,         17,         24,        
                                  703533483, 3032650878, 3957454955, 79476554, 3545309684, 3068175124, 3638384402,
                                  552398347, 2613845202, 100476050, 1785957522, 491439080, 3937278386, 2957166547,
                                  1223113709, 2400010182, 1058216175, 735305829, 1584323935, 1845031354,
-                                 4152770926, 3344181258, 123391075, 267009781};
+                                 4152770926, 3344181258, 123391075, 267009781, 2437746958};
 // Seeds CI runs in the replayable form (VELLORA_SYNC_REPLAYABLE=1), where A acts between two steps of a session too.
 // In 1274748488 A moved a session B had edited since it came down, then renamed it before the next listing: the move,
 // which sends no text, brought the row to the move's time as if the cloud still held the copy here, and the rename

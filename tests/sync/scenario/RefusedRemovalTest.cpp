@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 using scenario::documentText;
 using scenario::Harness;
@@ -81,6 +82,33 @@ const RefusedCase kRefusedCases[] = {
          ASSERT_GT(h.createDocumentB("Drills/Box/Cone.drl", documentText("Cone.drl", "cone", 1)), 0);
      },
      [](Harness&, const Tree& tree) {
+         int cones = 0;
+         for (const auto& [path, item] : tree) cones += markAt(tree, path) == std::make_pair(std::string("cone"), 1);
+         EXPECT_EQ(cones, 1) << scenario::describe(tree);
+     }},
+    // Box is deleted here as the other device puts a new drill into the cloud's Box, whose download is lost: the
+    // removal is refused and Box stands again as the cloud's. Crate is renamed onto its name before Box comes down;
+    // the cloud would take the rename and hold two folders named Box.
+    {"AFolderRenamedHereOntoTheNameOfOneStandingAgain",
+     [](Harness& h, std::optional<Harness::FlagKeptAtSessionEnd>& keep) {
+         keep.emplace(h, "Drills", "REMOVAL REFUSED");
+         {
+             Harness::SessionsHeld held(h);
+             ASSERT_TRUE(h.deleteA("Drills/Box"));
+             ASSERT_GT(h.createDocumentB("Drills/Box/Cone.drl", documentText("Cone.drl", "cone", 1)), 0);
+             scenario::Json spec = scenario::faultKinds()[3].spec;
+             ASSERT_STREQ(scenario::faultKinds()[3].name, "DroppedBeforeTheService");
+             spec["path"] = scenario::target::DOWNLOAD;
+             spec["times"] = 1;
+             h.fault(spec);
+         }
+         h.kick();
+         ASSERT_TRUE(keep->waitKept());
+         Harness::SessionsHeld held(h, std::adopt_lock);
+         ASSERT_TRUE(h.renameA("Drills/Crate", "Box"));
+     },
+     [](Harness& h, const Tree& tree) {
+         EXPECT_EQ(h.twiceInTheCloud(), std::vector<std::string>{});
          int cones = 0;
          for (const auto& [path, item] : tree) cones += markAt(tree, path) == std::make_pair(std::string("cone"), 1);
          EXPECT_EQ(cones, 1) << scenario::describe(tree);
