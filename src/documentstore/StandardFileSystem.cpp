@@ -771,7 +771,11 @@ bool StandardFileSystem::saveXML(const std::string& itemPath, const std::string&
     {
         JournalBatch batch(_cloudDatabase.get(), false);
         const auto row = _cloudDatabase->lastRow(path, true);
-        const std::int64_t id = cloudId != -1 ? cloudId : row ? row->cloudId : -1;
+        // A document the cloud deleted has no cloud copy left to change: saved before its removal here, it goes up as
+        // a new one. Kept under the deleted id, its upload and a later removal would be refused in every session.
+        const std::int64_t id = cloudId != -1                                        ? cloudId
+                                : row && row->action != StoreJournal::CLOUD_DELETED ? row->cloudId
+                                                                                    : -1;
         // Moved or renamed here, the move not sent yet: the row keeps its move marks and the move goes first. The
         // edit's upload carries no folder, and without the marks a listing of the other device's edit at the cloud's
         // path reads as the cloud's own move and takes the document back there, undoing the coach's.

@@ -10,13 +10,15 @@
 namespace utils {
 
 // What a store uses of its root's change journal, so the store can be built and tested apart from it. Actions are
-// the journal's stored texts ("local_updated", ...); a store copies them and writes only the three below. `batched`
-// true: the caller holds the batch lock. Writes answer false when the journal could not be written.
+// the journal's stored texts ("local_updated", ...); a store copies them and writes only the first three below.
+// `batched` true: the caller holds the batch lock. Writes answer false when the journal could not be written.
 class StoreJournal {
 public:
     static constexpr const char* LOCAL_DELETED = "local_deleted";
     static constexpr const char* LOCAL_UPDATED = "local_updated";
     static constexpr const char* SYNCED_DOWNLOADED = "cloud_updated_client_synced_downloaded";
+    // Read only: the cloud deleted the row's document, whose removal here waits.
+    static constexpr const char* CLOUD_DELETED = "cloud_deleted";
 
     struct Row {
         std::string filePath;

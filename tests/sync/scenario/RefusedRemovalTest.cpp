@@ -1,5 +1,7 @@
 #include "sync/scenario/Harness.h"
 
+#include "sync/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -245,6 +247,46 @@ TEST_F(RefusedDrillRename, TheSameRenameMadeAgainIsUndoneAgain) {
         EXPECT_FALSE(tree.contains("Drills/Cone.drl")) << scenario::describe(tree);
     }
     stopA();   // before the hook goes
+}
+
+} // namespace
+
+namespace {
+
+// ---- a drill saved here while the session removes it, the other device having deleted it, then deleted here
+
+// The save lands after the session decided the cloud's deletion, before its removal here, and the coach deletes the
+// drill as the next session is about to fetch. Kept under the deleted cloud id, its removal was refused in every
+// session and A never settled; saved over the cloud's deletion, the drill is a new one, and its deletion is gone on
+// both sides.
+class SavedOverTheCloudsDeletion : public Harness {};
+
+TEST_F(SavedOverTheCloudsDeletion, ThenDeletedHereIsGoneOnBothSides) {
+    useSimulatedClock();
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    keepFetchThrottle();
+    const std::string drill = "Drills/Finishing.drl";
+    PausedAtStep pause("Drills", "removeLocalQueue");
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        deleteB(drill);
+        advanceClock(utils::FileSystem::timing().fetchThrottle + 1);
+    }
+    kick();
+    ASSERT_TRUE(waitFor([&] { return pause.reached(); }));
+    advanceClock(0.5);
+    ASSERT_TRUE(saveA(drill, documentText("Finishing.drl", "finishing", 2)));
+    PausedAtStep fetching("Drills", "getIncrementalCloudUpdates");
+    pause.go();
+    ASSERT_TRUE(waitFor([&] { return fetching.reached(); }));
+    ASSERT_TRUE(deleteA(drill));
+    fetching.go();
+    settle();
+    expectConverged();
+    stopA();   // before the hooks go
+    for (const Tree& tree : {localTree(), cloudTree()}) EXPECT_FALSE(tree.contains(drill)) << scenario::describe(tree);
 }
 
 } // namespace
