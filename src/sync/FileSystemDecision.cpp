@@ -166,9 +166,10 @@ public:
     }
 
     // A change that moved the item away from the path its row has here. An item in a move made here that the cloud
-    // has not seen is left to that move, which goes first.
+    // has not seen is left to that move, which goes first. A document only added there is one too when its row is
+    // elsewhere: brought down into a folder here that the cloud had meanwhile moved away, it went along.
     std::optional<std::string> whereTheJournalHasAnItemTheCloudMoved(const IncrementalCloudItem& c) {
-        if (c.action != Kind::MODIFIED) return std::nullopt;
+        if (c.action != Kind::MODIFIED && (c.action != Kind::ADDED || c.folder)) return std::nullopt;
         auto path = db_.getFileByCloudId(c.folder, c.cloudId);
         if (!path || *path == c.filePath || fs_.isMoved(*path, c.folder)) return std::nullopt;
         return path;

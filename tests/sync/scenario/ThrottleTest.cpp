@@ -10,6 +10,7 @@
 using scenario::documentText;
 using scenario::Harness;
 using scenario::markAt;
+using scenario::Tree;
 
 namespace {
 
@@ -225,6 +226,41 @@ TEST_F(Harness, AFolderRemovalNeverMadeIsFoundAgainWhenTheDrillsRootListsTheFold
     EXPECT_TRUE(cloudTree().contains("Sessions/Week 1"));
     EXPECT_TRUE(localTree().contains("Sessions/Week 1")) << "fssp.log:\n" << lastSettleLog();
     expectConverged();
+}
+
+// ---- a drill made there in a new folder under the name of one renamed there, listed here before the rename
+
+// The other device renames an empty folder and makes a new one under its old name, with a drill in it. The drills
+// root's next session here takes the folder changes the sessions root's fetch kept for it, from before the rename, and
+// brings the drill down into the folder here that the cloud has since renamed. The rename, when it comes, takes the
+// drill along: the next session must put it back where the cloud has it, in the new folder.
+TEST_F(Harness, ADrillBroughtDownIntoAFolderRenamedThereMeanwhileEndsWhereTheCloudHasIt) {
+    useSimulatedClock();
+    keepFetchThrottle();
+    kickInOrder();
+    ASSERT_TRUE(createFolderA("Drills/Drops"));
+    syncedLibrary();
+    if (HasFatalFailure()) return;
+    // A session of the sessions root alone fetches the folder changes and keeps the drills root's for it.
+    ASSERT_TRUE(saveA("Sessions/Monday.ses", documentText("Monday.ses", "monday", 2)));
+    ASSERT_TRUE(waitFor([] { return utils::FileSystem::enginesIdle(); }));
+    {
+        SessionsHeld held(*this);
+        advancePast(std::int64_t(serviceNow()));
+        renameB("Drills/Drops", "Keep");
+        ASSERT_GT(createFolderB("Drills/Drops"), 0);
+        ASSERT_GT(createDocumentB("Drills/Drops/Sprint.drl", documentText("Sprint.drl", "sprint", 1)), 0);
+        advanceClock(1);
+    }
+    ASSERT_TRUE(saveA("Drills/Finishing.drl", documentText("Finishing.drl", "finishing", 2)));
+    ASSERT_TRUE(waitFor([] { return utils::FileSystem::enginesIdle(); }));
+    settle();
+    settle();
+    expectConverged();
+    const Tree local = localTree();
+    EXPECT_EQ(markAt(local, "Drills/Drops/Sprint.drl"), mark("sprint", 1)) << scenario::describe(local);
+    EXPECT_TRUE(local.contains("Drills/Keep")) << scenario::describe(local);
+    EXPECT_FALSE(local.contains("Drills/Keep/Sprint.drl")) << scenario::describe(local);
 }
 
 } // namespace
